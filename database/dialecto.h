@@ -1,0 +1,53 @@
+#pragma once
+// Every difference between the two engines lives here. Statements are
+// written in the common subset and ask the dialect for the rest.
+
+#include <QString>
+
+namespace lib {
+
+enum class Motor { SQLite, PostgreSQL };
+
+QString nombreMotor(Motor m);                 // "SQLITE" / "POSTGRESQL"
+
+class Dialecto {
+public:
+    explicit Dialecto(Motor m) : motor_(m) {}
+    Motor motor() const { return motor_; }
+
+    // The server's current local date and time (a TIMESTAMP value).
+    QString ahora() const;
+    // The server's current local date (a DATE value).
+    QString hoy() const;
+    // " LIMIT n" appended to a SELECT.
+    QString limite(int n) const;
+    // Year and month of a date expression, as integers.
+    QString ano(const QString& expr) const;
+    QString mes(const QString& expr) const;
+    // Text concatenation of the given expressions.
+    QString concatenar(const QStringList& exprs) const;
+    // A text expression to an integer; 0 when it holds anything but digits.
+    QString textoAEntero(const QString& expr) const;
+    // An expression to text.
+    QString aTexto(const QString& expr) const;
+    // "INSERT ... " that does nothing when the key already exists:
+    // insertarSiFalta("T", "A, B", "?, ?", "A") -> engine form.
+    QString insertarSiFalta(const QString& tabla, const QString& columnas,
+                            const QString& valores, const QString& clave) const;
+    // Case-insensitive, trailing-blank-blind comparison of a code column with
+    // one bound value: "UPPER(RTRIM(col)) = UPPER(RTRIM(?))".
+    QString codigoIgual(const QString& columna) const;
+    // Column type names for schema text.
+    QString tipoBinario() const;   // BLOB / BYTEA
+    QString tipoByte() const;      // TINYINT / SMALLINT
+    QString tipoAutonumerico() const; // integer key filled by the engine
+
+    // Replaces the schema tokens {BLOB}, {TINYINT}, {AUTOID}, {NOW}, {TODAY}
+    // in a migration's text.
+    QString traducirEsquema(QString sql) const;
+
+private:
+    Motor motor_;
+};
+
+} // namespace lib

@@ -1,0 +1,155 @@
+#include "services/mensajes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <deque>
+
+namespace lib {
+
+namespace {
+
+struct Estado {
+    bool prueba = false;
+    Mensajes::Respondedor respondedor;
+    QVector<Mensaje> registro;
+    std::deque<int> cola;
+};
+
+Estado& estado()
+{
+    static Estado e;
+    return e;
+}
+
+int primerBoton(int botones)
+{
+    for (int b = 1; b <= BtnIgnorar; b <<= 1)
+        if (botones & b)
+            return b;
+    return BtnAceptar;
+}
+
+QMessageBox::StandardButton aQt(int b)
+{
+    switch (b) {
+    case BtnAceptar: return QMessageBox::Ok;
+    case BtnCancelar: return QMessageBox::Cancel;
+    case BtnSi: return QMessageBox::Yes;
+    case BtnNo: return QMessageBox::No;
+    case BtnReintentar: return QMessageBox::Retry;
+    case BtnAbortar: return QMessageBox::Abort;
+    case BtnIgnorar: return QMessageBox::Ignore;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QString textoBoton(int b)
+{
+    switch (b) {
+    case BtnAceptar: return QStringLiteral("Aceptar");
+    case BtnCancelar: return QStringLiteral("Cancelar");
+    case BtnSi: return QStringLiteral("&Sí");
+    case BtnNo: return QStringLiteral("&No");
+    case BtnReintentar: return QStringLiteral("&Reintentar");
+    case BtnAbortar: return QStringLiteral("&Anular");
+    case BtnIgnorar: return QStringLiteral("&Omitir");
+    default: return {};
+    }
+}
+
+} // namespace
+
+int Mensajes::mostrar(const Mensaje& m, QWidget* padre)
+{
+    Estado& e = estado();
+    const int porDefecto = m.porDefecto ? m.porDefecto : primerBoton(m.botones);
+    if (e.prueba) {
+        e.registro.push_back(m);
+        if (!e.cola.empty()) {
+            const int r = e.cola.front();
+            e.cola.pop_front();
+            return r;
+        }
+        if (e.respondedor)
+            return e.respondedor(m);
+        return porDefecto;
+    }
+    QMessageBox box(padre ? padre : QApplication::activeWindow());
+    box.setWindowTitle(m.titulo.isEmpty() ? QApplication::applicationDisplayName() : m.titulo);
+    box.setText(m.texto);
+    switch (m.icono) {
+    case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
+    case Icono::Exclamacion: box.setIcon(QMessageBox::Warning); break;
+    case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
+    case Icono::Critico: box.setIcon(QMessageBox::Critical); break;
+    case Icono::Ninguno: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    for (int b = 1; b <= BtnIgnorar; b <<= 1) {
+        if (!(m.botones & b))
+            continue;
+        QPushButton* p = box.addButton(aQt(b));
+        p->setText(textoBoton(b));
+        if (b == porDefecto)
+            box.setDefaultButton(p);
+    }
+    box.exec();
+    for (int b = 1; b <= BtnIgnorar; b <<= 1)
+        if ((m.botones & b) && box.clickedButton() == box.button(aQt(b)))
+            return b;
+    // Closed with Esc or the window's close box.
+    if (m.botones & BtnCancelar)
+        return BtnCancelar;
+    if (m.botones & BtnNo)
+        return BtnNo;
+    return porDefecto;
+}
+
+void Mensajes::modoPrueba(Respondedor r)
+{
+    Estado& e = estado();
+    e.prueba = true;
+    e.respondedor = std::move(r);
+    e.registro.clear();
+    e.cola.clear();
+}
+
+void Mensajes::modoNormal()
+{
+    Estado& e = estado();
+    e.prueba = false;
+    e.respondedor = {};
+    e.cola.clear();
+}
+
+bool Mensajes::enPrueba() { return estado().prueba; }
+const QVector<Mensaje>& Mensajes::registrados() { return estado().registro; }
+void Mensajes::limpiarRegistro() { estado().registro.clear(); }
+QString Mensajes::ultimoTexto() { return estado().registro.isEmpty() ? QString() : estado().registro.back().texto; }
+void Mensajes::responderCon(std::initializer_list<int> respuestas)
+{
+    for (int r : respuestas)
+        estado().cola.push_back(r);
+}
+
+void msgInformacion(const QString& texto, const QString& titulo)
+{
+    Mensajes::mostrar({texto, titulo, Icono::Informacion, BtnAceptar, 0});
+}
+
+void msgExclamacion(const QString& texto, const QString& titulo)
+{
+    Mensajes::mostrar({texto, titulo, Icono::Exclamacion, BtnAceptar, 0});
+}
+
+void msgError(const QString& texto, const QString& titulo)
+{
+    Mensajes::mostrar({texto, titulo, Icono::Critico, BtnAceptar, 0});
+}
+
+bool msgPregunta(const QString& texto, const QString& titulo, bool siPorDefecto)
+{
+    return Mensajes::mostrar({texto, titulo, Icono::Pregunta, BtnSi | BtnNo, siPorDefecto ? BtnSi : BtnNo}) == BtnSi;
+}
+
+} // namespace lib

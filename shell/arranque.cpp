@@ -1,0 +1,155 @@
+#include "shell/arranque.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "database/conexion.h"
+#include "database/migraciones.h"
+#include "services/claves.h"
+#include "services/mensajes.h"
+#include "shell/configservidor.h"
+
+namespace lib {
+
+std::unique_ptr<QLockFile> tomarInstanciaUnica(const QString& nombrePrograma)
+{
+    const QString carpeta = QDir::tempPath();
+    auto lock = std::make_unique<QLockFile>(carpeta + QLatin1Char('/') + nombrePrograma + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+void conectarYMigrar(Conexion& c, const QStringList& config, const QString& datos)
+{
+    const ParametrosConexion p = parametrosDeConfig(config, descifrarLineaClave(config.value(4)), datos);
+    if (p.motor == Motor::SQLite)
+        QDir().mkpath(QFileInfo(p.baseDatos).absolutePath());
+    c.abrir(p);
+    aplicarMigraciones(c);
+}
+
+bool hayUsuarios(Conexion& c)
+{
+    return c.valor(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInt() > 0;
+}
+
+void crearAdministrador(Conexion& c, const QString& clave)
+{
+    Transaccion t(c);
+    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Paswod, Status) VALUES (?, ?, ?, 1)"),
+               {QStringLiteral("ADMIN"), QStringLiteral("Administrador"), hashClave(clave)});
+    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES (?, ?)"),
+               {QStringLiteral("ADMIN"), QStringLiteral("SISTEMAS")});
+    t.confirmar();
+}
+
+namespace {
+
+// Asks the person setting up for the administrator's password (twice).
+bool pedirClaveAdministrador(QString& clave)
+{
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("Administrador del sistema"));
+    auto* lay = new QVBoxLayout(&d);
+    auto* texto = new QLabel(QStringLiteral("La base de datos es nueva. Escriba la clave del usuario ADMIN\n"
+                                            "(grupo SISTEMAS), con la que entrará por primera vez."));
+    lay->addWidget(texto);
+    auto* form = new QFormLayout;
+    auto* c1 = new QLineEdit;
+    auto* c2 = new QLineEdit;
+    c1->setEchoMode(QLineEdit::Password);
+    c2->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Clave"), c1);
+    form->addRow(QStringLiteral("Confirmar clave"), c2);
+    lay->addLayout(form);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    lay->addWidget(botones);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &d, [&] {
+        if (c1->text().trimmed().isEmpty()) {
+            msgExclamacion(QStringLiteral("Debe escribir una clave...!"));
+            return;
+        }
+        if (c1->text() != c2->text()) {
+            msgExclamacion(QStringLiteral("Las claves no coinciden...!"));
+            return;
+        }
+        d.accept();
+    });
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    clave = c1->text();
+    return true;
+}
+
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Libranta"));
+    app.setApplicationDisplayName(QStringLiteral("Libranta"));
+    app.setOrganizationName(QStringLiteral("Quorvel"));
+
+    auto instancia = tomarInstanciaUnica(QStringLiteral("libranta"));
+    if (!instancia) {
+        Mensajes::mostrar({QStringLiteral("La aplicación se esta ejecutando...!"), QStringLiteral("Ozmar-Información"),
+                           Icono::Exclamacion, BtnAceptar, 0});
+        return 1;
+    }
+
+    Conexion& conexion = Conexion::principal();
+    try {
+        const QString ruta = rutaArchivoServidor();
+        if (!QFileInfo::exists(ruta)) {
+            msgExclamacion(QStringLiteral("No existe el archivo de configuración del servidor:\n%1").arg(QDir::toNativeSeparators(ruta)));
+            return 1;
+        }
+        const QStringList config = leerLineas(ruta, LineasArchivoServidor);
+        try {
+            conectarYMigrar(conexion, config, carpetaDatos());
+        } catch (const ErrorBD& e) {
+            msgInformacion(e.texto() + QStringLiteral("\rPor Favor intente de nuevo...!"));
+            return 1;
+        }
+        if (!hayUsuarios(conexion)) {
+            QString clave;
+            if (!pedirClaveAdministrador(clave))
+                return 1;
+            crearAdministrador(conexion, clave);
+        }
+    } catch (const ErrorBD& e) {
+        Mensajes::mostrar({e.codigoNativo() + QLatin1Char('\n') + e.texto(), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});
+        return 1;
+    } catch (const std::exception& e) {
+        Mensajes::mostrar({QStringLiteral("9\n") + QString::fromStdString(e.what()), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});
+        return 1;
+    }
+
+    QMainWindow principal;
+    const QString descripcion = conexion.valor(QStringLiteral("SELECT Descripcion FROM Sistemas")).toString();
+    principal.setWindowTitle(descripcion.isEmpty() ? QStringLiteral("Libranta") : descripcion);
+    principal.setCentralWidget(new QMdiArea);
+    principal.resize(1024, 700);
+    principal.show();
+    const int r = app.exec();
+    conexion.cerrar();
+    return r;
+}
+
+} // namespace lib

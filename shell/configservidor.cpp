@@ -1,0 +1,109 @@
+#include "shell/configservidor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <stdexcept>
+
+namespace lib {
+
+QString carpetaPrograma() { return QCoreApplication::applicationDirPath(); }
+QString carpetaDatos() { return carpetaPrograma() + QStringLiteral("/data"); }
+QString rutaArchivoServidor() { return carpetaDatos() + QStringLiteral("/srvsql.txt"); }
+
+QStringList leerLineas(const QString& ruta, int maximo)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("No se puede leer el archivo %1").arg(ruta).toStdString());
+    QStringList lineas;
+    const QByteArray datos = f.readAll();
+    QString texto = QString::fromUtf8(datos);
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (texto.endsWith(QLatin1Char('\n')))
+        texto.chop(1);
+    if (!datos.isEmpty())
+        lineas = texto.split(QLatin1Char('\n'));
+    if (lineas.size() > maximo)
+        throw std::runtime_error(
+            QStringLiteral("Subíndice fuera del intervalo: el archivo %1 tiene más de %2 líneas").arg(ruta).arg(maximo).toStdString());
+    return lineas;
+}
+
+void escribirLineas(const QString& ruta, const QStringList& lineas)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(QStringLiteral("No se puede escribir el archivo %1").arg(ruta).toStdString());
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const QString& l : lineas)
+        f.write(l.toUtf8() + "\r\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+Motor motorDeConfig(const QStringList& config)
+{
+    const QString etiqueta = config.value(5).trimmed().toUpper();
+    if (etiqueta == QLatin1String("SQLITE"))
+        return Motor::SQLite;
+    if (etiqueta == QLatin1String("POSTGRESQL") || etiqueta.startsWith(QLatin1String("SQL20")))
+        return Motor::PostgreSQL;
+    return config.value(1).trimmed().isEmpty() ? Motor::SQLite : Motor::PostgreSQL;
+}
+
+QString etiquetaMotor(Motor m) { return nombreMotor(m); }
+
+ParametrosConexion parametrosDeConfig(const QStringList& config, const QString& clave, const QString& datos)
+{
+    ParametrosConexion p;
+    p.motor = motorDeConfig(config);
+    const QString base = config.value(0).trimmed();
+    if (p.motor == Motor::SQLite) {
+        p.baseDatos = QFileInfo(base).isAbsolute() ? base : QDir(datos).filePath(base);
+        return p;
+    }
+    p.baseDatos = base;
+    QString servidor = config.value(1).trimmed();
+    // "host:port" or "host,port"; a socket folder starts with "/".
+    if (!servidor.startsWith(QLatin1Char('/'))) {
+        const int sep = std::max(servidor.lastIndexOf(QLatin1Char(':')), servidor.lastIndexOf(QLatin1Char(',')));
+        if (sep > 0) {
+            bool ok = false;
+            const int puerto = servidor.mid(sep + 1).toInt(&ok);
+            if (ok) {
+                p.puerto = puerto;
+                servidor = servidor.left(sep);
+            }
+        }
+        servidor = servidor.toLower();
+    }
+    p.servidor = servidor;
+    // The leading number of line 3; an empty or non-numeric line is 0.
+    const QString linea3 = config.value(2).trimmed();
+    int digitos = 0;
+    while (digitos < linea3.size() && linea3[digitos].isDigit())
+        ++digitos;
+    const int autenticacion = linea3.left(digitos).toInt();
+    if (autenticacion != 0) {
+        p.usuario = config.value(3).trimmed();
+        p.clave = clave;
+    }
+    return p;
+}
+
+namespace {
+Descifrador& descifrador()
+{
+    static Descifrador d = [](const QString& s) { return s; };
+    return d;
+}
+} // namespace
+
+void fijarDescifrador(Descifrador d) { descifrador() = std::move(d); }
+QString descifrarLineaClave(const QString& linea) { return descifrador()(linea); }
+
+} // namespace lib

@@ -1,0 +1,51 @@
+#pragma once
+// The workstation's connection settings, data/srvsql.txt beside the
+// program: at most seven lines.
+//   1 database: PostgreSQL database name, or the SQLite file (relative to
+//     the data folder unless absolute)
+//   2 server: PostgreSQL host, "host:port" or a socket folder; unused on SQLite
+//   3 authentication: "0" = the operating-system account (no login sent),
+//     anything else = login and password of lines 4 and 5
+//   4 login
+//   5 password, enciphered
+//   6 engine: "SQLITE" or "POSTGRESQL". Empty: SQLite when line 2 is
+//     empty, else PostgreSQL. The older labels "SQL2000"/"SQL2005" name a
+//     server, so they mean PostgreSQL.
+//   7 not used
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "database/conexion.h"
+
+namespace lib {
+
+constexpr int LineasArchivoServidor = 7;
+
+QString carpetaPrograma();          // folder of the running program
+QString carpetaDatos();             // <program>/data
+QString rutaArchivoServidor();      // <program>/data/srvsql.txt
+
+// Reads the lines of a settings file. Throws std::runtime_error when the
+// file cannot be read or has more than `maximo` lines.
+QStringList leerLineas(const QString& ruta, int maximo);
+// Writes the lines with CR LF ends, owner-only permissions.
+void escribirLineas(const QString& ruta, const QStringList& lineas);
+
+// The engine a settings file names (line 6 rule above).
+Motor motorDeConfig(const QStringList& config);
+// The engine label for line 6 and for the session ("SQLITE"/"POSTGRESQL").
+QString etiquetaMotor(Motor m);
+
+// Connection values from the settings lines; `clave` is the deciphered
+// password of line 5.
+ParametrosConexion parametrosDeConfig(const QStringList& config, const QString& clave,
+                                      const QString& carpetaDatos);
+
+// Deciphers the password line of the settings file.
+using Descifrador = std::function<QString(const QString&)>;
+void fijarDescifrador(Descifrador d);
+QString descifrarLineaClave(const QString& linea);
+
+} // namespace lib

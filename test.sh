@@ -1,0 +1,14 @@
+#!/bin/sh
+# Builds Libranta and runs every test, on SQLite and on a private,
+# throw-away PostgreSQL server.
+set -e
+cd "$(dirname "$0")"
+. tools/setup.sh
+export QT_QPA_PLATFORM=offscreen
+# pg_virtualenv creates a temporary cluster, exports PG* for it and removes
+# it when the command ends.
+exec pg_virtualenv -o "max_connections=200" sh -c '
+  export LIBRANTA_TEST_PGHOST="$PGHOST" LIBRANTA_TEST_PGPORT="$PGPORT" \
+         LIBRANTA_TEST_PGUSER="$PGUSER" LIBRANTA_TEST_PGPASSWORD="$PGPASSWORD"
+  ctest --test-dir build --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 900
+'

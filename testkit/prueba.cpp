@@ -1,0 +1,111 @@
+#include "testkit/prueba.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <cstdio>
+#include <vector>
+
+#include "database/migraciones.h"
+
+namespace prueba {
+
+namespace {
+
+struct Entrada {
+    const char* nombre;
+    Fabrica fabrica;
+    bool baseDatos;
+};
+
+std::vector<Entrada>& registro()
+{
+    static std::vector<Entrada> r;
+    return r;
+}
+
+lib::ParametrosConexion g_ultimos;
+int g_contador = 0;
+
+QString env(const char* n, const QString& def = {})
+{
+    const QByteArray v = qgetenv(n);
+    return v.isEmpty() ? def : QString::fromLocal8Bit(v);
+}
+
+} // namespace
+
+int registrar(const char* nombre, Fabrica f, bool baseDatos)
+{
+    registro().push_back({nombre, std::move(f), baseDatos});
+    return int(registro().size());
+}
+
+lib::Motor motor()
+{
+    return env("LIBRANTA_TEST_ENGINE", QStringLiteral("SQLITE")).toUpper() == QLatin1String("POSTGRESQL")
+        ? lib::Motor::PostgreSQL
+        : lib::Motor::SQLite;
+}
+
+QString nombreMotor() { return lib::nombreMotor(motor()); }
+
+QString carpetaTemporal()
+{
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+lib::ParametrosConexion ultimosParametros() { return g_ultimos; }
+
+void abrirBaseNueva(lib::Conexion& c, bool migrar)
+{
+    lib::ParametrosConexion p;
+    p.motor = motor();
+    ++g_contador;
+    if (p.motor == lib::Motor::SQLite) {
+        p.baseDatos = carpetaTemporal() + QStringLiteral("/prueba%1.db").arg(g_contador);
+    } else {
+        p.servidor = env("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
+        p.puerto = env("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
+        p.usuario = env("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
+        p.clave = env("LIBRANTA_TEST_PGPASSWORD");
+        p.baseDatos = QStringLiteral("postgres");
+        const QString nombre = QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_contador);
+        {
+            lib::Conexion admin(QStringLiteral("prueba-admin"));
+            admin.abrir(p);
+            admin.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
+            admin.ejecutar(QStringLiteral("CREATE DATABASE ") + nombre + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+        }
+        p.baseDatos = nombre;
+    }
+    c.abrir(p);
+    g_ultimos = p;
+    if (migrar)
+        lib::aplicarMigraciones(c);
+}
+
+} // namespace prueba
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("libranta-pruebas"));
+    const bool soloBD = prueba::motor() == lib::Motor::PostgreSQL;
+    const QString solo = QString::fromLocal8Bit(qgetenv("LIBRANTA_TEST_ONLY"));
+    int fallos = 0;
+    int corridas = 0;
+    for (const auto& e : prueba::registro()) {
+        if (soloBD && !e.baseDatos)
+            continue;
+        if (!solo.isEmpty() && solo != QLatin1String(e.nombre))
+            continue;
+        std::unique_ptr<QObject> obj(e.fabrica());
+        fallos += QTest::qExec(obj.get(), argc, argv);
+        ++corridas;
+    }
+    std::printf("== %d test classes on %s, %d failed\n", corridas, qPrintable(prueba::nombreMotor()), fallos);
+    return fallos == 0 ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Test support shared by every subsystem's tests.
+//
+//   class MiPrueba : public QObject { Q_OBJECT ... };
+//   LIBRANTA_TEST(MiPrueba)      // runs once (with the SQLite run)
+//   LIBRANTA_DB_TEST(MiPrueba)   // runs on SQLite and on PostgreSQL
+//
+// The test program runs with LIBRANTA_TEST_ENGINE=SQLITE or POSTGRESQL.
+// For PostgreSQL the server comes from LIBRANTA_TEST_PGHOST, _PGPORT,
+// _PGUSER (and optionally _PGPASSWORD), as ./test.sh sets them.
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <functional>
+#include <memory>
+
+#include "database/conexion.h"
+
+namespace prueba {
+
+using Fabrica = std::function<QObject*()>;
+int registrar(const char* nombre, Fabrica f, bool baseDatos);
+
+// The engine of this run.
+lib::Motor motor();
+QString nombreMotor();
+
+// Opens `c` on a new, empty database of the engine of this run (a fresh
+// SQLite file, or a freshly created PostgreSQL database). With `migrar`,
+// applies every migration. Throws lib::ErrorBD when it cannot.
+void abrirBaseNueva(lib::Conexion& c, bool migrar = true);
+// The connection values abrirBaseNueva used last (to open a second
+// connection to the same database).
+lib::ParametrosConexion ultimosParametros();
+// A folder that lives for the whole test program.
+QString carpetaTemporal();
+
+} // namespace prueba
+
+#define LIBRANTA_TEST(Clase)                                                  \
+    static const int libranta_registro_##Clase =                              \
+        prueba::registrar(#Clase, [] { return static_cast<QObject*>(new Clase); }, false);
+#define LIBRANTA_DB_TEST(Clase)                                               \
+    static const int libranta_registro_##Clase =                              \
+        prueba::registrar(#Clase, [] { return static_cast<QObject*>(new Clase); }, true);

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages the build, the program and the tests need,
+# then configures and builds into ./build. Sourced by run.sh and test.sh.
+set -e
+PAQUETES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql \
+libgl-dev libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev libsqlite3-dev libpq-dev libbenchmark-dev \
+postgresql postgresql-common poppler-utils xvfb xauth fonts-dejavu-core"
+FALTAN=""
+for p in $PAQUETES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || FALTAN="$FALTAN $p"
+done
+if [ -n "$FALTAN" ]; then
+  echo "Instalando:$FALTAN"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $FALTAN
+fi
+JOBS="$(nproc 2>/dev/null || echo 2)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${LIBRANTA_CMAKE_ARGS:-}
+cmake --build build -j "$JOBS"
