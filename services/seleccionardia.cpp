@@ -18,7 +18,6 @@ frmMes::frmMes(QWidget* padre) : QDialog(padre)
     MonthView1 = new QCalendarWidget(this);
     MonthView1->setGridVisible(true);
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    MonthView1->setNavigationBarVisible(false);
     MonthView1->setLocale(QLocale(QLocale::Spanish));
     lay->addWidget(MonthView1);
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmMes::elegir);
