@@ -5,14 +5,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 
 #include "reportes/vistaprevia.h"
+#include "services/equipo.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 
@@ -151,24 +149,6 @@ bool& motorCreado()
     return b;
 }
 
-// The workstation's name and address for the audit row.
-QString nombreEquipo() { return QHostInfo::localHostName().toUpper(); }
-
-QString direccionEquipo()
-{
-    QString loopback;
-    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() != QAbstractSocket::IPv4Protocol)
-            continue;
-        if (a.isLoopback()) {
-            loopback = a.toString();
-            continue;
-        }
-        return a.toString();
-    }
-    return loopback.isEmpty() ? QStringLiteral("127.0.0.1") : loopback;
-}
-
 // The report's own query runs without a time limit; the connection gets its
 // previous limit back afterwards.
 class SinLimiteDeTiempo {
@@ -293,7 +273,7 @@ VistaPreviaReporte* ImprimirReporte(const OrigenReporte& origen, const QString& 
     con.ejecutar(QStringLiteral("INSERT INTO AUDITORIAREPORTE (FechaRegistro, Usuario, DireccionIp, NombreEquipo, Reporte, Criterio) "
                                 "VALUES (%1, ?, ?, ?, ?, ?)")
                      .arg(con.dialecto().ahora()),
-                 {sesion().UsuarioActual.toUpper(), direccionEquipo(), nombreEquipo(), archivo, criterio});
+                 {sesion().UsuarioActual.toUpper(), ObtenerDireccionIP(), ObtenerNombreHost().toUpper(), archivo, criterio});
 
     if (!HayImpresora())
         return nullptr;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "database/monto.h"
+#include "services/meses.h"
 
 namespace lib {
 
@@ -28,9 +29,6 @@ QString agrupar(QString entero)
         entero.insert(i, QLatin1Char('.'));
     return negativo ? QLatin1Char('-') + entero : entero;
 }
-
-const char* const kMeses[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                              "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 QDate comoFecha(const QVariant& v)
 {
@@ -685,8 +683,7 @@ QString Reporte::formatear(const QVariant& v, const Formato& f)
         return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : v.toString();
     }
     case Formato::Mes: {
-        const int m = v.toInt();
-        return m >= 1 && m <= 12 ? QString::fromLatin1(kMeses[m - 1]) : QString();
+        return NombreMes(v.toInt());
     }
     }
     return v.toString();

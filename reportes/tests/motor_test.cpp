@@ -113,7 +113,17 @@ private slots:
         QCOMPARE(b, a);
 
         VistaPreviaReporte v(r);
+        v.setWindowTitle(QStringLiteral("Movimientos de Muestra"));
         v.fijarZoom(150);
+        // LIBRANTA_REPORTES_CAPTURA=<png> keeps a picture of the window (docs/).
+        const QString captura = qEnvironmentVariable("LIBRANTA_REPORTES_CAPTURA");
+        if (!captura.isEmpty()) {
+            v.resize(1280, 800);
+            v.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&v));
+            QTest::qWait(300);
+            v.grab().save(captura);
+        }
         QCOMPARE(v.zoom(), 150);
         v.ultima();
         QCOMPARE(v.paginaActual(), 1);
