@@ -16,13 +16,14 @@ FormPrincipal::FormPrincipal(const QString& rutaLanzador, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPrincipal"));
     setFixedSize(485, 140);
+    setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::WindowText, QColor(0x1f, 0x2d, 0x4d));
     setPalette(pal);
     setStyleSheet(QStringLiteral(
-        "#FormPrincipal { border: 1px solid #4a6fa5; }"
+        "#FormPrincipal { background: white; border: 1px solid #4a6fa5; }"
         "QProgressBar { border: 1px solid #4a6fa5; border-radius: 3px; background: #eef3fa; text-align: center; height: 22px; }"
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7fa7dc, stop:1 #3d6fb6); }"
         "QLabel[titulo=\"true\"] { font-weight: bold; }"));
