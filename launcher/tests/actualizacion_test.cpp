@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <zip.h>
 
 #include "launcher/firma.h"
@@ -250,6 +252,42 @@ private slots:
     }
 };
 
+// Downloads go over http or https only, and https checks the server's
+// certificate.
+class PruebaDescargaLanzador : public QObject {
+    Q_OBJECT
+private slots:
+    void https()
+    {
+        Instalacion ins;
+        prueba::ServidorHttp seguro(ins.web(), true);
+        ins.escribirWeb(QStringLiteral("libranta.txt"), "2.0.0.0\r\n");
+        prueba::VistaPrueba vista;
+        prueba::MensajeroPrueba mensajes;
+        lib::Actualizador act(ins.lanzador(), vista, mensajes);
+        const QString bajado = ins.app() + QStringLiteral("libranta.txt");
+
+        QVERIFY(!act.Descargar(seguro.url(), ins.app(), QStringLiteral("libranta.txt")));
+        QVERIFY(!QFileInfo::exists(bajado));
+
+        const QSslConfiguration antes = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration confiable = antes;
+        confiable.addCaCertificate(QSslCertificate(prueba::certificadoPrueba()));
+        QSslConfiguration::setDefaultConfiguration(confiable);
+        // A new client: connections to a host are reused by the first one.
+        lib::Actualizador otro(ins.lanzador(), vista, mensajes);
+        const bool ok = otro.Descargar(seguro.url(), ins.app(), QStringLiteral("libranta.txt"));
+        QSslConfiguration::setDefaultConfiguration(antes);
+        QVERIFY(ok);
+        QFile f(bajado);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("2.0.0.0\r\n"));
+
+        QVERIFY(!act.Descargar(QStringLiteral("file://") + ins.web(), ins.app(), QStringLiteral("libranta.txt")));
+        QVERIFY(!QFileInfo::exists(bajado));
+    }
+};
+
 class PruebaAjustesLanzador : public QObject {
     Q_OBJECT
 private slots:
@@ -384,6 +422,7 @@ private slots:
 };
 
 LIBRANTA_TEST(PruebaActualizacion)
+LIBRANTA_TEST(PruebaDescargaLanzador)
 LIBRANTA_TEST(PruebaAjustesLanzador)
 LIBRANTA_TEST(PruebaVentanaLanzador)
 #include "actualizacion_test.moc"

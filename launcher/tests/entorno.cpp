@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QtTest/QtTest>
 
@@ -14,20 +16,58 @@
 
 namespace prueba {
 
-ServidorHttp::ServidorHttp(const QString& c) : carpeta(c)
+namespace {
+
+const char kCertificado[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBkTCCATagAwIBAgIUbQZGWRMpOPNOtu9qKJYGR+5wJPQwCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNjIxNDUxMFoYDzIxMjYxMTIy\n"
+    "MjE0NTEwWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAARD80BgOA+byZqxfxrZPcemm7qRkbUgRUQgb+Hrzvp9feI1+sJHsUxS\n"
+    "+gQNy+GOlP9xMI0Ddv5aIgCu1cZwWyqHo2QwYjAdBgNVHQ4EFgQULn6GeSGS5JSv\n"
+    "U2QWp5kACBPO7vIwHwYDVR0jBBgwFoAULn6GeSGS5JSvU2QWp5kACBPO7vIwDwYD\n"
+    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0kAMEYC\n"
+    "IQCayKV2U0VQ9BWi1JZCK1yyxeuoZNUJr1Hf7TnvjQjdsgIhAO7+i/ZaQIq75I4k\n"
+    "rXvDOmeX+7abWZkv6h2Ae0ksvn46\n"
+    "-----END CERTIFICATE-----\n";
+
+const char kClaveCertificado[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgDITMzjTPvj6yT0Dp\n"
+    "MAZtvVv8SmveSyMBW0ZPBXkHnbOhRANCAARD80BgOA+byZqxfxrZPcemm7qRkbUg\n"
+    "RUQgb+Hrzvp9feI1+sJHsUxS+gQNy+GOlP9xMI0Ddv5aIgCu1cZwWyqH\n"
+    "-----END PRIVATE KEY-----\n";
+
+} // namespace
+
+QByteArray certificadoPrueba() { return QByteArray(kCertificado); }
+
+ServidorHttp::ServidorHttp(const QString& c, bool seguro) : carpeta(c), https(seguro)
 {
-    servidor.listen(QHostAddress::LocalHost, 0);
-    connect(&servidor, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* s = servidor.nextPendingConnection()) {
+    if (https) {
+        auto* ssl = new QSslServer;
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setLocalCertificate(QSslCertificate(QByteArray(kCertificado)));
+        conf.setPrivateKey(QSslKey(QByteArray(kClaveCertificado), QSsl::Ec));
+        ssl->setSslConfiguration(conf);
+        servidor.reset(ssl);
+    } else {
+        servidor = std::make_unique<QTcpServer>();
+    }
+    servidor->listen(QHostAddress::LocalHost, 0);
+    connect(servidor.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* s = servidor->nextPendingConnection()) {
             connect(s, &QTcpSocket::readyRead, this, [this, s] { atender(s); });
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            if (s->bytesAvailable() > 0)
+                atender(s);
         }
     });
 }
 
 QString ServidorHttp::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(servidor.serverPort());
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(https ? QStringLiteral("https") : QStringLiteral("http")).arg(servidor->serverPort());
 }
 
 void ServidorHttp::atender(QTcpSocket* s)

@@ -20,16 +20,19 @@ class ServidorHttp : public QObject {
     Q_OBJECT
 public:
     enum class Modo { Normal, Truncar, Mudo };
-    explicit ServidorHttp(const QString& carpeta);
-    QString url() const; // "http://127.0.0.1:<port>/"
+    // With `https`, it serves over TLS with a self-signed certificate
+    // (certificadoPrueba()).
+    explicit ServidorHttp(const QString& carpeta, bool https = false);
+    QString url() const; // "http[s]://127.0.0.1:<port>/"
     void modo(const QString& archivo, Modo m) { modos[archivo] = m; }
     void mudo() { todoMudo = true; }
     QStringList pedidos;
 
 private:
     void atender(QTcpSocket* s);
-    QTcpServer servidor;
     QString carpeta;
+    bool https;
+    std::unique_ptr<QTcpServer> servidor;
     QHash<QString, Modo> modos;
     QHash<QTcpSocket*, QByteArray> entradas;
     bool todoMudo = false;
@@ -56,6 +59,9 @@ struct MensajeroPrueba : lib::Mensajero {
     QStringList mensajes;
     void mostrar(const QString& t) override { mensajes << t; }
 };
+
+// The self-signed certificate of the HTTPS test server (for 127.0.0.1).
+QByteArray certificadoPrueba();
 
 // A key pair for the whole test program.
 const lib::ParClaves& clavesPrueba();
