@@ -440,9 +440,21 @@ double Spread::anchoTextoMaximo(int col) const
             std::push_heap(mejores.begin(), mejores.end(), [](auto& a, auto& b) { return a.first > b.first; });
         }
     };
-    for (int f = 1; f <= maxFilas(); ++f)
-        if (!modelo_->formato(col, f).tipo || modelo_->formato(col, f).tipo->tipo != TipoCelda::Casilla)
-            considerar(texto(col, f));
+    for (int f = 1; f <= maxFilas(); ++f) {
+        const QVariant v = modelo_->valor(col, f);
+        if (!v.isValid() || v.isNull())
+            continue;
+        const DefinicionCelda& d = *modelo_->formato(col, f).tipo;
+        if (d.tipo == TipoCelda::Casilla)
+            continue;
+        if (v.metaType().id() == QMetaType::QString && d.tipo == TipoCelda::Edicion) {
+            const QString t = v.toString();
+            if (int(mejores.size()) < candidatos || t.size() > mejores.front().first)
+                considerar(t);
+            continue;
+        }
+        considerar(ModeloSpread::textoDe(v, d));
+    }
     double ancho = unidadesDeTexto(texto(col, 0), negrita(col, 0));
     for (const auto& [n, t] : mejores)
         ancho = std::max(ancho, unidadesDeTexto(t));
@@ -459,8 +471,9 @@ void Spread::setCeldaActiva(int col, int fila)
     if (col < 1 || fila < 1 || col > maxColumnas() || fila > maxFilas())
         return;
     const QModelIndex i = modelo_->index(fila - 1, col - 1);
-    selectionModel()->setCurrentIndex(i, modo_ == ModoOperacion::Fila ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                                                     : QItemSelectionModel::ClearAndSelect);
+    const bool filas = modo_ == ModoOperacion::Fila || selectionBehavior() == SelectRows;
+    selectionModel()->setCurrentIndex(i, filas ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                               : QItemSelectionModel::ClearAndSelect);
 }
 
 void Spread::mostrarCelda(int col, int fila, PosicionVista p)
@@ -656,41 +669,56 @@ int Spread::buscarEnColumna(int col, int desde, int hasta, const QString& valor,
 
 namespace {
 
-int compararCeldas(const Spread& s, int col, int a, int b)
+// A cell reduced once to what sorting compares.
+struct ClaveCelda {
+    int clase = 0; // 0 empty, 1 number, 2 date, 3 date-time, 4 text
+    Decimal numero;
+    qint64 instante = 0;
+    QString texto;
+};
+
+ClaveCelda claveDe(const Spread& s, int col, int fila)
 {
-    const DefinicionCelda d = s.tipoCelda(col, a);
-    const QVariant va = s.valor(col, a), vb = s.valor(col, b);
-    const bool na = !va.isValid() || va.isNull() || s.texto(col, a).isEmpty();
-    const bool nb = !vb.isValid() || vb.isNull() || s.texto(col, b).isEmpty();
-    if (na || nb)
-        return na == nb ? 0 : (na ? -1 : 1);
-    switch (d.tipo) {
-    case TipoCelda::Entero:
-    case TipoCelda::Numero:
-    case TipoCelda::Flotante:
-    case TipoCelda::Moneda:
-    case TipoCelda::Casilla: {
-        const auto x = Decimal::parse(s.textoValor(col, a)), y = Decimal::parse(s.textoValor(col, b));
-        if (x && y)
-            return *x < *y ? -1 : (*y < *x ? 1 : 0);
-        break;
+    ClaveCelda k;
+    const QVariant v = s.valor(col, fila);
+    if (!v.isValid() || v.isNull())
+        return k;
+    const TipoCelda t = s.tipoCelda(col, fila).tipo;
+    const int id = v.metaType().id();
+    if (t == TipoCelda::Entero || t == TipoCelda::Numero || t == TipoCelda::Flotante || t == TipoCelda::Moneda || t == TipoCelda::Casilla
+        || id == QMetaType::Int || id == QMetaType::LongLong || v.metaType() == QMetaType::fromType<Monto>()) {
+        if (auto d = Decimal::parse(s.textoValor(col, fila))) {
+            k.clase = 1;
+            k.numero = *d;
+            return k;
+        }
     }
-    case TipoCelda::Fecha: {
-        if (va.metaType().id() == QMetaType::QDate && vb.metaType().id() == QMetaType::QDate)
-            return va.toDate() < vb.toDate() ? -1 : (vb.toDate() < va.toDate() ? 1 : 0);
-        break;
+    if (id == QMetaType::QDate) {
+        k.clase = 2;
+        k.instante = v.toDate().toJulianDay();
+        return k;
     }
-    default:
-        break;
+    if (id == QMetaType::QDateTime) {
+        k.clase = 3;
+        k.instante = v.toDateTime().toMSecsSinceEpoch();
+        return k;
     }
-    const int ta = va.metaType().id(), tb = vb.metaType().id();
-    if ((ta == QMetaType::LongLong || ta == QMetaType::Int) && (tb == QMetaType::LongLong || tb == QMetaType::Int))
-        return va.toLongLong() < vb.toLongLong() ? -1 : (va.toLongLong() > vb.toLongLong() ? 1 : 0);
-    if (ta == QMetaType::QDate && tb == QMetaType::QDate)
-        return va.toDate() < vb.toDate() ? -1 : (vb.toDate() < va.toDate() ? 1 : 0);
-    if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime)
-        return va.toDateTime() < vb.toDateTime() ? -1 : (vb.toDateTime() < va.toDateTime() ? 1 : 0);
-    return QString::compare(s.texto(col, a), s.texto(col, b), Qt::CaseInsensitive);
+    k.texto = s.texto(col, fila);
+    k.clase = k.texto.isEmpty() ? 0 : 4;
+    return k;
+}
+
+int compararClaves(const ClaveCelda& a, const ClaveCelda& b)
+{
+    if (a.clase == 0 || b.clase == 0)
+        return a.clase == b.clase ? 0 : (a.clase == 0 ? -1 : 1);
+    if (a.clase == b.clase) {
+        if (a.clase == 1)
+            return a.numero < b.numero ? -1 : (b.numero < a.numero ? 1 : 0);
+        if (a.clase != 4)
+            return a.instante < b.instante ? -1 : (a.instante > b.instante ? 1 : 0);
+    }
+    return QString::compare(a.texto, b.texto, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -703,19 +731,31 @@ void Spread::ordenarFilas(const QVector<ClaveOrden>& claves, int desde, int hast
     if (claves.isEmpty() || desde >= hasta)
         return;
     modelo_->materializarTodo();
-    std::vector<int> orden;
-    for (int f = desde; f <= hasta; ++f)
-        orden.push_back(f);
+    const int n = hasta - desde + 1;
+    std::vector<std::vector<ClaveCelda>> valores;
+    QVector<ClaveOrden> validas;
+    for (const ClaveOrden& k : claves) {
+        if (k.columna < 1 || k.columna > maxColumnas())
+            continue;
+        validas << k;
+        std::vector<ClaveCelda> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[size_t(i)] = claveDe(*this, k.columna, desde + i);
+        valores.push_back(std::move(v));
+    }
+    std::vector<int> orden(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        orden[size_t(i)] = i;
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-        for (const ClaveOrden& k : claves) {
-            if (k.columna < 1 || k.columna > maxColumnas())
-                continue;
-            const int r = compararCeldas(*this, k.columna, a, b);
+        for (int k = 0; k < validas.size(); ++k) {
+            const int r = compararClaves(valores[size_t(k)][size_t(a)], valores[size_t(k)][size_t(b)]);
             if (r != 0)
-                return k.ascendente ? r < 0 : r > 0;
+                return validas[k].ascendente ? r < 0 : r > 0;
         }
         return false;
     });
+    for (int& i : orden)
+        i += desde;
     modelo_->permutar(desde, orden);
 }
 
