@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "grid/clsspread.h"
+#include "grid/ctlframe.h"
 #include "grid/mdlspread.h"
 #include "grid/spread.h"
 #include "testkit/prueba.h"
@@ -388,7 +389,30 @@ private slots:
     }
 };
 
+// The frame container's border follows its size and reports each resize.
+class PruebaCtlFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void borde_y_aviso_al_redimensionar()
+    {
+        ctlFrame f;
+        QSignalSpy spy(&f, &ctlFrame::Resize);
+        f.resize(200, 100);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.resize(300, 120);
+        QTRY_VERIFY(spy.count() >= 1);
+        QCOMPARE(f.LineRight().desde.x(), 299);
+        QCOMPARE(f.LineBottom().desde.y(), 119);
+        QCOMPARE(f.LineLeft().hasta.y(), 120);
+        const QImage img = f.grab().toImage();
+        QCOMPARE(img.pixel(10, 0), QColor(Qt::white).rgb());
+        QCOMPARE(img.pixel(299, 50), f.palette().color(QPalette::Dark).rgb());
+    }
+};
+
 LIBRANTA_TEST(PruebaSpread)
+LIBRANTA_TEST(PruebaCtlFrame)
 LIBRANTA_TEST(PruebaClsSpread)
 
 #include "grid_test.moc"
