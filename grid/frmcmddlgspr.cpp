@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -18,9 +19,10 @@ namespace lib {
 
 namespace {
 
-frmCmdDlgSpr*& unica()
+// Owned here, not by the window that first used it, which may close first.
+QPointer<frmCmdDlgSpr>& unica()
 {
-    static frmCmdDlgSpr* d = nullptr;
+    static QPointer<frmCmdDlgSpr> d;
     return d;
 }
 
@@ -35,7 +37,7 @@ std::function<void(frmCmdDlgSpr&)>& gancho()
 frmCmdDlgSpr& frmCmdDlgSpr::instancia()
 {
     if (!unica())
-        unica() = new frmCmdDlgSpr(QApplication::activeWindow());
+        unica() = new frmCmdDlgSpr(nullptr);
     return *unica();
 }
 
@@ -43,7 +45,7 @@ bool frmCmdDlgSpr::cargado() { return unica() != nullptr; }
 
 void frmCmdDlgSpr::descargar()
 {
-    delete unica();
+    delete unica().data();
     unica() = nullptr;
 }
 
