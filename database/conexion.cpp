@@ -122,6 +122,16 @@ QVariant normalizarLeido(const QVariant& v, TipoColumna t)
     }
 }
 
+sqlite3* manejadorSqlite(const QSqlDatabase& d)
+{
+    if (!d.isValid() || !d.driver())
+        return nullptr;
+    const QVariant h = d.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(h.constData());
+    return nullptr;
+}
+
 } // namespace
 
 QString normalizarCodigo(const QString& codigo)
@@ -134,12 +144,140 @@ QString normalizarCodigo(const QString& codigo)
     return s;
 }
 
+struct Conexion::Cache {
+    static constexpr int Maximo = 64;
+    QHash<QString, std::shared_ptr<QSqlQuery>> sentencias;
+    QStringList orden; // least recently prepared first
+    // SQLite: statements run on the engine's own handle, which saves the
+    // driver's per-value bookkeeping on bulk writes.
+    QHash<QString, sqlite3_stmt*> nativas;
+    QStringList ordenNativas;
+    void finalizarNativas()
+    {
+        for (sqlite3_stmt* st : std::as_const(nativas))
+            sqlite3_finalize(st);
+        nativas.clear();
+        ordenNativas.clear();
+    }
+    ~Cache() { finalizarNativas(); }
+};
+
 Conexion::Conexion(QString nombre)
     : nombre_(nombre.isEmpty() ? QStringLiteral("libranta-") + QUuid::createUuid().toString(QUuid::WithoutBraces) : nombre)
+    , cache_(std::make_unique<Cache>())
 {
 }
 
 Conexion::~Conexion() { cerrar(); }
+
+void Conexion::olvidarSentencias()
+{
+    cache_->sentencias.clear();
+    cache_->orden.clear();
+    cache_->finalizarNativas();
+}
+
+namespace {
+
+ErrorBD errorSqlite(sqlite3* db, int rc, const QString& sql)
+{
+    const int ext = sqlite3_extended_errcode(db);
+    const QString texto = QString::fromUtf8(sqlite3_errmsg(db));
+    TipoErrorBD t = TipoErrorBD::Otro;
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+        t = TipoErrorBD::Duplicado;
+    else if ((rc & 0xff) == SQLITE_CONSTRAINT)
+        t = TipoErrorBD::Integridad;
+    else if (texto.contains(QLatin1String("no such table")))
+        t = TipoErrorBD::TablaInexistente;
+    return ErrorBD(t, QString::number(ext), texto, sql);
+}
+
+} // namespace
+
+int Conexion::ejecutarSqlite(const QString& sql, const QVariantList& params)
+{
+    sqlite3* db = nativo_;
+    if (!db)
+        return -1;
+    sqlite3_stmt* st = cache_->nativas.value(sql, nullptr);
+    if (!st) {
+        const QByteArray texto = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw errorSqlite(db, rc, sql);
+        }
+        if (cache_->ordenNativas.size() >= Cache::Maximo)
+            sqlite3_finalize(cache_->nativas.take(cache_->ordenNativas.takeFirst()));
+        cache_->ordenNativas.push_back(sql);
+        cache_->nativas.insert(sql, st);
+    }
+    if (sqlite3_bind_parameter_count(st) != params.size())
+        throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant v = prepararValor(params[i]);
+        const int k = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(st, k);
+            continue;
+        }
+        switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            sqlite3_bind_int64(st, k, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, k, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(st, k, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const ErrorBD e = errorSqlite(db, rc, sql);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        throw e;
+    }
+    const int n = sqlite3_changes(db);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return n;
+}
+
+QSqlQuery* Conexion::sentencia(const QString& sql)
+{
+    auto it = cache_->sentencias.find(sql);
+    if (it != cache_->sentencias.end())
+        return it->get();
+    auto q = std::make_shared<QSqlQuery>(db());
+    if (!q->prepare(sql)) {
+        const QSqlError e = q->lastError();
+        throw traducirError(e, sql);
+    }
+    if (cache_->orden.size() >= Cache::Maximo)
+        cache_->sentencias.remove(cache_->orden.takeFirst());
+    cache_->orden.push_back(sql);
+    cache_->sentencias.insert(sql, q);
+    return q.get();
+}
 
 Conexion& Conexion::principal()
 {
@@ -147,15 +285,9 @@ Conexion& Conexion::principal()
     return c;
 }
 
-QSqlDatabase Conexion::db() const
-{
-    return QSqlDatabase::database(nombre_ + QLatin1Char('#') + QString::number(generacion_), false);
-}
+QSqlDatabase Conexion::db() const { return bd_; }
 
-bool Conexion::abierta() const
-{
-    return generacion_ > 0 && QSqlDatabase::contains(nombre_ + QLatin1Char('#') + QString::number(generacion_)) && db().isOpen();
-}
+bool Conexion::abierta() const { return generacion_ > 0 && bd_.isValid() && bd_.isOpen(); }
 
 void Conexion::abrir(const ParametrosConexion& p)
 {
@@ -196,6 +328,9 @@ void Conexion::abrir(const ParametrosConexion& p)
     }
     // Only now does the new connection take the place of the old one.
     cerrar();
+    olvidarSentencias();
+    bd_ = QSqlDatabase::database(nombre, false);
+    nativo_ = p.motor == Motor::SQLite ? manejadorSqlite(bd_) : nullptr;
     generacion_ = nueva;
     motor_ = p.motor;
     dialecto_ = Dialecto(p.motor);
@@ -205,6 +340,9 @@ void Conexion::cerrar()
 {
     if (generacion_ == 0)
         return;
+    olvidarSentencias();
+    bd_ = QSqlDatabase();
+    nativo_ = nullptr;
     const QString nombre = nombre_ + QLatin1Char('#') + QString::number(generacion_);
     if (QSqlDatabase::contains(nombre)) {
         {
@@ -319,16 +457,25 @@ void enlazar(QSqlQuery& q, const Conexion& c, const QVariantList& params)
 int Conexion::ejecutar(const QString& sql, const QVariantList& params)
 {
     verificarAbierta(sql);
-    QSqlQuery q(db());
     if (params.isEmpty()) {
+        QSqlQuery q(db());
         if (!q.exec(sql))
             throw traducirError(q.lastError(), sql);
-    } else {
-        if (!q.prepare(sql))
-            throw traducirError(q.lastError(), sql);
-        enlazar(q, *this, params);
-        if (!q.exec())
-            throw traducirError(q.lastError(), sql);
+        const int n = q.numRowsAffected();
+        q.finish();
+        return n;
+    }
+    if (motor_ == Motor::SQLite) {
+        const int n = ejecutarSqlite(sql, params);
+        if (n >= 0)
+            return n;
+    }
+    QSqlQuery& q = *sentencia(sql);
+    enlazar(q, *this, params);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        throw traducirError(e, sql);
     }
     const int n = q.numRowsAffected();
     q.finish();
@@ -406,6 +553,8 @@ QVariant Conexion::valor(const QString& sql, const QVariantList& params)
 
 void Conexion::ejecutarGuion(const QString& guion)
 {
+    // Schema changes may invalidate prepared statements.
+    olvidarSentencias();
     QString actual;
     const QStringList lineas = guion.split(QLatin1Char('\n'));
     for (const QString& l : lineas) {

@@ -8,9 +8,12 @@
 // QDateTime. Failures throw ErrorBD.
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <memory>
+
+struct sqlite3;
 
 #include "database/dialecto.h"
 #include "database/errores.h"
@@ -75,7 +78,13 @@ public:
     // Writes a statement with its bound values for audit texts.
     static QString sqlConValores(const QString& sql, const QVariantList& params);
 
+    // Prepared statements are kept per statement text (up to a small
+    // number) so that a statement run many times is prepared once.
+    void olvidarSentencias();
+
 private:
+    QSqlQuery* sentencia(const QString& sql);
+    int ejecutarSqlite(const QString& sql, const QVariantList& params);
     void verificarAbierta(const QString& sql) const;
     ErrorBD traducirError(const QSqlError& e, const QString& sql) const;
 
@@ -84,6 +93,10 @@ private:
     Dialecto dialecto_{Motor::SQLite};
     bool enTransaccion_ = false;
     int generacion_ = 0;
+    QSqlDatabase bd_;
+    ::sqlite3* nativo_ = nullptr;
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
 };
 
 // Rolls back on destruction unless confirmed.
