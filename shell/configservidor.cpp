@@ -1,5 +1,7 @@
 #include "shell/configservidor.h"
 
+#include "services/cifrado.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,41 +11,7 @@
 
 namespace lib {
 
-QString carpetaPrograma() { return QCoreApplication::applicationDirPath(); }
-QString carpetaDatos() { return carpetaPrograma() + QStringLiteral("/data"); }
 QString rutaArchivoServidor() { return carpetaDatos() + QStringLiteral("/srvsql.txt"); }
-
-QStringList leerLineas(const QString& ruta, int maximo)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("No se puede leer el archivo %1").arg(ruta).toStdString());
-    QStringList lineas;
-    const QByteArray datos = f.readAll();
-    QString texto = QString::fromUtf8(datos);
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (texto.endsWith(QLatin1Char('\n')))
-        texto.chop(1);
-    if (!datos.isEmpty())
-        lineas = texto.split(QLatin1Char('\n'));
-    if (lineas.size() > maximo)
-        throw std::runtime_error(
-            QStringLiteral("Subíndice fuera del intervalo: el archivo %1 tiene más de %2 líneas").arg(ruta).arg(maximo).toStdString());
-    return lineas;
-}
-
-void escribirLineas(const QString& ruta, const QStringList& lineas)
-{
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("No se puede escribir el archivo %1").arg(ruta).toStdString());
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const QString& l : lineas)
-        f.write(l.toUtf8() + "\r\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 
 Motor motorDeConfig(const QStringList& config)
 {
@@ -98,12 +66,77 @@ ParametrosConexion parametrosDeConfig(const QStringList& config, const QString& 
 namespace {
 Descifrador& descifrador()
 {
-    static Descifrador d = [](const QString& s) { return s; };
+    static Descifrador d = [](const QString& s) {
+        InicializarTablaCifrado();
+        return DesencriptarTexto(s);
+    };
     return d;
 }
 } // namespace
 
 void fijarDescifrador(Descifrador d) { descifrador() = std::move(d); }
 QString descifrarLineaClave(const QString& linea) { return descifrador()(linea); }
+
+namespace {
+Cifrador& cifrador()
+{
+    static Cifrador c = [](const QString& s) { return s; };
+    return c;
+}
+} // namespace
+
+void fijarCifrador(Cifrador c) { cifrador() = std::move(c); }
+QString cifrarLineaClave(const QString& clave) { return cifrador()(clave); }
+
+QString validarDatosServidor(const DatosServidor& d, int* campo)
+{
+    auto fijar = [&](int c) {
+        if (campo)
+            *campo = c;
+    };
+    if (d.motor == Motor::PostgreSQL && d.servidor.trimmed().isEmpty()) {
+        fijar(0);
+        return QStringLiteral("Debe escribir un nombre de servidor y de base de datos!");
+    }
+    if (d.baseDatos.trimmed().isEmpty()) {
+        fijar(1);
+        return QStringLiteral("Debe escribir un nombre de servidor y de base de datos!");
+    }
+    if (d.motor == Motor::PostgreSQL && d.autenticacion == 1 && d.usuario.trimmed().isEmpty()) {
+        fijar(2);
+        return QStringLiteral("Ingrese el usuario de SQL Server...!");
+    }
+    return {};
+}
+
+QStringList lineasServidor(const DatosServidor& d)
+{
+    const bool sqlite = d.motor == Motor::SQLite;
+    return {d.baseDatos.trimmed(),
+            sqlite ? QString() : d.servidor.trimmed().toUpper(),
+            d.autenticacion == 0 || sqlite ? QStringLiteral("0") : QStringLiteral("1"),
+            sqlite || d.autenticacion == 0 ? QString() : d.usuario.trimmed(),
+            sqlite || d.autenticacion == 0 ? QString() : cifrarLineaClave(d.clave.trimmed()),
+            etiquetaMotor(d.motor)};
+}
+
+ParametrosConexion parametrosDeDatos(const DatosServidor& d, const QString& datos)
+{
+    QStringList l = lineasServidor(d);
+    l[4] = QString();
+    return parametrosDeConfig(l, d.clave.trimmed(), datos);
+}
+
+DatosServidor datosDeConfig(const QStringList& config)
+{
+    DatosServidor d;
+    d.motor = motorDeConfig(config);
+    d.baseDatos = config.value(0).trimmed();
+    d.servidor = config.value(1).trimmed();
+    d.autenticacion = config.value(2).trimmed() == QLatin1String("0") ? 0 : 1;
+    d.usuario = config.value(3).trimmed();
+    d.clave = descifrarLineaClave(config.value(4));
+    return d;
+}
 
 } // namespace lib

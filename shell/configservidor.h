@@ -18,20 +18,15 @@
 #include <functional>
 
 #include "database/conexion.h"
+#include "services/archivosdatos.h"
 
 namespace lib {
 
 constexpr int LineasArchivoServidor = 7;
 
-QString carpetaPrograma();          // folder of the running program
-QString carpetaDatos();             // <program>/data
+// carpetaPrograma(), carpetaDatos(), leerLineas() and escribirLineas()
+// come from services/archivosdatos.h.
 QString rutaArchivoServidor();      // <program>/data/srvsql.txt
-
-// Reads the lines of a settings file. Throws std::runtime_error when the
-// file cannot be read or has more than `maximo` lines.
-QStringList leerLineas(const QString& ruta, int maximo);
-// Writes the lines with CR LF ends, owner-only permissions.
-void escribirLineas(const QString& ruta, const QStringList& lineas);
 
 // The engine a settings file names (line 6 rule above).
 Motor motorDeConfig(const QStringList& config);
@@ -43,9 +38,38 @@ QString etiquetaMotor(Motor m);
 ParametrosConexion parametrosDeConfig(const QStringList& config, const QString& clave,
                                       const QString& carpetaDatos);
 
-// Deciphers the password line of the settings file.
+// Deciphers the password line of the settings file (by default with the
+// password cipher of services/cifrado.h; throws ErrorCifrado when the line
+// is not in its stored form).
 using Descifrador = std::function<QString(const QString&)>;
 void fijarDescifrador(Descifrador d);
 QString descifrarLineaClave(const QString& linea);
+// Enciphers a password for line 5 (the twin of the above).
+using Cifrador = std::function<QString(const QString&)>;
+void fijarCifrador(Cifrador c);
+QString cifrarLineaClave(const QString& clave);
+
+// What the server settings window holds.
+struct DatosServidor {
+    Motor motor = Motor::SQLite;
+    QString baseDatos;          // database name, or SQLite file
+    QString servidor;           // PostgreSQL host[:port]; capitals as typed
+    int autenticacion = -1;     // 0 = system account, 1 = login, -1 = none chosen
+    QString usuario;
+    QString clave;              // plain, only while connecting
+};
+
+// The SQLite file a new installation starts with (inside the data folder).
+inline const QString BaseDatosInicial = QStringLiteral("libranta.db");
+
+// The refusal message for incomplete values, or empty when complete.
+// `campo` receives 0 (server), 1 (database) or 2 (login).
+QString validarDatosServidor(const DatosServidor& d, int* campo = nullptr);
+// The six lines of data/srvsql.txt for these values (password enciphered).
+QStringList lineasServidor(const DatosServidor& d);
+// The connection values (password in the clear).
+ParametrosConexion parametrosDeDatos(const DatosServidor& d, const QString& carpetaDatos);
+// The values a settings file holds (password deciphered).
+DatosServidor datosDeConfig(const QStringList& config);
 
 } // namespace lib

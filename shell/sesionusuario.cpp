@@ -46,8 +46,25 @@ bool SesionesUsuario::RegistrarSesion(const QString& empresa, const QString& mat
 
 void SesionesUsuario::BorrarSesion(const QString& empresa, const QString& matriz, const QString& usuario)
 {
-    c_.ejecutar(QStringLiteral("DELETE FROM SESIONUSUARIO WHERE Empresa = ? AND Matriz = ? AND Usuario = ?"),
-                {normalizarCodigo(empresa), normalizarCodigo(matriz), normalizarCodigo(usuario)});
+    lib::BorrarSesion(c_, empresa, matriz, usuario);
+}
+
+void BorrarSesion(Conexion& c, const QString& empresa, const QString& matriz, const QString& usuario)
+{
+    if (empresa.trimmed().isEmpty() || usuario.trimmed().isEmpty())
+        return;
+    c.ejecutar(QStringLiteral("DELETE FROM SESIONUSUARIO WHERE Empresa = ? AND Matriz = ? AND Usuario = ?"),
+               {normalizarCodigo(empresa), normalizarCodigo(matriz), normalizarCodigo(usuario)});
+}
+
+void BorrarSesion(const QString& empresa, const QString& matriz, const QString& usuario)
+{
+    try {
+        Conexion& c = Conexion::principal();
+        if (c.abierta())
+            BorrarSesion(c, empresa, matriz, usuario);
+    } catch (...) {
+    }
 }
 
 QString sqlEmpresas(bool todas, bool porNombre)

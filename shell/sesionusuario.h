@@ -38,6 +38,12 @@ private:
     Conexion& c_;
 };
 
+// Removes the row of `usuario` in the company; nothing happens when there
+// is none or no company is chosen.
+void BorrarSesion(Conexion& c, const QString& empresa, const QString& matriz, const QString& usuario);
+// The same on the shared connection, ignoring any failure.
+void BorrarSesion(const QString& empresa, const QString& matriz, const QString& usuario);
+
 // The company list, 17 columns (Codigo, Nombre, CodMatriz, Matriz,
 // Direccion, Ciudad, Tipo, Telefono1, Status, AgenteRetencion,
 // CuentaPorCobrar, BaseDatosOzmar, BaseDatosNomina, DireccionMatriz,
