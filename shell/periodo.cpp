@@ -72,13 +72,4 @@ ResultadoPeriodo validarPeriodo(Conexion& c, const QString& empresa, const QStri
     return r;
 }
 
-bool usuarioEsAdministrador(Conexion& c, const QString& usuario)
-{
-    return c.valor(QStringLiteral("SELECT 1 FROM USUARIOGRUPO UG JOIN GRUPOS G ON G.CodGrupo = UG.CodGrupo "
-                                  "JOIN USUARIOS U ON U.CodUsuario = UG.CodUsuario "
-                                  "WHERE UG.CodUsuario = ? AND G.CodGrupo IN ('SISTEMAS', 'SUPERGRUPO')"),
-                   {normalizarCodigo(usuario)})
-        .isValid();
-}
-
 } // namespace lib

@@ -24,7 +24,4 @@ struct ResultadoPeriodo {
 ResultadoPeriodo validarPeriodo(Conexion& c, const QString& empresa, const QString& matriz, const QString& mesTexto,
                                 const QString& anoTexto, bool esAdministrador, const QDate& hoy = QDate::currentDate());
 
-// Is the user a member of an administrator group ("SISTEMAS", "SUPERGRUPO")?
-bool usuarioEsAdministrador(Conexion& c, const QString& usuario);
-
 } // namespace lib

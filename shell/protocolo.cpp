@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -17,14 +17,22 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/abrirforma.h"
 #include "shell/etiquetas.h"
+#include "shell/ganchos.h"
+#include "shell/principal.h"
 
 namespace lib {
 
 // ---------------------------------------------------------------- window
 
-VentanaRegistro::VentanaRegistro(QWidget* padre) : QWidget(padre)
+VentanaRegistro::VentanaRegistro(QWidget* padre) : Ventana(padre)
 {
+    fijarHija(true);
+    connect(this, &Ventana::descargadaSenal, this, [] {
+        if (frmPrincipal* p = frmPrincipal::instancia())
+            p->mostrarMenuYBarra(true);
+    });
     barra_ = new BarraRegistro(this);
     connect(barra_, &BarraRegistro::opcionElegida, this, [](const QString& clave) {
         Protocolo::principal().OpcionMenu(clave);
@@ -78,10 +86,14 @@ void VentanaRegistro::sincronizarSesion() const
 
 void VentanaRegistro::cerrarVentana()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    descargar();
+}
+
+void VentanaRegistro::Activar()
+{
+    sincronizarSesion();
+    if (frmPrincipal* p = frmPrincipal::instancia(); p && esHija())
+        p->mostrarMenuYBarra(false);
 }
 
 void VentanaRegistro::vigilarTeclas(QWidget* w)
@@ -95,10 +107,6 @@ void VentanaRegistro::vigilarTeclas(QWidget* w)
 bool VentanaRegistro::event(QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::WindowActivate:
-        sincronizarSesion();
-        emit activada();
-        break;
     case QEvent::Show:
     case QEvent::ChildPolished:
         vigilarTeclas(this);
@@ -108,7 +116,7 @@ bool VentanaRegistro::event(QEvent* e)
     default:
         break;
     }
-    return QWidget::event(e);
+    return Ventana::event(e);
 }
 
 bool VentanaRegistro::eventFilter(QObject* o, QEvent* e)
@@ -117,22 +125,8 @@ bool VentanaRegistro::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (Protocolo::principal().Tecla_Abajo(k->key(), k->modifiers()))
             return true;
-        // Enter in an entry control moves on as Tab does.
-        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-                           && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (enter && (qobject_cast<QLineEdit*>(o) || qobject_cast<QComboBox*>(o) || qobject_cast<QDateEdit*>(o))) {
-            focusNextChild();
-            return true;
-        }
     }
-    return QWidget::eventFilter(o, e);
-}
-
-void VentanaRegistro::closeEvent(QCloseEvent* e)
-{
-    QWidget::closeEvent(e);
-    if (e->isAccepted())
-        emit cerrada();
+    return Ventana::eventFilter(o, e);
 }
 
 bool ValidarControles(VentanaRegistro& v) { return ValidarControles(v.controlesDatos()); }
@@ -390,6 +384,17 @@ void Protocolo::BuscarGenerico(VentanaRegistro& v)
 
 // ---------------------------------------------------------------- dispatcher
 
+namespace {
+// A plain catalogue window opened from its node shows its first record.
+[[maybe_unused]] const bool enganchado = [] {
+    ganchos().refrescoGenerico = [](Ventana* v) {
+        if (auto* r = qobject_cast<VentanaRegistro*>(v))
+            Protocolo::RefrescarGenerico(*r);
+    };
+    return true;
+}();
+} // namespace
+
 Protocolo& Protocolo::principal()
 {
     static Protocolo p;
@@ -402,6 +407,11 @@ VentanaRegistro* Protocolo::activa() const
 {
     if (ventanaActiva)
         return ventanaActiva();
+    if (QMdiArea* area = areaTrabajo()) {
+        if (QMdiSubWindow* sub = area->activeSubWindow())
+            if (auto* v = qobject_cast<VentanaRegistro*>(sub->widget()))
+                return v;
+    }
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (auto* v = qobject_cast<VentanaRegistro*>(w))
             return v;
@@ -540,43 +550,6 @@ bool Protocolo::Tecla_Abajo(int tecla, Qt::KeyboardModifiers modificadores)
     };
     const QString clave = teclas.value(tecla);
     if (clave.isEmpty() || !b->visibleYHabilitado(clave))
-        return false;
-    OpcionMenu(clave);
-    return true;
-}
-
-void Protocolo::CargarMenuContextual(QMenu& menu) const
-{
-    menu.clear();
-    QMenu* ventana = menu.addMenu(QStringLiteral("Ventana"));
-    ventana->setObjectName(QStringLiteral("5100"));
-    if (VentanaRegistro* v = activa()) {
-        for (QAction* b : v->tlbregistro()->botones()) {
-            if (!b->isVisible())
-                continue;
-            QAction* a = ventana->addAction(iconoOpcion(b->objectName()), b->objectName());
-            a->setData(b->objectName());
-            a->setEnabled(b->isEnabled());
-        }
-    }
-    ventana->addSeparator();
-    const std::pair<const char*, const char*> fijos[] = {
-        {"Calculadora", "Calculadora..."}, {"Raya", nullptr}, {"Cascada", "Cascada"},
-        {"MosaicoV", "Mosaico Vertical"}, {"MosaicoH", "Mosaico Horizontal"}, {"Centrar", "Centrar"}};
-    for (const auto& [clave, texto] : fijos) {
-        if (!texto) {
-            ventana->addSeparator();
-            continue;
-        }
-        ventana->addAction(QString::fromUtf8(texto))->setData(QString::fromLatin1(clave));
-    }
-}
-
-bool Protocolo::OpcionContextual(const QString& clave)
-{
-    static const QStringList propias = {QStringLiteral("Calculadora"), QStringLiteral("Raya"), QStringLiteral("Cascada"),
-                                        QStringLiteral("MosaicoV"), QStringLiteral("MosaicoH"), QStringLiteral("Centrar")};
-    if (propias.contains(clave))
         return false;
     OpcionMenu(clave);
     return true;

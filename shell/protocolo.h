@@ -12,9 +12,8 @@
 // A plain catalogue window (manejoGenerico() true):
 //
 //   class frmBancos : public VentanaRegistro {
-//   public:
-//       frmBancos() {
-//           setObjectName("frmBancos");
+//   protected:
+//       void Cargar() override {
 //           setManejoGenerico(true);
 //           asignarEtiqueta(txtCodigo, "C_OB_Codigo");
 //           asignarEtiqueta(txtNombre, "C_OB_Nombre");
@@ -23,10 +22,16 @@
 //           setSqlBusqueda("SELECT Codigo, Nombre FROM BANCO ORDER BY Codigo");
 //           CargarBarra(sesion().NodoActual, *this);
 //       }
+//   public:
 //       Operaciones operaciones() const override { return OpGuardar | OpEliminar; }
 //       bool Guardar() override { ... accionRegistro() == AccNuevo ? INSERT : UPDATE ... }
 //       bool Eliminar() override { ... }
 //   };
+//   LIBRANTA_VENTANA(frmBancos, "frmBancos", lib::TipoVentana::Hija)
+//
+// The toolbar tlbregistro() is a child of the window: put it at the top of
+// the window's layout (layout->setMenuBar(tlbregistro())). A window that
+// overrides Activar() calls VentanaRegistro::Activar() first.
 //
 // Edit state, generic flag and lookup statement belong to each window; the
 // session's AccionRegistro, ManejoGenerico and SqlBusqueda mirror the window
@@ -42,15 +47,15 @@
 #include <optional>
 
 #include "database/recordset.h"
+#include "shell/ventana.h"
 
-class QMenu;
 
 namespace lib {
 
 class BarraRegistro;
 class Conexion;
 
-class VentanaRegistro : public QWidget {
+class VentanaRegistro : public Ventana {
     Q_OBJECT
 public:
     // The operations a window may offer.
@@ -102,17 +107,15 @@ public:
 
     // Copies this window's state into the session (on activation).
     void sincronizarSesion() const;
-    // Closes the window (its sub-window inside the main window, if any).
+    // Closes the window ("Salir", Esc).
     virtual void cerrarVentana();
 
-signals:
-    void activada();
-    void cerrada();
-
 protected:
+    // Coming to the front: the session mirrors this window and the main
+    // window's menu bar and toolbar are hidden.
+    void Activar() override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void vigilarTeclas(QWidget* w);
@@ -138,8 +141,8 @@ public:
     // The dispatcher of the main window.
     static Protocolo& principal();
 
-    // The record window in front. The main window sets it (its active child
-    // window); by default the record window holding the focus.
+    // The record window in front: by default the active child window of
+    // the main window's work area (else the record window with the focus).
     std::function<VentanaRegistro*()> ventanaActiva;
     // The lookup list: runs the statement (with the values), lets the user
     // choose and returns the chosen row's texts (empty texts = nothing).
@@ -150,14 +153,6 @@ public:
     void OpcionMenu(const QString& clave);
     // True when the key was acted upon.
     bool Tecla_Abajo(int tecla, Qt::KeyboardModifiers modificadores);
-
-    // The window popup of the main window: the visible buttons of the
-    // window in front, then the fixed window commands. Each item's data is
-    // its key.
-    void CargarMenuContextual(QMenu& menu) const;
-    // Runs a popup key that is a toolbar key (true); false for the window
-    // arrangement keys the main window handles itself.
-    bool OpcionContextual(const QString& clave);
 
     // Generic operations on a plain catalogue window.
     static void NuevoGenerico(VentanaRegistro& v);

@@ -1,12 +1,16 @@
 #include "shell/sesionusuario.h"
 
-#include <QHostInfo>
 #include <QLocale>
 #include <QWidget>
 
 #include "database/conexion.h"
 #include "services/mensajes.h"
+#include "services/equipo.h"
 #include "services/sesion.h"
+#include "shell/abrirforma.h"
+#include "shell/ganchos.h"
+#include "shell/principal.h"
+#include "shell/protocolo.h"
 
 namespace lib {
 
@@ -141,11 +145,28 @@ SeleccionEmpresa& SeleccionEmpresa::principal()
     return s;
 }
 
+namespace {
+// The main window's company command goes through the company choice.
+[[maybe_unused]] const bool enganchado = [] {
+    ganchos().seleccionarEmpresa = [](int modo) { SeleccionEmpresa::principal().SeleccionarEmpresa(modo); };
+    return true;
+}();
+} // namespace
+
 Conexion& SeleccionEmpresa::con() const { return conexion ? *conexion : Conexion::principal(); }
 
 QString SeleccionEmpresa::equipo() const
 {
-    return (nombreEquipo ? nombreEquipo() : QHostInfo::localHostName()).toLower();
+    return (nombreEquipo ? nombreEquipo() : ObtenerNombreEquipo()).toLower();
+}
+
+void SeleccionEmpresa::abrirPeriodo()
+{
+    const QString nodo = QStringLiteral("mnu_cambiarperiodo");
+    if (abrirNodo)
+        abrirNodo(nodo);
+    else if (frmPrincipal::instancia())
+        AbrirFormaMenu(con(), nodo);
 }
 
 void SeleccionEmpresa::SeleccionarEmpresa(int modo)
@@ -155,7 +176,8 @@ void SeleccionEmpresa::SeleccionarEmpresa(int modo)
     if (!todas)
         valores << normalizarCodigo(sesion().UsuarioActual);
     valores << QStringLiteral("SinMsj");
-    const QStringList fila = catalogo ? catalogo(sqlEmpresas(todas), valores) : QStringList();
+    const auto& lista = catalogo ? catalogo : Protocolo::principal().catalogo;
+    const QStringList fila = lista ? lista(sqlEmpresas(todas), valores) : QStringList();
     if (fila.isEmpty() || fila.first().isEmpty())
         return;
     tomarEmpresa(fila);
@@ -168,8 +190,8 @@ bool SeleccionEmpresa::tomarEmpresa(const QStringList& fila)
     const bool cabeza = fila.value(8).trimmed().toInt() == 1;
     const QString matriz = cabeza ? codigo : fila.value(2);
     if (codigo == s.EmpresaActual && matriz == s.MatrizActual) {
-        if (s.AnoProceso == 0 && abrirNodo)
-            abrirNodo(QStringLiteral("mnu_cambiarperiodo"));
+        if (s.AnoProceso == 0)
+            abrirPeriodo();
         return true;
     }
     if (!SesionesUsuario(con()).RegistrarSesion(codigo, matriz, s.UsuarioActual, equipo())) {
@@ -177,16 +199,19 @@ bool SeleccionEmpresa::tomarEmpresa(const QStringList& fila)
         return false;
     }
     const QString titulo = aplicarEmpresa(s, fila);
+    frmPrincipal* p = frmPrincipal::instancia();
     if (ponerTitulo)
         ponerTitulo(titulo);
-    else if (s.VentanaPrincipal)
-        s.VentanaPrincipal->setWindowTitle(titulo);
+    else if (p)
+        p->setWindowTitle(titulo);
     s.MesProceso = 0;
     s.AnoProceso = 0;
+    const QString estado = textoUsuarioPeriodo(s, 1);
     if (ponerEstado)
-        ponerEstado(textoUsuarioPeriodo(s, 1));
-    if (abrirNodo)
-        abrirNodo(QStringLiteral("mnu_cambiarperiodo"));
+        ponerEstado(estado);
+    else if (p)
+        p->fijarPanelUsuario(estado);
+    abrirPeriodo();
     return true;
 }
 

@@ -66,7 +66,9 @@ class SeleccionEmpresa {
 public:
     static SeleccionEmpresa& principal();
 
-    // Hooks the main window provides. Each has a plain default.
+    // Hooks; each unset one goes to the main window (caption, status
+    // panel, node opening), the program's lookup list (the dispatcher's
+    // catalogo) and the computer name.
     std::function<QStringList(const QString& sql, const QVariantList& valores)> catalogo; // lookup list
     std::function<void(const QString& nodo)> abrirNodo;       // opens a menu node's window
     std::function<void(const QString& texto)> ponerTitulo;    // main window caption
@@ -83,6 +85,7 @@ public:
 
     Conexion& con() const;
     QString equipo() const;
+    void abrirPeriodo();
 };
 
 } // namespace lib

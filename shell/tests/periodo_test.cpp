@@ -16,8 +16,6 @@ private slots:
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Ano) VALUES ('J1', 'MATRIZ', 1, 'J1', 2023)"));
         c.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, Ano, Marzo) VALUES ('J1', 'J1', 2024, 1), ('J1', 'J1', 2023, 0), "
                                   "('J1', 'J1', 2026, 0)"));
-        c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'Admin', 1), ('ANA', 'Ana', 1)"));
-        c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SUPERGRUPO'), ('ANA', 'NOEXISTE')"));
     }
     void cleanupTestCase() { c.cerrar(); }
 
@@ -67,14 +65,12 @@ private slots:
         }
     }
 
-    void empresa_inexistente_y_administradores()
+    void empresa_inexistente()
     {
         const ResultadoPeriodo r = validarPeriodo(c, QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("1"),
                                                   QStringLiteral("2024"), false, QDate(2026, 6, 15));
         QVERIFY(!r.aceptado);
         QVERIFY(r.mensaje.isEmpty());
-        QVERIFY(usuarioEsAdministrador(c, QStringLiteral("admin")));
-        QVERIFY(!usuarioEsAdministrador(c, QStringLiteral("ANA"))); // a group row that does not exist
     }
 };
 LIBRANTA_DB_TEST(PruebaPeriodo)

@@ -3,7 +3,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -45,6 +44,7 @@ public:
     VentanaPrueba(Conexion& con, bool generico) : c(con)
     {
         setObjectName(QStringLiteral("frmPrueba"));
+        fijarHija(false);
         auto* l = new QVBoxLayout(this);
         l->setMenuBar(tlbregistro());
         for (QWidget* w : std::initializer_list<QWidget*>{txtCodigo, txtNombre, txtPorc, cboTipo, dcbCentro, dtpFecha,
@@ -503,15 +503,16 @@ private slots:
             QVERIFY2(p.Tecla_Abajo(tecla, Qt::AltModifier), nombre);
         }
         QCOMPARE(v->llamadas, (QStringList{"Nuevo", "Guardar", "Buscar", "Imprimir"}));
-        v->show();
+        const int antes = v->despues.size();
         QVERIFY(p.Tecla_Abajo(Qt::Key_Escape, Qt::ShiftModifier));
-        QVERIFY(!v->isVisible());
+        QVERIFY(v->descargada());
         QCOMPARE(sesion().AccionRegistro, int(AccSalir));
-        const int despues = v->despues.size();
-        v->show();
+        QCOMPARE(v->despues.size(), antes); // no after-call for Esc
+        auto w = abrir(false);
         p.OpcionMenu(QStringLiteral("Salir"));
-        QVERIFY(!v->isVisible());
-        QCOMPARE(v->despues.size(), despues); // no after-call for "Salir"
+        QVERIFY(w->descargada());
+        QCOMPARE(w->accionRegistro(), int(AccSalir));
+        QVERIFY(w->despues.isEmpty()); // nor for "Salir"
     }
 
     void teclas_de_la_ventana_van_al_despacho()
@@ -525,29 +526,6 @@ private slots:
         // the toolbar button goes the same way
         v->tlbregistro()->boton(QStringLiteral("Cancelar"))->trigger();
         QCOMPARE(v->accionRegistro(), int(AccCancelar));
-    }
-
-    void menu_ventana()
-    {
-        auto v = abrir(false);
-        v->tlbregistro()->boton(QStringLiteral("Reprobar"))->setVisible(false);
-        QMenu menu;
-        Protocolo::principal().CargarMenuContextual(menu);
-        QMenu* sub = menu.actions().first()->menu();
-        QCOMPARE(sub->title(), QStringLiteral("Ventana"));
-        QStringList claves;
-        for (QAction* a : sub->actions())
-            if (!a->isSeparator())
-                claves << a->data().toString();
-        QStringList esperado = kTodas;
-        esperado.removeAll(QStringLiteral("Reprobar"));
-        esperado << "Calculadora" << "Cascada" << "MosaicoV" << "MosaicoH" << "Centrar";
-        QCOMPARE(claves, esperado);
-        QVERIFY(!sub->actions().at(kTodas.indexOf(QStringLiteral("Guardar")))->isEnabled());
-        QVERIFY(!Protocolo::principal().OpcionContextual(QStringLiteral("Cascada")));
-        v->ops = VentanaRegistro::Operaciones(0x1ff);
-        QVERIFY(Protocolo::principal().OpcionContextual(QStringLiteral("Imprimir")));
-        QCOMPARE(v->llamadas, QStringList{QStringLiteral("Imprimir")});
     }
 };
 LIBRANTA_DB_TEST(PruebaProtocolo)
