@@ -69,8 +69,11 @@ void frmCerrarSesiones::Activar()
     // modal, and the window closes itself at the end in every case.
     QTimer::singleShot(0, this, [this] {
         try {
-            CerrarSesionElegida(Conexion::principal(), Protocolo::principal().catalogo, sesion().UsuarioActual,
-                                ObtenerNombreEquipo());
+            CerrarSesionElegida(Conexion::principal(),
+                                [](const QString& sql, const QVariantList& v) {
+                                    return Protocolo::principal().mostrarCatalogo(sql, v);
+                                },
+                                sesion().UsuarioActual, ObtenerNombreEquipo());
         } catch (const ErrorBD& e) {
             msgError(e.texto());
         }

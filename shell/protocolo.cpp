@@ -17,6 +17,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "grid/catalogo.h"
 #include "shell/abrirforma.h"
 #include "shell/etiquetas.h"
 #include "shell/ganchos.h"
@@ -130,19 +131,6 @@ bool VentanaRegistro::eventFilter(QObject* o, QEvent* e)
 }
 
 bool ValidarControles(VentanaRegistro& v) { return ValidarControles(v.controlesDatos()); }
-
-QString condicionAgregada(const QString& sql)
-{
-    QString t = sql;
-    const int orden = t.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
-    if (orden >= 0)
-        t = t.left(orden).trimmed();
-    if (t.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
-        t += QStringLiteral(" AND ");
-    else
-        t += QStringLiteral(" WHERE");
-    return t;
-}
 
 // ---------------------------------------------------------------- helpers
 
@@ -354,13 +342,15 @@ void Protocolo::RefrescarGenerico(VentanaRegistro& v)
 void Protocolo::BuscarGenerico(VentanaRegistro& v)
 {
     const QString sql = v.sqlBusqueda();
-    const QStringList elegida = catalogo ? catalogo(sql, {}) : QStringList();
+    const QStringList elegida = mostrarCatalogo(sql, {});
     if (elegida.isEmpty() || elegida.first().isEmpty())
         return;
     // The key column is the first item of the select list.
     const int coma = sql.indexOf(QLatin1Char(','), 6);
     const QString clave = sql.mid(6, coma < 0 ? -1 : coma - 6).trimmed();
-    QString consulta = condicionAgregada(sql) + QLatin1Char(' ') + clave + QStringLiteral(" = ?");
+    QString consulta = sql;
+    AgregarCondicionWhere(consulta);
+    consulta += QLatin1Char(' ') + clave + QStringLiteral(" = ?");
     QVariantList params;
     if (v.objectName().compare(QLatin1String("frmTablaValores"), Qt::CaseInsensitive) == 0) {
         consulta += QStringLiteral(" AND Codigo = ?");
@@ -399,6 +389,16 @@ Protocolo& Protocolo::principal()
 {
     static Protocolo p;
     return p;
+}
+
+QStringList Protocolo::mostrarCatalogo(const QString& sql, const QVariantList& valores)
+{
+    if (catalogo)
+        return catalogo(sql, valores);
+    QStringList textos;
+    for (const QVariant& v : valores)
+        textos << v.toString();
+    return MostrarCatalogo(con(), sql, textos).textos();
 }
 
 Conexion& Protocolo::con() const { return conexion ? *conexion : Conexion::principal(); }

@@ -132,10 +132,6 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(VentanaRegistro::Operaciones)
 // Checks the window's tagged controls in its declared order.
 bool ValidarControles(VentanaRegistro& ventana);
 
-// Adds the condition glue to a SELECT: cuts a final ORDER BY and appends
-// " WHERE" or " AND ".
-QString condicionAgregada(const QString& sql);
-
 class Protocolo {
 public:
     // The dispatcher of the main window.
@@ -146,7 +142,9 @@ public:
     std::function<VentanaRegistro*()> ventanaActiva;
     // The lookup list: runs the statement (with the values), lets the user
     // choose and returns the chosen row's texts (empty texts = nothing).
+    // Unset: the program's lookup list (MostrarCatalogo) on conexion.
     std::function<QStringList(const QString& sql, const QVariantList& valores)> catalogo;
+    QStringList mostrarCatalogo(const QString& sql, const QVariantList& valores);
     // The connection the generic lookup reads (default: the shared one).
     Conexion* conexion = nullptr;
 

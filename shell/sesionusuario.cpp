@@ -176,8 +176,8 @@ void SeleccionEmpresa::SeleccionarEmpresa(int modo)
     if (!todas)
         valores << normalizarCodigo(sesion().UsuarioActual);
     valores << QStringLiteral("SinMsj");
-    const auto& lista = catalogo ? catalogo : Protocolo::principal().catalogo;
-    const QStringList fila = lista ? lista(sqlEmpresas(todas), valores) : QStringList();
+    const QStringList fila = catalogo ? catalogo(sqlEmpresas(todas), valores)
+                                      : Protocolo::principal().mostrarCatalogo(sqlEmpresas(todas), valores);
     if (fila.isEmpty() || fila.first().isEmpty())
         return;
     tomarEmpresa(fila);

@@ -450,8 +450,6 @@ private slots:
         v->txtNombre->setText(QStringLiteral("sin cambio"));
         Protocolo::principal().OpcionMenu(QStringLiteral("Buscar"));
         QCOMPARE(v->txtNombre->text(), QStringLiteral("sin cambio"));
-        QCOMPARE(condicionAgregada(QStringLiteral("SELECT A, B FROM T ORDER BY A")), QStringLiteral("SELECT A, B FROM T WHERE"));
-        QCOMPARE(condicionAgregada(QStringLiteral("SELECT A, B FROM T WHERE X = 1")), QStringLiteral("SELECT A, B FROM T WHERE X = 1 AND "));
     }
 
     void estado_por_ventana()
