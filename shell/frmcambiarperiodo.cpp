@@ -20,6 +20,19 @@
 
 namespace lib {
 
+namespace {
+// A stand-alone window shows centred on the main window.
+void centrarSobrePrincipal(QWidget* w)
+{
+    if (frmPrincipal* p = frmPrincipal::instancia(); p && p->isVisible()) {
+        if (!w->testAttribute(Qt::WA_Resized))
+            w->adjustSize();
+        const QRect r = p->frameGeometry();
+        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+} // namespace
+
 frmCambiarPeriodo::frmCambiarPeriodo()
 {
     setObjectName(QStringLiteral("frmCambiarPeriodo"));
@@ -52,6 +65,7 @@ frmCambiarPeriodo::frmCambiarPeriodo()
 
 void frmCambiarPeriodo::Cargar()
 {
+    centrarSobrePrincipal(this);
     const Sesion& s = sesion();
     sesion().ManejoGenerico = false;
     const QDate hoy = QDate::currentDate();

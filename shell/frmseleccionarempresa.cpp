@@ -13,10 +13,24 @@
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
+#include "shell/principal.h"
 #include "shell/registroventanas.h"
 #include "shell/sesionusuario.h"
 
 namespace lib {
+
+namespace {
+// A stand-alone window shows centred on the main window.
+void centrarSobrePrincipal(QWidget* w)
+{
+    if (frmPrincipal* p = frmPrincipal::instancia(); p && p->isVisible()) {
+        if (!w->testAttribute(Qt::WA_Resized))
+            w->adjustSize();
+        const QRect r = p->frameGeometry();
+        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+} // namespace
 
 namespace {
 constexpr int RolClave = Qt::UserRole;
@@ -59,6 +73,7 @@ QTreeWidgetItem* frmSeleccionarEmpresa::nodo(const QString& clave) const
 
 void frmSeleccionarEmpresa::Cargar()
 {
+    centrarSobrePrincipal(this);
     Sesion& s = sesion();
     Conexion& c = conexion ? *conexion : Conexion::principal();
     s.RaizArbol = QStringLiteral("Quorvel");
