@@ -332,14 +332,18 @@ void Conexion::abrir(const ParametrosConexion& p)
     bd_ = QSqlDatabase::database(nombre, false);
     nativo_ = p.motor == Motor::SQLite ? manejadorSqlite(bd_) : nullptr;
     generacion_ = nueva;
+    conectada_ = true;
     motor_ = p.motor;
     dialecto_ = Dialecto(p.motor);
 }
 
 void Conexion::cerrar()
 {
-    if (generacion_ == 0)
+    // Closing twice touches nothing (also at exit, when the driver
+    // registry may already be gone).
+    if (generacion_ == 0 || !conectada_)
         return;
+    conectada_ = false;
     olvidarSentencias();
     bd_ = QSqlDatabase();
     nativo_ = nullptr;
