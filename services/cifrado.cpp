@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QSettings>
 
+#include "services/archivosdatos.h"
 #include "services/compat.h"
 
 namespace lib {
@@ -18,10 +19,7 @@ QString& tabla()
     return t;
 }
 
-QString archivoAjustes()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/libranta.ini");
-}
+QString archivoAjustes() { return carpetaPrograma() + QStringLiteral("/libranta.ini"); }
 } // namespace
 
 const QString& TablaCifrado() { return tabla(); }
@@ -49,6 +47,8 @@ void fijarTablaCifrado(const QString& t)
         throw ErrorCifrado(error.toStdString());
     tabla() = t;
 }
+
+void reiniciarTablaCifrado() { tabla().clear(); }
 
 void InicializarTablaCifrado()
 {

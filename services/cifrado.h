@@ -35,6 +35,8 @@ void InicializarTablaCifrado();
 QString validarTablaCifrado(const QString& tabla);
 // Tests and set-up tools: use this table from now on (validated).
 void fijarTablaCifrado(const QString& tabla);
+// Tests: forget the table, so the next use reads the setting again.
+void reiniciarTablaCifrado();
 
 // Plain text -> stored form. Throws ErrorCifrado for a text longer than 254
 // characters or holding a character the code page lacks (which could not

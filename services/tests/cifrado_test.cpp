@@ -1,3 +1,4 @@
+#include "services/archivosdatos.h"
 #include "services/cifrado.h"
 #include "services/compat.h"
 #include "testkit/prueba.h"
@@ -99,6 +100,29 @@ private slots:
             QVERIFY2(!validarTablaCifrado(mala).isEmpty(), qPrintable(mala));
         QCOMPARE(SimbolosADigitos(QStringLiteral("x") + sim("409") + QStringLiteral("#")), QStringLiteral("409"));
         QCOMPARE(DigitosASimbolos(QStringLiteral("a")), sim("0"));
+    }
+
+    void tabla_desde_el_ajuste()
+    {
+        QTemporaryDir dir;
+        fijarCarpetaPrograma(dir.path());
+        const auto escribirAjuste = [&dir](const QString& valor) {
+            QSettings s(dir.filePath(QStringLiteral("libranta.ini")), QSettings::IniFormat);
+            s.setValue(QStringLiteral("Cifrado/TablaSimbolos"), valor);
+        };
+        escribirAjuste(QStringLiteral("abcdefghij"));
+        reiniciarTablaCifrado();
+        InicializarTablaCifrado();
+        QCOMPARE(TablaCifrado(), QStringLiteral("abcdefghij"));
+        QCOMPARE(Encriptar(QStringLiteral("A")), QStringLiteral("gf?"));
+        escribirAjuste(QStringLiteral("abcdefghi?"));
+        reiniciarTablaCifrado();
+        QVERIFY_THROWS_EXCEPTION(ErrorCifrado, InicializarTablaCifrado());
+        QVERIFY_THROWS_EXCEPTION(ErrorCifrado, Encriptar(QStringLiteral("A"))); // never with a bad table
+        fijarCarpetaPrograma(QString());
+        reiniciarTablaCifrado();
+        InicializarTablaCifrado();
+        QCOMPARE(TablaCifrado(), QString::fromUtf16(TablaCifradoPredeterminada));
     }
 };
 

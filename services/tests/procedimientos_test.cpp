@@ -1,3 +1,4 @@
+#include "database/conexion.h"
 #include "services/compat.h"
 #include "services/equipo.h"
 #include "services/meses.h"
@@ -137,6 +138,33 @@ private slots:
         QCOMPARE(n.has_value(), valido);
         if (valido)
             QCOMPARE(*n, esperado);
+    }
+
+    void solo_tablas_y_columnas_de_la_lista_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QString>("operador");
+        QTest::newRow("tabla ajena") << "pg_user" << "usesysid" << "" << "=";
+        QTest::newRow("columna ajena") << "EMPRESA" << "PasswordOzmar" << "" << "=";
+        QTest::newRow("inyeccion en tabla") << "EMPRESA; DROP TABLE EMPRESA" << "Ano" << "" << "=";
+        QTest::newRow("inyeccion en columna") << "EMPRESA" << "Ano) FROM EMPRESA --" << "" << "=";
+        QTest::newRow("filtro ajeno") << "EMPRESA" << "Ano" << "1=1 OR Codigo" << "=";
+        QTest::newRow("operador ajeno") << "EMPRESA" << "Ano" << "Codigo" << "= '' OR 1=1 OR Codigo =";
+    }
+    void solo_tablas_y_columnas_de_la_lista()
+    {
+        // Refused before anything reaches a connection.
+        Conexion sinAbrir(QStringLiteral("sin-abrir"));
+        QFETCH(QString, tabla);
+        QFETCH(QString, columna);
+        QFETCH(QString, filtro);
+        QFETCH(QString, operador);
+        QList<Filtro> f;
+        if (!filtro.isEmpty())
+            f << Filtro{filtro, 1, operador};
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SiguienteCodigo(sinAbrir, tabla, columna, f));
     }
 
     void seleccionar_texto()
