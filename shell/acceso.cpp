@@ -5,7 +5,7 @@
 #include "database/conexion.h"
 #include "services/claves.h"
 #include "services/sesion.h"
-#include "shell/ganchos.h"
+#include "services/equipo.h"
 
 namespace lib {
 
@@ -57,8 +57,8 @@ int VerificacionClave::pausaFallo() { return g_pausaFallo; }
 
 void RegistrarInicioSesion(Conexion& c, const QString& usuario)
 {
-    const QString ip = ganchos().direccionIp ? ganchos().direccionIp() : QString();
-    const QString equipo = ganchos().nombreEquipo ? ganchos().nombreEquipo() : QString();
+    const QString ip = ObtenerDireccionIP();
+    const QString equipo = ObtenerNombreHost();
     c.ejecutar(QStringLiteral("INSERT INTO INICIOSESION (Usuario, DireccionIp, NombreEquipo, FechaRegistro) VALUES (?, ?, ?, ") +
                    c.dialecto().ahora() + QStringLiteral(")"),
                {usuario, ip, equipo});

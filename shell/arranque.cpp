@@ -1,6 +1,7 @@
 #include "shell/arranque.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "database/conexion.h"
 #include "database/migraciones.h"
 #include "services/claves.h"
+#include "services/parametros.h"
 #include "services/mensajes.h"
 #include "shell/configservidor.h"
 #include "shell/frmconfservidor.h"
@@ -127,12 +129,10 @@ bool Conectar(const QString& ruta, const QString& datos, const std::function<voi
 bool Conectar()
 {
     return Conectar(rutaArchivoServidor(), carpetaDatos(), [] {
-        std::unique_ptr<Ventana> v(RegistroVentanas::instancia().crear(QStringLiteral("frmConfServidor")));
-        if (!v)
-            return;
-        Ventana* w = v.release(); // deletes itself when it closes
-        if (w->cargar())
-            w->mostrarModal();
+        // The window deletes itself when it closes.
+        if (Ventana* v = RegistroVentanas::instancia().crear(QStringLiteral("frmConfServidor")))
+            if (v->cargar())
+                v->mostrarModal();
     });
 }
 
@@ -156,6 +156,12 @@ int Main(int argc, char** argv)
         Form1 splash;
         splash.mostrarModal();
     }
+    // A database without the system tables: choose another one.
+    fijarAbrirConfiguracionServidor([] {
+        if (Ventana* v = RegistroVentanas::instancia().crear(QStringLiteral("frmConfServidor")))
+            if (v->cargar())
+                v->mostrarModal();
+    });
 
     Conexion& conexion = Conexion::principal();
     try {
@@ -177,6 +183,8 @@ int Main(int argc, char** argv)
 
     auto* principal = new frmPrincipal;
     principal->setAttribute(Qt::WA_DeleteOnClose);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        principal->setGeometry(s->availableGeometry());
     principal->showMaximized();
     principal->cargar();
     const int r = app.exec();

@@ -80,7 +80,10 @@ QString descifrarLineaClave(const QString& linea) { return descifrador()(linea);
 namespace {
 Cifrador& cifrador()
 {
-    static Cifrador c = [](const QString& s) { return s; };
+    static Cifrador c = [](const QString& s) {
+        InicializarTablaCifrado();
+        return Encriptar(s);
+    };
     return c;
 }
 } // namespace
@@ -113,7 +116,7 @@ QStringList lineasServidor(const DatosServidor& d)
 {
     const bool sqlite = d.motor == Motor::SQLite;
     return {d.baseDatos.trimmed(),
-            sqlite ? QString() : d.servidor.trimmed().toUpper(),
+            sqlite ? QString() : (d.servidor.trimmed().startsWith(QLatin1Char('/')) ? d.servidor.trimmed() : d.servidor.trimmed().toUpper()),
             d.autenticacion == 0 || sqlite ? QStringLiteral("0") : QStringLiteral("1"),
             sqlite || d.autenticacion == 0 ? QString() : d.usuario.trimmed(),
             sqlite || d.autenticacion == 0 ? QString() : cifrarLineaClave(d.clave.trimmed()),

@@ -21,7 +21,9 @@ void GuardarRutaReporte(const QString& ruta, const QString& datos)
     s.ConfigRutaReporte = QStringList{limpia};
     const QString archivo = datos + QStringLiteral("/rutareporte.txt");
     if (!limpia.isEmpty()) {
-        escribirLineas(archivo, {limpia});
+        CrearArchivoDatos(archivo);
+        EscribirArchivoRutaReporte(archivo, 1);
+        // The trimmed folder, the same that was written.
         s.RutaReporteActual = limpia;
     } else {
         QFile::remove(archivo);

@@ -60,7 +60,9 @@ void AplicarConfiguracion(const QStringList& lineas)
 
 bool ConectarInicio(Conexion& c, const DatosServidor& d, const QString& carpeta, const QString& ruta)
 {
+    QStringList lineas;
     try {
+        lineas = lineasServidor(d); // enciphers the password
         const ParametrosConexion p = parametrosDeDatos(d, carpeta);
         if (p.motor == Motor::SQLite)
             QDir().mkpath(QFileInfo(p.baseDatos).absolutePath());
@@ -73,16 +75,18 @@ bool ConectarInicio(Conexion& c, const DatosServidor& d, const QString& carpeta,
         avisarFallo(e);
         return false;
     }
-    const QStringList lineas = lineasServidor(d);
-    escribirLineas(ruta, lineas);
     AplicarConfiguracion(lineas);
+    CrearArchivoDatos(ruta);
+    EscribirArchivoServidor(ruta, int(lineas.size()));
     return true;
 }
 
 ResultadoCambio CambiarServidor(Conexion& c, const DatosServidor& d, const QString& carpeta, const QString& ruta)
 {
     const ParametrosConexion p = parametrosDeDatos(d, carpeta);
+    QStringList lineas;
     try {
+        lineas = lineasServidor(d); // enciphers the password
         // A throw-away connection first: the values connect and the schema is
         // there before anything of the running session is touched.
         if (p.motor == Motor::SQLite)
@@ -109,9 +113,9 @@ ResultadoCambio CambiarServidor(Conexion& c, const DatosServidor& d, const QStri
         avisarFallo(e);
         return ResultadoCambio::FalloConexion;
     }
-    const QStringList lineas = lineasServidor(d);
-    escribirLineas(ruta, lineas);
     AplicarConfiguracion(lineas);
+    CrearArchivoDatos(ruta);
+    EscribirArchivoServidor(ruta, int(lineas.size()));
     return ResultadoCambio::Cambiado;
 }
 
@@ -170,6 +174,8 @@ frmConfServidor::frmConfServidor()
     connect(cmbSQL_, &QComboBox::currentIndexChanged, this, &frmConfServidor::elegirMotor);
     connect(grupoAut_, &QButtonGroup::idClicked, this, &frmConfServidor::elegirAutenticacion);
     connect(txtServidor_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.startsWith(QLatin1Char('/')))
+            return; // a socket folder keeps its case
         const int pos = txtServidor_->cursorPosition();
         txtServidor_->setText(t.toUpper());
         txtServidor_->setCursorPosition(pos);
@@ -199,7 +205,7 @@ void frmConfServidor::Cargar()
 void frmConfServidor::fijarDatos(const DatosServidor& d)
 {
     cmbSQL_->setCurrentIndex(d.motor == Motor::PostgreSQL ? 1 : 0);
-    txtServidor_->setText(d.servidor.toUpper());
+    txtServidor_->setText(d.servidor.startsWith(QLatin1Char('/')) ? d.servidor : d.servidor.toUpper());
     txtBaseDatos_->setText(d.baseDatos);
     grupoAut_->setExclusive(false);
     optAutenticacion_[0]->setChecked(d.autenticacion == 0);

@@ -80,6 +80,15 @@ VerificarClave::VerificarClave()
 
 bool VerificarClave::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress && o == txtClaveUsuario_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Enter in the password goes to the accept button.
+            if (auto* b = findChild<QPushButton*>(QStringLiteral("cmdAceptar")))
+                b->setFocus();
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn)
         if (auto* l = qobject_cast<QLineEdit*>(o))
             QMetaObject::invokeMethod(l, &QLineEdit::selectAll, Qt::QueuedConnection);

@@ -23,11 +23,6 @@ struct Ganchos {
     // The company choice after a login or from "Seleccionar Empresa":
     // modo 1 = every company, 2 = the user's companies.
     std::function<void(int modo)> seleccionarEmpresa;
-    // Loads the system name and the settings row into the session.
-    std::function<void()> cargarParametros;
-    // This computer's host name and IPv4 address for the logs.
-    std::function<QString()> nombreEquipo;
-    std::function<QString()> direccionIp;
     // The generic refresh of a plain catalogue window just opened from its
     // node (shows its first record, controls disabled).
     std::function<void(Ventana*)> refrescoGenerico;

@@ -21,7 +21,9 @@
 #include <QUrl>
 
 #include "database/conexion.h"
+#include "services/equipo.h"
 #include "services/mensajes.h"
+#include "services/parametros.h"
 #include "services/sesion.h"
 #include "shell/abrirforma.h"
 #include "shell/acceso.h"
@@ -166,8 +168,7 @@ frmPrincipal::frmPrincipal()
         frmPrincipal* p = g_principal;
         if (!p)
             return;
-        if (ganchos().cargarParametros)
-            ganchos().cargarParametros();
+        CargarParametros();
         p->btnEmpresa_->setVisible(false);
         p->sepEmpresa_->setVisible(false);
         p->fijarPanelUsuario(QStringLiteral("Linea de Mensajes"));
@@ -189,13 +190,11 @@ void frmPrincipal::cargar(bool conTemporizador)
 {
     Sesion& s = sesion();
     s.VentanaPrincipal = this;
-    const QString equipo = ganchos().nombreEquipo ? ganchos().nombreEquipo() : QString();
-    panel_[5]->setText(equipo.toLower());
+    panel_[5]->setText(ObtenerNombreEquipo().toLower());
     panel_[4]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     panel_[6]->setText(QStringLiteral("Ver: ") + QCoreApplication::applicationVersion());
     aplicarFuente(fuenteMenu());
-    if (ganchos().cargarParametros)
-        ganchos().cargarParametros();
+    CargarParametros();
     setWindowTitle(s.DescripcionSistema.isEmpty() ? QStringLiteral("Libranta") : s.DescripcionSistema);
     actualizarPanelServidor();
     fijarPanelUsuario(QStringLiteral("Linea de mensajes "));

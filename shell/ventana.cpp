@@ -1,10 +1,14 @@
 #include "shell/ventana.h"
 
+#include "services/sesion.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 
 namespace lib {
@@ -110,6 +114,10 @@ void Ventana::keyPressEvent(QKeyEvent* e)
     // Enter in a text box moves on as Tab does; Esc is left to the window.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
         QWidget* f = focusWidget();
+        if (auto* b = qobject_cast<QAbstractButton*>(f); b && f->inherits("QPushButton")) {
+            b->click();
+            return;
+        }
         if (f && (f->inherits("QLineEdit") || f->inherits("QComboBox") || f->inherits("QAbstractSpinBox"))) {
             focusNextChild();
             return;
@@ -128,6 +136,13 @@ void Ventana::mostrarModal()
     QEventLoop bucle;
     connect(this, &Ventana::descargadaSenal, &bucle, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &bucle, &QEventLoop::quit);
+    adjustSize();
+    // Centred over the main window (or the screen).
+    QWidget* sobre = sesion().VentanaPrincipal;
+    const QRect marco = sobre && sobre->isVisible() ? sobre->frameGeometry()
+                                                   : (screen() ? screen()->availableGeometry() : QRect());
+    if (marco.isValid())
+        move(marco.center() - QPoint(width() / 2, height() / 2));
     show();
     raise();
     activateWindow();
