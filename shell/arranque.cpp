@@ -17,10 +17,13 @@
 
 #include "database/conexion.h"
 #include "database/migraciones.h"
+#include "grid/frmcmddlgspr.h"
+#include "services/calculadora.h"
 #include "services/claves.h"
 #include "services/parametros.h"
 #include "services/mensajes.h"
 #include "shell/configservidor.h"
+#include "shell/ganchos.h"
 #include "shell/frmconfservidor.h"
 #include "shell/presentacion.h"
 #include "shell/principal.h"
@@ -156,6 +159,10 @@ int Main(int argc, char** argv)
         Form1 splash;
         splash.mostrarModal();
     }
+    // Shared windows of other libraries that the main window opens or unloads.
+    ganchos().crearCalculadora = [](QWidget* padre) -> QWidget* { return crearCalculadora(padre); };
+    ganchos().descargarHerramientasGrilla = [] { DescargarFrmCmdDlgSpr(); };
+
     // A database without the system tables: choose another one.
     fijarAbrirConfiguracionServidor([] {
         if (Ventana* v = RegistroVentanas::instancia().crear(QStringLiteral("frmConfServidor")))
