@@ -1,5 +1,7 @@
 #include "shell/configservidor.h"
 
+#include "services/cifrado.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,41 +11,7 @@
 
 namespace lib {
 
-QString carpetaPrograma() { return QCoreApplication::applicationDirPath(); }
-QString carpetaDatos() { return carpetaPrograma() + QStringLiteral("/data"); }
 QString rutaArchivoServidor() { return carpetaDatos() + QStringLiteral("/srvsql.txt"); }
-
-QStringList leerLineas(const QString& ruta, int maximo)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("No se puede leer el archivo %1").arg(ruta).toStdString());
-    QStringList lineas;
-    const QByteArray datos = f.readAll();
-    QString texto = QString::fromUtf8(datos);
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (texto.endsWith(QLatin1Char('\n')))
-        texto.chop(1);
-    if (!datos.isEmpty())
-        lineas = texto.split(QLatin1Char('\n'));
-    if (lineas.size() > maximo)
-        throw std::runtime_error(
-            QStringLiteral("Subíndice fuera del intervalo: el archivo %1 tiene más de %2 líneas").arg(ruta).arg(maximo).toStdString());
-    return lineas;
-}
-
-void escribirLineas(const QString& ruta, const QStringList& lineas)
-{
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("No se puede escribir el archivo %1").arg(ruta).toStdString());
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const QString& l : lineas)
-        f.write(l.toUtf8() + "\r\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 
 Motor motorDeConfig(const QStringList& config)
 {
@@ -98,7 +66,10 @@ ParametrosConexion parametrosDeConfig(const QStringList& config, const QString& 
 namespace {
 Descifrador& descifrador()
 {
-    static Descifrador d = [](const QString& s) { return s; };
+    static Descifrador d = [](const QString& s) {
+        InicializarTablaCifrado();
+        return DesencriptarTexto(s);
+    };
     return d;
 }
 } // namespace

@@ -18,20 +18,15 @@
 #include <functional>
 
 #include "database/conexion.h"
+#include "services/archivosdatos.h"
 
 namespace lib {
 
 constexpr int LineasArchivoServidor = 7;
 
-QString carpetaPrograma();          // folder of the running program
-QString carpetaDatos();             // <program>/data
+// carpetaPrograma(), carpetaDatos(), leerLineas() and escribirLineas()
+// come from services/archivosdatos.h.
 QString rutaArchivoServidor();      // <program>/data/srvsql.txt
-
-// Reads the lines of a settings file. Throws std::runtime_error when the
-// file cannot be read or has more than `maximo` lines.
-QStringList leerLineas(const QString& ruta, int maximo);
-// Writes the lines with CR LF ends, owner-only permissions.
-void escribirLineas(const QString& ruta, const QStringList& lineas);
 
 // The engine a settings file names (line 6 rule above).
 Motor motorDeConfig(const QStringList& config);
@@ -43,7 +38,9 @@ QString etiquetaMotor(Motor m);
 ParametrosConexion parametrosDeConfig(const QStringList& config, const QString& clave,
                                       const QString& carpetaDatos);
 
-// Deciphers the password line of the settings file.
+// Deciphers the password line of the settings file (by default with the
+// password cipher of services/cifrado.h; throws ErrorCifrado when the line
+// is not in its stored form).
 using Descifrador = std::function<QString(const QString&)>;
 void fijarDescifrador(Descifrador d);
 QString descifrarLineaClave(const QString& linea);

@@ -1,0 +1,86 @@
+#include "services/parametros.h"
+
+#include <QFileInfo>
+#include <QWidget>
+#include <cstdlib>
+
+#include "database/conexion.h"
+#include "services/archivosdatos.h"
+#include "services/mensajes.h"
+#include "services/sesion.h"
+
+namespace lib {
+
+namespace {
+std::function<void()>& abrirConfiguracion()
+{
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()>& terminar()
+{
+    static std::function<void()> f = [] { std::exit(EXIT_FAILURE); };
+    return f;
+}
+
+void aviso(const QString& descripcion)
+{
+    msgExclamacion(descripcion + QStringLiteral("! Base de datos no valida.!"), QStringLiteral("Información"));
+}
+
+void cargar(Conexion& c)
+{
+    Sesion& s = sesion();
+    s.SqlTexto = QStringLiteral("SELECT * FROM Sistemas ");
+    Recordset r = c.consultar(s.SqlTexto);
+    if (!r.vacio()) {
+        s.NombreDelSistema = r.texto(QStringLiteral("NombreSistema"));
+        s.DescripcionSistema = r.texto(QStringLiteral("Descripcion"));
+        if (s.VentanaPrincipal)
+            s.VentanaPrincipal->setWindowTitle(s.DescripcionSistema);
+    }
+    s.SqlTexto = QStringLiteral("SELECT * FROM PARAMETRO ");
+    r = c.consultar(s.SqlTexto);
+    if (r.vacio())
+        return;
+    bool deArchivo = false;
+    const QString archivo = rutaArchivoRutaReporte();
+    if (QFileInfo(archivo).isFile()) {
+        LeerArchivoRutaReporte(archivo);
+        if (!s.ConfigRutaReporte.value(0).isEmpty()) {
+            s.RutaReporteActual = s.ConfigRutaReporte.value(0);
+            deArchivo = true;
+        }
+    }
+    if (!deArchivo)
+        s.RutaReporteActual = r.texto(QStringLiteral("RutaReporte"));
+    s.EtiquetaIDEmpresa = r.texto(QStringLiteral("NombreIDEmpresa"));
+}
+} // namespace
+
+void fijarAbrirConfiguracionServidor(std::function<void()> f) { abrirConfiguracion() = std::move(f); }
+void fijarTerminarPrograma(std::function<void()> f) { terminar() = std::move(f); }
+
+void CargarParametros() { CargarParametros(Conexion::principal()); }
+
+void CargarParametros(Conexion& c)
+{
+    try {
+        cargar(c);
+    } catch (const ErrorBD& e) {
+        aviso(e.texto());
+        if (e.tipo() == TipoErrorBD::TablaInexistente) {
+            if (abrirConfiguracion())
+                abrirConfiguracion()();
+            return;
+        }
+        if (terminar())
+            terminar()();
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+        if (terminar())
+            terminar()();
+    }
+}
+
+} // namespace lib
