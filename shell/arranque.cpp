@@ -19,6 +19,11 @@
 #include "services/claves.h"
 #include "services/mensajes.h"
 #include "shell/configservidor.h"
+#include "shell/frmconfservidor.h"
+#include "shell/presentacion.h"
+#include "shell/principal.h"
+#include "shell/registroventanas.h"
+#include "shell/ventana.h"
 
 namespace lib {
 
@@ -99,12 +104,46 @@ bool pedirClaveAdministrador(QString& clave)
 
 } // namespace
 
+bool Conectar(const QString& ruta, const QString& datos, const std::function<void()>& mostrarConfiguracion)
+{
+    Conexion& c = Conexion::principal();
+    if (!QFileInfo::exists(ruta)) {
+        mostrarConfiguracion();
+        return c.abierta();
+    }
+    QStringList config = leerLineas(ruta, LineasArchivoServidor);
+    while (config.size() < LineasArchivoServidor)
+        config << QString();
+    try {
+        conectarYMigrar(c, config, datos);
+        AplicarConfiguracion(config);
+    } catch (const ErrorBD& e) {
+        msgInformacion(e.texto() + QStringLiteral("\rPor Favor intente de nuevo...!"));
+        mostrarConfiguracion();
+    }
+    return c.abierta();
+}
+
+bool Conectar()
+{
+    return Conectar(rutaArchivoServidor(), carpetaDatos(), [] {
+        std::unique_ptr<Ventana> v(RegistroVentanas::instancia().crear(QStringLiteral("frmConfServidor")));
+        if (!v)
+            return;
+        Ventana* w = v.release(); // deletes itself when it closes
+        if (w->cargar())
+            w->mostrarModal();
+    });
+}
+
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Libranta"));
     app.setApplicationDisplayName(QStringLiteral("Libranta"));
     app.setOrganizationName(QStringLiteral("Quorvel"));
+    app.setApplicationVersion(QStringLiteral(LIBRANTA_VERSION));
+    app.setWindowIcon(iconoPrograma());
 
     auto instancia = tomarInstanciaUnica(QStringLiteral("libranta"));
     if (!instancia) {
@@ -113,40 +152,33 @@ int Main(int argc, char** argv)
         return 1;
     }
 
+    {
+        Form1 splash;
+        splash.mostrarModal();
+    }
+
     Conexion& conexion = Conexion::principal();
     try {
-        const QString ruta = rutaArchivoServidor();
-        if (!QFileInfo::exists(ruta)) {
-            msgExclamacion(QStringLiteral("No existe el archivo de configuración del servidor:\n%1").arg(QDir::toNativeSeparators(ruta)));
-            return 1;
-        }
-        const QStringList config = leerLineas(ruta, LineasArchivoServidor);
-        try {
-            conectarYMigrar(conexion, config, carpetaDatos());
-        } catch (const ErrorBD& e) {
-            msgInformacion(e.texto() + QStringLiteral("\rPor Favor intente de nuevo...!"));
-            return 1;
-        }
+        if (!Conectar())
+            return 0; // the settings window was closed without a connection
         if (!hayUsuarios(conexion)) {
             QString clave;
             if (!pedirClaveAdministrador(clave))
-                return 1;
+                return 0;
             crearAdministrador(conexion, clave);
         }
     } catch (const ErrorBD& e) {
         Mensajes::mostrar({e.codigoNativo() + QLatin1Char('\n') + e.texto(), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});
         return 1;
     } catch (const std::exception& e) {
-        Mensajes::mostrar({QStringLiteral("9\n") + QString::fromStdString(e.what()), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});
+        Mensajes::mostrar({QStringLiteral("9\n") + QString::fromUtf8(e.what()), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});
         return 1;
     }
 
-    QMainWindow principal;
-    const QString descripcion = conexion.valor(QStringLiteral("SELECT Descripcion FROM Sistemas")).toString();
-    principal.setWindowTitle(descripcion.isEmpty() ? QStringLiteral("Libranta") : descripcion);
-    principal.setCentralWidget(new QMdiArea);
-    principal.resize(1024, 700);
-    principal.show();
+    auto* principal = new frmPrincipal;
+    principal->setAttribute(Qt::WA_DeleteOnClose);
+    principal->showMaximized();
+    principal->cargar();
     const int r = app.exec();
     conexion.cerrar();
     return r;

@@ -77,4 +77,66 @@ Descifrador& descifrador()
 void fijarDescifrador(Descifrador d) { descifrador() = std::move(d); }
 QString descifrarLineaClave(const QString& linea) { return descifrador()(linea); }
 
+namespace {
+Cifrador& cifrador()
+{
+    static Cifrador c = [](const QString& s) { return s; };
+    return c;
+}
+} // namespace
+
+void fijarCifrador(Cifrador c) { cifrador() = std::move(c); }
+QString cifrarLineaClave(const QString& clave) { return cifrador()(clave); }
+
+QString validarDatosServidor(const DatosServidor& d, int* campo)
+{
+    auto fijar = [&](int c) {
+        if (campo)
+            *campo = c;
+    };
+    if (d.motor == Motor::PostgreSQL && d.servidor.trimmed().isEmpty()) {
+        fijar(0);
+        return QStringLiteral("Debe escribir un nombre de servidor y de base de datos!");
+    }
+    if (d.baseDatos.trimmed().isEmpty()) {
+        fijar(1);
+        return QStringLiteral("Debe escribir un nombre de servidor y de base de datos!");
+    }
+    if (d.motor == Motor::PostgreSQL && d.autenticacion == 1 && d.usuario.trimmed().isEmpty()) {
+        fijar(2);
+        return QStringLiteral("Ingrese el usuario de SQL Server...!");
+    }
+    return {};
+}
+
+QStringList lineasServidor(const DatosServidor& d)
+{
+    const bool sqlite = d.motor == Motor::SQLite;
+    return {d.baseDatos.trimmed(),
+            sqlite ? QString() : d.servidor.trimmed().toUpper(),
+            d.autenticacion == 0 || sqlite ? QStringLiteral("0") : QStringLiteral("1"),
+            sqlite || d.autenticacion == 0 ? QString() : d.usuario.trimmed(),
+            sqlite || d.autenticacion == 0 ? QString() : cifrarLineaClave(d.clave.trimmed()),
+            etiquetaMotor(d.motor)};
+}
+
+ParametrosConexion parametrosDeDatos(const DatosServidor& d, const QString& datos)
+{
+    QStringList l = lineasServidor(d);
+    l[4] = QString();
+    return parametrosDeConfig(l, d.clave.trimmed(), datos);
+}
+
+DatosServidor datosDeConfig(const QStringList& config)
+{
+    DatosServidor d;
+    d.motor = motorDeConfig(config);
+    d.baseDatos = config.value(0).trimmed();
+    d.servidor = config.value(1).trimmed();
+    d.autenticacion = config.value(2).trimmed() == QLatin1String("0") ? 0 : 1;
+    d.usuario = config.value(3).trimmed();
+    d.clave = descifrarLineaClave(config.value(4));
+    return d;
+}
+
 } // namespace lib

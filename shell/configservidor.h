@@ -44,5 +44,32 @@ ParametrosConexion parametrosDeConfig(const QStringList& config, const QString& 
 using Descifrador = std::function<QString(const QString&)>;
 void fijarDescifrador(Descifrador d);
 QString descifrarLineaClave(const QString& linea);
+// Enciphers a password for line 5 (the twin of the above).
+using Cifrador = std::function<QString(const QString&)>;
+void fijarCifrador(Cifrador c);
+QString cifrarLineaClave(const QString& clave);
+
+// What the server settings window holds.
+struct DatosServidor {
+    Motor motor = Motor::SQLite;
+    QString baseDatos;          // database name, or SQLite file
+    QString servidor;           // PostgreSQL host[:port]; capitals as typed
+    int autenticacion = -1;     // 0 = system account, 1 = login, -1 = none chosen
+    QString usuario;
+    QString clave;              // plain, only while connecting
+};
+
+// The SQLite file a new installation starts with (inside the data folder).
+inline const QString BaseDatosInicial = QStringLiteral("libranta.db");
+
+// The refusal message for incomplete values, or empty when complete.
+// `campo` receives 0 (server), 1 (database) or 2 (login).
+QString validarDatosServidor(const DatosServidor& d, int* campo = nullptr);
+// The six lines of data/srvsql.txt for these values (password enciphered).
+QStringList lineasServidor(const DatosServidor& d);
+// The connection values (password in the clear).
+ParametrosConexion parametrosDeDatos(const DatosServidor& d, const QString& carpetaDatos);
+// The values a settings file holds (password deciphered).
+DatosServidor datosDeConfig(const QStringList& config);
 
 } // namespace lib

@@ -1,0 +1,584 @@
+#include "shell/principal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "database/conexion.h"
+#include "services/mensajes.h"
+#include "services/sesion.h"
+#include "shell/abrirforma.h"
+#include "shell/acceso.h"
+#include "shell/ajustes.h"
+#include "shell/ganchos.h"
+#include "shell/frmconfservidor.h"
+#include "shell/frmverificarclave.h"
+#include "shell/presentacion.h"
+#include "shell/registroventanas.h"
+#include "shell/sesionusuario.h"
+#include "shell/ventana.h"
+
+namespace lib {
+
+namespace {
+
+QPointer<frmPrincipal> g_principal;
+
+// The work area with the system's background.
+class AreaTrabajo : public QMdiArea {
+public:
+    AreaTrabajo()
+    {
+        QLinearGradient g(0, 0, 0, 1);
+        g.setCoordinateMode(QGradient::ObjectMode);
+        g.setColorAt(0, QColor(58, 110, 165));
+        g.setColorAt(1, QColor(20, 48, 82));
+        setBackground(QBrush(g));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QMdiArea::paintEvent(e);
+        QPainter p(viewport());
+        p.setRenderHint(QPainter::Antialiasing);
+        QFont f = font();
+        f.setPixelSize(std::max(28, viewport()->height() / 10));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(255, 255, 255, 60));
+        const QRect r = viewport()->rect().adjusted(0, 0, -40, -30);
+        p.drawText(r, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Libranta"));
+        QFont f2 = font();
+        f2.setPixelSize(std::max(12, viewport()->height() / 40));
+        p.setFont(f2);
+        p.setPen(QColor(255, 255, 255, 90));
+        p.drawText(r.adjusted(0, 0, 0, f.pixelSize() / 2 + f2.pixelSize()), Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("Sistema de Contabilidad"));
+    }
+};
+
+QIcon iconoEstandar(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
+
+} // namespace
+
+frmPrincipal* frmPrincipal::instancia() { return g_principal; }
+
+void frmPrincipal::descargarHerramientasGrilla()
+{
+    if (ganchos().descargarHerramientasGrilla)
+        ganchos().descargarHerramientasGrilla();
+}
+
+frmPrincipal::frmPrincipal()
+{
+    setObjectName(QStringLiteral("frmPrincipal"));
+    g_principal = this;
+    area_ = new AreaTrabajo;
+    area_->setObjectName(QStringLiteral("areaTrabajo"));
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+    fijarAreaTrabajo(area_);
+    area_->viewport()->installEventFilter(this);
+    area_->viewport()->setMouseTracking(true);
+    connect(area_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* w) {
+        if (w)
+            if (auto* v = qobject_cast<Ventana*>(w->widget()))
+                v->activar();
+    });
+
+    tlbregistro_ = addToolBar(QStringLiteral("tlbregistro"));
+    tlbregistro_->setObjectName(QStringLiteral("tlbregistro"));
+    tlbregistro_->setMovable(false);
+    tlbregistro_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnEmpresa_ = tlbregistro_->addAction(iconoEstandar(QStyle::SP_DirHomeIcon), QStringLiteral("Seleccionar Empresa"));
+    btnEmpresa_->setObjectName(QStringLiteral("Empresa"));
+    sepEmpresa_ = tlbregistro_->addSeparator();
+    auto* btnSesion = tlbregistro_->addAction(iconoEstandar(QStyle::SP_BrowserReload), QStringLiteral("Nueva Sesión"));
+    btnSesion->setObjectName(QStringLiteral("Sesion"));
+    tlbregistro_->addSeparator();
+    auto* btnSalir = tlbregistro_->addAction(iconoEstandar(QStyle::SP_DialogCloseButton), QStringLiteral("Salir del Sistema"));
+    btnSalir->setObjectName(QStringLiteral("Salir"));
+    btnEmpresa_->setVisible(false);
+    sepEmpresa_->setVisible(false);
+    connect(btnEmpresa_, &QAction::triggered, this, &frmPrincipal::seleccionarEmpresa);
+    connect(btnSesion, &QAction::triggered, this, [this] { iniciarSesion(true); });
+    connect(btnSalir, &QAction::triggered, this, &QWidget::close);
+
+    const QString tips[7] = {QStringLiteral("Nombre del usuario y periodo que procesa"),
+                             QStringLiteral("Nombre del servidor y base de datos"),
+                             QString(),
+                             QString(),
+                             QString(),
+                             QStringLiteral("Nombre del equipo"),
+                             QString()};
+    for (int i = 0; i < 7; ++i) {
+        panel_[i] = new QLabel;
+        panel_[i]->setToolTip(tips[i]);
+        panel_[i]->setContentsMargins(6, 0, 6, 0);
+        if (i == 0)
+            statusBar()->addWidget(panel_[i], 1);
+        else
+            statusBar()->addPermanentWidget(panel_[i]);
+    }
+    panel_[0]->setMinimumWidth(380);
+    panel_[2]->setText(QStringLiteral("MAYÚS"));
+    panel_[3]->setText(QStringLiteral("NÚM"));
+    panel_[2]->setEnabled(false);
+    panel_[3]->setEnabled(false);
+
+    timerClave_ = new QTimer(this);
+    timerClave_->setSingleShot(true);
+    timerClave_->setInterval(100);
+    connect(timerClave_, &QTimer::timeout, this, [this] {
+        timerClave_->stop();
+        iniciarSesion(false);
+    });
+
+    VerificarClave::fijarAlAceptar([](int modo) {
+        if (g_principal)
+            g_principal->alAceptarLogin(modo);
+    });
+    VerificarClave::fijarSinEmpresas([] {
+        if (g_principal)
+            g_principal->alLoginSinEmpresas();
+    });
+    // After the settings window moved the program to another database:
+    // settings again, reduced menu, and a new sign-in.
+    frmConfServidor::fijarAlCambiar([] {
+        frmPrincipal* p = g_principal;
+        if (!p)
+            return;
+        if (ganchos().cargarParametros)
+            ganchos().cargarParametros();
+        p->btnEmpresa_->setVisible(false);
+        p->sepEmpresa_->setVisible(false);
+        p->fijarPanelUsuario(QStringLiteral("Linea de Mensajes"));
+        p->actualizarPanelServidor();
+        p->CargarMenuFijo();
+        p->timerClave_->start();
+    });
+    setWindowIcon(QApplication::windowIcon());
+    resize(1100, 720);
+}
+
+frmPrincipal::~frmPrincipal()
+{
+    if (g_principal == this)
+        g_principal = nullptr;
+}
+
+void frmPrincipal::cargar(bool conTemporizador)
+{
+    Sesion& s = sesion();
+    s.VentanaPrincipal = this;
+    const QString equipo = ganchos().nombreEquipo ? ganchos().nombreEquipo() : QString();
+    panel_[5]->setText(equipo.toLower());
+    panel_[4]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    panel_[6]->setText(QStringLiteral("Ver: ") + QCoreApplication::applicationVersion());
+    aplicarFuente(fuenteMenu());
+    if (ganchos().cargarParametros)
+        ganchos().cargarParametros();
+    setWindowTitle(s.DescripcionSistema.isEmpty() ? QStringLiteral("Libranta") : s.DescripcionSistema);
+    actualizarPanelServidor();
+    fijarPanelUsuario(QStringLiteral("Linea de mensajes "));
+    CargarMenuFijo();
+    if (conTemporizador)
+        timerClave_->start();
+}
+
+void frmPrincipal::fijarPanelUsuario(const QString& texto) { panel_[0]->setText(texto); }
+QString frmPrincipal::panelUsuario() const { return panel_[0]->text(); }
+QString frmPrincipal::panelServidor() const { return panel_[1]->text(); }
+
+void frmPrincipal::actualizarPanelServidor()
+{
+    Conexion& c = Conexion::principal();
+    QString texto = QStringLiteral("Servidor SQL:");
+    if (c.abierta())
+        texto += c.servidor() + QLatin1Char('\\') + QDir::toNativeSeparators(c.baseDatos());
+    panel_[1]->setText(texto);
+}
+
+void frmPrincipal::mostrarMenuYBarra(bool visible)
+{
+    menuBar()->setVisible(visible);
+    tlbregistro_->setVisible(visible);
+}
+
+void frmPrincipal::aplicarFuente(const QFont& f)
+{
+    menuBar()->setFont(f);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>())
+        m->setFont(f);
+}
+
+QAction* frmPrincipal::accionMenu(const QString& clave) const
+{
+    for (QAction* a : acciones_)
+        if (a->data().toString() == clave)
+            return a;
+    return nullptr;
+}
+
+void frmPrincipal::construirMenu(const QVector<ItemMenu>& items)
+{
+    items_ = items;
+    acciones_.clear();
+    menuBar()->clear();
+    QSet<QString> conHijos;
+    for (const ItemMenu& i : items)
+        if (!i.padre.isEmpty())
+            conHijos.insert(i.padre);
+    QHash<QString, QMenu*> menus;
+    const QFont fuente = menuBar()->font();
+    for (const ItemMenu& i : items) {
+        QAction* a = nullptr;
+        if (i.padre.isEmpty()) {
+            QMenu* m = menuBar()->addMenu(i.titulo);
+            m->setFont(fuente);
+            menus.insert(i.clave, m);
+            a = m->menuAction();
+        } else {
+            QMenu* padre = menus.value(i.padre);
+            if (!padre)
+                continue;
+            if (i.separador) {
+                a = padre->addSeparator();
+            } else if (conHijos.contains(i.clave) && !i.fijo) {
+                QMenu* m = padre->addMenu(i.titulo);
+                m->setFont(fuente);
+                menus.insert(i.clave, m);
+                a = m->menuAction();
+            } else {
+                a = padre->addAction(i.titulo);
+                if (!i.atajo.isEmpty())
+                    a->setShortcut(i.atajo);
+                const QString clave = i.clave;
+                const QString titulo = i.titulo;
+                connect(a, &QAction::triggered, this, [this, clave, titulo] { clicMenu(clave, titulo); });
+            }
+            a->setVisible(i.visible);
+        }
+        a->setData(i.clave);
+        acciones_ << a;
+    }
+}
+
+void frmPrincipal::CargarMenuFijo() { construirMenu(MenuFijo()); }
+
+void frmPrincipal::ArmarMenuPadre()
+{
+    Conexion& c = Conexion::principal();
+    const QString u = sesion().UsuarioActual;
+    try {
+        construirMenu(MenuUsuario(c, u, EsGrupoSistemas(c, u)));
+    } catch (const ErrorBD& e) {
+        msgError(e.texto());
+        CargarMenuFijo();
+    }
+}
+
+void frmPrincipal::clicMenu(const QString& clave, const QString& titulo)
+{
+    if (titulo == ComandoFijo::Ayuda)
+        abrirAyuda();
+    else if (titulo == ComandoFijo::Fuente)
+        elegirFuente();
+    else if (titulo == ComandoFijo::AcercaDe)
+        MostrarVentana(QStringLiteral("frmVersion"));
+    else if (titulo == ComandoFijo::Calculadora)
+        abrirCalculadora();
+    else if (titulo == ComandoFijo::Estructura)
+        abrirEstructura();
+    else if (titulo == ComandoFijo::NuevaSesion)
+        iniciarSesion(true); // the previous user's windows close first
+    else if (titulo == ComandoFijo::SeleccionarEmpresa)
+        seleccionarEmpresa();
+    else if (titulo == ComandoFijo::Salir)
+        close();
+    else
+        abrirNodo(clave, titulo);
+}
+
+void frmPrincipal::abrirNodo(const QString& clave, const QString& titulo)
+{
+    Sesion& s = sesion();
+    switch (VerificarNodo(s)) {
+    case GuardaNodo::SinEmpresa:
+        msgExclamacion(QStringLiteral("Debe seleccionar una empresa...!"));
+        return;
+    case GuardaNodo::SinPeriodo:
+        msgExclamacion(QStringLiteral("Debe seleccionar un periodo valido...!"));
+        return;
+    case GuardaNodo::Abrir:
+        break;
+    }
+    s.ModoReporte = ModoReporteDeTitulo(titulo, s.ModoReporte);
+    Ventana* v = AbrirFormaMenu(clave);
+    if (v && s.ManejoGenerico && ganchos().refrescoGenerico)
+        ganchos().refrescoGenerico(v);
+}
+
+bool frmPrincipal::cerrarHijas()
+{
+    const auto hijas = area_->subWindowList();
+    for (QMdiSubWindow* w : hijas) {
+        if (!w->close())
+            return false;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+void frmPrincipal::iniciarSesion(bool cerrarPrimero)
+{
+    if (cerrarPrimero && !cerrarHijas())
+        return;
+    MostrarVentana(QStringLiteral("VerificarClave"));
+    if (sesion().AccesoConcedido)
+        ArmarMenuPadre();
+}
+
+void frmPrincipal::alAceptarLogin(int modo)
+{
+    Sesion& s = sesion();
+    fijarPanelUsuario(QStringLiteral("USUARIO: ") + s.NombreUsuarioActual.trimmed());
+    setWindowTitle(s.DescripcionSistema.isEmpty() ? QStringLiteral("Libranta") : s.DescripcionSistema);
+    // The company choice that follows the login.
+    if (ganchos().seleccionarEmpresa)
+        ganchos().seleccionarEmpresa(modo);
+    btnEmpresa_->setVisible(true);
+    sepEmpresa_->setVisible(true);
+}
+
+void frmPrincipal::alLoginSinEmpresas()
+{
+    fijarPanelUsuario(QStringLiteral("Linea de mensajes "));
+    setWindowTitle(sesion().DescripcionSistema.isEmpty() ? QStringLiteral("Libranta") : sesion().DescripcionSistema);
+    CargarMenuFijo();
+}
+
+void frmPrincipal::seleccionarEmpresa()
+{
+    int modo = 0;
+    try {
+        if (EsAdministrador())
+            modo = 1;
+        else if (UsuarioTieneEmpresas())
+            modo = 2;
+    } catch (const ErrorBD& e) {
+        msgError(e.texto());
+        return;
+    }
+    if (modo != 0 && ganchos().seleccionarEmpresa)
+        ganchos().seleccionarEmpresa(modo);
+}
+
+void frmPrincipal::abrirCalculadora()
+{
+    if (!calculadora_) {
+        if (!ganchos().crearCalculadora)
+            return;
+        QWidget* w = ganchos().crearCalculadora(nullptr);
+        if (!w)
+            return;
+        QMdiSubWindow* marco = area_->addSubWindow(w);
+        marco->setAttribute(Qt::WA_DeleteOnClose);
+        calculadora_ = w;
+    }
+    QWidget* marco = calculadora_->parentWidget() ? calculadora_->parentWidget() : calculadora_.data();
+    marco->show();
+    calculadora_->show();
+    marco->move(0, 0);
+    marco->raise();
+    if (auto* m = qobject_cast<QMdiSubWindow*>(marco))
+        area_->setActiveSubWindow(m);
+}
+
+void frmPrincipal::abrirEstructura()
+{
+    Ventana* v = MostrarVentana(QStringLiteral("FrmEstructura"));
+    if (v)
+        CentrarFormaHija(v);
+}
+
+QString frmPrincipal::carpetaAyuda(const QString& rutaReportes)
+{
+    const int i = rutaReportes.indexOf(QStringLiteral("REPORTE"), 0, Qt::CaseInsensitive);
+    if (i >= 0)
+        return rutaReportes.left(i);
+    // No "REPORTE" in the path: the help sits beside the program.
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+bool frmPrincipal::esDocumentoAyuda(const QString& archivo)
+{
+    const QFileInfo fi(archivo);
+    const QString ext = fi.suffix().toLower();
+    return fi.isFile() && (ext == QLatin1String("htm") || ext == QLatin1String("html") || ext == QLatin1String("pdf"));
+}
+
+void frmPrincipal::abrirAyuda()
+{
+    const QString carpeta = carpetaAyuda(sesion().RutaReporteActual);
+    QString archivo;
+    for (const QString& n : {QStringLiteral("Ayuda.htm"), QStringLiteral("Ayuda.pdf")})
+        if (QFileInfo::exists(carpeta + n)) {
+            archivo = carpeta + n;
+            break;
+        }
+    if (archivo.isEmpty()) {
+        if (Mensajes::mostrar({QStringLiteral("El arhivo de ayuda no existe! Desea ubicarlo usted mismo?"),
+                               QStringLiteral("Información"), Icono::Pregunta, BtnSi | BtnNo, BtnSi}) != BtnSi)
+            return;
+        archivo = QFileDialog::getOpenFileName(this, QStringLiteral("Ayuda"), QString(),
+                                               QStringLiteral("Documentos de ayuda (*.htm *.html *.pdf)"));
+        if (archivo.isEmpty())
+            return;
+    }
+    // Only help documents, opened as documents (never run).
+    if (!esDocumentoAyuda(archivo))
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath()));
+}
+
+void frmPrincipal::elegirFuente()
+{
+    bool ok = false;
+    const QFont actual = menuBar()->font();
+    QFont f = QFontDialog::getFont(&ok, actual, this, QStringLiteral("Fuente del Menú Principal"));
+    if (!ok)
+        f = actual; // cancelling applies and saves the current font again
+    if (f.family().isEmpty())
+        f.setFamily(actual.family());
+    f.setPointSize(std::min(f.pointSize() > 0 ? f.pointSize() : 8, TamanoMaximoFuente));
+    aplicarFuente(f);
+    guardarFuenteMenu(f);
+}
+
+QMenu* frmPrincipal::menuVentana()
+{
+    if (!popup_) {
+        popup_ = new QMenu(QStringLiteral("Ventana"), this);
+        popup_->setObjectName(QStringLiteral("5100"));
+    }
+    popup_->clear();
+    QMdiSubWindow* activa = area_->activeSubWindow();
+    if (activa && activa->widget())
+        if (auto* tb = activa->widget()->findChild<QToolBar*>(QStringLiteral("tlbregistro")))
+            for (QAction* b : tb->actions()) {
+                if (!b->isVisible() || b->isSeparator())
+                    continue;
+                QAction* a = popup_->addAction(b->icon(), b->objectName().isEmpty() ? b->text() : b->objectName());
+                a->setEnabled(b->isEnabled());
+                connect(a, &QAction::triggered, b, &QAction::trigger); // exactly as its toolbar button
+            }
+    popup_->addSeparator();
+    connect(popup_->addAction(QStringLiteral("Calculadora...")), &QAction::triggered, this, &frmPrincipal::abrirCalculadora);
+    popup_->addSeparator();
+    connect(popup_->addAction(QStringLiteral("Cascada")), &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+    connect(popup_->addAction(QStringLiteral("Mosaico Vertical")), &QAction::triggered, area_, [this] {
+        // Side by side.
+        const auto ws = area_->subWindowList();
+        if (ws.isEmpty())
+            return;
+        const int ancho = area_->viewport()->width() / int(ws.size());
+        int x = 0;
+        for (QMdiSubWindow* w : ws) {
+            w->setGeometry(x, 0, ancho, area_->viewport()->height());
+            x += ancho;
+        }
+    });
+    connect(popup_->addAction(QStringLiteral("Mosaico Horizontal")), &QAction::triggered, area_, [this] {
+        const auto ws = area_->subWindowList();
+        if (ws.isEmpty())
+            return;
+        const int alto = area_->viewport()->height() / int(ws.size());
+        int y = 0;
+        for (QMdiSubWindow* w : ws) {
+            w->setGeometry(0, y, area_->viewport()->width(), alto);
+            y += alto;
+        }
+    });
+    connect(popup_->addAction(QStringLiteral("Centrar")), &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* w = area_->activeSubWindow())
+            CentrarFormaHija(w);
+    });
+    return popup_;
+}
+
+void frmPrincipal::mostrarPopup(const QPoint& pos)
+{
+    QMdiSubWindow* activa = area_->activeSubWindow();
+    if (!activa || activa->windowTitle().isEmpty())
+        return;
+    menuVentana()->popup(pos);
+}
+
+bool frmPrincipal::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == area_->viewport()) {
+        if (e->type() == QEvent::MouseMove) {
+            if (Form1* s = Form1::abierta())
+                s->cerrar();
+        } else if (e->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::RightButton) {
+                mostrarPopup(m->globalPosition().toPoint());
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void frmPrincipal::closeEvent(QCloseEvent* e)
+{
+    Sesion& s = sesion();
+    QMdiSubWindow* activa = area_->activeSubWindow();
+    if ((s.AccionRegistro == AccNuevo || s.AccionRegistro == AccModificar) && activa) {
+        const QString inicio = s.AccionRegistro == AccNuevo ? QStringLiteral("Esta incluyendo un nuevo registro en ")
+                                                            : QStringLiteral("Esta modificando un registro en ");
+        if (Mensajes::mostrar({inicio + activa->windowTitle() + QStringLiteral(" ¿Desea cancelar la operación?"),
+                               QStringLiteral("Información"), Icono::Pregunta, BtnSi | BtnNo, BtnNo}) != BtnSi) {
+            e->ignore();
+            return;
+        }
+    }
+    if (!cerrarHijas()) {
+        e->ignore();
+        return;
+    }
+    if (Mensajes::mostrar({QStringLiteral("¿Desea abandonar el sistema?"), QStringLiteral("Salir ") + s.NombreDelSistema,
+                           Icono::Pregunta, BtnSi | BtnNo, BtnSi}) != BtnSi) {
+        e->ignore();
+        return;
+    }
+    try {
+        descargarHerramientasGrilla();
+    } catch (...) {
+    }
+    BorrarSesion(s.EmpresaActual, s.MatrizActual, s.UsuarioActual);
+    Conexion::principal().cerrar();
+    e->accept();
+}
+
+} // namespace lib

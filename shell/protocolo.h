@@ -1,0 +1,177 @@
+#pragma once
+// The record protocol between a record window's toolbar and the main
+// window.
+//
+// A record window derives from VentanaRegistro and says which operations it
+// offers. Its toolbar buttons and shortcut keys go to the dispatcher
+// (Protocolo::principal().OpcionMenu / Tecla_Abajo), which keeps the edit
+// state, switches the toolbar, asks the delete question and either calls the
+// window's operation or, for a plain catalogue window, does the work itself
+// on the window's data controls and its record set.
+//
+// A plain catalogue window (manejoGenerico() true):
+//
+//   class frmBancos : public VentanaRegistro {
+//   public:
+//       frmBancos() {
+//           setObjectName("frmBancos");
+//           setManejoGenerico(true);
+//           asignarEtiqueta(txtCodigo, "C_OB_Codigo");
+//           asignarEtiqueta(txtNombre, "C_OB_Nombre");
+//           declararControles({txtCodigo, txtNombre});   // first = the key
+//           abrirConsulta("SELECT Codigo, Nombre FROM BANCO ORDER BY Codigo");
+//           setSqlBusqueda("SELECT Codigo, Nombre FROM BANCO ORDER BY Codigo");
+//           CargarBarra(sesion().NodoActual, *this);
+//       }
+//       Operaciones operaciones() const override { return OpGuardar | OpEliminar; }
+//       bool Guardar() override { ... accionRegistro() == AccNuevo ? INSERT : UPDATE ... }
+//       bool Eliminar() override { ... }
+//   };
+//
+// Edit state, generic flag and lookup statement belong to each window; the
+// session's AccionRegistro, ManejoGenerico and SqlBusqueda mirror the window
+// in front (the close question of the main window reads them there).
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "database/recordset.h"
+
+class QMenu;
+
+namespace lib {
+
+class BarraRegistro;
+class Conexion;
+
+class VentanaRegistro : public QWidget {
+    Q_OBJECT
+public:
+    // The operations a window may offer.
+    enum Operacion : int {
+        OpNuevo = 0x1, OpModificar = 0x2, OpEliminar = 0x4, OpBuscar = 0x8, OpImprimir = 0x10,
+        OpCancelar = 0x20, OpGuardar = 0x40, OpAprobar = 0x80, OpReprobar = 0x100
+    };
+    Q_DECLARE_FLAGS(Operaciones, Operacion)
+
+    explicit VentanaRegistro(QWidget* padre = nullptr);
+    ~VentanaRegistro() override;
+
+    // --- what the window offers (an operation not offered is not called)
+    virtual Operaciones operaciones() const { return {}; }
+    bool ofrece(Operacion op) const { return operaciones().testFlag(op); }
+
+    virtual void Nuevo() {}
+    virtual void Modificar() {}
+    virtual bool Eliminar() { return false; }
+    virtual void Buscar() {}
+    virtual void Imprimir() {}
+    virtual void Cancelar() {}
+    virtual bool Guardar() { return false; }
+    virtual void Aprobar() {}
+    virtual void Reprobar() {}
+    // After every dispatched key but "Salir": the action code, and whether
+    // the action went through (false after a save or a delete that did not
+    // happen: the window keeps what the user typed).
+    virtual void DespuesDeNavegar(int codigo, bool exito) { Q_UNUSED(codigo); Q_UNUSED(exito); }
+
+    // --- state kept per window
+    int accionRegistro() const { return accion_; }
+    void setAccionRegistro(int codigo);  // also the session's mirror
+    bool manejoGenerico() const { return generico_; }
+    void setManejoGenerico(bool si);
+    QString sqlBusqueda() const { return sqlBusqueda_; }
+    void setSqlBusqueda(const QString& sql);
+
+    // The record set of a plain catalogue window (null when it has none).
+    Recordset* rcsConsulta() { return consulta_ ? &*consulta_ : nullptr; }
+    void abrirConsulta(const QString& sql, const QVariantList& params = {});
+    void abrirConsulta(Conexion& c, const QString& sql, const QVariantList& params = {});
+
+    // The data controls in the window's order; the first one is the key.
+    void declararControles(const QList<QWidget*>& controles);
+    const QList<QWidget*>& controlesDatos() const { return controles_; }
+
+    BarraRegistro* tlbregistro() const { return barra_; }
+
+    // Copies this window's state into the session (on activation).
+    void sincronizarSesion() const;
+    // Closes the window (its sub-window inside the main window, if any).
+    virtual void cerrarVentana();
+
+signals:
+    void activada();
+    void cerrada();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void vigilarTeclas(QWidget* w);
+
+    int accion_ = 0;
+    bool generico_ = false;
+    QString sqlBusqueda_;
+    std::optional<Recordset> consulta_;
+    QList<QWidget*> controles_;
+    BarraRegistro* barra_ = nullptr;
+};
+Q_DECLARE_OPERATORS_FOR_FLAGS(VentanaRegistro::Operaciones)
+
+// Checks the window's tagged controls in its declared order.
+bool ValidarControles(VentanaRegistro& ventana);
+
+// Adds the condition glue to a SELECT: cuts a final ORDER BY and appends
+// " WHERE" or " AND ".
+QString condicionAgregada(const QString& sql);
+
+class Protocolo {
+public:
+    // The dispatcher of the main window.
+    static Protocolo& principal();
+
+    // The record window in front. The main window sets it (its active child
+    // window); by default the record window holding the focus.
+    std::function<VentanaRegistro*()> ventanaActiva;
+    // The lookup list: runs the statement (with the values), lets the user
+    // choose and returns the chosen row's texts (empty texts = nothing).
+    std::function<QStringList(const QString& sql, const QVariantList& valores)> catalogo;
+    // The connection the generic lookup reads (default: the shared one).
+    Conexion* conexion = nullptr;
+
+    void OpcionMenu(const QString& clave);
+    // True when the key was acted upon.
+    bool Tecla_Abajo(int tecla, Qt::KeyboardModifiers modificadores);
+
+    // The window popup of the main window: the visible buttons of the
+    // window in front, then the fixed window commands. Each item's data is
+    // its key.
+    void CargarMenuContextual(QMenu& menu) const;
+    // Runs a popup key that is a toolbar key (true); false for the window
+    // arrangement keys the main window handles itself.
+    bool OpcionContextual(const QString& clave);
+
+    // Generic operations on a plain catalogue window.
+    static void NuevoGenerico(VentanaRegistro& v);
+    static void ModificarGenerico(VentanaRegistro& v);
+    static void CancelarGenerico(VentanaRegistro& v);
+    static void DeshabilitarGenerico(VentanaRegistro& v);
+    static void RefrescarGenerico(VentanaRegistro& v);
+    void BuscarGenerico(VentanaRegistro& v);
+
+private:
+    VentanaRegistro* activa() const;
+    Conexion& con() const;
+    bool procedimientoEliminar(VentanaRegistro& v);
+    bool procedimientoGuardar(VentanaRegistro& v);
+};
+
+} // namespace lib

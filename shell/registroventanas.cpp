@@ -1,0 +1,69 @@
+#include "shell/registroventanas.h"
+
+#include "shell/ventana.h"
+
+namespace lib {
+
+RegistroVentanas& RegistroVentanas::instancia()
+{
+    static RegistroVentanas r;
+    return r;
+}
+
+const RegistroVentanas::Entrada* RegistroVentanas::buscar(const QString& nombre) const
+{
+    const QString n = nombre.trimmed();
+    for (const Entrada& e : entradas_)
+        if (e.nombre.compare(n, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+void RegistroVentanas::registrar(const QString& nombre, TipoVentana tipo, Fabrica fabrica)
+{
+    quitar(nombre);
+    entradas_.push_back({nombre.trimmed(), tipo, std::move(fabrica)});
+}
+
+void RegistroVentanas::quitar(const QString& nombre)
+{
+    const QString n = nombre.trimmed();
+    std::erase_if(entradas_, [&](const Entrada& e) { return e.nombre.compare(n, Qt::CaseInsensitive) == 0; });
+}
+
+bool RegistroVentanas::existe(const QString& nombre) const { return buscar(nombre) != nullptr; }
+
+QString RegistroVentanas::nombreRegistrado(const QString& nombre) const
+{
+    const Entrada* e = buscar(nombre);
+    return e ? e->nombre : QString();
+}
+
+QStringList RegistroVentanas::nombres() const
+{
+    QStringList r;
+    for (const Entrada& e : entradas_)
+        r << e.nombre;
+    return r;
+}
+
+Ventana* RegistroVentanas::crear(const QString& nombre) const
+{
+    const Entrada* e = buscar(nombre);
+    if (!e)
+        return nullptr;
+    Ventana* v = e->fabrica();
+    if (!v)
+        return nullptr;
+    v->setObjectName(e->nombre);
+    v->fijarHija(e->tipo == TipoVentana::Hija);
+    return v;
+}
+
+int registrarVentana(const char* nombre, TipoVentana tipo, RegistroVentanas::Fabrica f)
+{
+    RegistroVentanas::instancia().registrar(QString::fromUtf8(nombre), tipo, std::move(f));
+    return 1;
+}
+
+} // namespace lib

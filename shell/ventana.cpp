@@ -1,0 +1,138 @@
+#include "shell/ventana.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace lib {
+
+Ventana::Ventana(QWidget* padre) : QWidget(padre)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false); // deleted by terminar()
+}
+
+Ventana::~Ventana() = default;
+
+QMdiSubWindow* Ventana::marco() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool Ventana::cargar()
+{
+    if (cargada_)
+        return !descargada();
+    cargando_ = true;
+    try {
+        Cargar();
+    } catch (...) {
+        cargando_ = false;
+        cargada_ = true;
+        cierrePendiente_ = true;
+        terminar();
+        throw;
+    }
+    cargando_ = false;
+    cargada_ = true;
+    if (cierrePendiente_) {
+        terminar();
+        return false;
+    }
+    return true;
+}
+
+void Ventana::activar()
+{
+    if (cargada_ && !descargada())
+        Activar();
+}
+
+bool Ventana::descargar()
+{
+    if (descargada())
+        return true;
+    if (cargando_) {
+        // Gave up while loading: close once Cargar() has returned.
+        cierrePendiente_ = true;
+        return true;
+    }
+    if (!ConsultarDescarga())
+        return false;
+    terminar();
+    return true;
+}
+
+void Ventana::terminar()
+{
+    if (descargada_)
+        return;
+    descargada_ = true;
+    try {
+        if (cargada_)
+            Descargar();
+    } catch (...) {
+    }
+    emit descargadaSenal();
+    hide();
+    if (QMdiSubWindow* m = marco()) {
+        m->hide();
+        m->deleteLater();
+    } else {
+        deleteLater();
+    }
+}
+
+void Ventana::closeEvent(QCloseEvent* e)
+{
+    // The frame's close box, Alt+F4 or close(): the same path as descargar().
+    if (descargada_) {
+        e->accept();
+        return;
+    }
+    if (descargar())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Ventana::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && !hija_ && isActiveWindow())
+        activar();
+    QWidget::changeEvent(e);
+}
+
+void Ventana::keyPressEvent(QKeyEvent* e)
+{
+    // Enter in a text box moves on as Tab does; Esc is left to the window.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        QWidget* f = focusWidget();
+        if (f && (f->inherits("QLineEdit") || f->inherits("QComboBox") || f->inherits("QAbstractSpinBox"))) {
+            focusNextChild();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Ventana::mostrarModal()
+{
+    if (descargada())
+        return;
+    QPointer<Ventana> yo(this);
+    setWindowFlag(Qt::Dialog, true);
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop bucle;
+    connect(this, &Ventana::descargadaSenal, &bucle, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &bucle, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    if (yo && !descargada())
+        bucle.exec(QEventLoop::DialogExec);
+}
+
+} // namespace lib
