@@ -1,5 +1,7 @@
 #include "database/conexion.h"
 
+#include <QCoreApplication>
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -168,7 +170,13 @@ Conexion::Conexion(QString nombre)
 {
 }
 
-Conexion::~Conexion() { cerrar(); }
+Conexion::~Conexion()
+{
+    // The shared connection outlives the application object at exit, and
+    // with it the driver registry: only close while the application runs.
+    if (QCoreApplication::instance())
+        cerrar();
+}
 
 void Conexion::olvidarSentencias()
 {
