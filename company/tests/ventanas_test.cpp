@@ -2,6 +2,7 @@
 
 #include "company/frmcatalogos.h"
 #include "company/frmempresa.h"
+#include "company/frmparametro.h"
 #include "company/frmperiodos.h"
 #include "company/tests/datos_prueba.h"
 #include "services/cifrado.h"
@@ -169,6 +170,36 @@ private slots:
                      QStringLiteral("NACIONAL"));
             captura(v.get(), "frmTablaValores");
         }
+    }
+
+    void parametros_por_la_barra()
+    {
+        Conexion& c = Conexion::principal();
+        auto v = abrir<frmParametro>("mnu_parametros");
+        frmParametro* f = v->forma();
+        QVERIFY(f->tlbregistro()->visibleYHabilitado(QStringLiteral("Modificar")));
+        pulsar("Modificar");
+        QVERIFY(f->TxtCantDigitos->isEnabled());
+        f->TxtCantDigitos->setText(QStringLiteral("10"));
+        f->TxtPorcRetIVA->setText(QStringLiteral("75"));
+        f->TxtNombreID->setText(QStringLiteral("RIF"));
+        f->codigos[0]->setText(QStringLiteral("3101001"));
+        pulsar("Guardar");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("¡El campo no debe estar vacío!")); // names not found yet
+        for (int i = 0; i < 6; ++i) {
+            f->codigos[i]->setText(i % 2 ? QStringLiteral("3101002") : QStringLiteral("3101001"));
+            f->BuscarCuentaDetalle(f->codigos[i], f->nombres[i]);
+            QVERIFY(!f->nombres[i]->text().isEmpty());
+        }
+        f->txtPasswordDasmir->setText(QStringLiteral("clave"));
+        pulsar("Guardar");
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETRO WHERE CantDigCuenta = 10 AND PorcRetIVA = 75")), 1);
+        QVERIFY(!c.valor(QStringLiteral("SELECT PasswordDasmir FROM PARAMETRO")).toString().isEmpty());
+        QVERIFY(f->txtPasswordDasmir->text().isEmpty());
+        pulsar("Modificar");
+        QVERIFY(!f->TxtCantDigitos->isEnabled());
+        captura(v.get(), "frmParametro");
+        pulsar("Cancelar");
     }
 
     void generar_y_bloquear()
