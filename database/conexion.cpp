@@ -340,14 +340,18 @@ void Conexion::abrir(const ParametrosConexion& p)
     bd_ = QSqlDatabase::database(nombre, false);
     nativo_ = p.motor == Motor::SQLite ? manejadorSqlite(bd_) : nullptr;
     generacion_ = nueva;
+    registrada_ = true;
     motor_ = p.motor;
     dialecto_ = Dialecto(p.motor);
 }
 
 void Conexion::cerrar()
 {
-    if (generacion_ == 0)
+    // Once closed there is nothing to do: a static connection closed by the
+    // program must not touch the driver registry again at exit.
+    if (generacion_ == 0 || !registrada_)
         return;
+    registrada_ = false;
     olvidarSentencias();
     bd_ = QSqlDatabase();
     nativo_ = nullptr;

@@ -93,6 +93,7 @@ private:
     Dialecto dialecto_{Motor::SQLite};
     bool enTransaccion_ = false;
     int generacion_ = 0;
+    bool registrada_ = false; // a driver connection is registered (cerrar() has work to do)
     QSqlDatabase bd_;
     ::sqlite3* nativo_ = nullptr;
     struct Cache;

@@ -19,6 +19,16 @@ QString Dialecto::hoy() const
     return motor_ == Motor::SQLite ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE");
 }
 
+QString Dialecto::leerLimiteTiempo() const
+{
+    return motor_ == Motor::SQLite ? QString() : QStringLiteral("SELECT current_setting('statement_timeout')");
+}
+
+QString Dialecto::fijarLimiteTiempo() const
+{
+    return motor_ == Motor::SQLite ? QString() : QStringLiteral("SELECT set_config('statement_timeout', ?, false)");
+}
+
 QString Dialecto::limite(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
 QString Dialecto::ano(const QString& e) const

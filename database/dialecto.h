@@ -42,6 +42,12 @@ public:
     QString tipoByte() const;      // TINYINT / SMALLINT
     QString tipoAutonumerico() const; // integer key filled by the engine
 
+    // The session's statement time limit: a SELECT that returns it as text,
+    // and a SELECT that sets it from one bound text ("0" = none). Empty on
+    // SQLite, which has no such limit.
+    QString leerLimiteTiempo() const;
+    QString fijarLimiteTiempo() const;
+
     // Replaces the schema tokens {BLOB}, {TINYINT}, {AUTOID}, {NOW}, {TODAY}
     // in a migration's text.
     QString traducirEsquema(QString sql) const;

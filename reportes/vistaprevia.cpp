@@ -1,0 +1,204 @@
+#include "reportes/vistaprevia.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "services/mensajes.h"
+
+namespace lib {
+
+namespace {
+// Screen pixels per millimetre at 100 %.
+constexpr double kPxPorMm = 96.0 / 25.4;
+} // namespace
+
+VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<Reporte> reporte, const QString& impresora, QWidget* padre)
+    : QWidget(padre, Qt::Window), reporte_(std::move(reporte)), impresora_(impresora)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("VistaPreviaReporte"));
+    auto* barra = new QToolBar(this);
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* aPrimera = barra->addAction(QStringLiteral("|<"), this, &VistaPreviaReporte::primera);
+    aPrimera->setToolTip(QStringLiteral("Primera página"));
+    barra->addAction(QStringLiteral("<"), this, &VistaPreviaReporte::anterior)->setToolTip(QStringLiteral("Página anterior"));
+    numPagina_ = new QSpinBox(barra);
+    numPagina_->setMinimum(1);
+    numPagina_->setMaximum(std::max(1, reporte_->cantidadPaginas()));
+    barra->addWidget(numPagina_);
+    lblPaginas_ = new QLabel(QStringLiteral(" de %1 ").arg(reporte_->cantidadPaginas()), barra);
+    barra->addWidget(lblPaginas_);
+    barra->addAction(QStringLiteral(">"), this, &VistaPreviaReporte::siguiente)->setToolTip(QStringLiteral("Página siguiente"));
+    barra->addAction(QStringLiteral(">|"), this, &VistaPreviaReporte::ultima)->setToolTip(QStringLiteral("Última página"));
+    barra->addSeparator();
+    cmbZoom_ = new QComboBox(barra);
+    for (int z : {50, 75, 100, 125, 150, 200, 300})
+        cmbZoom_->addItem(QStringLiteral("%1 %").arg(z), z);
+    cmbZoom_->setToolTip(QStringLiteral("Zoom"));
+    barra->addWidget(cmbZoom_);
+    barra->addSeparator();
+    txtBuscar_ = new QLineEdit(barra);
+    txtBuscar_->setPlaceholderText(QStringLiteral("Buscar texto"));
+    txtBuscar_->setMaximumWidth(220);
+    barra->addWidget(txtBuscar_);
+    auto buscarAccion = [this] {
+        if (!buscar(txtBuscar_->text()))
+            msgInformacion(QStringLiteral("No se encontró el texto buscado."));
+    };
+    barra->addAction(QStringLiteral("Buscar"), this, buscarAccion);
+    connect(txtBuscar_, &QLineEdit::returnPressed, this, buscarAccion);
+    barra->addSeparator();
+    barra->addAction(QStringLiteral("Exportar..."), this, &VistaPreviaReporte::exportarConDialogo);
+    barra->addAction(QStringLiteral("Imprimir..."), this, &VistaPreviaReporte::configurarImpresora);
+    barra->addSeparator();
+    barra->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
+
+    area_ = new QScrollArea(this);
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area_->setBackgroundRole(QPalette::Dark);
+    hoja_ = new QLabel;
+    hoja_->setAlignment(Qt::AlignCenter);
+    area_->setWidget(hoja_);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(barra);
+    lay->addWidget(area_, 1);
+
+    connect(numPagina_, &QSpinBox::valueChanged, this, [this](int v) { irAPagina(v - 1); });
+    connect(cmbZoom_, &QComboBox::activated, this, [this](int i) { fijarZoom(cmbZoom_->itemData(i).toInt()); });
+    resize(900, 700);
+    fijarZoom(100);
+}
+
+void VistaPreviaReporte::fijarZoom(int porcentaje)
+{
+    zoom_ = std::clamp(porcentaje, 10, 800);
+    const int i = cmbZoom_->findData(zoom_);
+    if (i >= 0)
+        cmbZoom_->setCurrentIndex(i);
+    mostrar();
+}
+
+void VistaPreviaReporte::irAPagina(int i)
+{
+    const int n = reporte_->cantidadPaginas();
+    i = std::clamp(i, 0, std::max(0, n - 1));
+    if (i == pagina_ && !hoja_->pixmap().isNull())
+        return;
+    pagina_ = i;
+    mostrar();
+}
+
+void VistaPreviaReporte::primera() { irAPagina(0); }
+void VistaPreviaReporte::anterior() { irAPagina(pagina_ - 1); }
+void VistaPreviaReporte::siguiente() { irAPagina(pagina_ + 1); }
+void VistaPreviaReporte::ultima() { irAPagina(reporte_->cantidadPaginas() - 1); }
+
+void VistaPreviaReporte::mostrar()
+{
+    const double s = kPxPorMm * zoom_ / 100.0;
+    QImage img = reporte_->imagenPagina(pagina_, s);
+    if (!buscado_.isEmpty()) {
+        // Mark the texts that hold what was searched for.
+        QPainter p(&img);
+        QColor marca(255, 230, 0, 90);
+        for (const Trazo& t : reporte_->paginas()[pagina_].trazos)
+            if (t.tipo == Trazo::Texto && t.texto.contains(buscado_, Qt::CaseInsensitive))
+                p.fillRect(QRectF(t.rect.x() * s, t.rect.y() * s, t.rect.width() * s, t.rect.height() * s), marca);
+    }
+    hoja_->setPixmap(QPixmap::fromImage(img));
+    hoja_->resize(img.size());
+    QSignalBlocker b(numPagina_);
+    numPagina_->setValue(pagina_ + 1);
+}
+
+bool VistaPreviaReporte::buscar(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return false;
+    const QVector<PaginaReporte>& ps = reporte_->paginas();
+    const int n = int(ps.size());
+    const int desde = t.compare(buscado_, Qt::CaseInsensitive) == 0 ? pagina_ + 1 : pagina_;
+    buscado_ = t;
+    for (int k = 0; k < n; ++k) {
+        const int i = (desde + k) % n;
+        if (ps[i].texto().contains(t, Qt::CaseInsensitive)) {
+            pagina_ = i;
+            mostrar();
+            return true;
+        }
+    }
+    buscado_.clear();
+    mostrar();
+    return false;
+}
+
+void VistaPreviaReporte::exportar(const QString& ruta)
+{
+    if (ruta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        reporte_->exportarPdf(ruta);
+    else
+        reporte_->exportarFilas(ruta);
+}
+
+void VistaPreviaReporte::exportarConDialogo()
+{
+    QString filtro;
+    const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar reporte"), windowTitle(),
+                                                      QStringLiteral("Documento PDF (*.pdf);;Hoja de cálculo CSV (*.csv)"), &filtro);
+    if (ruta.isEmpty())
+        return;
+    QString destino = ruta;
+    if (QFileInfo(destino).suffix().isEmpty())
+        destino += filtro.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf") : QStringLiteral(".csv");
+    try {
+        exportar(destino);
+        msgInformacion(QStringLiteral("Reporte exportado en %1").arg(destino));
+    } catch (const ErrorReporte& e) {
+        msgError(e.texto());
+    }
+}
+
+void VistaPreviaReporte::configurarImpresora()
+{
+    QPrinter p(QPrinter::HighResolution);
+    if (!impresora_.isEmpty())
+        p.setPrinterName(impresora_);
+    QPrintDialog d(&p, this);
+    d.setWindowTitle(QStringLiteral("Imprimir"));
+    if (d.exec() != QDialog::Accepted)
+        return;
+    if (!reporte_->imprimir(p))
+        msgError(QStringLiteral("No se pudo imprimir el reporte."));
+}
+
+void VistaPreviaReporte::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_PageDown: siguiente(); return;
+    case Qt::Key_PageUp: anterior(); return;
+    case Qt::Key_Home: if (e->modifiers() & Qt::ControlModifier) { primera(); return; } break;
+    case Qt::Key_End: if (e->modifiers() & Qt::ControlModifier) { ultima(); return; } break;
+    case Qt::Key_Escape: close(); return;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace lib

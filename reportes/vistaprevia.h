@@ -1,0 +1,62 @@
+#pragma once
+// The preview window of a report: pages at a chosen zoom, page moves,
+// search in the report's text, export (PDF or the rows as a spreadsheet
+// file), printer set-up and close. Modeless; several may be open at once.
+
+#include <QWidget>
+#include <memory>
+
+#include "reportes/reporte.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSpinBox;
+
+namespace lib {
+
+class VistaPreviaReporte : public QWidget {
+    Q_OBJECT
+public:
+    explicit VistaPreviaReporte(std::shared_ptr<Reporte> reporte, const QString& impresora = QString(),
+                                QWidget* padre = nullptr);
+
+    Reporte& reporte() { return *reporte_; }
+    int zoom() const { return zoom_; }
+    int paginaActual() const { return pagina_; } // 0-based
+    void fijarZoom(int porcentaje);
+    void irAPagina(int i);
+    // Searches from the page after the one shown (or from the start) and
+    // shows the first page that holds the text. False when none does.
+    bool buscar(const QString& texto);
+    // By the file's suffix: ".pdf" pages, anything else the rows as CSV.
+    void exportar(const QString& ruta);
+
+public slots:
+    void primera();
+    void anterior();
+    void siguiente();
+    void ultima();
+    void exportarConDialogo();
+    void configurarImpresora();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void mostrar();
+    std::shared_ptr<Reporte> reporte_;
+    QString impresora_;
+    int zoom_ = 100;
+    int pagina_ = 0;
+    QString buscado_;
+    QScrollArea* area_ = nullptr;
+    QLabel* hoja_ = nullptr;
+    QComboBox* cmbZoom_ = nullptr;
+    QSpinBox* numPagina_ = nullptr;
+    QLabel* lblPaginas_ = nullptr;
+    QLineEdit* txtBuscar_ = nullptr;
+};
+
+} // namespace lib
