@@ -9,6 +9,9 @@
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
+#include "reportes/imprimir.h"
+#include "services/mensajes.h"
+#include <QApplication>
 
 namespace lib {
 
@@ -23,6 +26,20 @@ void mayusculasAlSalir(QLineEdit* e)
 } // namespace
 
 // ---------------------------------------------------------------- cost centres
+
+namespace {
+void imprimir(const SentenciaReporte& s, const char* archivo, const char* titulo)
+{
+    try {
+        ImprimirReporte(OrigenReporte::consulta(s.sql, s.parametros),
+                        sesion().RutaReporteActual + QLatin1Char('/') + QLatin1String(archivo), QString::fromUtf8(titulo), 0, 1,
+                        QString(), true, 1, QString());
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        msgError(QString::fromUtf8(e.what()));
+    }
+}
+} // namespace
 
 frmCentroCosto::frmCentroCosto(QWidget* padre) : FormaRegistro(padre)
 {
@@ -62,6 +79,8 @@ bool frmCentroCosto::Guardar()
 {
     return CentrosCosto(Conexion::principal()).guardar(txtCodigo->text(), txtNombre->text(), accionRegistro() == AccNuevo);
 }
+
+void frmCentroCosto::Imprimir() { imprimir(CentrosCosto::reporte(sesion()), "crpTablas.rpt", "Centros de Costos"); }
 
 bool frmCentroCosto::Eliminar() { return CentrosCosto(Conexion::principal()).eliminar(txtCodigo->text()); }
 

@@ -14,9 +14,10 @@ class frmCentroCosto : public FormaRegistro {
 public:
     explicit frmCentroCosto(QWidget* padre = nullptr);
     void cargarForma() override;
-    Operaciones operaciones() const override { return OpGuardar | OpEliminar; }
+    Operaciones operaciones() const override { return OpGuardar | OpEliminar | OpImprimir; }
     bool Guardar() override;
     bool Eliminar() override;
+    void Imprimir() override;
 
     QLineEdit* txtCodigo;
     QLineEdit* txtNombre;

@@ -12,6 +12,8 @@
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
+#include "reportes/imprimir.h"
+#include <QApplication>
 
 namespace lib {
 
@@ -420,6 +422,26 @@ bool frmCrearEmpresa::Guardar()
     if (d.Tipo == 1)
         cmbEmpresa->setTextoLigado(normalizarCodigo(d.Codigo));
     return true;
+}
+
+
+namespace {
+void imprimir(const SentenciaReporte& s, const char* archivo, const char* titulo)
+{
+    try {
+        ImprimirReporte(OrigenReporte::consulta(s.sql, s.parametros),
+                        sesion().RutaReporteActual + QLatin1Char('/') + QLatin1String(archivo), QString::fromUtf8(titulo), 0, 1,
+                        QString(), true, 1, QString());
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        msgError(QString::fromUtf8(e.what()));
+    }
+}
+} // namespace
+
+void frmCrearEmpresa::Imprimir()
+{
+    imprimir(Empresas::reporte(txtCodigo->text(), sesion()), "crpEmpresas.rpt", "Empresas");
 }
 
 bool frmCrearEmpresa::Eliminar()

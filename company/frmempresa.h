@@ -20,9 +20,10 @@ class frmCrearEmpresa : public FormaRegistro {
 public:
     explicit frmCrearEmpresa(QWidget* padre = nullptr);
     void cargarForma() override;
-    Operaciones operaciones() const override { return OpGuardar | OpEliminar; }
+    Operaciones operaciones() const override { return OpGuardar | OpEliminar | OpImprimir; }
     bool Guardar() override;
     bool Eliminar() override;
+    void Imprimir() override;
     void DespuesDeNavegar(int codigo, bool exito) override;
 
     void MostrarEmpresa(const QString& codigo, const QString& matriz);
