@@ -1,0 +1,117 @@
+#include "company/anosiguiente.h"
+
+#include "database/conexion.h"
+
+namespace lib {
+
+namespace {
+
+const QString kMeses = QStringLiteral("Enero, Febrero, Marzo, Abril, Mayo, Junio, Julio, Agosto, Septiembre, "
+                                      "Octubre, Noviembre, Diciembre");
+const QString kCeros = QStringLiteral("0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+const QString kAno = QStringLiteral("CAST(? AS INTEGER)");
+
+// Numbering rows of `origen` that `nuevo` lacks: same type, company, head
+// company, Continuo and running number; month counters from 0.
+int copiarCorrelativos(Conexion& c, int origen, int nuevo)
+{
+    return c.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, %1, Ano, "
+                                     "NumeroContinuo) "
+                                     "SELECT O.CodigoComprobante, O.Empresa, O.Matriz, O.Continuo, %2, %3, O.NumeroContinuo "
+                                     "FROM CORRCOMPROBANTE O WHERE O.Ano = ? AND NOT EXISTS (SELECT 1 FROM CORRCOMPROBANTE N "
+                                     "WHERE N.Ano = ? AND N.CodigoComprobante = O.CodigoComprobante AND N.Empresa = O.Empresa "
+                                     "AND N.Matriz = O.Matriz)")
+                          .arg(kMeses, kCeros, kAno),
+                      {nuevo, origen, nuevo});
+}
+
+int copiarPeriodos(Conexion& c, int origen, int nuevo)
+{
+    return c.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) "
+                                     "SELECT O.Empresa, O.Matriz, %2, %3 FROM PERIODO O WHERE O.Ano = ? AND NOT EXISTS "
+                                     "(SELECT 1 FROM PERIODO N WHERE N.Ano = ? AND N.Empresa = O.Empresa AND N.Matriz = O.Matriz)")
+                          .arg(kMeses, kCeros, kAno),
+                      {nuevo, origen, nuevo});
+}
+
+int copiarMeses(Conexion& c, const QString& tabla, const QString& columna, int origen, int nuevo)
+{
+    return c.ejecutar(QStringLiteral("INSERT INTO %1 (Ano, Mes, %2) SELECT %3, O.Mes, O.%2 FROM %1 O WHERE O.Ano = ? AND NOT "
+                                     "EXISTS (SELECT 1 FROM %1 N WHERE N.Ano = ? AND N.Mes = O.Mes)")
+                          .arg(tabla, columna, kAno),
+                      {nuevo, origen, nuevo});
+}
+
+} // namespace
+
+ConteoAnoNuevo AbrirAnoSiguiente(Conexion& c, int origen, int nuevo)
+{
+    ConteoAnoNuevo n;
+    n.correlativos = copiarCorrelativos(c, origen, nuevo);
+    n.periodos = copiarPeriodos(c, origen, nuevo);
+    n.tasas = copiarMeses(c, QStringLiteral("TRM"), QStringLiteral("Valor"), origen, nuevo);
+    n.indices = copiarMeses(c, QStringLiteral("IPC"), QStringLiteral("Porcentaje"), origen, nuevo);
+    return n;
+}
+
+bool ExisteAnoPeriodo(Conexion& c, int ano)
+{
+    return c.valor(QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = ?"), {ano}).toLongLong() > 0;
+}
+
+int AnoPropuesto(Conexion& c, int anoHoy)
+{
+    const QVariant v = c.valor(QStringLiteral("SELECT MAX(Ano) FROM PERIODO"));
+    return v.isNull() || !v.isValid() ? anoHoy : v.toInt() + 1;
+}
+
+QString GeneracionPeriodo::rechazo(const QString& anoTexto)
+{
+    const QString t = anoTexto.trimmed();
+    bool ok = false;
+    const int ano = t.toInt(&ok);
+    if (t.size() < 4 || !ok || ano < 0)
+        return QStringLiteral("Introduzca un año valido...!");
+    const QVariant maximo = c_.valor(QStringLiteral("SELECT MAX(Ano) FROM PERIODO"));
+    if (maximo.isValid() && !maximo.isNull() && ano > maximo.toInt() + 1)
+        return QStringLiteral("Debe generar primero el periodo %1...!").arg(maximo.toInt() + 1);
+    return {};
+}
+
+ConteoAnoNuevo GeneracionPeriodo::generar(int nuevo, const Avance& avance)
+{
+    auto paso = [&](int n, const QString& m) {
+        if (avance)
+            avance(n, m);
+    };
+    const int origen = nuevo - 1;
+    ConteoAnoNuevo n;
+    Transaccion t(c_);
+    paso(1, QStringLiteral("Generando correlativos de comprobantes..."));
+    n.correlativos = copiarCorrelativos(c_, origen, nuevo);
+    // Every voucher type and company still without numbering for the year
+    // (companies created after the source year, new voucher types).
+    n.correlativos += c_.ejecutar(
+        QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, %1, Ano, NumeroContinuo) "
+                       "SELECT T.Codigo, E.Codigo, E.CodigoMatriz, 0, %2, %3, 0 FROM COMPROBANTE T CROSS JOIN EMPRESA E "
+                       "WHERE NOT EXISTS (SELECT 1 FROM CORRCOMPROBANTE N WHERE N.Ano = ? AND N.CodigoComprobante = T.Codigo "
+                       "AND N.Empresa = E.Codigo AND N.Matriz = E.CodigoMatriz)")
+            .arg(kMeses, kCeros, kAno),
+        {nuevo, nuevo});
+    paso(2, QStringLiteral("Generando periodos..."));
+    n.periodos = copiarPeriodos(c_, origen, nuevo);
+    n.periodos += c_.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) "
+                                             "SELECT E.Codigo, E.CodigoMatriz, %2, %3 FROM EMPRESA E WHERE NOT EXISTS "
+                                             "(SELECT 1 FROM PERIODO N WHERE N.Ano = ? AND N.Empresa = E.Codigo AND "
+                                             "N.Matriz = E.CodigoMatriz)")
+                                  .arg(kMeses, kCeros, kAno),
+                              {nuevo, nuevo});
+    paso(3, QStringLiteral("Generando tasa representativa..."));
+    n.tasas = copiarMeses(c_, QStringLiteral("TRM"), QStringLiteral("Valor"), origen, nuevo);
+    paso(4, QStringLiteral("Generando I.P.C ..."));
+    n.indices = copiarMeses(c_, QStringLiteral("IPC"), QStringLiteral("Porcentaje"), origen, nuevo);
+    t.confirmar();
+    return n;
+}
+
+} // namespace lib

@@ -1,0 +1,104 @@
+#include "company/bloqueos.h"
+
+#include <QStringList>
+
+#include "database/conexion.h"
+
+namespace lib {
+
+namespace {
+const QStringList& nombresMeses()
+{
+    static const QStringList m = {QStringLiteral("Enero"),     QStringLiteral("Febrero"), QStringLiteral("Marzo"),
+                                  QStringLiteral("Abril"),     QStringLiteral("Mayo"),    QStringLiteral("Junio"),
+                                  QStringLiteral("Julio"),     QStringLiteral("Agosto"),  QStringLiteral("Septiembre"),
+                                  QStringLiteral("Octubre"),   QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
+    return m;
+}
+} // namespace
+
+QVector<FilaMatriz> BloqueoPeriodos::matrices(const QString& usuario, bool administrador)
+{
+    QString sql = QStringLiteral("SELECT Codigo, Nombre FROM EMPRESA E WHERE Tipo = 1 AND Codigo = CodigoMatriz");
+    QVariantList p;
+    if (!administrador) {
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM USUARIOEMPRESA U WHERE U.Usuario = ? AND U.Matriz = E.Codigo)");
+        p << normalizarCodigo(usuario);
+    }
+    Recordset r = c_.consultar(sql + QStringLiteral(" ORDER BY Nombre"), p);
+    QVector<FilaMatriz> v;
+    for (r.moverPrimero(); !r.eof(); r.moverSiguiente())
+        v.push_back({r.texto(QStringLiteral("Codigo")), r.texto(QStringLiteral("Nombre"))});
+    return v;
+}
+
+int BloqueoPeriodos::insertarFaltantes(int ano)
+{
+    return c_.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) "
+                                      "SELECT O.Empresa, O.Matriz, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CAST(? AS INTEGER) "
+                                      "FROM PERIODO O WHERE O.Ano = ? AND NOT EXISTS (SELECT 1 FROM PERIODO N WHERE N.Ano = ? "
+                                      "AND N.Empresa = O.Empresa AND N.Matriz = O.Matriz)")
+                           .arg(nombresMeses().join(QStringLiteral(", "))),
+                       {ano, ano - 1, ano});
+}
+
+QVector<FilaBloqueo> BloqueoPeriodos::cargar(int ano, const QString& matriz, const QString& usuario, bool administrador)
+{
+    QStringList cols;
+    for (const QString& m : nombresMeses())
+        cols << QStringLiteral("P.") + m;
+    QString sql = QStringLiteral("SELECT E.Codigo, E.Nombre, %1, E.Tipo FROM PERIODO P JOIN EMPRESA E ON E.Codigo = P.Empresa "
+                                 "AND E.CodigoMatriz = P.Matriz WHERE P.Ano = ? AND P.Matriz = ?")
+                      .arg(cols.join(QStringLiteral(", ")));
+    QVariantList p = {ano, normalizarCodigo(matriz)};
+    if (!administrador) {
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM USUARIOEMPRESA U WHERE U.Usuario = ? AND U.Empresa = E.Codigo AND "
+                              "U.Matriz = E.CodigoMatriz)");
+        p << normalizarCodigo(usuario);
+    }
+    Recordset r = c_.consultar(sql + QStringLiteral(" ORDER BY E.Tipo DESC, E.Codigo"), p);
+    QVector<FilaBloqueo> v;
+    for (r.moverPrimero(); !r.eof(); r.moverSiguiente()) {
+        FilaBloqueo f;
+        f.Codigo = r.texto(QStringLiteral("Codigo"));
+        f.Nombre = r.texto(QStringLiteral("Nombre"));
+        for (int i = 0; i < 12; ++i)
+            f.meses[i] = r.entero(nombresMeses()[i]) == 1 ? 1 : 0;
+        v.push_back(f);
+    }
+    return v;
+}
+
+QVector<int> BloqueoPeriodos::mesesEditables(int ano, const QDate& hoy)
+{
+    const int hasta = ano == hoy.year() ? hoy.month() : 12;
+    QVector<int> v;
+    for (int m = 1; m <= hasta; ++m)
+        v << m;
+    return v;
+}
+
+void BloqueoPeriodos::guardar(int ano, const QString& matriz, const QVector<FilaBloqueo>& filas,
+                              const std::function<void(int)>& avance)
+{
+    QStringList asignaciones;
+    for (const QString& m : nombresMeses())
+        asignaciones << m + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("UPDATE PERIODO SET %1 WHERE Empresa = ? AND Matriz = ? AND Ano = ?")
+                            .arg(asignaciones.join(QStringLiteral(", ")));
+    const QString M = normalizarCodigo(matriz);
+    Transaccion t(c_);
+    int hechas = 0;
+    for (const FilaBloqueo& f : filas) {
+        QVariantList p;
+        for (int v : f.meses)
+            p << (v == 1 ? 1 : 0);
+        p << normalizarCodigo(f.Codigo) << M << ano;
+        c_.ejecutar(sql, p);
+        if (avance)
+            avance(++hechas);
+    }
+    t.confirmar();
+}
+
+} // namespace lib

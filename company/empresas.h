@@ -1,0 +1,99 @@
+#pragma once
+// Companies: head companies ("Matriz") and their branches ("Sucursal"),
+// one EMPRESA row each, keyed by Codigo and CodigoMatriz. The rules and
+// statements of the companies window, usable without a screen.
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "company/encabezado.h"
+
+namespace lib {
+
+class Conexion;
+struct Sesion;
+
+struct DatosEmpresa {
+    QString Codigo;
+    QString Nombre;
+    int Tipo = 1;              // 1 head company, 0 branch
+    QString CodigoMatriz;      // a branch's head company (a head company carries its own code)
+    QString Representante, Direccion, Ciudad, Telefono1, Telefono2, Fax;
+    int Mes = 0;               // closing month 1-12, 0 = none chosen; a branch takes its head company's
+    int Ano = 0;               // year last closed (read only; set on creation)
+    int AgenteRetencion = 0;   // a branch takes its head company's
+    QString CuentaPorCobrar;   // a branch's intercompany account
+    int ExcentaDeImpuesto = 0;
+    int Status = 1;            // 1 open, 0 closed; a head company is always open
+    QString ServidorNomina, BaseDatosNomina, UsuarioNomina;
+    QString ServidorOzmar, BaseDatosOzmar, UsuarioOzmar;
+    // Link passwords in their stored (enciphered) form. On saving, no value
+    // leaves the stored one as it is; on reading they stay empty and the
+    // flags below say whether one is stored.
+    std::optional<QString> PasswordNomina, PasswordOzmar;
+    bool HayPasswordNomina = false, HayPasswordOzmar = false;
+    // Pictures (head companies only). On saving, no value leaves the stored
+    // picture as it is. They are not read back by leer().
+    std::optional<QByteArray> Logo, Firma;
+};
+
+struct FilaMatriz {
+    QString Codigo;
+    QString Nombre;
+};
+
+class Empresas {
+public:
+    explicit Empresas(Conexion& c);
+
+    // The calendar date used for the year of new rows (today by default).
+    void fijarHoy(const QDate& d) { hoy_ = d; }
+    QDate hoy() const { return hoy_.isValid() ? hoy_ : QDate::currentDate(); }
+
+    std::optional<DatosEmpresa> leer(const QString& codigo, const QString& matriz);
+    // Head companies (Tipo 1), by name.
+    QVector<FilaMatriz> matrices();
+    // A branch's account must be a consolidation account of the chart.
+    bool cuentaPorCobrarValida(const QString& cuenta);
+
+    // Creates (nueva) or updates a company in one transaction. A refusal or
+    // failure is shown through the message service and gives false; *foco
+    // then names the control that should take the focus (may be empty).
+    // Creating writes the EMPRESA row, its PERIODO row, one CORRCOMPROBANTE
+    // row per voucher type and its "*" ACTIVOFIJO row. Saving a head company
+    // hands its closing month and withholding-agent flag to its branches.
+    bool guardar(const DatosEmpresa& d, bool nueva, QString* foco = nullptr);
+
+    // Deletes a company in one transaction, together with the rows its
+    // creation made (periods, unused numbering, the "*" asset), only while
+    // nothing else names it: no branch, no session, no grant, no ledger or
+    // other company rows, no numbered voucher, no real asset. A refusal
+    // gives false with the reason in *motivo; a company that does not exist
+    // gives false with an empty reason.
+    bool eliminar(const QString& codigo, const QString& matriz, QString* motivo = nullptr);
+
+    // The list statement of the window and of its lookup.
+    static QString sqlListado();
+    // The company report for one company code.
+    static SentenciaReporte reporte(const QString& codigo, const Sesion& s);
+
+    // Tables (besides the ones a company's creation fills) whose rows name a
+    // company by (Empresa, Matriz). Later subsystems add theirs; a table
+    // that the database does not hold is skipped.
+    struct TablaDeEmpresa {
+        QString tabla;
+        QString columnaEmpresa;
+        QString columnaMatriz;
+    };
+    static void registrarTablaDeEmpresa(const TablaDeEmpresa& t);
+    static QVector<TablaDeEmpresa> tablasDeEmpresa();
+
+private:
+    Conexion& c_;
+    QDate hoy_;
+};
+
+} // namespace lib

@@ -1,0 +1,184 @@
+#include "company/frmcatalogos.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QRegularExpressionValidator>
+
+#include "company/catalogos.h"
+#include "database/conexion.h"
+#include "services/sesion.h"
+#include "shell/barra.h"
+#include "shell/registroventanas.h"
+#include "reportes/imprimir.h"
+#include "services/mensajes.h"
+#include <QApplication>
+
+namespace lib {
+
+namespace {
+void mayusculasAlSalir(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
+        if (e->text() != e->text().toUpper())
+            e->setText(e->text().toUpper());
+    });
+}
+} // namespace
+
+// ---------------------------------------------------------------- cost centres
+
+namespace {
+void imprimir(const SentenciaReporte& s, const char* archivo, const char* titulo)
+{
+    try {
+        ImprimirReporte(OrigenReporte::consulta(s.sql, s.parametros),
+                        sesion().RutaReporteActual + QLatin1Char('/') + QLatin1String(archivo), QString::fromUtf8(titulo), 0, 1,
+                        QString(), true, 1, QString());
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        msgError(QString::fromUtf8(e.what()));
+    }
+}
+} // namespace
+
+frmCentroCosto::frmCentroCosto(QWidget* padre) : FormaRegistro(padre)
+{
+    setObjectName(QStringLiteral("frmCentroCosto"));
+    setWindowTitle(QStringLiteral("Centro de Costo"));
+    auto* l = new QVBoxLayout(this);
+    l->setMenuBar(tlbregistro());
+    auto* Frame1 = new QGroupBox(this);
+    auto* f = new QFormLayout(Frame1);
+    txtCodigo = new QLineEdit(Frame1);
+    txtCodigo->setMaxLength(4);
+    txtCodigo->setMaximumWidth(80);
+    txtNombre = new QLineEdit(Frame1);
+    txtNombre->setMaxLength(50);
+    txtNombre->setMinimumWidth(340);
+    f->addRow(QStringLiteral("Código"), txtCodigo);
+    f->addRow(QStringLiteral("Nombre"), txtNombre);
+    l->addWidget(Frame1);
+    asignarEtiqueta(txtCodigo, QStringLiteral("C_OB_Codigo"));
+    asignarEtiqueta(txtNombre, QStringLiteral("C_OB_Nombre"));
+    mayusculasAlSalir(txtNombre);
+    declararControles({txtCodigo, txtNombre});
+}
+
+void frmCentroCosto::cargarForma()
+{
+    setAccionRegistro(AccNinguna);
+    setManejoGenerico(true);
+    const QString sql = CentrosCosto::sqlListado();
+    abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
+    setSqlBusqueda(sql);
+    CargarBarra(sesion().NodoActual, *this);
+    Protocolo::DeshabilitarGenerico(*this);
+}
+
+bool frmCentroCosto::Guardar()
+{
+    return CentrosCosto(Conexion::principal()).guardar(txtCodigo->text(), txtNombre->text(), accionRegistro() == AccNuevo);
+}
+
+void frmCentroCosto::Imprimir() { imprimir(CentrosCosto::reporte(sesion()), "crpTablas.rpt", "Centros de Costos"); }
+
+bool frmCentroCosto::Eliminar() { return CentrosCosto(Conexion::principal()).eliminar(txtCodigo->text()); }
+
+// ---------------------------------------------------------------- value lists
+
+frmTablaValores::frmTablaValores(QWidget* padre) : FormaRegistro(padre)
+{
+    setObjectName(QStringLiteral("frmTablaValores"));
+    setWindowTitle(QStringLiteral("Tabla de Valores (Configuracion)"));
+    auto* l = new QVBoxLayout(this);
+    l->setMenuBar(tlbregistro());
+    auto* Frame1 = new QGroupBox(this);
+    auto* f = new QFormLayout(Frame1);
+    cmbTipoTabla = new ComboDatos(Frame1);
+    cmbTipoTabla->setEditable(true); // a new list starts by typing its name
+    cmbTipoTabla->setMinimumWidth(200);
+    txtCodigo = new QLineEdit(Frame1);
+    txtCodigo->setMaxLength(15);
+    txtCodigo->setMaximumWidth(120);
+    // Codes are whole numbers: digits only (so no period either).
+    txtCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCodigo));
+    txtDescripcion = new QLineEdit(Frame1);
+    txtDescripcion->setMaxLength(70);
+    txtDescripcion->setMinimumWidth(380);
+    f->addRow(QStringLiteral("Tipo Tabla"), cmbTipoTabla);
+    f->addRow(QStringLiteral("Código "), txtCodigo);
+    f->addRow(QStringLiteral("Descripcion"), txtDescripcion);
+    l->addWidget(Frame1);
+    asignarEtiqueta(cmbTipoTabla, QStringLiteral("C_OB_IdTabla"));
+    asignarEtiqueta(txtCodigo, QStringLiteral("C_OB_Codigo"));
+    asignarEtiqueta(txtDescripcion, QStringLiteral("C_OB_Descripcion"));
+    mayusculasAlSalir(txtDescripcion);
+    declararControles({cmbTipoTabla, txtCodigo, txtDescripcion});
+    connect(cmbTipoTabla, &QComboBox::activated, this, [this] { proponerCodigo(); });
+}
+
+void frmTablaValores::CargarTiposTabla()
+{
+    ConfigurarControlDatos(cmbTipoTabla, QStringLiteral("SELECT DISTINCT IdTabla FROM TABLA_VALORES ORDER BY IdTabla"),
+                           QStringLiteral("IdTabla"), QStringLiteral("IdTabla"));
+}
+
+void frmTablaValores::cargarForma()
+{
+    setAccionRegistro(AccNinguna);
+    setManejoGenerico(true);
+    const QString sql = TablaValores::sqlListado(Conexion::principal().dialecto());
+    abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
+    CargarTiposTabla();
+    setSqlBusqueda(sql);
+    CargarBarra(sesion().NodoActual, *this);
+    Protocolo::DeshabilitarGenerico(*this);
+}
+
+void frmTablaValores::proponerCodigo()
+{
+    if (accionRegistro() != AccNuevo)
+        return;
+    const QString lista = cmbTipoTabla->currentText().trimmed();
+    if (!lista.isEmpty())
+        txtCodigo->setText(QString::number(TablaValores(Conexion::principal()).siguienteCodigo(lista)));
+}
+
+void frmTablaValores::DespuesDeNavegar(int codigo, bool exito)
+{
+    Q_UNUSED(exito);
+    if (codigo == AccNuevo) {
+        if (cmbTipoTabla->count() > 0)
+            cmbTipoTabla->setCurrentIndex(0);
+        cmbTipoTabla->setEnabled(true);
+        txtCodigo->setEnabled(false);
+        proponerCodigo();
+        txtDescripcion->setFocus();
+    } else if (codigo == AccModificar) {
+        cmbTipoTabla->setEnabled(false);
+        txtCodigo->setEnabled(false);
+        txtDescripcion->setFocus();
+    } else if (codigo == AccGuardado && exito) {
+        const QString lista = cmbTipoTabla->currentText();
+        CargarTiposTabla();
+        cmbTipoTabla->setEditText(lista);
+    }
+}
+
+bool frmTablaValores::Guardar()
+{
+    return TablaValores(Conexion::principal())
+        .guardar(cmbTipoTabla->currentText(), txtCodigo->text(), txtDescripcion->text(), accionRegistro() == AccNuevo);
+}
+
+bool frmTablaValores::Eliminar()
+{
+    return TablaValores(Conexion::principal()).eliminar(cmbTipoTabla->currentText(), txtCodigo->text());
+}
+
+using frmCentroCostoVentana = VentanaForma<frmCentroCosto>;
+using frmTablaValoresVentana = VentanaForma<frmTablaValores>;
+LIBRANTA_VENTANA(frmCentroCostoVentana, "frmCentroCosto", TipoVentana::Hija)
+LIBRANTA_VENTANA(frmTablaValoresVentana, "frmTablaValores", TipoVentana::Hija)
+
+} // namespace lib

@@ -1,0 +1,39 @@
+#pragma once
+// The settings window frmParametro: the single PARAMETRO row.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "company/anfitrion.h"
+
+namespace lib {
+
+class frmParametro : public FormaRegistro {
+    Q_OBJECT
+public:
+    explicit frmParametro(QWidget* padre = nullptr);
+    void cargarForma() override;
+    void activarForma() override;
+    Operaciones operaciones() const override { return OpGuardar; }
+    bool Guardar() override;
+    void DespuesDeNavegar(int codigo, bool exito) override;
+
+    // The detail-account lookup of one code box and its name box.
+    void BuscarCuentaDetalle(QLineEdit* codigo, QLineEdit* nombre);
+
+    QTabWidget* SSTab1;
+    QLineEdit *TxtCantDigitos, *TxtPorcRetIVA, *TxtNombreID, *TxtRutaReporte;
+    QCheckBox *chkAplicaRetBase, *chkCierreConAjusteporInflacion, *chkCierreConAjusteporDifCambio, *chkExportarConsolidado;
+    QLineEdit* codigos[6];
+    QLineEdit* nombres[6];
+    QLineEdit *TxtServidorDasmir, *txtUsuarioDasmir, *txtPasswordDasmir;
+    QPushButton *cmdVerificarRuta, *cmdVerificarServidor;
+
+private:
+    void cargarConectividad();
+    void buscarTodas();
+};
+
+} // namespace lib

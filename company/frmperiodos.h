@@ -1,0 +1,66 @@
+#pragma once
+// The windows of next-year generation (frmGenerarPeriodo) and month locks
+// (frmBloquearPeriodos).
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "company/anfitrion.h"
+#include "company/bloqueos.h"
+#include "shell/etiquetas.h"
+
+namespace lib {
+
+class frmGenerarPeriodo : public FormaRegistro {
+    Q_OBJECT
+public:
+    explicit frmGenerarPeriodo(QWidget* padre = nullptr);
+    void cargarForma() override;
+    void activarForma() override;
+    Operaciones operaciones() const override { return OpAprobar; }
+    void Aprobar() override;
+    // The outcome of the last Aprobar: false when refused or failed.
+    bool ultimoResultado() const { return resultado_; }
+
+    QLineEdit* txtAno;
+    QWidget* picTerm;
+    QProgressBar* prbTerm;
+    QLabel* lblMensaje;
+
+private:
+    bool resultado_ = false;
+};
+
+class frmBloquearPeriodos : public FormaRegistro {
+    Q_OBJECT
+public:
+    explicit frmBloquearPeriodos(QWidget* padre = nullptr);
+    void cargarForma() override;
+    Operaciones operaciones() const override { return OpModificar | OpCancelar | OpGuardar; }
+    void Modificar() override;
+    void Cancelar() override;
+    bool Guardar() override;
+
+    void CargarPeriodos();
+    void MarcarFila(int fila, bool marcar);
+    void MarcarColumna(int columna, bool marcar);
+
+    QWidget* Frame1;
+    ComboDatos* cmbEmpresa;
+    QSpinBox* txtAno;
+    QTableWidget* SpreadBloquear;
+    QWidget* picTerm;
+    QProgressBar* prbTerm;
+    QLabel* lblMensaje;
+
+private:
+    void limpiarGrilla();
+    void menuMarcas(const QPoint& pos);
+    bool cargando_ = false;
+    int filas_ = 0;
+};
+
+} // namespace lib

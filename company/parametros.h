@@ -1,0 +1,73 @@
+#pragma once
+// The installation's settings row PARAMETRO (at most one row, no company
+// key) and the rules of its window.
+
+#include <QString>
+#include <optional>
+
+namespace lib {
+
+class Conexion;
+
+struct DatosParametro {
+    int CantDigCuenta = 0;
+    QString NombreIDEmpresa;
+    int AplicaRetBase = 0;
+    QString UtilidadEjercicio, PerdidaEjercicio, UtilidadAcumulada, PerdidaAcumulada;
+    QString IngresoDiferenciaCambio, GastoDiferenciaCambio;
+    int PorcRetIVA = 0;
+    int CierreAjusteInflacion = 0;
+    int CierreAjusteDifCambio = 0;
+    int ExportarConsolidado = 0;
+    QString RutaReporte;
+    QString ServidorDasmir, UsuarioDasmir;
+    // The store-server password in its stored (enciphered) form. On saving,
+    // no value keeps the stored one ("" stores it empty); on reading it
+    // stays empty and HayPasswordDasmir says whether one is stored.
+    std::optional<QString> PasswordDasmir;
+    bool HayPasswordDasmir = false;
+};
+
+// An account code checked as a closing or exchange-difference account.
+enum class EstadoCuenta { NoExiste, Padre, Detalle };
+struct CuentaLeida {
+    EstadoCuenta estado = EstadoCuenta::NoExiste;
+    QString nombre;
+};
+
+class Parametros {
+public:
+    explicit Parametros(Conexion& c) : c_(c) {}
+
+    std::optional<DatosParametro> leer();
+
+    CuentaLeida cuenta(const QString& codigo);
+
+    // Digit counts of a detail account code that the chart of accounts can
+    // hold (its fifth segment has CantDigCuenta - 6 digits, codes at most
+    // 12 characters).
+    static constexpr int MinDigitos = 7;
+    static constexpr int MaxDigitos = 12;
+
+    // Inserts the row when the table is empty, else updates it. The digit
+    // count is written only by the first save; afterwards the stored count
+    // stays. Each of the six accounts must be a detail account. A refusal
+    // or failure is shown through the message service and gives false
+    // (*foco names the control to focus). On success the session's report
+    // folder and tax-id label take the saved values.
+    bool guardar(const DatosParametro& d, QString* foco = nullptr);
+
+    // The report-folder check: does the folder hold at least one ordinary
+    // file?
+    static bool carpetaConArchivos(const QString& carpeta);
+    // The store-server check: opens (and drops) a connection of its own to
+    // the server ("host" or "host:port") with the typed login, within 30
+    // seconds. The values go through the driver's setters; the program's
+    // connection is not touched.
+    static bool servidorAccesible(const QString& servidor, const QString& usuario, const QString& clave);
+
+private:
+    Conexion& c_;
+};
+
+} // namespace lib
