@@ -317,10 +317,22 @@ void frmPrincipal::clicMenu(const QString& clave, const QString& titulo)
         abrirNodo(clave, titulo);
 }
 
+// On a database that holds no company yet, an administrator must still
+// reach the windows that create the first one and the settings row.
+static bool esPrimeraEmpresa(const QString& clave)
+{
+    Conexion& c = Conexion::principal();
+    if (!EsAdministrador() || c.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt() > 0)
+        return false;
+    const QString forma = c.valor(QStringLiteral("SELECT Forma FROM SEG WHERE CodNodo = ?"), {clave}).toString().trimmed();
+    return forma.compare(QLatin1String("frmCrearEmpresa"), Qt::CaseInsensitive) == 0
+        || forma.compare(QLatin1String("frmParametro"), Qt::CaseInsensitive) == 0;
+}
+
 void frmPrincipal::abrirNodo(const QString& clave, const QString& titulo)
 {
     Sesion& s = sesion();
-    switch (VerificarNodo(s)) {
+    switch (esPrimeraEmpresa(clave) ? GuardaNodo::Abrir : VerificarNodo(s)) {
     case GuardaNodo::SinEmpresa:
         msgExclamacion(QStringLiteral("Debe seleccionar una empresa...!"));
         return;

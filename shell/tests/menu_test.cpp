@@ -304,6 +304,31 @@ private slots:
         p.cerrarHijas();
         QVERIFY(!p.menuBar()->isHidden()); // shown again by its unload
     }
+
+    void primera_empresa_en_base_nueva()
+    {
+        // With no company in the database an administrator still reaches
+        // the companies window; every other node keeps its guard.
+        Conexion& c = Conexion::principal();
+        RegistroVentanas::instancia().registrar(QStringLiteral("frmCrearEmpresa"), TipoVentana::Hija, [] { return new frmPruebaHija; });
+        nodo(c, 2, QStringLiteral("mnu_sistema"), QStringLiteral("n_empresas"), QStringLiteral("Empresas"), QStringLiteral("frmCrearEmpresa"),
+             30, QStringLiteral("N"));
+        frmPrincipal p;
+        p.cargar(false);
+        sesion().UsuarioActual = QStringLiteral("ADMIN");
+        p.clicMenu(QStringLiteral("n_hija"), QStringLiteral("Balance General"));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Debe seleccionar una empresa...!"));
+        QVERIFY(p.area()->subWindowList().isEmpty());
+        Mensajes::limpiarRegistro();
+        p.clicMenu(QStringLiteral("n_empresas"), QStringLiteral("Empresas"));
+        QVERIFY(Mensajes::registrados().isEmpty());
+        QCOMPARE(p.area()->subWindowList().size(), 1);
+        p.cerrarHijas();
+        c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, CodigoMatriz, Nombre, Tipo) VALUES ('J1', 'J1', 'Uno', 1)"));
+        p.clicMenu(QStringLiteral("n_empresas"), QStringLiteral("Empresas"));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Debe seleccionar una empresa...!"));
+        QVERIFY(p.area()->subWindowList().isEmpty());
+    }
 };
 
 LIBRANTA_DB_TEST(PruebaMenu)
