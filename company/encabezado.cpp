@@ -1,6 +1,10 @@
 #include "company/encabezado.h"
 
+#include <QApplication>
 #include <QStringList>
+
+#include "reportes/imprimir.h"
+#include "services/mensajes.h"
 
 #include "services/sesion.h"
 
@@ -22,6 +26,18 @@ QVariantList valoresEncabezadoLargo(const Sesion& s)
 {
     return {s.NombreEmpresaActual, s.CodigoEmpresaEncabezado, QString(), QStringLiteral(" ") + s.TelefonoEmpresaActual,
             QString(), s.DireccionEmpresaActual, s.MatrizActual, s.NombreMatrizActual};
+}
+
+void imprimir(const SentenciaReporte& s, const char* archivo, const char* titulo)
+{
+    try {
+        ImprimirReporte(OrigenReporte::consulta(s.sql, s.parametros),
+                        sesion().RutaReporteActual + QLatin1Char('/') + QLatin1String(archivo), QString::fromUtf8(titulo), 0, 1,
+                        QString(), true, 1, QString());
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        msgError(QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace lib

@@ -26,4 +26,8 @@ QVariantList valoresEncabezadoLargo(const Sesion& s);
 // both engines know its type.
 QString textoLibre(int largo = 250);
 
+// Previews a report of this subsystem from the report folder; a failure is
+// shown to the user.
+void imprimir(const SentenciaReporte& s, const char* archivo, const char* titulo);
+
 } // namespace lib

@@ -27,19 +27,6 @@ void mayusculasAlSalir(QLineEdit* e)
 
 // ---------------------------------------------------------------- cost centres
 
-namespace {
-void imprimir(const SentenciaReporte& s, const char* archivo, const char* titulo)
-{
-    try {
-        ImprimirReporte(OrigenReporte::consulta(s.sql, s.parametros),
-                        sesion().RutaReporteActual + QLatin1Char('/') + QLatin1String(archivo), QString::fromUtf8(titulo), 0, 1,
-                        QString(), true, 1, QString());
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        msgError(QString::fromUtf8(e.what()));
-    }
-}
-} // namespace
 
 frmCentroCosto::frmCentroCosto(QWidget* padre) : FormaRegistro(padre)
 {

@@ -425,19 +425,6 @@ bool frmCrearEmpresa::Guardar()
 }
 
 
-namespace {
-void imprimir(const SentenciaReporte& s, const char* archivo, const char* titulo)
-{
-    try {
-        ImprimirReporte(OrigenReporte::consulta(s.sql, s.parametros),
-                        sesion().RutaReporteActual + QLatin1Char('/') + QLatin1String(archivo), QString::fromUtf8(titulo), 0, 1,
-                        QString(), true, 1, QString());
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        msgError(QString::fromUtf8(e.what()));
-    }
-}
-} // namespace
 
 void frmCrearEmpresa::Imprimir()
 {

@@ -592,4 +592,14 @@ void frmPrincipal::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+void centrarSobrePrincipal(QWidget* w)
+{
+    if (frmPrincipal* p = frmPrincipal::instancia(); p && p->isVisible()) {
+        if (!w->testAttribute(Qt::WA_Resized))
+            w->adjustSize();
+        const QRect r = p->frameGeometry();
+        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+
 } // namespace lib

@@ -103,4 +103,7 @@ private:
     QPointer<QWidget> calculadora_;
 };
 
+// A stand-alone window shows centred on the main window.
+void centrarSobrePrincipal(QWidget* w);
+
 } // namespace lib
