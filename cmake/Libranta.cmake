@@ -1,11 +1,15 @@
 # Build helpers shared by every subsystem folder.
 
 set(LIBRANTA_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network)
+# The headers nearly every file uses; a small set keeps the precompiled
+# header light (a whole-module header costs more to load than it saves).
 set(LIBRANTA_PCH_HEADERS
-  <QtCore/QtCore>
-  <QtGui/QtGui>
-  <QtWidgets/QtWidgets>
-  <QtSql/QtSql>
+  <QString> <QStringList> <QVariant> <QVector> <QHash> <QMap> <QDate> <QDateTime>
+  <QObject> <QPointer> <QTimer> <QFile> <QDir> <QFileInfo> <QSettings> <QCoreApplication>
+  <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QCheckBox>
+  <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QFormLayout> <QMessageBox> <QTableView>
+  <QAbstractTableModel> <QPainter> <QKeyEvent>
+  <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord>
   <vector> <string> <memory> <optional> <functional> <algorithm>)
 
 function(libranta_warnings target)

@@ -17,5 +17,5 @@ if [ -n "$FALTAN" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $FALTAN
 fi
 JOBS="$(nproc 2>/dev/null || echo 2)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${LIBRANTA_CMAKE_ARGS:-}
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release ${LIBRANTA_CMAKE_ARGS:-}
 cmake --build build -j "$JOBS"
