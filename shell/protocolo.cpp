@@ -283,7 +283,10 @@ void Protocolo::ModificarGenerico(VentanaRegistro& v)
     }
 }
 
-void Protocolo::CancelarGenerico(VentanaRegistro& v)
+namespace {
+
+// Empties the window's data controls and disables them.
+void vaciarControles(VentanaRegistro& v)
 {
     for (QWidget* w : v.controlesDatos()) {
         if (esTexto(w))
@@ -299,6 +302,10 @@ void Protocolo::CancelarGenerico(VentanaRegistro& v)
         w->setEnabled(false);
     }
 }
+
+} // namespace
+
+void Protocolo::CancelarGenerico(VentanaRegistro& v) { vaciarControles(v); }
 
 void Protocolo::DeshabilitarGenerico(VentanaRegistro& v)
 {
@@ -324,19 +331,7 @@ void Protocolo::RefrescarGenerico(VentanaRegistro& v)
     }
     for (const char* k : {"Eliminar", "Modificar", "Buscar", "Imprimir"})
         v.tlbregistro()->habilitar(QString::fromLatin1(k), false);
-    for (QWidget* w : v.controlesDatos()) {
-        if (esTexto(w))
-            ponerTexto(w, QString());
-        else if (auto* d = qobject_cast<ComboDatos*>(w))
-            d->setTextoLigado(QVariant());
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            c->setCurrentIndex(-1);
-        else if (auto* k = qobject_cast<QCheckBox*>(w))
-            k->setChecked(false);
-        else if (!qobject_cast<QDateEdit*>(w) && !qobject_cast<QGroupBox*>(w))
-            continue;
-        w->setEnabled(false);
-    }
+    vaciarControles(v);
 }
 
 void Protocolo::BuscarGenerico(VentanaRegistro& v)
