@@ -28,7 +28,7 @@ void mayusculasAlSalir(QLineEdit* e)
 // ---------------------------------------------------------------- cost centres
 
 
-frmCentroCosto::frmCentroCosto(QWidget* padre) : FormaRegistro(padre)
+frmCentroCosto::frmCentroCosto(QWidget* padre) : VentanaRegistro(padre)
 {
     setObjectName(QStringLiteral("frmCentroCosto"));
     setWindowTitle(QStringLiteral("Centro de Costo"));
@@ -51,7 +51,7 @@ frmCentroCosto::frmCentroCosto(QWidget* padre) : FormaRegistro(padre)
     declararControles({txtCodigo, txtNombre});
 }
 
-void frmCentroCosto::cargarForma()
+void frmCentroCosto::Cargar()
 {
     setAccionRegistro(AccNinguna);
     setManejoGenerico(true);
@@ -73,7 +73,7 @@ bool frmCentroCosto::Eliminar() { return CentrosCosto(Conexion::principal()).eli
 
 // ---------------------------------------------------------------- value lists
 
-frmTablaValores::frmTablaValores(QWidget* padre) : FormaRegistro(padre)
+frmTablaValores::frmTablaValores(QWidget* padre) : VentanaRegistro(padre)
 {
     setObjectName(QStringLiteral("frmTablaValores"));
     setWindowTitle(QStringLiteral("Tabla de Valores (Configuracion)"));
@@ -110,7 +110,7 @@ void frmTablaValores::CargarTiposTabla()
                            QStringLiteral("IdTabla"), QStringLiteral("IdTabla"));
 }
 
-void frmTablaValores::cargarForma()
+void frmTablaValores::Cargar()
 {
     setAccionRegistro(AccNinguna);
     setManejoGenerico(true);
@@ -163,9 +163,7 @@ bool frmTablaValores::Eliminar()
     return TablaValores(Conexion::principal()).eliminar(cmbTipoTabla->currentText(), txtCodigo->text());
 }
 
-using frmCentroCostoVentana = VentanaForma<frmCentroCosto>;
-using frmTablaValoresVentana = VentanaForma<frmTablaValores>;
-LIBRANTA_VENTANA(frmCentroCostoVentana, "frmCentroCosto", TipoVentana::Hija)
-LIBRANTA_VENTANA(frmTablaValoresVentana, "frmTablaValores", TipoVentana::Hija)
+LIBRANTA_VENTANA(frmCentroCosto, "frmCentroCosto", TipoVentana::Hija)
+LIBRANTA_VENTANA(frmTablaValores, "frmTablaValores", TipoVentana::Hija)
 
 } // namespace lib

@@ -4,16 +4,16 @@
 
 #include <QLineEdit>
 
-#include "company/anfitrion.h"
+#include "shell/protocolo.h"
 #include "shell/etiquetas.h"
 
 namespace lib {
 
-class frmCentroCosto : public FormaRegistro {
+class frmCentroCosto : public VentanaRegistro {
     Q_OBJECT
 public:
     explicit frmCentroCosto(QWidget* padre = nullptr);
-    void cargarForma() override;
+    void Cargar() override;
     Operaciones operaciones() const override { return OpGuardar | OpEliminar | OpImprimir; }
     bool Guardar() override;
     bool Eliminar() override;
@@ -23,11 +23,11 @@ public:
     QLineEdit* txtNombre;
 };
 
-class frmTablaValores : public FormaRegistro {
+class frmTablaValores : public VentanaRegistro {
     Q_OBJECT
 public:
     explicit frmTablaValores(QWidget* padre = nullptr);
-    void cargarForma() override;
+    void Cargar() override;
     Operaciones operaciones() const override { return OpGuardar | OpEliminar; }
     bool Guardar() override;
     bool Eliminar() override;

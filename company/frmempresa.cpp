@@ -40,7 +40,7 @@ void marcar(QRadioButton* b)
 const char* const kClaveGuardada = "(guardada; escriba otra para cambiarla)";
 } // namespace
 
-frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : FormaRegistro(padre)
+frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
 {
     setObjectName(QStringLiteral("frmCrearEmpresa"));
     setWindowTitle(QStringLiteral("Empresa"));
@@ -210,7 +210,7 @@ void frmCrearEmpresa::CargarMatrices()
     cmbEmpresa->setTextoLigado(actual);
 }
 
-void frmCrearEmpresa::cargarForma()
+void frmCrearEmpresa::Cargar()
 {
     setAccionRegistro(AccNinguna);
     setManejoGenerico(true);
@@ -443,7 +443,6 @@ bool frmCrearEmpresa::Eliminar()
     return hecho;
 }
 
-using frmCrearEmpresaVentana = VentanaForma<frmCrearEmpresa>;
-LIBRANTA_VENTANA(frmCrearEmpresaVentana, "frmCrearEmpresa", TipoVentana::Hija)
+LIBRANTA_VENTANA(frmCrearEmpresa, "frmCrearEmpresa", TipoVentana::Hija)
 
 } // namespace lib

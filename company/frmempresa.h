@@ -10,16 +10,16 @@
 #include <QTabWidget>
 #include <optional>
 
-#include "company/anfitrion.h"
+#include "shell/protocolo.h"
 #include "shell/etiquetas.h"
 
 namespace lib {
 
-class frmCrearEmpresa : public FormaRegistro {
+class frmCrearEmpresa : public VentanaRegistro {
     Q_OBJECT
 public:
     explicit frmCrearEmpresa(QWidget* padre = nullptr);
-    void cargarForma() override;
+    void Cargar() override;
     Operaciones operaciones() const override { return OpGuardar | OpEliminar | OpImprimir; }
     bool Guardar() override;
     bool Eliminar() override;

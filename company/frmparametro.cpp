@@ -34,7 +34,7 @@ QCheckBox* casilla(QWidget* p, const char* texto, const char* tag)
 }
 } // namespace
 
-frmParametro::frmParametro(QWidget* padre) : FormaRegistro(padre)
+frmParametro::frmParametro(QWidget* padre) : VentanaRegistro(padre)
 {
     setObjectName(QStringLiteral("frmParametro"));
     setWindowTitle(QStringLiteral("Parametros"));
@@ -164,7 +164,7 @@ void frmParametro::buscarTodas()
         BuscarCuentaDetalle(codigos[i], nombres[i]);
 }
 
-void frmParametro::cargarForma()
+void frmParametro::Cargar()
 {
     setAccionRegistro(AccNinguna);
     setManejoGenerico(true);
@@ -178,7 +178,11 @@ void frmParametro::cargarForma()
     buscarTodas();
 }
 
-void frmParametro::activarForma() { buscarTodas(); }
+void frmParametro::Activar()
+{
+    VentanaRegistro::Activar();
+    buscarTodas();
+}
 
 void frmParametro::BuscarCuentaDetalle(QLineEdit* codigo, QLineEdit* nombre)
 {
@@ -286,7 +290,6 @@ bool frmParametro::Guardar()
     return true;
 }
 
-using frmParametroVentana = VentanaForma<frmParametro>;
-LIBRANTA_VENTANA(frmParametroVentana, "frmParametro", TipoVentana::Hija)
+LIBRANTA_VENTANA(frmParametro, "frmParametro", TipoVentana::Hija)
 
 } // namespace lib

@@ -6,16 +6,16 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "company/anfitrion.h"
+#include "shell/protocolo.h"
 
 namespace lib {
 
-class frmParametro : public FormaRegistro {
+class frmParametro : public VentanaRegistro {
     Q_OBJECT
 public:
     explicit frmParametro(QWidget* padre = nullptr);
-    void cargarForma() override;
-    void activarForma() override;
+    void Cargar() override;
+    void Activar() override;
     Operaciones operaciones() const override { return OpGuardar; }
     bool Guardar() override;
     void DespuesDeNavegar(int codigo, bool exito) override;

@@ -19,7 +19,7 @@ namespace lib {
 
 // ---------------------------------------------------------------- next year
 
-frmGenerarPeriodo::frmGenerarPeriodo(QWidget* padre) : FormaRegistro(padre)
+frmGenerarPeriodo::frmGenerarPeriodo(QWidget* padre) : VentanaRegistro(padre)
 {
     setObjectName(QStringLiteral("frmGenerarPeriodo"));
     setWindowTitle(QStringLiteral("Generar Periodo"));
@@ -49,14 +49,18 @@ frmGenerarPeriodo::frmGenerarPeriodo(QWidget* padre) : FormaRegistro(padre)
     setMinimumWidth(380);
 }
 
-void frmGenerarPeriodo::cargarForma()
+void frmGenerarPeriodo::Cargar()
 {
     setManejoGenerico(false);
     txtAno->setText(QString::number(AnoPropuesto(Conexion::principal(), QDate::currentDate().year())));
     CargarBarra(sesion().NodoActual, *this);
 }
 
-void frmGenerarPeriodo::activarForma() { tlbregistro()->habilitar(QStringLiteral("Aprobar"), true); }
+void frmGenerarPeriodo::Activar()
+{
+    VentanaRegistro::Activar();
+    tlbregistro()->habilitar(QStringLiteral("Aprobar"), true);
+}
 
 void frmGenerarPeriodo::Aprobar()
 {
@@ -101,9 +105,11 @@ const QStringList kCabeceras = {QStringLiteral("Codigo"), QStringLiteral("Empres
                                 QStringLiteral("Agos."),  QStringLiteral("Sept."),   QStringLiteral("Oct."),
                                 QStringLiteral("Nov."),   QStringLiteral("Dic.")};
 const QColor kGris(224, 224, 224);
+const QColor kBlanco(255, 255, 255);
+constexpr int kFilasGrilla = 1000;
 } // namespace
 
-frmBloquearPeriodos::frmBloquearPeriodos(QWidget* padre) : FormaRegistro(padre)
+frmBloquearPeriodos::frmBloquearPeriodos(QWidget* padre) : VentanaRegistro(padre)
 {
     setObjectName(QStringLiteral("frmBloquearPeriodos"));
     setWindowTitle(QStringLiteral("Bloquear Periodos por Empresas"));
@@ -125,17 +131,21 @@ frmBloquearPeriodos::frmBloquearPeriodos(QWidget* padre) : FormaRegistro(padre)
     arriba->addWidget(txtAno);
     arriba->addStretch();
     f->addLayout(arriba);
-    SpreadBloquear = new QTableWidget(0, 14, Frame1);
-    SpreadBloquear->setHorizontalHeaderLabels(kCabeceras);
-    SpreadBloquear->verticalHeader()->setDefaultSectionSize(22);
-    SpreadBloquear->setColumnWidth(0, 110);
-    SpreadBloquear->setColumnWidth(1, 230);
-    for (int i = 2; i < 14; ++i)
-        SpreadBloquear->setColumnWidth(i, 46);
-    SpreadBloquear->setSelectionMode(QAbstractItemView::NoSelection);
-    SpreadBloquear->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SpreadBloquear->setContextMenuPolicy(Qt::CustomContextMenu);
-    SpreadBloquear->setMinimumSize(960, 320);
+    SpreadBloquear = new Spread(Frame1);
+    SpreadBloquear->setMaxColumnas(14);
+    SpreadBloquear->setMaxFilas(kFilasGrilla);
+    for (int k = 0; k < 14; ++k)
+        SpreadBloquear->setTexto(k + 1, 0, kCabeceras[k]);
+    DefinicionCelda casilla;
+    casilla.tipo = TipoCelda::Casilla;
+    SpreadBloquear->setTipoCelda(3, -1, 14, -1, casilla);
+    SpreadBloquear->setAnchoColumna(1, 14);
+    SpreadBloquear->setAnchoColumna(2, 34);
+    for (int k = 3; k <= 14; ++k)
+        SpreadBloquear->setAnchoColumna(k, 6);
+    SpreadBloquear->setMinimumSize(900, 320);
+    grilla_.setNombreSpreadACargar(SpreadBloquear);
+    pintarGris();
     f->addWidget(SpreadBloquear);
     l->addWidget(Frame1);
     picTerm = new QWidget(this);
@@ -155,10 +165,10 @@ frmBloquearPeriodos::frmBloquearPeriodos(QWidget* padre) : FormaRegistro(padre)
         if (!cargando_ && !cmbEmpresa->currentText().isEmpty())
             CargarPeriodos();
     });
-    connect(SpreadBloquear, &QWidget::customContextMenuRequested, this, &frmBloquearPeriodos::menuMarcas);
+    connect(SpreadBloquear, &Spread::clicDerecho, this, &frmBloquearPeriodos::menuMarcas);
 }
 
-void frmBloquearPeriodos::cargarForma()
+void frmBloquearPeriodos::Cargar()
 {
     setManejoGenerico(false);
     CargarBarra(sesion().NodoActual, *this);
@@ -179,11 +189,20 @@ void frmBloquearPeriodos::cargarForma()
     EstadoBarra(EstadoNavegando, *this);
 }
 
+// Every cell emptied and locked, the whole grid grey.
 void frmBloquearPeriodos::limpiarGrilla()
 {
-    SpreadBloquear->clearContents();
-    SpreadBloquear->setRowCount(0);
+    SpreadBloquear->iniciarCarga();
+    grilla_.Accion_Spread7(*SpreadBloquear, 1, 1, kFilasGrilla, 14, AccionLimpiarDatos);
+    pintarGris();
+    SpreadBloquear->terminarCarga();
     filas_ = 0;
+}
+
+void frmBloquearPeriodos::pintarGris()
+{
+    grilla_.Accion_Spread7(*SpreadBloquear, -1, -1, -1, -1, AccionBloquear);
+    SpreadBloquear->setColorFondo(-1, -1, -1, -1, kGris);
 }
 
 void frmBloquearPeriodos::Modificar()
@@ -226,60 +245,51 @@ void frmBloquearPeriodos::CargarPeriodos()
         setAccionRegistro(AccModificar);
         limpiarGrilla();
         const QVector<int> editables = BloqueoPeriodos::mesesEditables(ano, QDate::currentDate());
-        SpreadBloquear->setRowCount(std::max(int(filas.size()), 12));
-        for (int r = 0; r < SpreadBloquear->rowCount(); ++r)
-            for (int k = 0; k < 14; ++k) {
-                auto* it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled);
-                it->setBackground(kGris);
-                SpreadBloquear->setItem(r, k, it);
-            }
+        SpreadBloquear->iniciarCarga();
         for (int r = 0; r < filas.size(); ++r) {
-            SpreadBloquear->item(r, 0)->setText(filas[r].Codigo);
-            SpreadBloquear->item(r, 1)->setText(filas[r].Nombre);
-            for (int m = 0; m < 12; ++m) {
-                QTableWidgetItem* it = SpreadBloquear->item(r, m + 2);
-                it->setCheckState(filas[r].meses[m] == 1 ? Qt::Checked : Qt::Unchecked);
-                it->setFlags(editables.contains(m + 1) ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
-            }
-            for (int k = 0; k < 14; ++k)
-                SpreadBloquear->item(r, k)->setBackground(Qt::white);
+            const int fila = r + 1;
+            SpreadBloquear->setTexto(1, fila, filas[r].Codigo);
+            SpreadBloquear->setTexto(2, fila, filas[r].Nombre);
+            for (int m = 0; m < 12; ++m)
+                SpreadBloquear->setMarcada(m + 3, fila, filas[r].meses[m] == 1);
         }
+        if (!filas.isEmpty()) {
+            for (int m : editables)
+                grilla_.Accion_Spread7(*SpreadBloquear, 1, m + 2, int(filas.size()), m + 2, AccionDesbloquear);
+            SpreadBloquear->setColorFondo(1, 1, 14, int(filas.size()), kBlanco);
+        }
+        SpreadBloquear->terminarCarga();
         filas_ = int(filas.size());
     } catch (const ErrorBD& e) {
         msgError(e.texto());
     }
 }
 
+// Sets the whole block at once, months locked against clicking included.
 void frmBloquearPeriodos::MarcarFila(int fila, bool marcar)
 {
-    for (int k = 2; k < 14; ++k)
-        SpreadBloquear->item(fila, k)->setCheckState(marcar ? Qt::Checked : Qt::Unchecked);
+    for (int k = 3; k <= 14; ++k)
+        SpreadBloquear->setMarcada(k, fila, marcar);
 }
 
 void frmBloquearPeriodos::MarcarColumna(int columna, bool marcar)
 {
-    for (int r = 0; r < filas_; ++r)
-        SpreadBloquear->item(r, columna)->setCheckState(marcar ? Qt::Checked : Qt::Unchecked);
+    for (int r = 1; r <= filas_; ++r)
+        SpreadBloquear->setMarcada(columna, r, marcar);
 }
 
-void frmBloquearPeriodos::menuMarcas(const QPoint& pos)
+void frmBloquearPeriodos::menuMarcas(int col, int fila, const QPoint& global)
 {
-    const QModelIndex i = SpreadBloquear->indexAt(pos);
-    if (filas_ == 0 || !i.isValid() || i.row() >= filas_ || i.column() < 2)
-        return;
-    QTableWidgetItem* it = SpreadBloquear->item(i.row(), i.column());
-    if (!(it->flags() & Qt::ItemIsUserCheckable))
+    if (filas_ == 0 || col < 1 || fila < 1 || SpreadBloquear->bloqueada(col, fila))
         return;
     QMenu menu(this);
-    QMenu* fila = menu.addMenu(QStringLiteral("&Fila"));
-    QMenu* columna = menu.addMenu(QStringLiteral("&Columna"));
-    const int r = i.row(), k = i.column();
-    fila->addAction(QStringLiteral("Marcar"), this, [=, this] { MarcarFila(r, true); });
-    fila->addAction(QStringLiteral("DesMarcar"), this, [=, this] { MarcarFila(r, false); });
-    columna->addAction(QStringLiteral("Marcar"), this, [=, this] { MarcarColumna(k, true); });
-    columna->addAction(QStringLiteral("DesMarcar"), this, [=, this] { MarcarColumna(k, false); });
-    menu.exec(SpreadBloquear->viewport()->mapToGlobal(pos));
+    QMenu* menuFila = menu.addMenu(QStringLiteral("&Fila"));
+    QMenu* menuColumna = menu.addMenu(QStringLiteral("&Columna"));
+    menuFila->addAction(QStringLiteral("Marcar"), this, [=, this] { MarcarFila(fila, true); });
+    menuFila->addAction(QStringLiteral("DesMarcar"), this, [=, this] { MarcarFila(fila, false); });
+    menuColumna->addAction(QStringLiteral("Marcar"), this, [=, this] { MarcarColumna(col, true); });
+    menuColumna->addAction(QStringLiteral("DesMarcar"), this, [=, this] { MarcarColumna(col, false); });
+    menu.exec(global);
 }
 
 bool frmBloquearPeriodos::Guardar()
@@ -290,9 +300,9 @@ bool frmBloquearPeriodos::Guardar()
     QVector<FilaBloqueo> filas;
     for (int r = 0; r < filas_; ++r) {
         FilaBloqueo f;
-        f.Codigo = SpreadBloquear->item(r, 0)->text();
+        f.Codigo = SpreadBloquear->texto(1, r + 1);
         for (int m = 0; m < 12; ++m)
-            f.meses[m] = SpreadBloquear->item(r, m + 2)->checkState() == Qt::Checked ? 1 : 0;
+            f.meses[m] = SpreadBloquear->marcada(m + 3, r + 1) ? 1 : 0;
         filas.push_back(f);
     }
     picTerm->setVisible(true);
@@ -313,9 +323,7 @@ bool frmBloquearPeriodos::Guardar()
     return true;
 }
 
-using frmGenerarPeriodoVentana = VentanaForma<frmGenerarPeriodo>;
-using frmBloquearPeriodosVentana = VentanaForma<frmBloquearPeriodos>;
-LIBRANTA_VENTANA(frmGenerarPeriodoVentana, "frmGenerarPeriodo", TipoVentana::Hija)
-LIBRANTA_VENTANA(frmBloquearPeriodosVentana, "frmBloquearPeriodos", TipoVentana::Hija)
+LIBRANTA_VENTANA(frmGenerarPeriodo, "frmGenerarPeriodo", TipoVentana::Hija)
+LIBRANTA_VENTANA(frmBloquearPeriodos, "frmBloquearPeriodos", TipoVentana::Hija)
 
 } // namespace lib

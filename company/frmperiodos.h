@@ -6,20 +6,21 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
-#include <QTableWidget>
 
-#include "company/anfitrion.h"
+#include "shell/protocolo.h"
 #include "company/bloqueos.h"
+#include "grid/clsspread.h"
+#include "grid/spread.h"
 #include "shell/etiquetas.h"
 
 namespace lib {
 
-class frmGenerarPeriodo : public FormaRegistro {
+class frmGenerarPeriodo : public VentanaRegistro {
     Q_OBJECT
 public:
     explicit frmGenerarPeriodo(QWidget* padre = nullptr);
-    void cargarForma() override;
-    void activarForma() override;
+    void Cargar() override;
+    void Activar() override;
     Operaciones operaciones() const override { return OpAprobar; }
     void Aprobar() override;
     // The outcome of the last Aprobar: false when refused or failed.
@@ -34,11 +35,11 @@ private:
     bool resultado_ = false;
 };
 
-class frmBloquearPeriodos : public FormaRegistro {
+class frmBloquearPeriodos : public VentanaRegistro {
     Q_OBJECT
 public:
     explicit frmBloquearPeriodos(QWidget* padre = nullptr);
-    void cargarForma() override;
+    void Cargar() override;
     Operaciones operaciones() const override { return OpModificar | OpCancelar | OpGuardar; }
     void Modificar() override;
     void Cancelar() override;
@@ -51,14 +52,16 @@ public:
     QWidget* Frame1;
     ComboDatos* cmbEmpresa;
     QSpinBox* txtAno;
-    QTableWidget* SpreadBloquear;
+    Spread* SpreadBloquear;
     QWidget* picTerm;
     QProgressBar* prbTerm;
     QLabel* lblMensaje;
 
 private:
     void limpiarGrilla();
-    void menuMarcas(const QPoint& pos);
+    void menuMarcas(int col, int fila, const QPoint& global);
+    void pintarGris();
+    clsSpread grilla_;
     bool cargando_ = false;
     int filas_ = 0;
 };

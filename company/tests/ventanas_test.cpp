@@ -21,13 +21,13 @@ class PruebaVentanas : public QObject {
     VentanaRegistro* activa_ = nullptr;
 
     template <class F>
-    std::unique_ptr<VentanaForma<F>> abrir(const char* nodo)
+    std::unique_ptr<F> abrir(const char* nodo)
     {
         sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<VentanaForma<F>>();
+        auto v = std::make_unique<F>();
         v->cargar();
         v->show();
-        activa_ = v->forma();
+        activa_ = v.get();
         return v;
     }
     void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
@@ -84,7 +84,7 @@ private slots:
     {
         Conexion& c = Conexion::principal();
         auto v = abrir<frmCrearEmpresa>("mnu_empresas");
-        frmCrearEmpresa* f = v->forma();
+        frmCrearEmpresa* f = v.get();
         QVERIFY(f->tlbregistro()->visibleYHabilitado(QStringLiteral("Nuevo")));
 
         pulsar("Nuevo");
@@ -144,14 +144,14 @@ private slots:
         {
             auto v = abrir<frmCentroCosto>("mnu_centrocosto");
             pulsar("Nuevo");
-            v->forma()->txtCodigo->setText(QStringLiteral("ADM"));
-            v->forma()->txtNombre->setText(QStringLiteral("administración"));
+            v.get()->txtCodigo->setText(QStringLiteral("ADM"));
+            v.get()->txtNombre->setText(QStringLiteral("administración"));
             pulsar("Guardar");
             QCOMPARE(c.valor(QStringLiteral("SELECT Nombre FROM CENTROCOSTO WHERE Codigo = 'ADM'")).toString(),
                      QStringLiteral("ADMINISTRACIÓN"));
             pulsar("Nuevo");
-            v->forma()->txtCodigo->setText(QStringLiteral("ADM"));
-            v->forma()->txtNombre->setText(QStringLiteral("otra"));
+            v.get()->txtCodigo->setText(QStringLiteral("ADM"));
+            v.get()->txtNombre->setText(QStringLiteral("otra"));
             pulsar("Guardar");
             QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro duplicado!"));
             captura(v.get(), "frmCentroCosto");
@@ -161,10 +161,10 @@ private slots:
                                       "('TIPO', '10', 'B')"));
             auto v = abrir<frmTablaValores>("mnu_tablavalores");
             pulsar("Nuevo");
-            QCOMPARE(v->forma()->cmbTipoTabla->currentText(), QStringLiteral("TIPO"));
-            QCOMPARE(v->forma()->txtCodigo->text(), QStringLiteral("11"));
-            QVERIFY(!v->forma()->txtCodigo->isEnabled());
-            v->forma()->txtDescripcion->setText(QStringLiteral(" nacional "));
+            QCOMPARE(v.get()->cmbTipoTabla->currentText(), QStringLiteral("TIPO"));
+            QCOMPARE(v.get()->txtCodigo->text(), QStringLiteral("11"));
+            QVERIFY(!v.get()->txtCodigo->isEnabled());
+            v.get()->txtDescripcion->setText(QStringLiteral(" nacional "));
             pulsar("Guardar");
             QCOMPARE(c.valor(QStringLiteral("SELECT Descripcion FROM TABLA_VALORES WHERE Codigo = '11'")).toString(),
                      QStringLiteral("NACIONAL"));
@@ -176,7 +176,7 @@ private slots:
     {
         Conexion& c = Conexion::principal();
         auto v = abrir<frmParametro>("mnu_parametros");
-        frmParametro* f = v->forma();
+        frmParametro* f = v.get();
         QVERIFY(f->tlbregistro()->visibleYHabilitado(QStringLiteral("Modificar")));
         pulsar("Modificar");
         QVERIFY(f->TxtCantDigitos->isEnabled());
@@ -211,7 +211,7 @@ private slots:
         const int y = QDate::currentDate().year();
         {
             auto v = abrir<frmGenerarPeriodo>("mnu_generarperiodo");
-            QCOMPARE(v->forma()->txtAno->text(), QString::number(y + 1));
+            QCOMPARE(v.get()->txtAno->text(), QString::number(y + 1));
             captura(v.get(), "frmGenerarPeriodo");
             Mensajes::responderCon({BtnSi});
             pulsar("Aprobar");
@@ -220,7 +220,7 @@ private slots:
         }
         {
             auto v = abrir<frmGenerarPeriodo>("mnu_generarperiodo");
-            v->forma()->txtAno->setText(QString::number(y + 1));
+            v.get()->txtAno->setText(QString::number(y + 1));
             Mensajes::responderCon({BtnSi});
             pulsar("Aprobar");
             QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = ?"), {y + 1}), 2);
@@ -228,16 +228,21 @@ private slots:
         }
         {
             auto v = abrir<frmBloquearPeriodos>("mnu_bloquearperiodos");
-            frmBloquearPeriodos* f = v->forma();
+            frmBloquearPeriodos* f = v.get();
             pulsar("Modificar");
             f->cmbEmpresa->setTextoLigado(QStringLiteral("J-1"));
-            QCOMPARE(f->SpreadBloquear->item(0, 0)->text(), QStringLiteral("J-1"));
-            QCOMPARE(f->SpreadBloquear->item(1, 0)->text(), QStringLiteral("S-1"));
-            f->SpreadBloquear->item(1, 2)->setCheckState(Qt::Checked);
+            QCOMPARE(f->SpreadBloquear->texto(1, 1), QStringLiteral("J-1"));
+            QCOMPARE(f->SpreadBloquear->texto(1, 2), QStringLiteral("S-1"));
+            // A click on a month cell of a filled row toggles it; the code
+            // column and the empty rows below stay locked.
+            QAbstractItemModel* m = f->SpreadBloquear->model();
+            QVERIFY(m->setData(m->index(1, 2), Qt::Checked, Qt::CheckStateRole));
+            QVERIFY(!m->setData(m->index(2, 2), Qt::Checked, Qt::CheckStateRole));
+            QVERIFY(!m->setData(m->index(1, 0), QStringLiteral("X"), Qt::EditRole));
             captura(v.get(), "frmBloquearPeriodos");
             pulsar("Guardar");
             QCOMPARE(contar(c, QStringLiteral("SELECT Enero FROM PERIODO WHERE Empresa = 'S-1' AND Ano = ?"), {y}), 1);
-            QCOMPARE(f->SpreadBloquear->rowCount(), 0);
+            QCOMPARE(f->SpreadBloquear->filasConDatos(), 0);
             pulsar("Cancelar");
             QVERIFY(f->accionRegistro() != AccModificar);
             QVERIFY(!f->Frame1->isEnabled());
