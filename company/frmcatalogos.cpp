@@ -102,6 +102,9 @@ frmTablaValores::frmTablaValores(QWidget* padre) : VentanaRegistro(padre)
     mayusculasAlSalir(txtDescripcion);
     declararControles({cmbTipoTabla, txtCodigo, txtDescripcion});
     connect(cmbTipoTabla, &QComboBox::activated, this, [this] { proponerCodigo(); });
+    // A list typed in (the first entry of a new list) gets its code when
+    // the user leaves the box, as a chosen one does.
+    connect(cmbTipoTabla->lineEdit(), &QLineEdit::editingFinished, this, [this] { proponerCodigo(); });
 }
 
 void frmTablaValores::CargarTiposTabla()

@@ -17,6 +17,9 @@ public:
     void Cargar() override;
     void Activar() override;
     Operaciones operaciones() const override { return OpGuardar; }
+    // The first save creates the settings row, so "Modificar" stays on an
+    // empty table.
+    bool modificableSinRegistros() const override { return true; }
     bool Guardar() override;
     void DespuesDeNavegar(int codigo, bool exito) override;
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 
 #include "company/anosiguiente.h"
 #include "database/conexion.h"
@@ -143,7 +144,12 @@ frmBloquearPeriodos::frmBloquearPeriodos(QWidget* padre) : VentanaRegistro(padre
     SpreadBloquear->setAnchoColumna(2, 34);
     for (int k = 3; k <= 14; ++k)
         SpreadBloquear->setAnchoColumna(k, 6);
-    SpreadBloquear->setMinimumSize(900, 320);
+    // Wide enough for the twelve months without scrolling sideways.
+    SpreadBloquear->setMinimumSize(SpreadBloquear->horizontalHeader()->length()
+                                       + SpreadBloquear->verticalHeader()->sizeHint().width()
+                                       + SpreadBloquear->verticalScrollBar()->sizeHint().width()
+                                       + 2 * SpreadBloquear->frameWidth() + 24,
+                                   320);
     grilla_.setNombreSpreadACargar(SpreadBloquear);
     pintarGris();
     f->addWidget(SpreadBloquear);
@@ -195,6 +201,7 @@ void frmBloquearPeriodos::limpiarGrilla()
     SpreadBloquear->iniciarCarga();
     grilla_.Accion_Spread7(*SpreadBloquear, 1, 1, kFilasGrilla, 14, AccionLimpiarDatos);
     pintarGris();
+    SpreadBloquear->limpiarSeleccion();
     SpreadBloquear->terminarCarga();
     filas_ = 0;
 }

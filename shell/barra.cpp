@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 #include "database/conexion.h"
@@ -34,6 +36,46 @@ QStringList opcionesConcedidas(Conexion& c, const QString& usuario, const QStrin
     return nombres;
 }
 
+namespace {
+
+// The style has no printer picture: a plain one, drawn once.
+QPixmap pixmapImpresora(int lado)
+{
+    QPixmap px(lado, lado);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = lado / 16.0;
+    p.setPen(QPen(QColor(60, 60, 60), u));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4 * u, 1.5 * u, 8 * u, 5 * u));          // paper in
+    p.setBrush(QColor(120, 130, 140));
+    p.drawRoundedRect(QRectF(1.5 * u, 6 * u, 13 * u, 6 * u), u, u); // body
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4 * u, 10 * u, 8 * u, 4.5 * u));         // paper out
+    p.setPen(QPen(QColor(90, 90, 90), 0.7 * u));
+    p.drawLine(QPointF(5.5 * u, 12 * u), QPointF(10.5 * u, 12 * u));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(80, 200, 90));
+    p.drawEllipse(QPointF(12.5 * u, 8 * u), 0.8 * u, 0.8 * u);
+    return px;
+}
+
+// A disabled button must look disabled even when its picture is grey
+// already: the disabled form is the picture faded out.
+QPixmap desvanecido(const QPixmap& px)
+{
+    QPixmap r(px.size());
+    r.setDevicePixelRatio(px.devicePixelRatio());
+    r.fill(Qt::transparent);
+    QPainter p(&r);
+    p.setOpacity(0.3);
+    p.drawPixmap(0, 0, px);
+    return r;
+}
+
+} // namespace
+
 QIcon iconoOpcion(const QString& nombre)
 {
     QStyle* s = QApplication::style();
@@ -42,14 +84,25 @@ QIcon iconoOpcion(const QString& nombre)
         {QStringLiteral("Modificar"), QStyle::SP_FileDialogDetailedView},
         {QStringLiteral("Eliminar"), QStyle::SP_TrashIcon},
         {QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("Imprimir"), QStyle::SP_DriveFDIcon},
         {QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton},
         {QStringLiteral("Guardar"), QStyle::SP_DialogSaveButton},
         {QStringLiteral("Aprobar"), QStyle::SP_DialogApplyButton},
         {QStringLiteral("Reprobar"), QStyle::SP_DialogDiscardButton},
         {QStringLiteral("Salir"), QStyle::SP_DialogCloseButton},
     };
-    return s ? s->standardIcon(mapa.value(nombre, QStyle::SP_CustomBase)) : QIcon();
+    if (!s)
+        return {};
+    const QIcon base = nombre == QLatin1String("Imprimir") ? QIcon(pixmapImpresora(32))
+                                                           : s->standardIcon(mapa.value(nombre, QStyle::SP_CustomBase));
+    QIcon r;
+    for (int lado : {16, 24, 32}) {
+        const QPixmap px = base.pixmap(lado, lado);
+        if (px.isNull())
+            continue;
+        r.addPixmap(px, QIcon::Normal);
+        r.addPixmap(desvanecido(px), QIcon::Disabled);
+    }
+    return r;
 }
 
 BarraRegistro::BarraRegistro(QWidget* padre) : QToolBar(padre)

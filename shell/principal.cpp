@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -45,34 +46,40 @@ QPointer<frmPrincipal> g_principal;
 // The work area with the system's background.
 class AreaTrabajo : public QMdiArea {
 public:
-    AreaTrabajo()
+    AreaTrabajo() { fondo(); }
+
+protected:
+    // The gradient spans the whole work area, whatever part of it repaints.
+    void fondo()
     {
-        QLinearGradient g(0, 0, 0, 1);
-        g.setCoordinateMode(QGradient::ObjectMode);
+        QLinearGradient g(0, 0, 0, std::max(1, viewport()->height()));
         g.setColorAt(0, QColor(58, 110, 165));
         g.setColorAt(1, QColor(20, 48, 82));
         setBackground(QBrush(g));
     }
-
-protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QMdiArea::resizeEvent(e);
+        fondo();
+    }
     void paintEvent(QPaintEvent* e) override
     {
         QMdiArea::paintEvent(e);
         QPainter p(viewport());
         p.setRenderHint(QPainter::Antialiasing);
+        QFont f2 = font();
+        f2.setPixelSize(std::max(12, viewport()->height() / 40));
+        const QRect r = viewport()->rect().adjusted(0, 0, -40, -30);
+        p.setFont(f2);
+        p.setPen(QColor(255, 255, 255, 90));
+        p.drawText(r, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Sistema de Contabilidad"));
         QFont f = font();
         f.setPixelSize(std::max(28, viewport()->height() / 10));
         f.setBold(true);
         p.setFont(f);
         p.setPen(QColor(255, 255, 255, 60));
-        const QRect r = viewport()->rect().adjusted(0, 0, -40, -30);
-        p.drawText(r, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Libranta"));
-        QFont f2 = font();
-        f2.setPixelSize(std::max(12, viewport()->height() / 40));
-        p.setFont(f2);
-        p.setPen(QColor(255, 255, 255, 90));
-        p.drawText(r.adjusted(0, 0, 0, f.pixelSize() / 2 + f2.pixelSize()), Qt::AlignRight | Qt::AlignBottom,
-                   QStringLiteral("Sistema de Contabilidad"));
+        p.drawText(r.adjusted(0, 0, 0, -QFontMetrics(f2).height()), Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("Libranta"));
     }
 };
 
@@ -211,8 +218,12 @@ void frmPrincipal::actualizarPanelServidor()
 {
     Conexion& c = Conexion::principal();
     QString texto = QStringLiteral("Servidor SQL:");
-    if (c.abierta())
-        texto += c.servidor() + QLatin1Char('\\') + QDir::toNativeSeparators(c.baseDatos());
+    if (c.abierta()) {
+        // An embedded database has no server: the panel shows its file.
+        if (!c.servidor().isEmpty())
+            texto += c.servidor() + QLatin1Char('\\');
+        texto += QDir::toNativeSeparators(c.baseDatos());
+    }
     panel_[1]->setText(texto);
 }
 

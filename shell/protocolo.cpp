@@ -331,6 +331,8 @@ void Protocolo::RefrescarGenerico(VentanaRegistro& v)
     }
     for (const char* k : {"Eliminar", "Modificar", "Buscar", "Imprimir"})
         v.tlbregistro()->habilitar(QString::fromLatin1(k), false);
+    if (v.modificableSinRegistros())
+        v.tlbregistro()->habilitar(QStringLiteral("Modificar"), true);
     vaciarControles(v);
 }
 

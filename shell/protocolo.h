@@ -86,6 +86,10 @@ public:
     // happen: the window keeps what the user typed).
     virtual void DespuesDeNavegar(int codigo, bool exito) { Q_UNUSED(codigo); Q_UNUSED(exito); }
 
+    // A window whose single record is created by its first save (the
+    // settings row) keeps "Modificar" while its table is empty.
+    virtual bool modificableSinRegistros() const { return false; }
+
     // --- state kept per window
     int accionRegistro() const { return accion_; }
     void setAccionRegistro(int codigo);  // also the session's mirror

@@ -90,6 +90,8 @@ private slots:
         pulsar("Nuevo");
         QVERIFY(f->optMatriz->isChecked());
         QCOMPARE(f->cmbMesCierre->currentIndex(), -1);
+        for (const char* b : {"Nuevo", "Modificar", "Eliminar", "Buscar", "Imprimir", "Salir"})
+            QVERIFY2(!f->tlbregistro()->boton(QLatin1String(b))->isEnabled(), b);
         f->txtCodigo->setText(QStringLiteral("J-30000000-1"));
         f->txtNombre->setText(QStringLiteral("COMERCIAL LIBRANTA"));
         f->txtDireccion->setText(QStringLiteral("AV. URDANETA"));
@@ -157,6 +159,21 @@ private slots:
             captura(v.get(), "frmCentroCosto");
         }
         {
+            // On an empty table the first list is typed in: leaving the box
+            // proposes its first code.
+            auto v = abrir<frmTablaValores>("mnu_tablavalores");
+            pulsar("Nuevo");
+            QCOMPARE(v->cmbTipoTabla->count(), 0);
+            v->cmbTipoTabla->setFocus();
+            QTest::keyClicks(v->cmbTipoTabla->lineEdit(), QStringLiteral("DESTINO"));
+            emit v->cmbTipoTabla->lineEdit()->editingFinished();
+            QCOMPARE(v->txtCodigo->text(), QStringLiteral("1"));
+            v->txtDescripcion->setText(QStringLiteral("local"));
+            pulsar("Guardar");
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TABLA_VALORES WHERE IdTabla = 'DESTINO' AND Codigo = '1'")), 1);
+        }
+        {
+            c.ejecutar(QStringLiteral("DELETE FROM TABLA_VALORES"));
             c.ejecutar(QStringLiteral("INSERT INTO TABLA_VALORES (IdTabla, Codigo, Descripcion) VALUES ('TIPO', '1', 'A'), "
                                       "('TIPO', '10', 'B')"));
             auto v = abrir<frmTablaValores>("mnu_tablavalores");
@@ -177,7 +194,11 @@ private slots:
         Conexion& c = Conexion::principal();
         auto v = abrir<frmParametro>("mnu_parametros");
         frmParametro* f = v.get();
+        // Opened from the menu on a fresh database: the generic refresh finds
+        // no row, and the first row can still be typed in.
+        Protocolo::RefrescarGenerico(*f);
         QVERIFY(f->tlbregistro()->visibleYHabilitado(QStringLiteral("Modificar")));
+        QVERIFY(!f->tlbregistro()->visibleYHabilitado(QStringLiteral("Eliminar")));
         pulsar("Modificar");
         QVERIFY(f->TxtCantDigitos->isEnabled());
         f->TxtCantDigitos->setText(QStringLiteral("10"));
