@@ -30,15 +30,7 @@ frmCambiarClave::frmCambiarClave()
     form->addRow(QStringLiteral("Clave Nueva"), TxtClaveNueva);
     form->addRow(QStringLiteral("Confirmar Clave"), TxtConfirmarClave);
     lay->addLayout(form);
-    auto* fila = new QHBoxLayout;
-    fila->addStretch();
-    auto* btnAceptar = new QPushButton(QStringLiteral("Aceptar"));
-    auto* btnCancelar = new QPushButton(QStringLiteral("Cancelar"));
-    fila->addWidget(btnAceptar);
-    fila->addWidget(btnCancelar);
-    lay->addLayout(fila);
-    connect(btnAceptar, &QPushButton::clicked, this, &frmCambiarClave::aceptar);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { descargar(); });
+    agregarAceptarCancelar(this, lay, [this] { aceptar(); });
     setMinimumWidth(320);
 }
 

@@ -39,15 +39,9 @@ frmCambiarPeriodo::frmCambiarPeriodo()
     form->addRow(QStringLiteral("Mes Procesar"), TxtMesNuevo);
     form->addRow(QStringLiteral("Año Procesar"), TxtAnoNuevo);
     lay->addLayout(form);
-    auto* fila = new QHBoxLayout;
-    fila->addStretch();
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"));
-    fila->addWidget(btnAceptar);
-    fila->addWidget(btnCancelar);
-    lay->addLayout(fila);
-    connect(btnAceptar, &QPushButton::clicked, this, &frmCambiarPeriodo::aceptar);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { descargar(); });
+    const BotonesAceptarCancelar b = agregarAceptarCancelar(this, lay, [this] { aceptar(); }, {}, true);
+    btnAceptar = b.aceptar;
+    btnCancelar = b.cancelar;
     setMinimumWidth(280);
 }
 

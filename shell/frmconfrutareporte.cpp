@@ -40,13 +40,7 @@ frmConfRutaReporte::frmConfRutaReporte()
     lay->addWidget(optReportes[0]);
     lay->addWidget(optReportes[1]);
     lay->addWidget(TxtRutaReporte);
-    auto* fila = new QHBoxLayout;
-    fila->addStretch();
-    auto* cmdAceptar = new QPushButton(QStringLiteral("Aceptar"));
-    auto* cmdCancelar = new QPushButton(QStringLiteral("Cancelar"));
-    fila->addWidget(cmdAceptar);
-    fila->addWidget(cmdCancelar);
-    lay->addLayout(fila);
+    agregarAceptarCancelar(this, lay, [this] { aceptar(); });
     connect(optReportes[0], &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             TxtRutaReporte->clear();
@@ -57,8 +51,6 @@ frmConfRutaReporte::frmConfRutaReporte()
         if (on)
             TxtRutaReporte->setEnabled(true);
     });
-    connect(cmdAceptar, &QPushButton::clicked, this, &frmConfRutaReporte::aceptar);
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { descargar(); });
     setMinimumWidth(420);
 }
 

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -162,15 +161,8 @@ frmConfServidor::frmConfServidor()
     lblStatusConexion_ = new QLabel;
     lblStatusConexion_->hide();
     lay->addWidget(lblStatusConexion_);
-    auto* botones = new QDialogButtonBox;
-    auto* cmdAceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    auto* cmdCancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
-    lay->addWidget(botones);
+    agregarAceptarCancelar(this, lay, [this] { aceptar(); });
 
-    connect(cmdAceptar, &QPushButton::clicked, this, &frmConfServidor::aceptar);
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { descargar(); });
     connect(cmbSQL_, &QComboBox::currentIndexChanged, this, &frmConfServidor::elegirMotor);
     connect(grupoAut_, &QButtonGroup::idClicked, this, &frmConfServidor::elegirAutenticacion);
     connect(txtServidor_, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -37,15 +37,9 @@ frmSeleccionarEmpresa::frmSeleccionarEmpresa()
     TreeView1->installEventFilter(this);
     marco->addWidget(TreeView1);
     lay->addWidget(Frame4);
-    auto* fila = new QHBoxLayout;
-    fila->addStretch();
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"));
-    fila->addWidget(btnAceptar);
-    fila->addWidget(btnCancelar);
-    lay->addLayout(fila);
-    connect(btnAceptar, &QPushButton::clicked, this, &frmSeleccionarEmpresa::aceptar);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { descargar(); });
+    const BotonesAceptarCancelar b = agregarAceptarCancelar(this, lay, [this] { aceptar(); }, {}, true);
+    btnAceptar = b.aceptar;
+    btnCancelar = b.cancelar;
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { aceptar(); });
     resize(420, 360);
 }

@@ -1,7 +1,6 @@
 #include "shell/frmverificarclave.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,14 +64,7 @@ VerificarClave::VerificarClave()
     lay->addLayout(form);
     check1_ = new QCheckBox(QStringLiteral("Recordar login al iniciar sesión (en este equipo)"));
     lay->addWidget(check1_);
-    auto* botones = new QDialogButtonBox;
-    auto* cmdAceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    auto* cmdCancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
-    lay->addWidget(botones);
-    connect(cmdAceptar, &QPushButton::clicked, this, &VerificarClave::aceptar);
-    connect(cmdCancelar, &QPushButton::clicked, this, &VerificarClave::cancelar);
+    agregarAceptarCancelar(this, lay, [this] { aceptar(); }, [this] { cancelar(); });
     txtUsuario_->installEventFilter(this);
     txtClaveUsuario_->installEventFilter(this);
     setMinimumWidth(380);

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -148,6 +150,27 @@ void Ventana::mostrarModal()
     activateWindow();
     if (yo && !descargada())
         bucle.exec(QEventLoop::DialogExec);
+}
+
+BotonesAceptarCancelar agregarAceptarCancelar(Ventana* v, QBoxLayout* lay, std::function<void()> alAceptar,
+                                              std::function<void()> alCancelar, bool atajos)
+{
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    BotonesAceptarCancelar b{new QPushButton(atajos ? QStringLiteral("&Aceptar") : QStringLiteral("Aceptar")),
+                             new QPushButton(atajos ? QStringLiteral("&Cancelar") : QStringLiteral("Cancelar"))};
+    b.aceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    b.cancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    b.aceptar->setDefault(true);
+    fila->addWidget(b.aceptar);
+    fila->addWidget(b.cancelar);
+    lay->addLayout(fila);
+    QObject::connect(b.aceptar, &QPushButton::clicked, v, [f = std::move(alAceptar)] { f(); });
+    if (alCancelar)
+        QObject::connect(b.cancelar, &QPushButton::clicked, v, [f = std::move(alCancelar)] { f(); });
+    else
+        QObject::connect(b.cancelar, &QPushButton::clicked, v, [v] { v->descargar(); });
+    return b;
 }
 
 } // namespace lib

@@ -19,8 +19,11 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
+class QBoxLayout;
 class QMdiSubWindow;
+class QPushButton;
 
 namespace lib {
 
@@ -77,5 +80,16 @@ private:
     bool cierrePendiente_ = false;
     bool descargada_ = false;
 };
+
+// The "Aceptar" and "Cancelar" buttons at the foot of a stand-alone window,
+// right-aligned. "Aceptar" runs alAceptar; "Cancelar" runs alCancelar, or
+// closes the window when none is given. With atajos the captions carry
+// their Alt shortcuts.
+struct BotonesAceptarCancelar {
+    QPushButton* aceptar;
+    QPushButton* cancelar;
+};
+BotonesAceptarCancelar agregarAceptarCancelar(Ventana* v, QBoxLayout* lay, std::function<void()> alAceptar,
+                                              std::function<void()> alCancelar = {}, bool atajos = false);
 
 } // namespace lib

@@ -30,19 +30,8 @@ class PruebaCatalogos : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        prueba::abrirBaseNueva(c);
-        prueba::sembrarCatalogos(c);
-        Mensajes::modoPrueba();
-        Mensajes::limpiarRegistro();
-        reiniciarSesion();
-    }
-    void cleanup()
-    {
-        Mensajes::modoNormal();
-        c.cerrar();
-    }
+    void init() { prueba::abrirBaseDeEmpresas(c); }
+    void cleanup() { prueba::cerrarBaseDeEmpresas(c); }
 
     void parametro_una_fila_y_digitos_una_vez()
     {

@@ -5,6 +5,8 @@
 #include "company/empresas.h"
 #include "database/conexion.h"
 #include "services/mensajes.h"
+#include "services/sesion.h"
+#include "testkit/prueba.h"
 
 namespace prueba {
 
@@ -24,6 +26,23 @@ inline void sembrarCatalogos(lib::Conexion& c)
                                   "VALUES (?, ?, '0', ?, ?, ?)"),
                    {QLatin1String(k.codigo), QStringLiteral("CUENTA ") + QLatin1String(k.codigo), k.nivel, k.padre,
                     k.consolidacion});
+}
+
+// Every company test starts on a fresh database holding that data set, with
+// message boxes recorded instead of shown and a clean session.
+inline void abrirBaseDeEmpresas(lib::Conexion& c)
+{
+    abrirBaseNueva(c);
+    sembrarCatalogos(c);
+    lib::Mensajes::modoPrueba();
+    lib::Mensajes::limpiarRegistro();
+    lib::reiniciarSesion();
+}
+
+inline void cerrarBaseDeEmpresas(lib::Conexion& c)
+{
+    lib::Mensajes::modoNormal();
+    c.cerrar();
 }
 
 inline lib::DatosEmpresa matriz(const QString& codigo, const QString& nombre = QStringLiteral("MATRIZ"), int mes = 12)

@@ -25,19 +25,8 @@ class PruebaEmpresas : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        prueba::abrirBaseNueva(c);
-        prueba::sembrarCatalogos(c);
-        Mensajes::modoPrueba();
-        Mensajes::limpiarRegistro();
-        reiniciarSesion();
-    }
-    void cleanup()
-    {
-        Mensajes::modoNormal();
-        c.cerrar();
-    }
+    void init() { prueba::abrirBaseDeEmpresas(c); }
+    void cleanup() { prueba::cerrarBaseDeEmpresas(c); }
 
     void crear_escribe_exactamente_sus_filas()
     {

@@ -25,18 +25,8 @@ class PruebaPeriodos : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        prueba::abrirBaseNueva(c);
-        prueba::sembrarCatalogos(c);
-        Mensajes::modoPrueba();
-        Mensajes::limpiarRegistro();
-    }
-    void cleanup()
-    {
-        Mensajes::modoNormal();
-        c.cerrar();
-    }
+    void init() { prueba::abrirBaseDeEmpresas(c); }
+    void cleanup() { prueba::cerrarBaseDeEmpresas(c); }
 
     // The year-end closing's use: copy year Y into Y + 1 inside its own
     // transaction; nothing for types or companies without a row in Y.
