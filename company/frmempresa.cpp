@@ -115,6 +115,7 @@ frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
     g->addWidget(txtCuentaXCobrar, r, 1);
     g->addWidget(ChkAgenteRetencion, r, 2);
     g->addWidget(chkExcentaDeImpuesto, r, 3);
+    g->setRowStretch(r + 1, 1); // spare height goes below the fields
     SSTab1->addTab(basicos, QStringLiteral("Datos Basicos"));
 
     // --- Logo y Firma
