@@ -170,11 +170,9 @@ void frmParametro::Cargar()
     setManejoGenerico(true);
     abrirConsulta(QStringLiteral("SELECT * FROM PARAMETRO"));
     CargarBarra(sesion().NodoActual, *this);
-    tlbregistro()->habilitar(QStringLiteral("Modificar"), true);
     cargarConectividad();
     SSTab1->setCurrentIndex(0);
     Protocolo::RefrescarGenerico(*this);
-    tlbregistro()->habilitar(QStringLiteral("Modificar"), true);
     buscarTodas();
 }
 
@@ -249,7 +247,6 @@ void frmParametro::DespuesDeNavegar(int codigo, bool exito)
         cmdVerificarRuta->setEnabled(!TxtRutaReporte->text().trimmed().isEmpty());
     }
     if (codigo == AccCancelar || codigo == AccImprimir || (codigo == AccGuardado && exito)) {
-        tlbregistro()->habilitar(QStringLiteral("Modificar"), true);
         buscarTodas();
         cargarConectividad();
         for (QWidget* w : std::initializer_list<QWidget*>{TxtServidorDasmir, txtUsuarioDasmir, txtPasswordDasmir,

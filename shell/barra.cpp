@@ -169,19 +169,17 @@ const QStringList& botonesDeRegistro()
     return l;
 }
 
-void deshabilitarSiVacio(VentanaRegistro& v)
+} // namespace
+
+void DeshabilitarSinRegistros(VentanaRegistro& v)
 {
-    // A catalogue without records offers nothing to modify, delete, look up
-    // or print.
     if (!v.manejoGenerico() || !v.rcsConsulta() || v.rcsConsulta()->cantidad() > 0)
         return;
     BarraRegistro* b = v.tlbregistro();
     for (const QString& k : botonesDeRegistro())
         if (QAction* a = b->boton(k); a && a->isVisible())
-            a->setEnabled(false);
+            a->setEnabled(k == QLatin1String("Modificar") && v.modificableSinRegistros());
 }
-
-} // namespace
 
 void CargarBarra(const QString& nodo, VentanaRegistro& v, Conexion& c)
 {
@@ -202,7 +200,7 @@ void CargarBarra(const QString& nodo, VentanaRegistro& v, Conexion& c)
             if (QAction* a = b->boton(nombre))
                 a->setVisible(true);
     }
-    deshabilitarSiVacio(v);
+    DeshabilitarSinRegistros(v);
     for (const char* k : {"Cancelar", "Guardar", "Aprobar"})
         b->habilitar(QString::fromLatin1(k), false);
 }
@@ -228,7 +226,7 @@ void EstadoBarra(int estado, VentanaRegistro& v)
             qWarning("EstadoBarra: %s", e.what());
         }
     }
-    deshabilitarSiVacio(v);
+    DeshabilitarSinRegistros(v);
 }
 
 } // namespace lib

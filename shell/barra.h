@@ -51,4 +51,9 @@ void CargarBarra(const QString& nodo, VentanaRegistro& ventana);
 enum EstadoEdicion : int { EstadoEditando = 1, EstadoNavegando = 2 };
 void EstadoBarra(int estado, VentanaRegistro& ventana);
 
+// A plain catalogue window without records offers nothing to modify,
+// delete, look up or print; a window whose first save creates its single
+// record keeps "Modificar".
+void DeshabilitarSinRegistros(VentanaRegistro& ventana);
+
 } // namespace lib

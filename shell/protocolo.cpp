@@ -329,10 +329,7 @@ void Protocolo::RefrescarGenerico(VentanaRegistro& v)
         llenarDesde(v, *r, true, true);
         return;
     }
-    for (const char* k : {"Eliminar", "Modificar", "Buscar", "Imprimir"})
-        v.tlbregistro()->habilitar(QString::fromLatin1(k), false);
-    if (v.modificableSinRegistros())
-        v.tlbregistro()->habilitar(QStringLiteral("Modificar"), true);
+    DeshabilitarSinRegistros(v);
     vaciarControles(v);
 }
 
