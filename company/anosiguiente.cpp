@@ -1,14 +1,14 @@
 #include "company/anosiguiente.h"
 
 #include "database/conexion.h"
+#include "services/meses.h"
 
 namespace lib {
 
 namespace {
 
-const QString kMeses = QStringLiteral("Enero, Febrero, Marzo, Abril, Mayo, Junio, Julio, Agosto, Septiembre, "
-                                      "Octubre, Noviembre, Diciembre");
-const QString kCeros = QStringLiteral("0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+const QString kMeses = columnasMeses();
+const QString kCeros = porCadaMes(QStringLiteral("0"));
 const QString kAno = QStringLiteral("CAST(? AS INTEGER)");
 
 // Numbering rows of `origen` that `nuevo` lacks: same type, company, head
@@ -65,20 +65,32 @@ int AnoPropuesto(Conexion& c, int anoHoy)
     return v.isNull() || !v.isValid() ? anoHoy : v.toInt() + 1;
 }
 
-QString GeneracionPeriodo::rechazo(const QString& anoTexto)
+Resultado GeneracionPeriodo::validar(const QString& anoTexto)
 {
     const QString t = anoTexto.trimmed();
     bool ok = false;
     const int ano = t.toInt(&ok);
     if (t.size() < 4 || !ok || ano < 0)
-        return QStringLiteral("Introduzca un año valido...!");
+        return Resultado::rechazo(QStringLiteral("Introduzca un año valido...!"));
     const QVariant maximo = c_.valor(QStringLiteral("SELECT MAX(Ano) FROM PERIODO"));
     if (maximo.isValid() && !maximo.isNull() && ano > maximo.toInt() + 1)
-        return QStringLiteral("Debe generar primero el periodo %1...!").arg(maximo.toInt() + 1);
-    return {};
+        return Resultado::rechazo(QStringLiteral("Debe generar primero el periodo %1...!").arg(maximo.toInt() + 1));
+    return Resultado::exito();
 }
 
-ConteoAnoNuevo GeneracionPeriodo::generar(int nuevo, const Avance& avance)
+Resultado GeneracionPeriodo::generar(int nuevo, const Avance& avance, ConteoAnoNuevo* conteo)
+{
+    try {
+        const ConteoAnoNuevo n = copiarYCompletar(nuevo, avance);
+        if (conteo)
+            *conteo = n;
+        return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorGuardar(e);
+    }
+}
+
+ConteoAnoNuevo GeneracionPeriodo::copiarYCompletar(int nuevo, const Avance& avance)
 {
     auto paso = [&](int n, const QString& m) {
         if (avance)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "services/resultado.h"
+
 namespace lib {
 
 class Conexion;
@@ -37,18 +39,21 @@ int AnoPropuesto(Conexion& c, int anoHoy);
 // from the year before `nuevo`, then the completions that give every voucher
 // type and company that still lack them zero numbering rows and open month
 // locks for `nuevo`. `avance` (may be empty) is told each step's message.
-// Throws ErrorBD after rolling back.
+// A database failure rolls back and gives the save message.
 class GeneracionPeriodo {
 public:
     using Avance = std::function<void(int paso, const QString& mensaje)>;
     explicit GeneracionPeriodo(Conexion& c) : c_(c) {}
-    // Why the typed year cannot be generated ("" = it can): not four
-    // digits, or a year whose previous year has no month locks while other
+    // Whether the typed year can be generated: refused when it is not four
+    // digits, or when its previous year has no month locks while other
     // years have some (the years between would be skipped).
-    QString rechazo(const QString& anoTexto);
-    ConteoAnoNuevo generar(int nuevo, const Avance& avance = {});
+    Resultado validar(const QString& anoTexto);
+    // On success *conteo (when given) holds the rows inserted.
+    Resultado generar(int nuevo, const Avance& avance = {}, ConteoAnoNuevo* conteo = nullptr);
 
 private:
+    ConteoAnoNuevo copiarYCompletar(int nuevo, const Avance& avance);
+
     Conexion& c_;
 };
 

@@ -3,19 +3,9 @@
 #include <QStringList>
 
 #include "database/conexion.h"
+#include "services/meses.h"
 
 namespace lib {
-
-namespace {
-const QStringList& nombresMeses()
-{
-    static const QStringList m = {QStringLiteral("Enero"),     QStringLiteral("Febrero"), QStringLiteral("Marzo"),
-                                  QStringLiteral("Abril"),     QStringLiteral("Mayo"),    QStringLiteral("Junio"),
-                                  QStringLiteral("Julio"),     QStringLiteral("Agosto"),  QStringLiteral("Septiembre"),
-                                  QStringLiteral("Octubre"),   QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
-    return m;
-}
-} // namespace
 
 QVector<FilaMatriz> BloqueoPeriodos::matrices(const QString& usuario, bool administrador)
 {
@@ -35,21 +25,18 @@ QVector<FilaMatriz> BloqueoPeriodos::matrices(const QString& usuario, bool admin
 int BloqueoPeriodos::insertarFaltantes(int ano)
 {
     return c_.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) "
-                                      "SELECT O.Empresa, O.Matriz, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CAST(? AS INTEGER) "
+                                      "SELECT O.Empresa, O.Matriz, %2, CAST(? AS INTEGER) "
                                       "FROM PERIODO O WHERE O.Ano = ? AND NOT EXISTS (SELECT 1 FROM PERIODO N WHERE N.Ano = ? "
                                       "AND N.Empresa = O.Empresa AND N.Matriz = O.Matriz)")
-                           .arg(nombresMeses().join(QStringLiteral(", "))),
+                           .arg(columnasMeses(), porCadaMes(QStringLiteral("0"))),
                        {ano, ano - 1, ano});
 }
 
 QVector<FilaBloqueo> BloqueoPeriodos::cargar(int ano, const QString& matriz, const QString& usuario, bool administrador)
 {
-    QStringList cols;
-    for (const QString& m : nombresMeses())
-        cols << QStringLiteral("P.") + m;
     QString sql = QStringLiteral("SELECT E.Codigo, E.Nombre, %1, E.Tipo FROM PERIODO P JOIN EMPRESA E ON E.Codigo = P.Empresa "
                                  "AND E.CodigoMatriz = P.Matriz WHERE P.Ano = ? AND P.Matriz = ?")
-                      .arg(cols.join(QStringLiteral(", ")));
+                      .arg(columnasMeses(QStringLiteral("P.")));
     QVariantList p = {ano, normalizarCodigo(matriz)};
     if (!administrador) {
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM USUARIOEMPRESA U WHERE U.Usuario = ? AND U.Empresa = E.Codigo AND "
@@ -63,7 +50,7 @@ QVector<FilaBloqueo> BloqueoPeriodos::cargar(int ano, const QString& matriz, con
         f.Codigo = r.texto(QStringLiteral("Codigo"));
         f.Nombre = r.texto(QStringLiteral("Nombre"));
         for (int i = 0; i < 12; ++i)
-            f.meses[i] = r.entero(nombresMeses()[i]) == 1 ? 1 : 0;
+            f.meses[i] = r.entero(NombresMeses()[i]) == 1 ? 1 : 0;
         v.push_back(f);
     }
     return v;
@@ -78,11 +65,22 @@ QVector<int> BloqueoPeriodos::mesesEditables(int ano, const QDate& hoy)
     return v;
 }
 
-void BloqueoPeriodos::guardar(int ano, const QString& matriz, const QVector<FilaBloqueo>& filas,
-                              const std::function<void(int)>& avance)
+Resultado BloqueoPeriodos::guardar(int ano, const QString& matriz, const QVector<FilaBloqueo>& filas,
+                                   const std::function<void(int)>& avance)
+{
+    try {
+        escribir(ano, matriz, filas, avance);
+        return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorGuardar(e);
+    }
+}
+
+void BloqueoPeriodos::escribir(int ano, const QString& matriz, const QVector<FilaBloqueo>& filas,
+                               const std::function<void(int)>& avance)
 {
     QStringList asignaciones;
-    for (const QString& m : nombresMeses())
+    for (const QString& m : NombresMeses())
         asignaciones << m + QStringLiteral(" = ?");
     const QString sql = QStringLiteral("UPDATE PERIODO SET %1 WHERE Empresa = ? AND Matriz = ? AND Ano = ?")
                             .arg(asignaciones.join(QStringLiteral(", ")));

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "company/empresas.h"
+#include "services/resultado.h"
 
 namespace lib {
 
@@ -43,12 +44,14 @@ public:
     static QVector<int> mesesEditables(int ano, const QDate& hoy);
 
     // Writes the twelve flags of each row in one transaction; `avance` is
-    // told the number of rows done. Throws ErrorBD after rolling back.
-    // Rows are keyed by their code, `matriz` and the year.
-    void guardar(int ano, const QString& matriz, const QVector<FilaBloqueo>& filas,
-                 const std::function<void(int)>& avance = {});
+    // told the number of rows done. A database failure rolls back and gives
+    // the save message. Rows are keyed by their code, `matriz` and the year.
+    Resultado guardar(int ano, const QString& matriz, const QVector<FilaBloqueo>& filas,
+                      const std::function<void(int)>& avance = {});
 
 private:
+    void escribir(int ano, const QString& matriz, const QVector<FilaBloqueo>& filas, const std::function<void(int)>& avance);
+
     Conexion& c_;
 };
 

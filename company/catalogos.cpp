@@ -1,44 +1,53 @@
 #include "company/catalogos.h"
 
 #include "database/conexion.h"
-#include "services/mensajes.h"
 #include "services/sesion.h"
 
 namespace lib {
 
 namespace {
-void mostrarFallo(const ErrorBD& e) { msgInformacion(mensajeGuardar(e)); }
+// The cost centre that stands for "none": never renamed, never deleted.
+const QString kCentroNinguno = QStringLiteral("*");
 } // namespace
 
 // ---------------------------------------------------------------- centres
 
-bool CentrosCosto::guardar(const QString& codigo, const QString& nombre, bool nuevo)
+const ListaColumnas<DatosCentroCosto>& columnasCentroCosto()
 {
-    const QString k = normalizarCodigo(codigo);
+    using L = ListaColumnas<DatosCentroCosto>;
+    static const L l(QStringLiteral("CENTROCOSTO"), {
+        L::clave("Codigo", &DatosCentroCosto::Codigo),
+        L::campo("Nombre", &DatosCentroCosto::Nombre),
+    });
+    return l;
+}
+
+Resultado CentrosCosto::guardar(const QString& codigo, const QString& nombre, bool nuevo)
+{
+    const DatosCentroCosto fila{normalizarCodigo(codigo), nombre.toUpper()};
     try {
         if (nuevo) {
-            c_.ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES (?, ?)"), {k, nombre.toUpper()});
-            return true;
+            columnasCentroCosto().insertar(c_, fila);
+            return Resultado::exito();
         }
-        if (c_.ejecutar(QStringLiteral("UPDATE CENTROCOSTO SET Nombre = ? WHERE Codigo = ? AND Codigo <> '*'"),
-                        {nombre.toUpper(), k}) == 1)
-            return true;
-        msgInformacion(QStringLiteral("Registros no se guardaron!"));
-        return false;
+        if (fila.Codigo != kCentroNinguno && columnasCentroCosto().actualizar(c_, fila) == 1)
+            return Resultado::exito();
+        return Resultado::noGuardado();
     } catch (const ErrorBD& e) {
-        mostrarFallo(e);
-        return false;
+        return Resultado::errorGuardar(e);
     }
 }
 
-bool CentrosCosto::eliminar(const QString& codigo)
+Resultado CentrosCosto::eliminar(const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO WHERE Codigo = ? AND Codigo <> '*'"),
-                           {normalizarCodigo(codigo)}) > 0;
+        if (c_.ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO WHERE Codigo = ? AND Codigo <> '*'"),
+                        {normalizarCodigo(codigo)}) > 0)
+            return Resultado::exito();
     } catch (const ErrorBD&) {
-        return false;
+        // refused by the database (rows name the centre): not deleted
     }
+    return Resultado::sinEfecto();
 }
 
 QString CentrosCosto::sqlListado()
@@ -78,45 +87,58 @@ int TablaValores::siguienteCodigo(const QString& lista)
     return (v.isValid() && !v.isNull() ? v.toInt() : 0) + 1;
 }
 
-bool TablaValores::guardar(const QString& lista, const QString& codigo, const QString& descripcion, bool nuevo)
+const ListaColumnas<DatosValor>& columnasTablaValores()
+{
+    using L = ListaColumnas<DatosValor>;
+    static const L l(QStringLiteral("TABLA_VALORES"), {
+        L::clave("IdTabla", &DatosValor::IdTabla),
+        L::clave("Codigo", &DatosValor::Codigo),
+        L::campo("Descripcion", &DatosValor::Descripcion),
+    });
+    return l;
+}
+
+std::optional<DatosValor> TablaValores::leer(const QString& lista, const QString& codigo)
+{
+    return columnasTablaValores().leer(c_, {normalizarCodigo(lista.trimmed()), codigo.trimmed()});
+}
+
+Resultado TablaValores::guardar(const QString& lista, const QString& codigo, const QString& descripcion, bool nuevo)
 {
     const QString id = normalizarCodigo(lista.trimmed());
     const QString k = codigo.trimmed();
     bool esNumero = false;
     const qlonglong n = k.toLongLong(&esNumero);
-    if (id.isEmpty()) {
-        msgExclamacion(QStringLiteral("¡El campo no debe estar vacío!"), QStringLiteral("Error"));
-        return false;
-    }
-    if (!esNumero || n < 0 || k.contains(QLatin1Char('+')) || k.contains(QLatin1Char('-'))) {
-        msgExclamacion(QStringLiteral("¡El campo debe ser tipo númerico!"), QStringLiteral("Error"));
-        return false;
-    }
-    const QString d = descripcion.trimmed().toUpper();
+    if (id.isEmpty())
+        return Resultado::rechazo(QStringLiteral("¡El campo no debe estar vacío!"), QString(), QStringLiteral("Error"));
+    if (!esNumero || n < 0 || k.contains(QLatin1Char('+')) || k.contains(QLatin1Char('-')))
+        return Resultado::rechazo(QStringLiteral("¡El campo debe ser tipo númerico!"), QString(), QStringLiteral("Error"));
+    // A new entry stores its code as written by the number; a described
+    // entry is found by the code as it stands.
+    const DatosValor fila{id, nuevo ? QString::number(n) : k, descripcion.trimmed().toUpper()};
     try {
         if (nuevo) {
-            c_.ejecutar(QStringLiteral("INSERT INTO TABLA_VALORES (IdTabla, Codigo, Descripcion) VALUES (?, ?, ?)"),
-                        {id, QString::number(n), d});
-            return true;
+            columnasTablaValores().insertar(c_, fila);
+            return Resultado::exito();
         }
-        if (c_.ejecutar(QStringLiteral("UPDATE TABLA_VALORES SET Descripcion = ? WHERE IdTabla = ? AND Codigo = ?"), {d, id, k}) == 1)
-            return true;
-        msgInformacion(QStringLiteral("Registros no se guardaron!"));
-        return false;
+        if (columnasTablaValores().actualizar(c_, fila) == 1)
+            return Resultado::exito();
+        return Resultado::noGuardado();
     } catch (const ErrorBD& e) {
-        mostrarFallo(e);
-        return false;
+        return Resultado::errorGuardar(e);
     }
 }
 
-bool TablaValores::eliminar(const QString& lista, const QString& codigo)
+Resultado TablaValores::eliminar(const QString& lista, const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM TABLA_VALORES WHERE IdTabla = ? AND Codigo = ?"),
-                           {normalizarCodigo(lista.trimmed()), codigo.trimmed()}) > 0;
+        if (c_.ejecutar(QStringLiteral("DELETE FROM TABLA_VALORES WHERE IdTabla = ? AND Codigo = ?"),
+                        {normalizarCodigo(lista.trimmed()), codigo.trimmed()}) > 0)
+            return Resultado::exito();
     } catch (const ErrorBD&) {
-        return false;
+        // refused by the database: not deleted
     }
+    return Resultado::sinEfecto();
 }
 
 QString TablaValores::sqlListado(const Dialecto& d)

@@ -4,24 +4,34 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "company/encabezado.h"
+#include "database/columnas.h"
 #include "database/dialecto.h"
+#include "services/resultado.h"
 
 namespace lib {
 
 class Conexion;
 struct Sesion;
 
+struct DatosCentroCosto {
+    QString Codigo;
+    QString Nombre;
+};
+const ListaColumnas<DatosCentroCosto>& columnasCentroCosto();
+
 class CentrosCosto {
 public:
     explicit CentrosCosto(Conexion& c) : c_(c) {}
     // Inserts (nuevo) or renames a centre; the name is stored in capitals.
-    // A duplicate code shows "Registro duplicado!", any other failure
+    // A duplicate code gives "Registro duplicado!", any other failure
     // (also a rename that matches no centre) "Registros no se guardaron!".
-    bool guardar(const QString& codigo, const QString& nombre, bool nuevo);
-    // True when a centre was deleted. The none-marker "*" is never deleted.
-    bool eliminar(const QString& codigo);
+    Resultado guardar(const QString& codigo, const QString& nombre, bool nuevo);
+    // Success when a centre was deleted. The none-marker "*" is never
+    // deleted.
+    Resultado eliminar(const QString& codigo);
     // The list statement (without the "*" centre).
     static QString sqlListado();
     // The list report (crpTablas).
@@ -31,6 +41,13 @@ private:
     Conexion& c_;
 };
 
+struct DatosValor {
+    QString IdTabla;
+    QString Codigo;
+    QString Descripcion;
+};
+const ListaColumnas<DatosValor>& columnasTablaValores();
+
 class TablaValores {
 public:
     explicit TablaValores(Conexion& c) : c_(c) {}
@@ -39,10 +56,13 @@ public:
     // One more than the list's largest code taken as a whole number; 1 for
     // a list without entries.
     int siguienteCodigo(const QString& lista);
-    // Inserts (nuevo) or describes anew an entry; the description is
-    // stored trimmed and in capitals. The code must be a whole number.
-    bool guardar(const QString& lista, const QString& codigo, const QString& descripcion, bool nuevo);
-    bool eliminar(const QString& lista, const QString& codigo);
+    // The stored entry of a list (its name compared as a code).
+    std::optional<DatosValor> leer(const QString& lista, const QString& codigo);
+    // Inserts (nuevo) or describes anew an entry; the list name is stored
+    // as a code (capitals), the description trimmed and in capitals. The
+    // code must be a whole number.
+    Resultado guardar(const QString& lista, const QString& codigo, const QString& descripcion, bool nuevo);
+    Resultado eliminar(const QString& lista, const QString& codigo);
     // The list statement: lists from the last name to the first, codes in
     // numeric order.
     static QString sqlListado(const Dialecto& d);

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "database/conexion.h"
-#include "services/mensajes.h"
+#include "services/meses.h"
 #include "services/sesion.h"
 
 namespace lib {
@@ -11,9 +11,6 @@ namespace lib {
 namespace {
 
 QString mayus(const QString& s) { return s.trimmed().toUpper(); }
-
-const QString kMeses = QStringLiteral("Enero, Febrero, Marzo, Abril, Mayo, Junio, Julio, Agosto, Septiembre, "
-                                      "Octubre, Noviembre, Diciembre");
 
 QVector<Empresas::TablaDeEmpresa>& registro()
 {
@@ -30,11 +27,29 @@ QVector<Empresas::TablaDeEmpresa>& registro()
     return t;
 }
 
-// A refusal raised inside the save's transaction.
-struct Rechazo {
-    QString mensaje;
-    QString foco;
-};
+Resultado noExiste(const QString& codigo)
+{
+    return Resultado::noGuardado(QStringLiteral("La empresa %1 no existe.").arg(codigo), QStringLiteral("txtCodigo"));
+}
+
+// The record as it is stored: codes normalised, texts trimmed (most in
+// capitals), flags 0 or 1.
+DatosEmpresa normalizada(const DatosEmpresa& d)
+{
+    DatosEmpresa f = d;
+    f.Codigo = normalizarCodigo(d.Codigo);
+    f.Tipo = d.Tipo == 0 ? 0 : 1;
+    f.CodigoMatriz = f.Tipo == 1 ? f.Codigo : normalizarCodigo(d.CodigoMatriz.trimmed());
+    for (QString* t : {&f.Nombre, &f.Representante, &f.Direccion, &f.Telefono1, &f.Telefono2, &f.Fax, &f.ServidorNomina,
+                       &f.BaseDatosNomina, &f.ServidorOzmar, &f.BaseDatosOzmar})
+        *t = mayus(*t);
+    for (QString* t : {&f.Ciudad, &f.CuentaPorCobrar, &f.UsuarioNomina, &f.UsuarioOzmar})
+        *t = t->trimmed();
+    f.AgenteRetencion = d.AgenteRetencion ? 1 : 0;
+    f.ExcentaDeImpuesto = d.ExcentaDeImpuesto ? 1 : 0;
+    f.Status = d.Status == 0 ? 0 : 1;
+    return f;
+}
 
 } // namespace
 
@@ -61,42 +76,46 @@ QString Empresas::sqlListado()
         "ORDER BY E.Tipo DESC, E.Codigo");
 }
 
+const ListaColumnas<DatosEmpresa>& columnasEmpresa()
+{
+    using L = ListaColumnas<DatosEmpresa>;
+    using D = DatosEmpresa;
+    static const L l(QStringLiteral("EMPRESA"), {
+        L::clave("Codigo", &D::Codigo),
+        L::clave("CodigoMatriz", &D::CodigoMatriz),
+        L::soloInsertar("Tipo", &D::Tipo),
+        L::campo("Nombre", &D::Nombre),
+        L::campo("Representante", &D::Representante),
+        L::campo("Direccion", &D::Direccion),
+        L::campo("Ciudad", &D::Ciudad),
+        L::campo("Telefono1", &D::Telefono1),
+        L::campo("Telefono2", &D::Telefono2),
+        L::campo("Fax", &D::Fax),
+        L::campo("Mes", &D::Mes),
+        L::soloInsertar("Ano", &D::Ano),
+        L::campo("AgenteRetencion", &D::AgenteRetencion),
+        L::campo("CuentaPorCobrar", &D::CuentaPorCobrar),
+        L::campo("ExcentaDeImpuesto", &D::ExcentaDeImpuesto),
+        L::campo("Status", &D::Status),
+        L::campo("ServidorNomina", &D::ServidorNomina),
+        L::campo("BaseDatosNomina", &D::BaseDatosNomina),
+        L::campo("UsuarioNomina", &D::UsuarioNomina),
+        L::soloEscribir("PasswordNomina", &D::PasswordNomina),
+        L::presencia("PasswordNomina", &D::HayPasswordNomina),
+        L::campo("ServidorOzmar", &D::ServidorOzmar),
+        L::campo("BaseDatosOzmar", &D::BaseDatosOzmar),
+        L::campo("UsuarioOzmar", &D::UsuarioOzmar),
+        L::soloEscribir("PasswordOzmar", &D::PasswordOzmar),
+        L::presencia("PasswordOzmar", &D::HayPasswordOzmar),
+        L::soloEscribir("Logo", &D::Logo),
+        L::soloEscribir("Firma", &D::Firma),
+    });
+    return l;
+}
+
 std::optional<DatosEmpresa> Empresas::leer(const QString& codigo, const QString& matriz)
 {
-    Recordset r = c_.consultar(
-        QStringLiteral("SELECT Codigo, Nombre, Tipo, CodigoMatriz, Representante, Direccion, Ciudad, Telefono1, "
-                       "Telefono2, Fax, Mes, Ano, AgenteRetencion, CuentaPorCobrar, ExcentaDeImpuesto, Status, "
-                       "ServidorNomina, BaseDatosNomina, UsuarioNomina, PasswordNomina, ServidorOzmar, "
-                       "BaseDatosOzmar, UsuarioOzmar, PasswordOzmar FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
-        {normalizarCodigo(codigo), normalizarCodigo(matriz)});
-    if (r.vacio())
-        return std::nullopt;
-    DatosEmpresa d;
-    d.Codigo = r.texto(QStringLiteral("Codigo"));
-    d.Nombre = r.texto(QStringLiteral("Nombre"));
-    d.Tipo = int(r.entero(QStringLiteral("Tipo")));
-    d.CodigoMatriz = r.texto(QStringLiteral("CodigoMatriz"));
-    d.Representante = r.texto(QStringLiteral("Representante"));
-    d.Direccion = r.texto(QStringLiteral("Direccion"));
-    d.Ciudad = r.texto(QStringLiteral("Ciudad"));
-    d.Telefono1 = r.texto(QStringLiteral("Telefono1"));
-    d.Telefono2 = r.texto(QStringLiteral("Telefono2"));
-    d.Fax = r.texto(QStringLiteral("Fax"));
-    d.Mes = int(r.entero(QStringLiteral("Mes")));
-    d.Ano = int(r.entero(QStringLiteral("Ano")));
-    d.AgenteRetencion = int(r.entero(QStringLiteral("AgenteRetencion")));
-    d.CuentaPorCobrar = r.texto(QStringLiteral("CuentaPorCobrar"));
-    d.ExcentaDeImpuesto = int(r.entero(QStringLiteral("ExcentaDeImpuesto")));
-    d.Status = int(r.entero(QStringLiteral("Status")));
-    d.ServidorNomina = r.texto(QStringLiteral("ServidorNomina"));
-    d.BaseDatosNomina = r.texto(QStringLiteral("BaseDatosNomina"));
-    d.UsuarioNomina = r.texto(QStringLiteral("UsuarioNomina"));
-    d.HayPasswordNomina = !r.texto(QStringLiteral("PasswordNomina")).isEmpty();
-    d.ServidorOzmar = r.texto(QStringLiteral("ServidorOzmar"));
-    d.BaseDatosOzmar = r.texto(QStringLiteral("BaseDatosOzmar"));
-    d.UsuarioOzmar = r.texto(QStringLiteral("UsuarioOzmar"));
-    d.HayPasswordOzmar = !r.texto(QStringLiteral("PasswordOzmar")).isEmpty();
-    return d;
+    return columnasEmpresa().leer(c_, {normalizarCodigo(codigo), normalizarCodigo(matriz)});
 }
 
 QVector<FilaMatriz> Empresas::matrices()
@@ -117,208 +136,179 @@ bool Empresas::cuentaPorCobrarValida(const QString& cuenta)
                .toLongLong() > 0;
 }
 
-bool Empresas::guardar(const DatosEmpresa& d, bool nueva, QString* foco)
+Resultado Empresas::guardar(const DatosEmpresa& d, bool nueva)
 {
-    if (foco)
-        foco->clear();
-    const QString C = normalizarCodigo(d.Codigo);
-    if (C.trimmed().isEmpty()) {
-        msgExclamacion(QStringLiteral("¡El campo no debe estar vacío!"), QStringLiteral("Error"));
-        if (foco)
-            *foco = QStringLiteral("txtCodigo");
-        return false;
-    }
-
+    if (normalizarCodigo(d.Codigo).trimmed().isEmpty())
+        return Resultado::rechazo(QStringLiteral("¡El campo no debe estar vacío!"), QStringLiteral("txtCodigo"),
+                                  QStringLiteral("Error"));
     try {
         Transaccion t(c_);
-
-        // Type and head company: a company being modified keeps those of
-        // its stored row.
-        int tipo = d.Tipo == 0 ? 0 : 1;
-        QString M = tipo == 1 ? C : normalizarCodigo(d.CodigoMatriz.trimmed());
-        if (!nueva) {
-            Recordset r = c_.consultar(QStringLiteral("SELECT Tipo, CodigoMatriz FROM EMPRESA WHERE Codigo = ? AND "
-                                                      "CodigoMatriz = ?"),
-                                       {C, M});
-            if (r.vacio())
-                throw Rechazo{QStringLiteral("Registros no se guardaron!\nLa empresa %1 no existe.").arg(C),
-                              QStringLiteral("txtCodigo")};
-            tipo = int(r.entero(QStringLiteral("Tipo"))) == 1 ? 1 : 0;
-        }
-
-        int mes = d.Mes;
-        int agente = d.AgenteRetencion ? 1 : 0;
-        int status = d.Status == 0 ? 0 : 1;
-        const QString cuenta = d.CuentaPorCobrar.trimmed();
-        if (tipo == 0) {
-            if (M.isEmpty())
-                throw Rechazo{QStringLiteral("Debe seleccionar la empresa matriz de la sucursal"),
-                              QStringLiteral("cmbEmpresa")};
-            if (M == C)
-                throw Rechazo{QStringLiteral("Empresa sucursal no debe ser igual a la empresa matriz"),
-                              QStringLiteral("cmbEmpresa")};
-            Recordset h = c_.consultar(QStringLiteral("SELECT Mes, AgenteRetencion FROM EMPRESA WHERE Codigo = ? AND "
-                                                      "CodigoMatriz = ? AND Tipo = 1"),
-                                       {M, M});
-            if (h.vacio())
-                throw Rechazo{QStringLiteral("Debe seleccionar la empresa matriz de la sucursal"),
-                              QStringLiteral("cmbEmpresa")};
-            if (!cuentaPorCobrarValida(cuenta))
-                throw Rechazo{QStringLiteral("Seleccione una cuenta por cobrar valida para la sucursal...!"),
-                              QStringLiteral("txtCuentaXCobrar")};
-            mes = int(h.entero(QStringLiteral("Mes")));
-            agente = int(h.entero(QStringLiteral("AgenteRetencion")));
-        } else {
-            status = 1;
-        }
-        if (mes < 1 || mes > 12)
-            throw Rechazo{QStringLiteral("Seleccione el mes de cierre de la empresa...!"), QStringLiteral("cmbMesCierre")};
-
-        const int Y = hoy().year();
-        const QVariantList comunes = {mayus(d.Nombre),           mayus(d.Representante), mayus(d.Direccion),
-                                      d.Ciudad.trimmed(),        mayus(d.Telefono1),     mayus(d.Telefono2),
-                                      mayus(d.Fax),              mes,                    agente,
-                                      cuenta,                    d.ExcentaDeImpuesto ? 1 : 0,
-                                      mayus(d.ServidorNomina),   mayus(d.BaseDatosNomina), d.UsuarioNomina.trimmed(),
-                                      mayus(d.ServidorOzmar),    mayus(d.BaseDatosOzmar), d.UsuarioOzmar.trimmed(),
-                                      status};
+        DatosEmpresa fila;
+        if (const Resultado r = validar(d, nueva, fila); !r)
+            return r;
         if (nueva) {
-            QVariantList p = {C, tipo, M};
-            p += comunes;
-            p << Y - 1;
-            c_.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Tipo, CodigoMatriz, Nombre, Representante, Direccion, "
-                                       "Ciudad, Telefono1, Telefono2, Fax, Mes, AgenteRetencion, CuentaPorCobrar, "
-                                       "ExcentaDeImpuesto, ServidorNomina, BaseDatosNomina, UsuarioNomina, ServidorOzmar, "
-                                       "BaseDatosOzmar, UsuarioOzmar, Status, Ano) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        p);
-            c_.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) "
-                                       "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?)")
-                            .arg(kMeses),
-                        {C, M, Y});
-            c_.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, %1, Ano, "
-                                       "NumeroContinuo) SELECT Codigo, CAST(? AS VARCHAR(15)), CAST(? AS VARCHAR(15)), 0, "
-                                       "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CAST(? AS INTEGER), 0 FROM COMPROBANTE")
-                            .arg(kMeses),
-                        {C, M, Y});
-            c_.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Serial, Empresa, Matriz, TipoActivo, CodigoCategoria, Marca, "
-                                       "Modelo, FechaAdq, FechaDep, MesDepreciacion, Descripcion, Status) "
-                                       "VALUES ('*', ?, ?, '*', '0', 'DEFECTO', 'DEFECTO', ?, ?, 0, 'DEFECTO', 0)"),
-                        {C, M, hoy(), hoy()});
-        } else {
-            QVariantList p = comunes;
-            p << C << M;
-            const int n = c_.ejecutar(
-                QStringLiteral("UPDATE EMPRESA SET Nombre = ?, Representante = ?, Direccion = ?, Ciudad = ?, Telefono1 = ?, "
-                               "Telefono2 = ?, Fax = ?, Mes = ?, AgenteRetencion = ?, CuentaPorCobrar = ?, "
-                               "ExcentaDeImpuesto = ?, ServidorNomina = ?, BaseDatosNomina = ?, UsuarioNomina = ?, "
-                               "ServidorOzmar = ?, BaseDatosOzmar = ?, UsuarioOzmar = ?, Status = ? "
-                               "WHERE Codigo = ? AND CodigoMatriz = ?"),
-                p);
-            if (n != 1)
-                throw Rechazo{QStringLiteral("Registros no se guardaron!\nLa empresa %1 no existe.").arg(C),
-                              QStringLiteral("txtCodigo")};
-            if (tipo == 1)
-                c_.ejecutar(QStringLiteral("UPDATE EMPRESA SET Mes = ?, AgenteRetencion = ? WHERE CodigoMatriz = ?"),
-                            {mes, agente, C});
-        }
-
-        // Link passwords: only the saved company's row, and only when a new
-        // one was typed.
-        if (d.PasswordNomina)
-            c_.ejecutar(QStringLiteral("UPDATE EMPRESA SET PasswordNomina = ? WHERE Codigo = ? AND CodigoMatriz = ?"),
-                        {*d.PasswordNomina, C, M});
-        if (d.PasswordOzmar)
-            c_.ejecutar(QStringLiteral("UPDATE EMPRESA SET PasswordOzmar = ? WHERE Codigo = ? AND CodigoMatriz = ?"),
-                        {*d.PasswordOzmar, C, M});
-        // Pictures: head companies only, when a file was chosen.
-        if (tipo == 1) {
-            if (d.Logo)
-                c_.ejecutar(QStringLiteral("UPDATE EMPRESA SET Logo = ? WHERE Codigo = ? AND CodigoMatriz = ?"),
-                            {*d.Logo, C, M});
-            if (d.Firma)
-                c_.ejecutar(QStringLiteral("UPDATE EMPRESA SET Firma = ? WHERE Codigo = ? AND CodigoMatriz = ?"),
-                            {*d.Firma, C, M});
+            insertarFilas(fila);
+        } else if (const Resultado r = actualizarFila(fila); !r) {
+            return r;
         }
         t.confirmar();
-
-        if (!nueva) {
-            Sesion& s = sesion();
-            if (C == normalizarCodigo(s.EmpresaActual.trimmed())) {
-                s.TelefonoEmpresaActual = d.Telefono1;
-                s.DireccionEmpresaActual = d.Direccion;
-                s.CiudadEmpresaActual = d.Ciudad;
-                s.AgenteRetencionEmpresa = agente;
-            }
-            if (C == normalizarCodigo(s.MatrizActual.trimmed()))
-                s.AgenteRetencionEmpresa = agente;
-        }
-        return true;
-    } catch (const Rechazo& r) {
-        msgInformacion(r.mensaje);
-        if (foco)
-            *foco = r.foco;
-        return false;
+        return Resultado::exito();
     } catch (const ErrorBD& e) {
-        if (e.esDuplicado())
-            msgInformacion(QStringLiteral("Registro duplicado! ") + e.texto());
-        else
-            msgInformacion(QStringLiteral("Registros no se guardaron!\n") + e.texto());
-        return false;
+        return Resultado::errorGuardar(e, true);
     }
 }
 
-bool Empresas::eliminar(const QString& codigo, const QString& matriz, QString* motivo)
+// The row to write: the typed record normalised, with the type a modified
+// company keeps, what a branch takes from its head company, and no pictures
+// for a branch.
+Resultado Empresas::validar(const DatosEmpresa& d, bool nueva, DatosEmpresa& fila)
 {
-    if (motivo)
-        motivo->clear();
+    fila = normalizada(d);
+    fila.Ano = hoy().year() - 1;
+    if (!nueva) {
+        const Recordset r = c_.consultar(QStringLiteral("SELECT Tipo FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+                                         {fila.Codigo, fila.CodigoMatriz});
+        if (r.vacio())
+            return noExiste(fila.Codigo);
+        fila.Tipo = r.entero(QStringLiteral("Tipo")) == 1 ? 1 : 0;
+    }
+    if (fila.Tipo == 0) {
+        if (const Resultado r = heredarDeLaMatriz(fila); !r)
+            return r;
+        fila.Logo.reset();
+        fila.Firma.reset();
+    } else {
+        fila.Status = 1; // a head company is always open
+    }
+    if (fila.Mes < 1 || fila.Mes > 12)
+        return Resultado::aviso(QStringLiteral("Seleccione el mes de cierre de la empresa...!"), QStringLiteral("cmbMesCierre"));
+    return Resultado::exito();
+}
+
+// A branch needs an existing head company other than itself and a
+// consolidation account; it takes the head company's closing month and
+// withholding-agent flag.
+Resultado Empresas::heredarDeLaMatriz(DatosEmpresa& fila)
+{
+    const QString elegirMatriz = QStringLiteral("Debe seleccionar la empresa matriz de la sucursal");
+    const QString foco = QStringLiteral("cmbEmpresa");
+    if (fila.CodigoMatriz.isEmpty())
+        return Resultado::aviso(elegirMatriz, foco);
+    if (fila.CodigoMatriz == fila.Codigo)
+        return Resultado::aviso(QStringLiteral("Empresa sucursal no debe ser igual a la empresa matriz"), foco);
+    const Recordset h = c_.consultar(QStringLiteral("SELECT Mes, AgenteRetencion FROM EMPRESA WHERE Codigo = ? AND "
+                                                    "CodigoMatriz = ? AND Tipo = 1"),
+                                     {fila.CodigoMatriz, fila.CodigoMatriz});
+    if (h.vacio())
+        return Resultado::aviso(elegirMatriz, foco);
+    if (!cuentaPorCobrarValida(fila.CuentaPorCobrar))
+        return Resultado::aviso(QStringLiteral("Seleccione una cuenta por cobrar valida para la sucursal...!"),
+                                QStringLiteral("txtCuentaXCobrar"));
+    fila.Mes = int(h.entero(QStringLiteral("Mes")));
+    fila.AgenteRetencion = int(h.entero(QStringLiteral("AgenteRetencion")));
+    return Resultado::exito();
+}
+
+// A new company: its row, open month locks for the year, zero numbering for
+// every voucher type, and the "*" asset that stands for none.
+void Empresas::insertarFilas(const DatosEmpresa& fila)
+{
+    const QString& C = fila.Codigo;
+    const QString& M = fila.CodigoMatriz;
+    const int Y = hoy().year();
+    columnasEmpresa().insertar(c_, fila);
+    c_.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) VALUES (?, ?, %2, ?)")
+                    .arg(columnasMeses(), porCadaMes(QStringLiteral("0"))),
+                {C, M, Y});
+    c_.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, %1, Ano, "
+                               "NumeroContinuo) SELECT Codigo, CAST(? AS VARCHAR(15)), CAST(? AS VARCHAR(15)), 0, "
+                               "%2, CAST(? AS INTEGER), 0 FROM COMPROBANTE")
+                    .arg(columnasMeses(), porCadaMes(QStringLiteral("0"))),
+                {C, M, Y});
+    c_.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Serial, Empresa, Matriz, TipoActivo, CodigoCategoria, Marca, "
+                               "Modelo, FechaAdq, FechaDep, MesDepreciacion, Descripcion, Status) "
+                               "VALUES ('*', ?, ?, '*', '0', 'DEFECTO', 'DEFECTO', ?, ?, 0, 'DEFECTO', 0)"),
+                {C, M, hoy(), hoy()});
+}
+
+// A modified company: its row (passwords and pictures only when new ones
+// came), and a head company's closing month and agent flag for its
+// branches.
+Resultado Empresas::actualizarFila(const DatosEmpresa& fila)
+{
+    if (columnasEmpresa().actualizar(c_, fila) != 1)
+        return noExiste(fila.Codigo);
+    if (fila.Tipo == 1)
+        c_.ejecutar(QStringLiteral("UPDATE EMPRESA SET Mes = ?, AgenteRetencion = ? WHERE CodigoMatriz = ?"),
+                    {fila.Mes, fila.AgenteRetencion, fila.Codigo});
+    return Resultado::exito();
+}
+
+void Empresas::reflejarEnSesion(Sesion& s, const DatosEmpresa& d)
+{
+    const QString C = normalizarCodigo(d.Codigo);
+    const int agente = d.AgenteRetencion ? 1 : 0;
+    if (C == normalizarCodigo(s.EmpresaActual.trimmed())) {
+        s.TelefonoEmpresaActual = d.Telefono1;
+        s.DireccionEmpresaActual = d.Direccion;
+        s.CiudadEmpresaActual = d.Ciudad;
+        s.AgenteRetencionEmpresa = agente;
+    }
+    if (C == normalizarCodigo(s.MatrizActual.trimmed()))
+        s.AgenteRetencionEmpresa = agente;
+}
+
+Resultado Empresas::eliminar(const QString& codigo, const QString& matriz)
+{
     const QString C = normalizarCodigo(codigo);
     const QString M = normalizarCodigo(matriz);
-    auto rechazar = [&](const QString& m) {
-        if (motivo)
-            *motivo = m;
-        return false;
-    };
+    const Resultado ninguna = Resultado::sinEfecto();
     try {
         Transaccion t(c_);
         if (c_.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"), {C, M}).toLongLong() == 0)
-            return false;
-        if (c_.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CodigoMatriz = ? AND Codigo <> ?"), {C, C}).toLongLong() > 0)
-            return rechazar(QStringLiteral("La empresa matriz tiene sucursales."));
-        for (const auto& tabla : registro()) {
-            if (!c_.existeTabla(tabla.tabla))
-                continue;
-            const qlonglong n = c_.valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
-                                             .arg(tabla.tabla, tabla.columnaEmpresa, tabla.columnaMatriz),
-                                         {C, M})
-                                    .toLongLong();
-            if (n > 0)
-                return rechazar(QStringLiteral("La empresa tiene registros en %1.").arg(tabla.tabla));
-        }
-        QStringList usados;
-        for (const QString& m : kMeses.split(QStringLiteral(", ")))
-            usados << QStringLiteral("COALESCE(%1, 0) <> 0").arg(m);
-        usados << QStringLiteral("COALESCE(NumeroContinuo, 0) <> 0");
-        if (c_.valor(QStringLiteral("SELECT COUNT(*) FROM CORRCOMPROBANTE WHERE Empresa = ? AND Matriz = ? AND (%1)")
-                         .arg(usados.join(QStringLiteral(" OR "))),
-                     {C, M})
-                .toLongLong() > 0)
-            return rechazar(QStringLiteral("La empresa tiene comprobantes numerados."));
-        if (c_.valor(QStringLiteral("SELECT COUNT(*) FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Serial <> '*'"), {C, M})
-                .toLongLong() > 0)
-            return rechazar(QStringLiteral("La empresa tiene activos fijos registrados."));
-
+            return ninguna;
+        if (const QString motivo = porQueNoSeElimina(C, M); !motivo.isEmpty())
+            return Resultado::rechazo(motivo);
         c_.ejecutar(QStringLiteral("DELETE FROM PERIODO WHERE Empresa = ? AND Matriz = ?"), {C, M});
         c_.ejecutar(QStringLiteral("DELETE FROM CORRCOMPROBANTE WHERE Empresa = ? AND Matriz = ?"), {C, M});
         c_.ejecutar(QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ?"), {C, M});
-        const int n = c_.ejecutar(QStringLiteral("DELETE FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"), {C, M});
-        if (n != 1)
-            return false;
+        if (c_.ejecutar(QStringLiteral("DELETE FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"), {C, M}) != 1)
+            return ninguna;
         t.confirmar();
-        return true;
+        return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return rechazar(e.texto());
+        return Resultado::rechazo(e.texto());
     }
+}
+
+// Why a company cannot go ("" = it can): what still names it.
+QString Empresas::porQueNoSeElimina(const QString& C, const QString& M)
+{
+    if (c_.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CodigoMatriz = ? AND Codigo <> ?"), {C, C}).toLongLong() > 0)
+        return QStringLiteral("La empresa matriz tiene sucursales.");
+    for (const auto& tabla : registro()) {
+        if (!c_.existeTabla(tabla.tabla))
+            continue;
+        const qlonglong n = c_.valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                                         .arg(tabla.tabla, tabla.columnaEmpresa, tabla.columnaMatriz),
+                                     {C, M})
+                                .toLongLong();
+        if (n > 0)
+            return QStringLiteral("La empresa tiene registros en %1.").arg(tabla.tabla);
+    }
+    QStringList usados;
+    for (const QString& m : NombresMeses())
+        usados << QStringLiteral("COALESCE(%1, 0) <> 0").arg(m);
+    usados << QStringLiteral("COALESCE(NumeroContinuo, 0) <> 0");
+    if (c_.valor(QStringLiteral("SELECT COUNT(*) FROM CORRCOMPROBANTE WHERE Empresa = ? AND Matriz = ? AND (%1)")
+                     .arg(usados.join(QStringLiteral(" OR "))),
+                 {C, M})
+            .toLongLong() > 0)
+        return QStringLiteral("La empresa tiene comprobantes numerados.");
+    if (c_.valor(QStringLiteral("SELECT COUNT(*) FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Serial <> '*'"), {C, M})
+            .toLongLong() > 0)
+        return QStringLiteral("La empresa tiene activos fijos registrados.");
+    return {};
 }
 
 SentenciaReporte Empresas::reporte(const QString& codigo, const Sesion& s)

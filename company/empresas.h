@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "company/encabezado.h"
+#include "database/columnas.h"
+#include "services/resultado.h"
 
 namespace lib {
 
@@ -40,6 +42,10 @@ struct DatosEmpresa {
     std::optional<QByteArray> Logo, Firma;
 };
 
+// The EMPRESA columns and their fields: the read, the insert and the update
+// of a company, and the fields the companies window's controls stand for.
+const ListaColumnas<DatosEmpresa>& columnasEmpresa();
+
 struct FilaMatriz {
     QString Codigo;
     QString Nombre;
@@ -59,21 +65,27 @@ public:
     // A branch's account must be a consolidation account of the chart.
     bool cuentaPorCobrarValida(const QString& cuenta);
 
-    // Creates (nueva) or updates a company in one transaction. A refusal or
-    // failure is shown through the message service and gives false; *foco
-    // then names the control that should take the focus (may be empty).
-    // Creating writes the EMPRESA row, its PERIODO row, one CORRCOMPROBANTE
-    // row per voucher type and its "*" ACTIVOFIJO row. Saving a head company
-    // hands its closing month and withholding-agent flag to its branches.
-    bool guardar(const DatosEmpresa& d, bool nueva, QString* foco = nullptr);
+    // Creates (nueva) or updates a company in one transaction. A refusal
+    // names the control that should take the focus; a database failure
+    // gives the save message with the engine's text. Creating writes the
+    // EMPRESA row, its PERIODO row, one CORRCOMPROBANTE row per voucher type
+    // and its "*" ACTIVOFIJO row. Saving a head company hands its closing
+    // month and withholding-agent flag to its branches.
+    Resultado guardar(const DatosEmpresa& d, bool nueva);
 
     // Deletes a company in one transaction, together with the rows its
     // creation made (periods, unused numbering, the "*" asset), only while
     // nothing else names it: no branch, no session, no grant, no ledger or
     // other company rows, no numbered voucher, no real asset. A refusal
-    // gives false with the reason in *motivo; a company that does not exist
-    // gives false with an empty reason.
-    bool eliminar(const QString& codigo, const QString& matriz, QString* motivo = nullptr);
+    // carries the reason; a company that does not exist is a refusal
+    // without text.
+    Resultado eliminar(const QString& codigo, const QString& matriz);
+
+    // What the session keeps of the current company once `d` was saved over
+    // it (the window calls it after a successful modification): telephone,
+    // address and city as typed, and the withholding-agent flag, also when
+    // `d` is the current head company. The company name is not refreshed.
+    static void reflejarEnSesion(Sesion& s, const DatosEmpresa& d);
 
     // The list statement of the window and of its lookup.
     static QString sqlListado();
@@ -92,6 +104,13 @@ public:
     static QVector<TablaDeEmpresa> tablasDeEmpresa();
 
 private:
+    // The steps of guardar().
+    Resultado validar(const DatosEmpresa& d, bool nueva, DatosEmpresa& fila);
+    Resultado heredarDeLaMatriz(DatosEmpresa& fila);
+    void insertarFilas(const DatosEmpresa& fila);
+    Resultado actualizarFila(const DatosEmpresa& fila);
+    QString porQueNoSeElimina(const QString& codigo, const QString& matriz);
+
     Conexion& c_;
     QDate hoy_;
 };

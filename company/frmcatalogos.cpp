@@ -37,9 +37,11 @@ frmCentroCosto::frmCentroCosto(QWidget* padre) : VentanaRegistro(padre)
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
     txtCodigo = new QLineEdit(Frame1);
+    txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
     txtCodigo->setMaxLength(4);
     txtCodigo->setMaximumWidth(80);
     txtNombre = new QLineEdit(Frame1);
+    txtNombre->setObjectName(QStringLiteral("txtNombre"));
     txtNombre->setMaxLength(50);
     txtNombre->setMinimumWidth(340);
     f->addRow(QStringLiteral("Código"), txtCodigo);
@@ -64,12 +66,20 @@ void frmCentroCosto::Cargar()
 
 bool frmCentroCosto::Guardar()
 {
-    return CentrosCosto(Conexion::principal()).guardar(txtCodigo->text(), txtNombre->text(), accionRegistro() == AccNuevo);
+    const Resultado r =
+        CentrosCosto(Conexion::principal()).guardar(txtCodigo->text(), txtNombre->text(), accionRegistro() == AccNuevo);
+    r.mostrar(this);
+    return r.ok();
 }
 
 void frmCentroCosto::Imprimir() { imprimir(CentrosCosto::reporte(sesion()), "crpTablas.rpt", "Centros de Costos"); }
 
-bool frmCentroCosto::Eliminar() { return CentrosCosto(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmCentroCosto::Eliminar()
+{
+    const Resultado r = CentrosCosto(Conexion::principal()).eliminar(txtCodigo->text());
+    r.mostrar(this);
+    return r.ok();
+}
 
 // ---------------------------------------------------------------- value lists
 
@@ -82,14 +92,17 @@ frmTablaValores::frmTablaValores(QWidget* padre) : VentanaRegistro(padre)
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
     cmbTipoTabla = new ComboDatos(Frame1);
+    cmbTipoTabla->setObjectName(QStringLiteral("cmbTipoTabla"));
     cmbTipoTabla->setEditable(true); // a new list starts by typing its name
     cmbTipoTabla->setMinimumWidth(200);
     txtCodigo = new QLineEdit(Frame1);
+    txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
     txtCodigo->setMaxLength(15);
     txtCodigo->setMaximumWidth(120);
     // Codes are whole numbers: digits only (so no period either).
     txtCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCodigo));
     txtDescripcion = new QLineEdit(Frame1);
+    txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
     txtDescripcion->setMaxLength(70);
     txtDescripcion->setMinimumWidth(380);
     f->addRow(QStringLiteral("Tipo Tabla"), cmbTipoTabla);
@@ -149,21 +162,43 @@ void frmTablaValores::DespuesDeNavegar(int codigo, bool exito)
         txtCodigo->setEnabled(false);
         txtDescripcion->setFocus();
     } else if (codigo == AccGuardado && exito) {
-        const QString lista = cmbTipoTabla->currentText();
-        CargarTiposTabla();
-        cmbTipoTabla->setEditText(lista);
+        mostrarGuardado();
     }
+}
+
+// After a save the window shows the entry as stored (the list name as a
+// code, the description trimmed and in capitals), not as typed.
+void frmTablaValores::mostrarGuardado()
+{
+    const QString lista = cmbTipoTabla->currentText();
+    const auto guardado = TablaValores(Conexion::principal()).leer(lista, txtCodigo->text());
+    CargarTiposTabla();
+    cmbTipoTabla->setEditText(guardado ? guardado->IdTabla : lista);
+    if (!guardado)
+        return;
+    txtCodigo->setText(guardado->Codigo);
+    txtDescripcion->setText(guardado->Descripcion);
 }
 
 bool frmTablaValores::Guardar()
 {
-    return TablaValores(Conexion::principal())
-        .guardar(cmbTipoTabla->currentText(), txtCodigo->text(), txtDescripcion->text(), accionRegistro() == AccNuevo);
+    const Resultado r = TablaValores(Conexion::principal())
+                            .guardar(cmbTipoTabla->currentText(), txtCodigo->text(), txtDescripcion->text(),
+                                     accionRegistro() == AccNuevo);
+    r.mostrar(this);
+    return r.ok();
 }
 
 bool frmTablaValores::Eliminar()
 {
-    return TablaValores(Conexion::principal()).eliminar(cmbTipoTabla->currentText(), txtCodigo->text());
+    const Resultado r = TablaValores(Conexion::principal()).eliminar(cmbTipoTabla->currentText(), txtCodigo->text());
+    r.mostrar(this);
+    return r.ok();
+}
+
+CondicionBusqueda frmTablaValores::condicionBusqueda(const QStringList& elegida)
+{
+    return {QStringLiteral("IdTabla = ? AND Codigo = ?"), {elegida.value(0), elegida.value(1)}};
 }
 
 LIBRANTA_VENTANA(frmCentroCosto, "frmCentroCosto", TipoVentana::Hija)

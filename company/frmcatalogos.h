@@ -9,6 +9,7 @@
 
 namespace lib {
 
+// Controls (by object name): txtCodigo, txtNombre.
 class frmCentroCosto : public VentanaRegistro {
     Q_OBJECT
 public:
@@ -19,10 +20,12 @@ public:
     bool Eliminar() override;
     void Imprimir() override;
 
+private:
     QLineEdit* txtCodigo;
     QLineEdit* txtNombre;
 };
 
+// Controls (by object name): cmbTipoTabla, txtCodigo, txtDescripcion.
 class frmTablaValores : public VentanaRegistro {
     Q_OBJECT
 public:
@@ -32,14 +35,18 @@ public:
     bool Guardar() override;
     bool Eliminar() override;
     void DespuesDeNavegar(int codigo, bool exito) override;
-
-    ComboDatos* cmbTipoTabla;
-    QLineEdit* txtCodigo;
-    QLineEdit* txtDescripcion;
+    // An entry is keyed by its list and its code: the lookup reads the
+    // chosen row back by both.
+    CondicionBusqueda condicionBusqueda(const QStringList& elegida) override;
 
 private:
     void CargarTiposTabla();
     void proponerCodigo();
+    void mostrarGuardado();
+
+    ComboDatos* cmbTipoTabla;
+    QLineEdit* txtCodigo;
+    QLineEdit* txtDescripcion;
 };
 
 } // namespace lib

@@ -5,10 +5,10 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "company/empresas.h"
 #include "database/conexion.h"
 #include "services/cifrado.h"
 #include "services/mensajes.h"
+#include "services/meses.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
@@ -18,9 +18,15 @@
 namespace lib {
 
 namespace {
-QLineEdit* caja(QWidget* p, int largo, const char* tag = nullptr)
+template <class W>
+W* nombrado(W* w, const char* nombre)
 {
-    auto* e = new QLineEdit(p);
+    w->setObjectName(QLatin1String(nombre));
+    return w;
+}
+QLineEdit* caja(QWidget* p, const char* nombre, int largo, const char* tag = nullptr)
+{
+    auto* e = nombrado(new QLineEdit(p), nombre);
     e->setMaxLength(largo);
     if (tag)
         asignarEtiqueta(e, QLatin1String(tag));
@@ -48,43 +54,58 @@ frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
     l->setMenuBar(tlbregistro());
     SSTab1 = new QTabWidget(this);
     l->addWidget(SSTab1);
+    SSTab1->addTab(crearDatosBasicos(), QStringLiteral("Datos Basicos"));
+    SSTab1->addTab(crearLogoYFirma(), QStringLiteral("Logo y Firma"));
+    SSTab1->addTab(crearConectividad(), QStringLiteral("Conectividad"));
 
-    // --- Datos Basicos
+    declararControles({txtCodigo, txtNombre, txtDireccion, TxtCiudad, TxtRepresentante, TxtTelefono1, TxtTelefono2, TxtFax,
+                       chkExcentaDeImpuesto, txtCuentaXCobrar, TxtServidorNomina, TxtBaseDatosNomina, txtUsuarioNomina,
+                       txtPasswordNomina, Text1, TxtBaseDatosOzmar, txtUsuarioOzmar, txtPasswordOzmar, cmbMesCierre,
+                       Frame3, Frame5, cmbEmpresa, ChkAgenteRetencion});
+    // The tagged controls show their columns; the closing month is a list.
+    mapa_.ligar(columnasEmpresa(), controlesDatos());
+    mapa_.ligar(columnasEmpresa(), cmbMesCierre, QStringLiteral("Mes"), conversionMes());
+    setColumnaClave(QStringLiteral("E.Codigo"));
+    conectarControles();
+    setMinimumWidth(760);
+}
+
+QWidget* frmCrearEmpresa::crearDatosBasicos()
+{
     auto* basicos = new QWidget(SSTab1);
     auto* g = new QGridLayout(basicos);
-    txtCodigo = caja(basicos, 15, "C_OB_Codigo");
-    txtNombre = caja(basicos, 70, "C_OB_Nombre");
-    txtDireccion = caja(basicos, 250, "C_OB_Direccion");
-    TxtCiudad = caja(basicos, 30, "C_OB_Ciudad");
-    TxtRepresentante = caja(basicos, 40, "C_NO_Representante");
-    TxtTelefono1 = caja(basicos, 15, "C_NO_Telefono1");
-    TxtTelefono2 = caja(basicos, 15, "C_NO_Telefono2");
-    TxtFax = caja(basicos, 15, "C_NO_Fax");
+    txtCodigo = caja(basicos, "txtCodigo", 15, "C_OB_Codigo");
+    txtNombre = caja(basicos, "txtNombre", 70, "C_OB_Nombre");
+    txtDireccion = caja(basicos, "txtDireccion", 250, "C_OB_Direccion");
+    TxtCiudad = caja(basicos, "TxtCiudad", 30, "C_OB_Ciudad");
+    TxtRepresentante = caja(basicos, "TxtRepresentante", 40, "C_NO_Representante");
+    TxtTelefono1 = caja(basicos, "TxtTelefono1", 15, "C_NO_Telefono1");
+    TxtTelefono2 = caja(basicos, "TxtTelefono2", 15, "C_NO_Telefono2");
+    TxtFax = caja(basicos, "TxtFax", 15, "C_NO_Fax");
     for (QLineEdit* e : {txtNombre, txtDireccion, TxtRepresentante})
         mayusculasAlSalir(e);
-    cmbMesCierre = new QComboBox(basicos);
-    cmbMesCierre->addItems({"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Septiembre",
-                            "Octubre", "Noviembre", "Diciembre"});
+    cmbMesCierre = nombrado(new QComboBox(basicos), "cmbMesCierre");
+    cmbMesCierre->addItems(NombresMeses());
     cmbMesCierre->setPlaceholderText(QStringLiteral("Seleccione"));
-    Frame3 = new QGroupBox(QStringLiteral("Tipo"), basicos);
+    Frame3 = nombrado(new QGroupBox(QStringLiteral("Tipo"), basicos), "Frame3");
     auto* t = new QHBoxLayout(Frame3);
-    optMatriz = new QRadioButton(QStringLiteral("Matriz"), Frame3);
-    optSucursal = new QRadioButton(QStringLiteral("Sucursal"), Frame3);
+    optMatriz = nombrado(new QRadioButton(QStringLiteral("Matriz"), Frame3), "optMatriz");
+    optSucursal = nombrado(new QRadioButton(QStringLiteral("Sucursal"), Frame3), "optSucursal");
     t->addWidget(optMatriz);
     t->addWidget(optSucursal);
-    Frame5 = new QGroupBox(QStringLiteral("Estado"), basicos);
+    Frame5 = nombrado(new QGroupBox(QStringLiteral("Estado"), basicos), "Frame5");
     auto* es = new QHBoxLayout(Frame5);
-    optActiva = new QRadioButton(QStringLiteral("Activa"), Frame5);
-    optCerrada = new QRadioButton(QStringLiteral("Cerrada"), Frame5);
+    optActiva = nombrado(new QRadioButton(QStringLiteral("Activa"), Frame5), "optActiva");
+    optCerrada = nombrado(new QRadioButton(QStringLiteral("Cerrada"), Frame5), "optCerrada");
     es->addWidget(optActiva);
     es->addWidget(optCerrada);
     Label9 = new QLabel(QStringLiteral("Emp. Matriz"), basicos);
-    cmbEmpresa = new ComboDatos(basicos);
-    ChkAgenteRetencion = new QCheckBox(QStringLiteral("Agente de Retención"), basicos);
-    chkExcentaDeImpuesto = new QCheckBox(QStringLiteral("Exenta de Impuesto"), basicos);
+    cmbEmpresa = nombrado(new ComboDatos(basicos), "cmbEmpresa");
+    ChkAgenteRetencion = nombrado(new QCheckBox(QStringLiteral("Agente de Retención"), basicos), "ChkAgenteRetencion");
+    chkExcentaDeImpuesto = nombrado(new QCheckBox(QStringLiteral("Exenta de Impuesto"), basicos), "chkExcentaDeImpuesto");
     asignarEtiqueta(chkExcentaDeImpuesto, QStringLiteral("C_NO_ExcentaDeImpuesto"));
     Label11 = new QLabel(QStringLiteral("Cta x Cobrar"), basicos);
-    txtCuentaXCobrar = caja(basicos, 15, "C_NO_Cuentaporcobrar");
+    txtCuentaXCobrar = caja(basicos, "txtCuentaXCobrar", 15, "C_NO_Cuentaporcobrar");
     auto* lblId = new QLabel(sesion().EtiquetaIDEmpresa.isEmpty() ? QStringLiteral("Código") : sesion().EtiquetaIDEmpresa,
                              basicos);
     int r = 0;
@@ -116,13 +137,15 @@ frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
     g->addWidget(ChkAgenteRetencion, r, 2);
     g->addWidget(chkExcentaDeImpuesto, r, 3);
     g->setRowStretch(r + 1, 1); // spare height goes below the fields
-    SSTab1->addTab(basicos, QStringLiteral("Datos Basicos"));
+    return basicos;
+}
 
-    // --- Logo y Firma
+QWidget* frmCrearEmpresa::crearLogoYFirma()
+{
     auto* imagenes = new QWidget(SSTab1);
     auto* gi = new QGridLayout(imagenes);
-    imgLogo = new QLabel(imagenes);
-    imgFirma = new QLabel(imagenes);
+    imgLogo = nombrado(new QLabel(imagenes), "imgLogo");
+    imgFirma = nombrado(new QLabel(imagenes), "imgFirma");
     for (QLabel* i : {imgLogo, imgFirma}) {
         i->setFixedSize(220, 140);
         i->setFrameShape(QFrame::Box);
@@ -140,7 +163,6 @@ frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
     gi->addWidget(imgFirma, 1, 2, 1, 2);
     gi->addWidget(cmdNuevaFirma, 2, 2);
     gi->addWidget(cmdQuitarFirma, 2, 3);
-    SSTab1->addTab(imagenes, QStringLiteral("Logo y Firma"));
     connect(cmdNuevoLogo, &QPushButton::clicked, this, [this] { elegirImagen(true); });
     connect(cmdNuevaFirma, &QPushButton::clicked, this, [this] { elegirImagen(false); });
     connect(cmdQuitarImagen, &QPushButton::clicked, this, [this] {
@@ -151,26 +173,29 @@ frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
         firma_.reset();
         imgFirma->clear();
     });
+    return imagenes;
+}
 
-    // --- Conectividad
+QWidget* frmCrearEmpresa::crearConectividad()
+{
     auto* enlaces = new QWidget(SSTab1);
     auto* ge = new QVBoxLayout(enlaces);
     auto* nomina = new QGroupBox(QStringLiteral("Sistema de Nómina"), enlaces);
     auto* fn = new QFormLayout(nomina);
-    TxtServidorNomina = caja(nomina, 40, "C_NO_ServidorNomina");
-    TxtBaseDatosNomina = caja(nomina, 40, "C_NO_BaseDatosNomina");
-    txtUsuarioNomina = caja(nomina, 40, "C_NO_UsuarioNomina");
-    txtPasswordNomina = caja(nomina, 40);
+    TxtServidorNomina = caja(nomina, "TxtServidorNomina", 40, "C_NO_ServidorNomina");
+    TxtBaseDatosNomina = caja(nomina, "TxtBaseDatosNomina", 40, "C_NO_BaseDatosNomina");
+    txtUsuarioNomina = caja(nomina, "txtUsuarioNomina", 40, "C_NO_UsuarioNomina");
+    txtPasswordNomina = caja(nomina, "txtPasswordNomina", 40);
     fn->addRow(QStringLiteral("Servidor"), TxtServidorNomina);
     fn->addRow(QStringLiteral("Base Datos"), TxtBaseDatosNomina);
     fn->addRow(QStringLiteral("Usuario"), txtUsuarioNomina);
     fn->addRow(QStringLiteral("Password"), txtPasswordNomina);
     auto* ozmar = new QGroupBox(QStringLiteral("Sistema Punto de Ventas (Caxova)"), enlaces);
     auto* fo = new QFormLayout(ozmar);
-    Text1 = caja(ozmar, 40, "C_NO_ServidorOzmar");
-    TxtBaseDatosOzmar = caja(ozmar, 40, "C_NO_BaseDatosOzmar");
-    txtUsuarioOzmar = caja(ozmar, 40, "C_NO_UsuarioOzmar");
-    txtPasswordOzmar = caja(ozmar, 40);
+    Text1 = caja(ozmar, "Text1", 40, "C_NO_ServidorOzmar");
+    TxtBaseDatosOzmar = caja(ozmar, "TxtBaseDatosOzmar", 40, "C_NO_BaseDatosOzmar");
+    txtUsuarioOzmar = caja(ozmar, "txtUsuarioOzmar", 40, "C_NO_UsuarioOzmar");
+    txtPasswordOzmar = caja(ozmar, "txtPasswordOzmar", 40);
     fo->addRow(QStringLiteral("Servidor"), Text1);
     fo->addRow(QStringLiteral("Base Datos"), TxtBaseDatosOzmar);
     fo->addRow(QStringLiteral("Usuario"), txtUsuarioOzmar);
@@ -180,17 +205,11 @@ frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
     ge->addWidget(nomina);
     ge->addWidget(ozmar);
     ge->addStretch();
-    SSTab1->addTab(enlaces, QStringLiteral("Conectividad"));
+    return enlaces;
+}
 
-    txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
-    cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
-    txtCuentaXCobrar->setObjectName(QStringLiteral("txtCuentaXCobrar"));
-    cmbMesCierre->setObjectName(QStringLiteral("cmbMesCierre"));
-    declararControles({txtCodigo, txtNombre, txtDireccion, TxtCiudad, TxtRepresentante, TxtTelefono1, TxtTelefono2, TxtFax,
-                       chkExcentaDeImpuesto, txtCuentaXCobrar, TxtServidorNomina, TxtBaseDatosNomina, txtUsuarioNomina,
-                       txtPasswordNomina, Text1, TxtBaseDatosOzmar, txtUsuarioOzmar, txtPasswordOzmar, cmbMesCierre,
-                       Frame3, Frame5, cmbEmpresa, ChkAgenteRetencion});
-
+void frmCrearEmpresa::conectarControles()
+{
     connect(optMatriz, &QRadioButton::toggled, this, [this](bool si) {
         if (si)
             tipoElegido(1);
@@ -200,7 +219,6 @@ frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
             tipoElegido(0);
     });
     connect(cmbEmpresa, &QComboBox::activated, this, [this] { matrizElegida(); });
-    setMinimumWidth(760);
 }
 
 void frmCrearEmpresa::CargarMatrices()
@@ -281,29 +299,21 @@ void frmCrearEmpresa::elegirImagen(bool logo)
     mostrarImagen(logo ? imgLogo : imgFirma, logo ? logo_ : firma_);
 }
 
+void frmCrearEmpresa::limpiarImagenes()
+{
+    logo_.reset();
+    firma_.reset();
+    imgLogo->clear();
+    imgFirma->clear();
+}
+
 void frmCrearEmpresa::MostrarEmpresa(const QString& codigo, const QString& matriz)
 {
     auto d = Empresas(Conexion::principal()).leer(codigo, matriz);
     if (!d)
         return;
-    txtCodigo->setText(d->Codigo);
-    txtNombre->setText(d->Nombre);
-    txtDireccion->setText(d->Direccion);
-    TxtCiudad->setText(d->Ciudad);
-    TxtRepresentante->setText(d->Representante);
-    TxtTelefono1->setText(d->Telefono1);
-    TxtTelefono2->setText(d->Telefono2);
-    TxtFax->setText(d->Fax);
-    cmbMesCierre->setCurrentIndex(d->Mes - 1);
+    mapa_.mostrar(*d);
     marcar(d->Status == 1 ? optActiva : optCerrada);
-    chkExcentaDeImpuesto->setChecked(d->ExcentaDeImpuesto == 1);
-    txtCuentaXCobrar->setText(d->CuentaPorCobrar);
-    TxtServidorNomina->setText(d->ServidorNomina);
-    TxtBaseDatosNomina->setText(d->BaseDatosNomina);
-    txtUsuarioNomina->setText(d->UsuarioNomina);
-    Text1->setText(d->ServidorOzmar);
-    TxtBaseDatosOzmar->setText(d->BaseDatosOzmar);
-    txtUsuarioOzmar->setText(d->UsuarioOzmar);
     // A stored password is never shown: the box says that one is stored.
     txtPasswordNomina->clear();
     txtPasswordOzmar->clear();
@@ -322,10 +332,7 @@ void frmCrearEmpresa::MostrarEmpresa(const QString& codigo, const QString& matri
         ChkAgenteRetencion->setChecked(d->AgenteRetencion == 1);
         marcar(d->Status == 1 ? optActiva : optCerrada);
     }
-    logo_.reset();
-    firma_.reset();
-    imgLogo->clear();
-    imgFirma->clear();
+    limpiarImagenes();
 }
 
 void frmCrearEmpresa::DespuesDeNavegar(int codigo, bool exito)
@@ -345,10 +352,7 @@ void frmCrearEmpresa::DespuesDeNavegar(int codigo, bool exito)
             ChkAgenteRetencion->setChecked(false);
             txtPasswordNomina->setPlaceholderText(QString());
             txtPasswordOzmar->setPlaceholderText(QString());
-            logo_.reset();
-            firma_.reset();
-            imgLogo->clear();
-            imgFirma->clear();
+            limpiarImagenes();
         } else {
             tipoElegido(tipo_);
         }
@@ -377,45 +381,35 @@ void frmCrearEmpresa::DespuesDeNavegar(int codigo, bool exito)
     }
 }
 
-bool frmCrearEmpresa::Guardar()
+// The record as the boxes hold it: the mapped fields, then what the window
+// decides itself (type, head company, withholding agent, state, passwords
+// typed anew, pictures chosen).
+DatosEmpresa frmCrearEmpresa::datosTecleados() const
 {
-    DatosEmpresa d;
-    d.Codigo = txtCodigo->text();
-    d.Nombre = txtNombre->text();
+    DatosEmpresa d = mapa_.datos();
     d.Tipo = optSucursal->isChecked() ? 0 : 1;
     d.CodigoMatriz = d.Tipo == 0 ? cmbEmpresa->textoLigado().toString() : d.Codigo;
-    d.Representante = TxtRepresentante->text();
-    d.Direccion = txtDireccion->text();
-    d.Ciudad = TxtCiudad->text();
-    d.Telefono1 = TxtTelefono1->text();
-    d.Telefono2 = TxtTelefono2->text();
-    d.Fax = TxtFax->text();
-    d.Mes = cmbMesCierre->currentIndex() + 1;
     d.AgenteRetencion = d.Tipo == 1 ? (ChkAgenteRetencion->isChecked() ? 1 : 0) : agenteMatriz_;
-    d.CuentaPorCobrar = txtCuentaXCobrar->text();
-    d.ExcentaDeImpuesto = chkExcentaDeImpuesto->isChecked() ? 1 : 0;
     d.Status = optCerrada->isChecked() ? 0 : 1;
-    d.ServidorNomina = TxtServidorNomina->text();
-    d.BaseDatosNomina = TxtBaseDatosNomina->text();
-    d.UsuarioNomina = txtUsuarioNomina->text();
-    d.ServidorOzmar = Text1->text();
-    d.BaseDatosOzmar = TxtBaseDatosOzmar->text();
-    d.UsuarioOzmar = txtUsuarioOzmar->text();
     if (!txtPasswordNomina->text().isEmpty())
         d.PasswordNomina = Encriptar(txtPasswordNomina->text());
     if (!txtPasswordOzmar->text().isEmpty())
         d.PasswordOzmar = Encriptar(txtPasswordOzmar->text());
     d.Logo = logo_;
     d.Firma = firma_;
-    QString foco;
+    return d;
+}
+
+bool frmCrearEmpresa::Guardar()
+{
+    const DatosEmpresa d = datosTecleados();
     const bool nueva = accionRegistro() == AccNuevo;
-    if (!Empresas(Conexion::principal()).guardar(d, nueva, &foco)) {
-        if (QWidget* w = findChild<QWidget*>(foco); w && !foco.isEmpty()) {
-            SSTab1->setCurrentIndex(0);
-            w->setFocus();
-        }
+    if (const Resultado r = Empresas(Conexion::principal()).guardar(d, nueva); !r) {
+        r.mostrar(this);
         return false;
     }
+    if (!nueva)
+        Empresas::reflejarEnSesion(sesion(), d);
     txtPasswordNomina->clear();
     txtPasswordOzmar->clear();
     CargarMatrices();
@@ -425,8 +419,6 @@ bool frmCrearEmpresa::Guardar()
     return true;
 }
 
-
-
 void frmCrearEmpresa::Imprimir()
 {
     imprimir(Empresas::reporte(txtCodigo->text(), sesion()), "crpEmpresas.rpt", "Empresas");
@@ -434,14 +426,12 @@ void frmCrearEmpresa::Imprimir()
 
 bool frmCrearEmpresa::Eliminar()
 {
-    QString matriz = optMatriz->isChecked() ? txtCodigo->text() : cmbEmpresa->textoLigado().toString();
-    QString motivo;
-    const bool hecho = Empresas(Conexion::principal()).eliminar(txtCodigo->text(), matriz, &motivo);
-    if (hecho)
+    const QString matriz = optMatriz->isChecked() ? txtCodigo->text() : cmbEmpresa->textoLigado().toString();
+    const Resultado r = Empresas(Conexion::principal()).eliminar(txtCodigo->text(), matriz);
+    r.mostrar(this);
+    if (r)
         CargarMatrices();
-    else if (!motivo.isEmpty())
-        msgExclamacion(motivo);
-    return hecho;
+    return r.ok();
 }
 
 LIBRANTA_VENTANA(frmCrearEmpresa, "frmCrearEmpresa", TipoVentana::Hija)

@@ -1,5 +1,10 @@
 #pragma once
 // The companies window frmCrearEmpresa: head companies and branches.
+//
+// The model of a record window: its controls are private (reached by object
+// name: txtCodigo, txtNombre, cmbMesCierre, optSucursal, cmbEmpresa, ...),
+// one map joins them to the EMPRESA fields (mapa_), and saving hands the
+// record to the rule class Empresas, whose outcome the window shows.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +15,10 @@
 #include <QTabWidget>
 #include <optional>
 
-#include "shell/protocolo.h"
+#include "company/empresas.h"
 #include "shell/etiquetas.h"
+#include "shell/mapacontroles.h"
+#include "shell/protocolo.h"
 
 namespace lib {
 
@@ -30,6 +37,17 @@ public:
     void tipoElegido(int tipo);
     void matrizElegida();
 
+private:
+    QWidget* crearDatosBasicos();
+    QWidget* crearLogoYFirma();
+    QWidget* crearConectividad();
+    void conectarControles();
+    void CargarMatrices();
+    DatosEmpresa datosTecleados() const;
+    void limpiarImagenes();
+    void elegirImagen(bool logo);
+    void mostrarImagen(QLabel* l, const std::optional<QByteArray>& b);
+
     QTabWidget* SSTab1;
     QLineEdit *txtCodigo, *txtNombre, *txtDireccion, *TxtCiudad, *TxtRepresentante, *TxtTelefono1, *TxtTelefono2, *TxtFax;
     QComboBox* cmbMesCierre;
@@ -43,10 +61,7 @@ public:
     QLineEdit *TxtServidorNomina, *TxtBaseDatosNomina, *txtUsuarioNomina, *txtPasswordNomina;
     QLineEdit *Text1, *TxtBaseDatosOzmar, *txtUsuarioOzmar, *txtPasswordOzmar;
 
-private:
-    void CargarMatrices();
-    void elegirImagen(bool logo);
-    void mostrarImagen(QLabel* l, const std::optional<QByteArray>& b);
+    MapaControles<DatosEmpresa> mapa_;
     std::optional<QByteArray> logo_, firma_;
     int tipo_ = 1;
     int agenteMatriz_ = 0;

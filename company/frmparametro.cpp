@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QRegularExpressionValidator>
 
-#include "company/parametros.h"
 #include "database/conexion.h"
 #include "grid/catalogo.h"
 #include "services/cifrado.h"
@@ -18,20 +17,23 @@ namespace lib {
 
 namespace {
 const char* const kClaveGuardada = "(guardada; escriba otra para cambiarla)";
-QLineEdit* caja(QWidget* p, int largo, const QString& tag = {})
+QLineEdit* caja(QWidget* p, const QString& nombre, int largo, const QString& tag = {})
 {
     auto* e = new QLineEdit(p);
+    e->setObjectName(nombre);
     e->setMaxLength(largo);
     if (!tag.isEmpty())
         asignarEtiqueta(e, tag);
     return e;
 }
-QCheckBox* casilla(QWidget* p, const char* texto, const char* tag)
+QCheckBox* casilla(QWidget* p, const char* nombre, const char* texto, const char* tag)
 {
     auto* c = new QCheckBox(QString::fromUtf8(texto), p);
+    c->setObjectName(QLatin1String(nombre));
     asignarEtiqueta(c, QLatin1String(tag));
     return c;
 }
+const QRegularExpression kSoloDigitos(QStringLiteral("[0-9]*"));
 } // namespace
 
 frmParametro::frmParametro(QWidget* padre) : VentanaRegistro(padre)
@@ -42,21 +44,39 @@ frmParametro::frmParametro(QWidget* padre) : VentanaRegistro(padre)
     l->setMenuBar(tlbregistro());
     SSTab1 = new QTabWidget(this);
     l->addWidget(SSTab1);
-    const auto soloDigitos = QRegularExpression(QStringLiteral("[0-9]*"));
+    SSTab1->addTab(crearGenerales(), QStringLiteral("Generales"));
+    SSTab1->addTab(crearCuentas(), QStringLiteral("Cuentas de cierre"));
+    SSTab1->addTab(crearConectividad(), QStringLiteral("Conectividad"));
+    conectarControles();
 
+    QList<QWidget*> todos = {TxtCantDigitos, TxtPorcRetIVA, TxtNombreID, TxtRutaReporte, chkAplicaRetBase,
+                             chkCierreConAjusteporInflacion, chkCierreConAjusteporDifCambio, chkExportarConsolidado};
+    for (int i = 0; i < 6; ++i)
+        todos << codigos[i] << nombres[i];
+    todos << TxtServidorDasmir << txtUsuarioDasmir << txtPasswordDasmir << cmdVerificarRuta << cmdVerificarServidor;
+    declararControles(todos);
+    // The tagged controls stand for their columns; the store-server login
+    // is untagged (the generic refresh does not fill it).
+    mapa_.ligar(columnasParametro(), controlesDatos());
+    mapa_.ligar(columnasParametro(), TxtServidorDasmir, QStringLiteral("ServidorDasmir"));
+    mapa_.ligar(columnasParametro(), txtUsuarioDasmir, QStringLiteral("UsuarioDasmir"));
+}
+
+QWidget* frmParametro::crearGenerales()
+{
     auto* generales = new QWidget(SSTab1);
     auto* fg = new QFormLayout(generales);
-    TxtCantDigitos = caja(generales, 2, QStringLiteral("N_OB_CantDigCuenta"));
-    TxtCantDigitos->setObjectName(QStringLiteral("TxtCantDigitos"));
-    TxtCantDigitos->setValidator(new QRegularExpressionValidator(soloDigitos, TxtCantDigitos));
+    TxtCantDigitos = caja(generales, QStringLiteral("TxtCantDigitos"), 2, QStringLiteral("N_OB_CantDigCuenta"));
+    TxtCantDigitos->setValidator(new QRegularExpressionValidator(kSoloDigitos, TxtCantDigitos));
     TxtCantDigitos->setMaximumWidth(60);
-    TxtPorcRetIVA = caja(generales, 5, QStringLiteral("N_OB_PorcRetIVA"));
-    TxtPorcRetIVA->setValidator(new QRegularExpressionValidator(soloDigitos, TxtPorcRetIVA));
+    TxtPorcRetIVA = caja(generales, QStringLiteral("TxtPorcRetIVA"), 5, QStringLiteral("N_OB_PorcRetIVA"));
+    TxtPorcRetIVA->setValidator(new QRegularExpressionValidator(kSoloDigitos, TxtPorcRetIVA));
     TxtPorcRetIVA->setMaximumWidth(80);
-    TxtNombreID = caja(generales, 12, QStringLiteral("C_NO_NombreIDEmpresa"));
+    TxtNombreID = caja(generales, QStringLiteral("TxtNombreID"), 12, QStringLiteral("C_NO_NombreIDEmpresa"));
     TxtNombreID->setMaximumWidth(140);
-    TxtRutaReporte = caja(generales, 200, QStringLiteral("C_NO_RutaReporte"));
+    TxtRutaReporte = caja(generales, QStringLiteral("TxtRutaReporte"), 200, QStringLiteral("C_NO_RutaReporte"));
     cmdVerificarRuta = new QPushButton(QStringLiteral("Verificar"), generales);
+    cmdVerificarRuta->setObjectName(QStringLiteral("cmdVerificarRuta"));
     auto* ruta = new QHBoxLayout;
     ruta->addWidget(TxtRutaReporte);
     ruta->addWidget(cmdVerificarRuta);
@@ -64,32 +84,45 @@ frmParametro::frmParametro(QWidget* padre) : VentanaRegistro(padre)
     fg->addRow(QStringLiteral("% Retención de IVA"), TxtPorcRetIVA);
     fg->addRow(QStringLiteral("Nombre ID Empresa"), TxtNombreID);
     fg->addRow(QStringLiteral("Ruta Reporte"), ruta);
-    chkAplicaRetBase = casilla(generales, "Aplica retención Base + IVA en activos fijos", "C_NO_AplicaRetBase");
-    chkCierreConAjusteporInflacion = casilla(generales, "Cierre del ejercicio con ajuste x inflación", "C_NO_CierreAjusteInflacion");
+    chkAplicaRetBase = casilla(generales, "chkAplicaRetBase", "Aplica retención Base + IVA en activos fijos",
+                               "C_NO_AplicaRetBase");
+    chkCierreConAjusteporInflacion = casilla(generales, "chkCierreConAjusteporInflacion",
+                                             "Cierre del ejercicio con ajuste x inflación", "C_NO_CierreAjusteInflacion");
     chkCierreConAjusteporDifCambio =
-        casilla(generales, "Cierre del ejercicio con ajuste x diferencia en cambios", "C_NO_CierreAjusteDifCambio");
-    chkExportarConsolidado = casilla(generales, "Exportar información consolidada", "C_NO_ExportarConsolidado");
+        casilla(generales, "chkCierreConAjusteporDifCambio", "Cierre del ejercicio con ajuste x diferencia en cambios",
+                "C_NO_CierreAjusteDifCambio");
+    chkExportarConsolidado = casilla(generales, "chkExportarConsolidado", "Exportar información consolidada",
+                                     "C_NO_ExportarConsolidado");
     for (QCheckBox* c : {chkAplicaRetBase, chkCierreConAjusteporInflacion, chkCierreConAjusteporDifCambio, chkExportarConsolidado})
         fg->addRow(c);
-    SSTab1->addTab(generales, QStringLiteral("Generales"));
+    return generales;
+}
 
+// Six closing accounts: a code box (digits, Enter looks it up) and the
+// read-only name of the account found.
+QWidget* frmParametro::crearCuentas()
+{
     auto* cuentas = new QWidget(SSTab1);
     auto* gc = new QGridLayout(cuentas);
-    const char* etiquetas[6] = {"Cta.Utilidad del Ejercicio", "Cta.Perdida del Ejercicio", "Cta.Utilidad Acumulada",
-                                "Cta.Perdida Acumulada", "Cta. Ingreso Diferencia en Cambio", "Cta. Gastos Diferencia en Cambio"};
-    const char* columnas[6] = {"UtilidadEjercicio", "PerdidaEjercicio", "UtilidadAcumulada", "PerdidaAcumulada",
-                               "IngresoDiferenciaCambio", "GastoDiferenciaCambio"};
-    const char* controles[6] = {"TxtCtaUtilidad", "TxtCtaPerdida", "TxtCtaUtilidadA", "TxtCtaPerdidaA", "TxtCtaIngDifCambio",
-                                "TxtCtaGasDifCambio"};
+    const struct {
+        const char* etiqueta;
+        const char* columna;
+        const char* control;
+    } filas[6] = {{"Cta.Utilidad del Ejercicio", "UtilidadEjercicio", "CtaUtilidad"},
+                  {"Cta.Perdida del Ejercicio", "PerdidaEjercicio", "CtaPerdida"},
+                  {"Cta.Utilidad Acumulada", "UtilidadAcumulada", "CtaUtilidadA"},
+                  {"Cta.Perdida Acumulada", "PerdidaAcumulada", "CtaPerdidaA"},
+                  {"Cta. Ingreso Diferencia en Cambio", "IngresoDiferenciaCambio", "CtaIngDifCambio"},
+                  {"Cta. Gastos Diferencia en Cambio", "GastoDiferenciaCambio", "CtaGasDifCambio"}};
     for (int i = 0; i < 6; ++i) {
-        codigos[i] = caja(cuentas, 12, QStringLiteral("C_OB_") + QLatin1String(columnas[i]));
-        codigos[i]->setObjectName(QLatin1String(controles[i]));
-        codigos[i]->setValidator(new QRegularExpressionValidator(soloDigitos, codigos[i]));
+        codigos[i] = caja(cuentas, QStringLiteral("Txt") + QLatin1String(filas[i].control), 12,
+                          QStringLiteral("C_OB_") + QLatin1String(filas[i].columna));
+        codigos[i]->setValidator(new QRegularExpressionValidator(kSoloDigitos, codigos[i]));
         codigos[i]->setMaximumWidth(130);
-        nombres[i] = caja(cuentas, 80, QStringLiteral("C_OB_"));
+        nombres[i] = caja(cuentas, QStringLiteral("TxtNombre") + QLatin1String(filas[i].control), 80, QStringLiteral("C_OB_"));
         nombres[i]->setReadOnly(true);
         nombres[i]->setMinimumWidth(320);
-        gc->addWidget(new QLabel(QLatin1String(etiquetas[i]), cuentas), i, 0);
+        gc->addWidget(new QLabel(QLatin1String(filas[i].etiqueta), cuentas), i, 0);
         gc->addWidget(codigos[i], i, 1);
         gc->addWidget(nombres[i], i, 2);
         QLineEdit* c = codigos[i];
@@ -98,25 +131,32 @@ frmParametro::frmParametro(QWidget* padre) : VentanaRegistro(padre)
         connect(c, &QLineEdit::returnPressed, this, [this, c, n] { BuscarCuentaDetalle(c, n); });
     }
     gc->setRowStretch(6, 1);
-    SSTab1->addTab(cuentas, QStringLiteral("Cuentas de cierre"));
+    return cuentas;
+}
 
+QWidget* frmParametro::crearConectividad()
+{
     auto* enlaces = new QWidget(SSTab1);
     auto* ve = new QVBoxLayout(enlaces);
     auto* dasmir = new QGroupBox(QStringLiteral("Sistema de DASMIR"), enlaces);
     auto* fd = new QFormLayout(dasmir);
-    TxtServidorDasmir = caja(dasmir, 50);
-    txtUsuarioDasmir = caja(dasmir, 40);
-    txtPasswordDasmir = caja(dasmir, 40);
+    TxtServidorDasmir = caja(dasmir, QStringLiteral("TxtServidorDasmir"), 50);
+    txtUsuarioDasmir = caja(dasmir, QStringLiteral("txtUsuarioDasmir"), 40);
+    txtPasswordDasmir = caja(dasmir, QStringLiteral("txtPasswordDasmir"), 40);
     txtPasswordDasmir->setEchoMode(QLineEdit::Password);
     cmdVerificarServidor = new QPushButton(QStringLiteral("Verificar"), dasmir);
+    cmdVerificarServidor->setObjectName(QStringLiteral("cmdVerificarServidor"));
     fd->addRow(QStringLiteral("Servidor"), TxtServidorDasmir);
     fd->addRow(QStringLiteral("Usuario"), txtUsuarioDasmir);
     fd->addRow(QStringLiteral("Password"), txtPasswordDasmir);
     fd->addRow(cmdVerificarServidor);
     ve->addWidget(dasmir);
     ve->addStretch();
-    SSTab1->addTab(enlaces, QStringLiteral("Conectividad"));
+    return enlaces;
+}
 
+void frmParametro::conectarControles()
+{
     connect(TxtServidorDasmir, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int p = TxtServidorDasmir->cursorPosition();
         TxtServidorDasmir->setText(t.toUpper());
@@ -140,13 +180,6 @@ frmParametro::frmParametro(QWidget* padre) : VentanaRegistro(padre)
         else
             msgExclamacion(QStringLiteral("El servidor Dasmir especificado no existe...!"));
     });
-
-    QList<QWidget*> todos = {TxtCantDigitos, TxtPorcRetIVA, TxtNombreID, TxtRutaReporte, chkAplicaRetBase,
-                             chkCierreConAjusteporInflacion, chkCierreConAjusteporDifCambio, chkExportarConsolidado};
-    for (int i = 0; i < 6; ++i)
-        todos << codigos[i] << nombres[i];
-    todos << TxtServidorDasmir << txtUsuarioDasmir << txtPasswordDasmir << cmdVerificarRuta << cmdVerificarServidor;
-    declararControles(todos);
 }
 
 void frmParametro::cargarConectividad()
@@ -258,31 +291,14 @@ void frmParametro::DespuesDeNavegar(int codigo, bool exito)
 
 bool frmParametro::Guardar()
 {
-    DatosParametro d;
-    d.CantDigCuenta = TxtCantDigitos->text().trimmed().toInt();
-    d.NombreIDEmpresa = TxtNombreID->text();
-    d.AplicaRetBase = chkAplicaRetBase->isChecked();
-    d.UtilidadEjercicio = codigos[0]->text();
-    d.PerdidaEjercicio = codigos[1]->text();
-    d.UtilidadAcumulada = codigos[2]->text();
-    d.PerdidaAcumulada = codigos[3]->text();
-    d.IngresoDiferenciaCambio = codigos[4]->text();
-    d.GastoDiferenciaCambio = codigos[5]->text();
-    d.PorcRetIVA = TxtPorcRetIVA->text().trimmed().toInt();
-    d.CierreAjusteInflacion = chkCierreConAjusteporInflacion->isChecked();
-    d.CierreAjusteDifCambio = chkCierreConAjusteporDifCambio->isChecked();
-    d.ExportarConsolidado = chkExportarConsolidado->isChecked();
-    d.RutaReporte = TxtRutaReporte->text();
-    d.ServidorDasmir = TxtServidorDasmir->text();
-    d.UsuarioDasmir = txtUsuarioDasmir->text();
+    DatosParametro d = mapa_.datos();
     if (!txtPasswordDasmir->text().isEmpty())
         d.PasswordDasmir = Encriptar(txtPasswordDasmir->text());
-    QString foco;
-    if (!Parametros(Conexion::principal()).guardar(d, &foco)) {
-        if (QWidget* w = foco.isEmpty() ? nullptr : findChild<QWidget*>(foco))
-            w->setFocus();
+    if (const Resultado r = Parametros(Conexion::principal()).guardar(d); !r) {
+        r.mostrar(this);
         return false;
     }
+    Parametros::reflejarEnSesion(sesion(), d);
     rcsConsulta()->requery();
     return true;
 }

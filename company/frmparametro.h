@@ -1,11 +1,19 @@
 #pragma once
 // The settings window frmParametro: the single PARAMETRO row.
+//
+// Controls are private, reached by object name (TxtCantDigitos,
+// TxtPorcRetIVA, TxtNombreID, TxtRutaReporte, TxtCtaUtilidad /
+// TxtNombreCtaUtilidad and the other five account pairs, TxtServidorDasmir,
+// txtUsuarioDasmir, txtPasswordDasmir, ...); one map joins them to the
+// PARAMETRO fields.
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "company/parametros.h"
+#include "shell/mapacontroles.h"
 #include "shell/protocolo.h"
 
 namespace lib {
@@ -26,6 +34,14 @@ public:
     // The detail-account lookup of one code box and its name box.
     void BuscarCuentaDetalle(QLineEdit* codigo, QLineEdit* nombre);
 
+private:
+    QWidget* crearGenerales();
+    QWidget* crearCuentas();
+    QWidget* crearConectividad();
+    void conectarControles();
+    void cargarConectividad();
+    void buscarTodas();
+
     QTabWidget* SSTab1;
     QLineEdit *TxtCantDigitos, *TxtPorcRetIVA, *TxtNombreID, *TxtRutaReporte;
     QCheckBox *chkAplicaRetBase, *chkCierreConAjusteporInflacion, *chkCierreConAjusteporDifCambio, *chkExportarConsolidado;
@@ -34,9 +50,7 @@ public:
     QLineEdit *TxtServidorDasmir, *txtUsuarioDasmir, *txtPasswordDasmir;
     QPushButton *cmdVerificarRuta, *cmdVerificarServidor;
 
-private:
-    void cargarConectividad();
-    void buscarTodas();
+    MapaControles<DatosParametro> mapa_;
 };
 
 } // namespace lib

@@ -66,11 +66,9 @@ void frmGenerarPeriodo::Activar()
 void frmGenerarPeriodo::Aprobar()
 {
     resultado_ = false;
-    Conexion& c = Conexion::principal();
-    GeneracionPeriodo g(c);
-    const QString rechazo = g.rechazo(txtAno->text());
-    if (!rechazo.isEmpty()) {
-        msgExclamacion(rechazo);
+    GeneracionPeriodo g(Conexion::principal());
+    if (const Resultado r = g.validar(txtAno->text()); !r) {
+        r.mostrar(this);
         return;
     }
     if (!msgPregunta(QStringLiteral("Desea generar el periodo contable..?"))) {
@@ -79,17 +77,16 @@ void frmGenerarPeriodo::Aprobar()
     }
     picTerm->setVisible(true);
     prbTerm->setValue(1);
-    try {
-        g.generar(txtAno->text().trimmed().toInt(), [this](int paso, const QString& m) {
-            prbTerm->setValue(paso);
-            lblMensaje->setText(m);
-            lblMensaje->repaint();
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (const ErrorBD& e) {
+    const Resultado r = g.generar(txtAno->text().trimmed().toInt(), [this](int paso, const QString& m) {
+        prbTerm->setValue(paso);
+        lblMensaje->setText(m);
+        lblMensaje->repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!r) {
         prbTerm->setValue(0);
         lblMensaje->setText(QStringLiteral("Esperando para procesar ..."));
-        msgInformacion(mensajeGuardar(e));
+        r.mostrar(this);
         return;
     }
     msgInformacion(QStringLiteral("Periodo generado con exito.. !"));
@@ -317,11 +314,11 @@ bool frmBloquearPeriodos::Guardar()
     prbTerm->setValue(0);
     lblMensaje->setText(QStringLiteral("Guardando la información..."));
     lblMensaje->repaint();
-    try {
+    const Resultado r =
         BloqueoPeriodos(Conexion::principal()).guardar(txtAno->value(), matriz, filas, [this](int n) { prbTerm->setValue(n); });
-    } catch (const ErrorBD& e) {
+    if (!r) {
         picTerm->setVisible(false);
-        msgInformacion(mensajeGuardar(e));
+        r.mostrar(this);
         return false;
     }
     lblMensaje->setText(QStringLiteral("Información completada.."));

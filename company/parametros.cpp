@@ -3,44 +3,56 @@
 #include <QDir>
 
 #include "database/conexion.h"
-#include "services/mensajes.h"
 #include "services/sesion.h"
 
 namespace lib {
 
 namespace {
-struct Rechazo {
-    QString mensaje;
-    QString foco;
-    bool exclamacion = false;
-};
+
+// The row as it is stored: accounts trimmed, flags 0 or 1, the server in
+// capitals.
+DatosParametro normalizada(const DatosParametro& d)
+{
+    DatosParametro f = d;
+    for (QString* t : {&f.UtilidadEjercicio, &f.PerdidaEjercicio, &f.UtilidadAcumulada, &f.PerdidaAcumulada,
+                       &f.IngresoDiferenciaCambio, &f.GastoDiferenciaCambio})
+        *t = t->trimmed();
+    for (int* b : {&f.AplicaRetBase, &f.CierreAjusteInflacion, &f.CierreAjusteDifCambio, &f.ExportarConsolidado})
+        *b = *b ? 1 : 0;
+    f.ServidorDasmir = d.ServidorDasmir.toUpper();
+    return f;
+}
+
 } // namespace
 
-std::optional<DatosParametro> Parametros::leer()
+const ListaColumnas<DatosParametro>& columnasParametro()
 {
-    Recordset r = c_.consultar(QStringLiteral("SELECT * FROM PARAMETRO"));
-    if (r.vacio())
-        return std::nullopt;
-    DatosParametro d;
-    d.CantDigCuenta = int(r.entero(QStringLiteral("CantDigCuenta")));
-    d.NombreIDEmpresa = r.texto(QStringLiteral("NombreIDEmpresa"));
-    d.AplicaRetBase = int(r.entero(QStringLiteral("AplicaRetBase")));
-    d.UtilidadEjercicio = r.texto(QStringLiteral("UtilidadEjercicio"));
-    d.PerdidaEjercicio = r.texto(QStringLiteral("PerdidaEjercicio"));
-    d.UtilidadAcumulada = r.texto(QStringLiteral("UtilidadAcumulada"));
-    d.PerdidaAcumulada = r.texto(QStringLiteral("PerdidaAcumulada"));
-    d.IngresoDiferenciaCambio = r.texto(QStringLiteral("IngresoDiferenciaCambio"));
-    d.GastoDiferenciaCambio = r.texto(QStringLiteral("GastoDiferenciaCambio"));
-    d.PorcRetIVA = int(r.entero(QStringLiteral("PorcRetIVA")));
-    d.CierreAjusteInflacion = int(r.entero(QStringLiteral("CierreAjusteInflacion")));
-    d.CierreAjusteDifCambio = int(r.entero(QStringLiteral("CierreAjusteDifCambio")));
-    d.ExportarConsolidado = int(r.entero(QStringLiteral("ExportarConsolidado")));
-    d.RutaReporte = r.texto(QStringLiteral("RutaReporte"));
-    d.ServidorDasmir = r.texto(QStringLiteral("ServidorDasmir"));
-    d.UsuarioDasmir = r.texto(QStringLiteral("UsuarioDasmir"));
-    d.HayPasswordDasmir = !r.texto(QStringLiteral("PasswordDasmir")).isEmpty();
-    return d;
+    using L = ListaColumnas<DatosParametro>;
+    using D = DatosParametro;
+    static const L l(QStringLiteral("PARAMETRO"), {
+        L::soloInsertar("CantDigCuenta", &D::CantDigCuenta),
+        L::campo("NombreIDEmpresa", &D::NombreIDEmpresa),
+        L::campo("AplicaRetBase", &D::AplicaRetBase),
+        L::campo("UtilidadEjercicio", &D::UtilidadEjercicio),
+        L::campo("PerdidaEjercicio", &D::PerdidaEjercicio),
+        L::campo("UtilidadAcumulada", &D::UtilidadAcumulada),
+        L::campo("PerdidaAcumulada", &D::PerdidaAcumulada),
+        L::campo("IngresoDiferenciaCambio", &D::IngresoDiferenciaCambio),
+        L::campo("GastoDiferenciaCambio", &D::GastoDiferenciaCambio),
+        L::campo("PorcRetIVA", &D::PorcRetIVA),
+        L::campo("CierreAjusteInflacion", &D::CierreAjusteInflacion),
+        L::campo("CierreAjusteDifCambio", &D::CierreAjusteDifCambio),
+        L::campo("ExportarConsolidado", &D::ExportarConsolidado),
+        L::campo("RutaReporte", &D::RutaReporte),
+        L::campo("ServidorDasmir", &D::ServidorDasmir),
+        L::campo("UsuarioDasmir", &D::UsuarioDasmir),
+        L::soloEscribir("PasswordDasmir", &D::PasswordDasmir),
+        L::presencia("PasswordDasmir", &D::HayPasswordDasmir),
+    });
+    return l;
 }
+
+std::optional<DatosParametro> Parametros::leer() { return columnasParametro().leer(c_); }
 
 CuentaLeida Parametros::cuenta(const QString& codigo)
 {
@@ -56,72 +68,54 @@ CuentaLeida Parametros::cuenta(const QString& codigo)
     return c;
 }
 
-bool Parametros::guardar(const DatosParametro& d, QString* foco)
+Resultado Parametros::guardar(const DatosParametro& d)
 {
-    if (foco)
-        foco->clear();
     try {
         const bool hayFila = c_.valor(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO")).toLongLong() > 0;
-        if (!hayFila && (d.CantDigCuenta < MinDigitos || d.CantDigCuenta > MaxDigitos))
-            throw Rechazo{QStringLiteral("El número de dígitos de la cuenta de detalle debe estar entre %1 y %2...!")
-                              .arg(MinDigitos)
-                              .arg(MaxDigitos),
-                          QStringLiteral("TxtCantDigitos"), true};
-        if (d.PorcRetIVA < 0 || d.PorcRetIVA > 99999)
-            throw Rechazo{QStringLiteral("¡El campo debe ser mayor a cero!"), QStringLiteral("TxtPorcRetIVA"), true};
-        const std::pair<const QString*, const char*> cuentas[] = {
-            {&d.UtilidadEjercicio, "TxtCtaUtilidad"},     {&d.PerdidaEjercicio, "TxtCtaPerdida"},
-            {&d.UtilidadAcumulada, "TxtCtaUtilidadA"},    {&d.PerdidaAcumulada, "TxtCtaPerdidaA"},
-            {&d.IngresoDiferenciaCambio, "TxtCtaIngDifCambio"}, {&d.GastoDiferenciaCambio, "TxtCtaGasDifCambio"}};
-        for (const auto& [codigo, control] : cuentas) {
-            const CuentaLeida c = cuenta(*codigo);
-            if (c.estado == EstadoCuenta::NoExiste)
-                throw Rechazo{QStringLiteral("La cuenta no existe!"), QLatin1String(control), true};
-            if (c.estado == EstadoCuenta::Padre)
-                throw Rechazo{QStringLiteral("Seleccione solo cuentas de detalle..."), QLatin1String(control)};
-        }
-
-        QVariantList p = {d.NombreIDEmpresa,        d.AplicaRetBase ? 1 : 0,         d.UtilidadEjercicio.trimmed(),
-                          d.PerdidaEjercicio.trimmed(), d.UtilidadAcumulada.trimmed(), d.PerdidaAcumulada.trimmed(),
-                          d.IngresoDiferenciaCambio.trimmed(), d.GastoDiferenciaCambio.trimmed(), d.PorcRetIVA,
-                          d.CierreAjusteInflacion ? 1 : 0, d.CierreAjusteDifCambio ? 1 : 0,
-                          d.ExportarConsolidado ? 1 : 0, d.RutaReporte, d.ServidorDasmir.toUpper(), d.UsuarioDasmir};
+        if (const Resultado r = validar(d, hayFila); !r)
+            return r;
+        DatosParametro fila = normalizada(d);
         if (hayFila) {
-            QString sql = QStringLiteral("UPDATE PARAMETRO SET NombreIDEmpresa = ?, AplicaRetBase = ?, UtilidadEjercicio = ?, "
-                                         "PerdidaEjercicio = ?, UtilidadAcumulada = ?, PerdidaAcumulada = ?, "
-                                         "IngresoDiferenciaCambio = ?, GastoDiferenciaCambio = ?, PorcRetIVA = ?, "
-                                         "CierreAjusteInflacion = ?, CierreAjusteDifCambio = ?, ExportarConsolidado = ?, "
-                                         "RutaReporte = ?, ServidorDasmir = ?, UsuarioDasmir = ?");
-            if (d.PasswordDasmir) {
-                sql += QStringLiteral(", PasswordDasmir = ?");
-                p << *d.PasswordDasmir;
-            }
-            c_.ejecutar(sql, p);
+            columnasParametro().actualizar(c_, fila);
         } else {
-            p.prepend(d.CantDigCuenta);
-            p << d.PasswordDasmir.value_or(QString());
-            c_.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (CantDigCuenta, NombreIDEmpresa, AplicaRetBase, "
-                                       "UtilidadEjercicio, PerdidaEjercicio, UtilidadAcumulada, PerdidaAcumulada, "
-                                       "IngresoDiferenciaCambio, GastoDiferenciaCambio, PorcRetIVA, CierreAjusteInflacion, "
-                                       "CierreAjusteDifCambio, ExportarConsolidado, RutaReporte, ServidorDasmir, "
-                                       "UsuarioDasmir, PasswordDasmir) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        p);
+            fila.PasswordDasmir = d.PasswordDasmir.value_or(QString());
+            columnasParametro().insertar(c_, fila);
         }
-        sesion().RutaReporteActual = d.RutaReporte;
-        sesion().EtiquetaIDEmpresa = d.NombreIDEmpresa;
-        return true;
-    } catch (const Rechazo& r) {
-        if (r.exclamacion)
-            msgExclamacion(r.mensaje);
-        else
-            msgInformacion(r.mensaje);
-        if (foco)
-            *foco = r.foco;
-        return false;
+        return Resultado::exito();
     } catch (const ErrorBD& e) {
-        msgInformacion(QStringLiteral("Registros no se guardaron!\n") + e.texto());
-        return false;
+        return Resultado::noGuardado(e.texto());
     }
+}
+
+// The digit count (first save only), the withholding percentage and the six
+// closing accounts, each a detail account of the chart.
+Resultado Parametros::validar(const DatosParametro& d, bool hayFila)
+{
+    if (!hayFila && (d.CantDigCuenta < MinDigitos || d.CantDigCuenta > MaxDigitos))
+        return Resultado::rechazo(QStringLiteral("El número de dígitos de la cuenta de detalle debe estar entre %1 y %2...!")
+                                      .arg(MinDigitos)
+                                      .arg(MaxDigitos),
+                                  QStringLiteral("TxtCantDigitos"));
+    if (d.PorcRetIVA < 0 || d.PorcRetIVA > 99999)
+        return Resultado::rechazo(QStringLiteral("¡El campo debe ser mayor a cero!"), QStringLiteral("TxtPorcRetIVA"));
+    const std::pair<const QString*, const char*> cuentas[] = {
+        {&d.UtilidadEjercicio, "TxtCtaUtilidad"},           {&d.PerdidaEjercicio, "TxtCtaPerdida"},
+        {&d.UtilidadAcumulada, "TxtCtaUtilidadA"},          {&d.PerdidaAcumulada, "TxtCtaPerdidaA"},
+        {&d.IngresoDiferenciaCambio, "TxtCtaIngDifCambio"}, {&d.GastoDiferenciaCambio, "TxtCtaGasDifCambio"}};
+    for (const auto& [codigo, control] : cuentas) {
+        const CuentaLeida c = cuenta(*codigo);
+        if (c.estado == EstadoCuenta::NoExiste)
+            return Resultado::rechazo(QStringLiteral("La cuenta no existe!"), QLatin1String(control));
+        if (c.estado == EstadoCuenta::Padre)
+            return Resultado::aviso(QStringLiteral("Seleccione solo cuentas de detalle..."), QLatin1String(control));
+    }
+    return Resultado::exito();
+}
+
+void Parametros::reflejarEnSesion(Sesion& s, const DatosParametro& d)
+{
+    s.RutaReporteActual = d.RutaReporte;
+    s.EtiquetaIDEmpresa = d.NombreIDEmpresa;
 }
 
 bool Parametros::carpetaConArchivos(const QString& carpeta)

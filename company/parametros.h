@@ -5,9 +5,13 @@
 #include <QString>
 #include <optional>
 
+#include "database/columnas.h"
+#include "services/resultado.h"
+
 namespace lib {
 
 class Conexion;
+struct Sesion;
 
 struct DatosParametro {
     int CantDigCuenta = 0;
@@ -27,6 +31,9 @@ struct DatosParametro {
     std::optional<QString> PasswordDasmir;
     bool HayPasswordDasmir = false;
 };
+
+// The PARAMETRO columns and their fields (a table of one row, no key).
+const ListaColumnas<DatosParametro>& columnasParametro();
 
 // An account code checked as a closing or exchange-difference account.
 enum class EstadoCuenta { NoExiste, Padre, Detalle };
@@ -52,10 +59,12 @@ public:
     // Inserts the row when the table is empty, else updates it. The digit
     // count is written only by the first save; afterwards the stored count
     // stays. Each of the six accounts must be a detail account. A refusal
-    // or failure is shown through the message service and gives false
-    // (*foco names the control to focus). On success the session's report
-    // folder and tax-id label take the saved values.
-    bool guardar(const DatosParametro& d, QString* foco = nullptr);
+    // names the control to focus; a database failure gives "Registros no
+    // se guardaron!" with the engine's text.
+    Resultado guardar(const DatosParametro& d);
+    // After a save: the session's report folder and tax-id label take the
+    // saved values (the window calls it).
+    static void reflejarEnSesion(Sesion& s, const DatosParametro& d);
 
     // The report-folder check: does the folder hold at least one ordinary
     // file?
@@ -67,6 +76,8 @@ public:
     static bool servidorAccesible(const QString& servidor, const QString& usuario, const QString& clave);
 
 private:
+    Resultado validar(const DatosParametro& d, bool hayFila);
+
     Conexion& c_;
 };
 

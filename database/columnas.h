@@ -13,6 +13,8 @@
 //           L::campo("Nombre", &DatosBanco::Nombre),
 //           L::campo("Saldo", &DatosBanco::Saldo),          // Monto: cents
 //           L::soloLectura("Creado", &DatosBanco::Creado),   // read, never written
+//           L::soloEscribir("Clave", &DatosBanco::Clave),     // written, never read back
+//           L::presencia("Clave", &DatosBanco::HayClave),     // read: does the column hold a value?
 //       });
 //       return l;
 //   }
@@ -24,6 +26,9 @@
 // Decimal (exact text), QDate, QDateTime, QByteArray, or std::optional of one
 // of them: an empty optional is left out of the insert and the update (the
 // stored value stays as it is) and is read back as present.
+//
+// A table without key columns (a settings table of one row) reads, and
+// updates, its only row.
 
 #include <QByteArray>
 #include <QDate>
@@ -72,7 +77,11 @@ template <class M> struct EsOpcional<std::optional<M>> : std::true_type {};
 template <class T>
 class ListaColumnas {
 public:
-    enum Uso { Dato, Clave, SoloLectura, SoloInsertar };
+    // Dato: read, inserted and updated. Clave: read, inserted, the WHERE
+    // of the update. SoloLectura: read only. SoloInsertar: read and
+    // inserted, never updated. SoloEscribir: inserted and updated, never
+    // read back (a stored secret).
+    enum Uso { Dato, Clave, SoloLectura, SoloInsertar, SoloEscribir };
     struct Campo {
         QString columna;
         Uso uso = Dato;
@@ -87,19 +96,39 @@ public:
     template <class M> static Campo clave(const char* columna, M T::*miembro) { return hacer(columna, miembro, Clave); }
     template <class M> static Campo soloLectura(const char* columna, M T::*miembro) { return hacer(columna, miembro, SoloLectura); }
     template <class M> static Campo soloInsertar(const char* columna, M T::*miembro) { return hacer(columna, miembro, SoloInsertar); }
+    template <class M> static Campo soloEscribir(const char* columna, M T::*miembro) { return hacer(columna, miembro, SoloEscribir); }
+    // Read only, into a flag: true when the column holds a non-empty value
+    // (whether a secret is stored, without handing it back).
+    static Campo presencia(const char* columna, bool T::*miembro)
+    {
+        Campo c = hacer(columna, miembro, SoloLectura);
+        c.fijarCampo = [miembro](T& d, const QVariant& v) { d.*miembro = !v.isNull() && !v.toString().isEmpty(); };
+        return c;
+    }
+
+    // The field of a column (its first use that is read back), or null.
+    const Campo* campoDe(const QString& columna) const
+    {
+        for (const Campo& c : campos_)
+            if (c.uso != SoloEscribir && c.columna.compare(columna, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    }
 
     const QString& tabla() const { return tabla_; }
     const QVector<Campo>& campos() const { return campos_; }
 
-    // "Col1, Col2, ..." of every column (for SELECT lists).
+    // "Col1, Col2, ..." of every column read back (for SELECT lists).
     QString listaSelect() const
     {
         QStringList l;
         for (const Campo& c : campos_)
-            l << c.columna;
+            if (c.uso != SoloEscribir && !l.contains(c.columna))
+                l << c.columna;
         return l.join(QStringLiteral(", "));
     }
-    // "K1 = ? AND K2 = ?" over the key columns, in list order.
+    // "K1 = ? AND K2 = ?" over the key columns, in list order ("" when the
+    // table has none).
     QString condicionClave() const
     {
         QStringList l;
@@ -122,16 +151,15 @@ public:
     void leerFila(const Recordset& r, T& d) const
     {
         for (const Campo& c : campos_) {
-            if (r.indiceColumna(c.columna) >= 0)
+            if (c.uso != SoloEscribir && r.indiceColumna(c.columna) >= 0)
                 c.fijarCampo(d, r.valor(c.columna));
         }
     }
-    // Reads the row of the given key values (in key order).
-    std::optional<T> leer(Conexion& con, const QVariantList& clave, T plantilla = T()) const
+    // Reads the row of the given key values (in key order); a table
+    // without key columns, its first row.
+    std::optional<T> leer(Conexion& con, const QVariantList& clave = {}, T plantilla = T()) const
     {
-        const Recordset r = con.consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                              .arg(listaSelect(), tabla_, condicionClave()),
-                                          clave);
+        const Recordset r = con.consultar(QStringLiteral("SELECT %1 FROM %2").arg(listaSelect(), tabla_) + donde(), clave);
         if (r.vacio())
             return std::nullopt;
         leerFila(r, plantilla);
@@ -154,25 +182,31 @@ public:
                                 .arg(tabla_, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                             vals);
     }
-    // UPDATE of every data column present in the record, WHERE its key.
-    // Returns the rows affected (0 = no such row).
+    // UPDATE of every data column present in the record, WHERE its key
+    // (a table without key columns: its every row). Returns the rows
+    // affected (0 = no such row).
     int actualizar(Conexion& con, const T& d) const
     {
         QStringList sets;
         QVariantList vals;
         for (const Campo& c : campos_) {
-            if (c.uso != Dato || !c.presente(d))
+            if ((c.uso != Dato && c.uso != SoloEscribir) || !c.presente(d))
                 continue;
             sets << c.columna + QStringLiteral(" = ?");
             vals << c.leerCampo(d);
         }
         vals << valoresClave(d);
-        return con.ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                .arg(tabla_, sets.join(QStringLiteral(", ")), condicionClave()),
+        return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
                             vals);
     }
 
 private:
+    QString donde() const
+    {
+        const QString k = condicionClave();
+        return k.isEmpty() ? QString() : QStringLiteral(" WHERE ") + k;
+    }
+
     template <class M> static Campo hacer(const char* columna, M T::*miembro, Uso uso)
     {
         using namespace columnas_detalle;

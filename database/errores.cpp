@@ -11,9 +11,17 @@ ErrorBD::ErrorBD(TipoErrorBD tipo, QString codigoNativo, QString texto, QString 
 {
 }
 
-QString mensajeGuardar(const ErrorBD& e)
+QString mensajeNoGuardado(const QString& motivo)
 {
-    return e.esDuplicado() ? QStringLiteral("Registro duplicado!") : QStringLiteral("Registros no se guardaron!");
+    const QString m = QStringLiteral("Registros no se guardaron!");
+    return motivo.isEmpty() ? m : m + QLatin1Char('\n') + motivo;
+}
+
+QString mensajeGuardar(const ErrorBD& e, bool conTexto)
+{
+    if (e.esDuplicado())
+        return conTexto ? QStringLiteral("Registro duplicado! ") + e.texto() : QStringLiteral("Registro duplicado!");
+    return conTexto ? mensajeNoGuardado(e.texto()) : mensajeNoGuardado();
 }
 
 } // namespace lib

@@ -30,8 +30,13 @@ private:
     QString sql_;
 };
 
-// The catalogue-save message for an error: "Registro duplicado!" for a
-// duplicate key, "Registros no se guardaron!" for anything else.
-QString mensajeGuardar(const ErrorBD& e);
+// The save message for an error: "Registro duplicado!" for a duplicate
+// key, "Registros no se guardaron!" for anything else. With `conTexto` the
+// engine's text follows ("Registro duplicado! <texto>",
+// "Registros no se guardaron!\n<texto>").
+QString mensajeGuardar(const ErrorBD& e, bool conTexto = false);
+// "Registros no se guardaron!", with the reason on a line of its own when
+// one is given (a save that matched no row).
+QString mensajeNoGuardado(const QString& motivo = QString());
 
 } // namespace lib

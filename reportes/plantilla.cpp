@@ -246,134 +246,186 @@ Plantilla Plantilla::leerArchivo(const QString& ruta)
     return p;
 }
 
-Plantilla Plantilla::leerTexto(const QString& texto, const QString& nombre)
+namespace {
+
+// "clave = valor" or "clave=valor": false when the tokens are no property.
+bool propiedad(const QVector<Token>& t, QString& clave, QString& valor)
 {
-    Plantilla p;
+    if (t.size() >= 3 && t[1].texto == QLatin1String("=") && !t[1].citado) {
+        clave = t[0].texto.toLower();
+        valor = t[2].texto;
+        return true;
+    }
+    if (t.size() == 1 && !t[0].citado && t[0].texto.contains(QLatin1Char('='))) {
+        clave = t[0].texto.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+        valor = t[0].texto.section(QLatin1Char('='), 1).trimmed();
+        return true;
+    }
+    return false;
+}
+
+// Reads a layout line by line into `p`: the current section decides what a
+// line means.
+struct LectorPlantilla {
+    Plantilla& p;
     Lector lx;
-    lx.nombre = nombre.isEmpty() ? QStringLiteral("reporte") : nombre;
     QString seccion;
     Banda* banda = nullptr;
-    const QStringList lineas = texto.split(QLatin1Char('\n'));
-    for (const QString& cruda : lineas) {
-        ++lx.linea;
-        const QString l = cruda.trimmed();
-        if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
-            continue;
-        if (l.startsWith(QLatin1Char('['))) {
-            if (!l.endsWith(QLatin1Char(']')))
-                lx.fallar(QStringLiteral("sección mal escrita"));
-            seccion = l.mid(1, l.size() - 2).trimmed().toLower();
-            banda = nullptr;
-            if (seccion == QLatin1String("encabezado_pagina"))
-                banda = &p.encabezadoPagina;
-            else if (seccion == QLatin1String("pie_pagina"))
-                banda = &p.piePagina;
-            else if (seccion == QLatin1String("encabezado_reporte"))
-                banda = &p.encabezadoReporte;
-            else if (seccion == QLatin1String("pie_reporte"))
-                banda = &p.pieReporte;
-            else if (seccion == QLatin1String("totales"))
-                banda = &p.totales;
-            else if (seccion == QLatin1String("formulario"))
-                banda = &p.formulario;
-            else if (seccion == QLatin1String("grupo"))
-                p.grupos.push_back(Grupo());
-            else if (seccion == QLatin1String("grupo.encabezado") || seccion == QLatin1String("grupo.pie")) {
-                if (p.grupos.isEmpty())
-                    lx.fallar(QStringLiteral("%1 sin [grupo]").arg(seccion));
-                banda = seccion.endsWith(QLatin1String("pie")) ? &p.grupos.last().pie : &p.grupos.last().encabezado;
-            } else if (seccion != QLatin1String("reporte") && seccion != QLatin1String("columnas"))
-                lx.fallar(QStringLiteral("sección desconocida: %1").arg(seccion));
-            continue;
-        }
-        QVector<Token> t = lx.partir(l);
-        if (t.isEmpty())
-            continue;
-        // "clave = valor" or "clave=valor"
-        QString clave, valor;
-        bool propiedad = false;
-        if (t.size() >= 3 && t[1].texto == QLatin1String("=") && !t[1].citado) {
-            clave = t[0].texto.toLower();
-            valor = t[2].texto;
-            propiedad = true;
-        } else if (t.size() == 1 && !t[0].citado && t[0].texto.contains(QLatin1Char('='))) {
-            clave = t[0].texto.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-            valor = t[0].texto.section(QLatin1Char('='), 1).trimmed();
-            propiedad = true;
-        }
-        if (seccion == QLatin1String("reporte")) {
-            if (!propiedad)
-                lx.fallar(QStringLiteral("se esperaba clave = valor"));
-            const QString v = valor.toLower();
-            if (clave == QLatin1String("titulo") || clave == QLatin1String("título"))
-                p.titulo = valor;
-            else if (clave == QLatin1String("papel")) {
-                if (v == QLatin1String("carta"))
-                    p.papel = Papel::Carta;
-                else if (v == QLatin1String("oficio"))
-                    p.papel = Papel::Oficio;
-                else
-                    lx.fallar(QStringLiteral("papel desconocido: %1").arg(valor));
-            } else if (clave == QLatin1String("orientacion") || clave == QLatin1String("orientación")) {
-                if (v == QLatin1String("vertical"))
-                    p.orientacion = Orientacion::Vertical;
-                else if (v == QLatin1String("horizontal"))
-                    p.orientacion = Orientacion::Horizontal;
-                else
-                    lx.fallar(QStringLiteral("orientación desconocida: %1").arg(valor));
-            } else if (clave == QLatin1String("area") || clave == QLatin1String("área")) {
-                if (v != QLatin1String("media") && v != QLatin1String("completa"))
-                    lx.fallar(QStringLiteral("área desconocida: %1").arg(valor));
-                p.mediaPagina = v == QLatin1String("media");
-            } else if (clave == QLatin1String("margen"))
-                p.margen = lx.numero(valor);
-            else if (clave == QLatin1String("fuente"))
-                p.fuente = valor;
-            else if (clave == QLatin1String("tamano") || clave == QLatin1String("tamaño")) {
-                p.tamano = lx.numero(valor);
-                if (p.tamano < 4 || p.tamano > 72)
-                    lx.fallar(QStringLiteral("tamaño de letra fuera de rango"));
-            } else if (clave == QLatin1String("empresa")) {
-                if (v == QLatin1String("largo"))
-                    p.empresa = EncabezadoEmpresa::Largo;
-                else if (v == QLatin1String("corto"))
-                    p.empresa = EncabezadoEmpresa::Corto;
-                else if (v == QLatin1String("ninguno") || v == QLatin1String("no"))
-                    p.empresa = EncabezadoEmpresa::Ninguno;
-                else
-                    lx.fallar(QStringLiteral("encabezado de empresa desconocido: %1").arg(valor));
-            } else if (clave == QLatin1String("encabezados_columna"))
-                p.encabezadosColumna = lx.siNo(valor);
-            else if (clave == QLatin1String("fila_por_pagina"))
-                p.filaPorPagina = lx.siNo(valor);
+
+    // A "[seccion]" line: the band (or group) the next lines fill.
+    void abrirSeccion(const QString& l)
+    {
+        if (!l.endsWith(QLatin1Char(']')))
+            lx.fallar(QStringLiteral("sección mal escrita"));
+        seccion = l.mid(1, l.size() - 2).trimmed().toLower();
+        banda = nullptr;
+        if (seccion == QLatin1String("encabezado_pagina"))
+            banda = &p.encabezadoPagina;
+        else if (seccion == QLatin1String("pie_pagina"))
+            banda = &p.piePagina;
+        else if (seccion == QLatin1String("encabezado_reporte"))
+            banda = &p.encabezadoReporte;
+        else if (seccion == QLatin1String("pie_reporte"))
+            banda = &p.pieReporte;
+        else if (seccion == QLatin1String("totales"))
+            banda = &p.totales;
+        else if (seccion == QLatin1String("formulario"))
+            banda = &p.formulario;
+        else if (seccion == QLatin1String("grupo"))
+            p.grupos.push_back(Grupo());
+        else if (seccion == QLatin1String("grupo.encabezado") || seccion == QLatin1String("grupo.pie")) {
+            if (p.grupos.isEmpty())
+                lx.fallar(QStringLiteral("%1 sin [grupo]").arg(seccion));
+            banda = seccion.endsWith(QLatin1String("pie")) ? &p.grupos.last().pie : &p.grupos.last().encabezado;
+        } else if (seccion != QLatin1String("reporte") && seccion != QLatin1String("columnas"))
+            lx.fallar(QStringLiteral("sección desconocida: %1").arg(seccion));
+    }
+
+    // A key of the [reporte] section.
+    void propiedadReporte(const QString& clave, const QString& valor)
+    {
+        const QString v = valor.toLower();
+        if (clave == QLatin1String("titulo") || clave == QLatin1String("título"))
+            p.titulo = valor;
+        else if (clave == QLatin1String("papel")) {
+            if (v == QLatin1String("carta"))
+                p.papel = Papel::Carta;
+            else if (v == QLatin1String("oficio"))
+                p.papel = Papel::Oficio;
             else
-                lx.fallar(QStringLiteral("clave desconocida: %1").arg(clave));
+                lx.fallar(QStringLiteral("papel desconocido: %1").arg(valor));
+        } else if (clave == QLatin1String("orientacion") || clave == QLatin1String("orientación")) {
+            if (v == QLatin1String("vertical"))
+                p.orientacion = Orientacion::Vertical;
+            else if (v == QLatin1String("horizontal"))
+                p.orientacion = Orientacion::Horizontal;
+            else
+                lx.fallar(QStringLiteral("orientación desconocida: %1").arg(valor));
+        } else if (clave == QLatin1String("area") || clave == QLatin1String("área")) {
+            if (v != QLatin1String("media") && v != QLatin1String("completa"))
+                lx.fallar(QStringLiteral("área desconocida: %1").arg(valor));
+            p.mediaPagina = v == QLatin1String("media");
+        } else if (clave == QLatin1String("margen"))
+            p.margen = lx.numero(valor);
+        else if (clave == QLatin1String("fuente"))
+            p.fuente = valor;
+        else if (clave == QLatin1String("tamano") || clave == QLatin1String("tamaño")) {
+            p.tamano = lx.numero(valor);
+            if (p.tamano < 4 || p.tamano > 72)
+                lx.fallar(QStringLiteral("tamaño de letra fuera de rango"));
+        } else if (clave == QLatin1String("empresa")) {
+            if (v == QLatin1String("largo"))
+                p.empresa = EncabezadoEmpresa::Largo;
+            else if (v == QLatin1String("corto"))
+                p.empresa = EncabezadoEmpresa::Corto;
+            else if (v == QLatin1String("ninguno") || v == QLatin1String("no"))
+                p.empresa = EncabezadoEmpresa::Ninguno;
+            else
+                lx.fallar(QStringLiteral("encabezado de empresa desconocido: %1").arg(valor));
+        } else if (clave == QLatin1String("encabezados_columna"))
+            p.encabezadosColumna = lx.siNo(valor);
+        else if (clave == QLatin1String("fila_por_pagina"))
+            p.filaPorPagina = lx.siNo(valor);
+        else
+            lx.fallar(QStringLiteral("clave desconocida: %1").arg(clave));
+    }
+
+    // A key of the [grupo] section.
+    void propiedadGrupo(const QString& clave, const QString& valor)
+    {
+        if (clave == QLatin1String("campo"))
+            p.grupos.last().campo = valor;
+        else if (clave == QLatin1String("nueva_pagina"))
+            p.grupos.last().nuevaPagina = lx.siNo(valor);
+        else
+            lx.fallar(QStringLiteral("clave desconocida: %1").arg(clave));
+    }
+
+    // A line of a band: an element, or the free-form band's height.
+    void lineaDeBanda(const QVector<Token>& t, bool esPropiedad, const QString& clave, const QString& valor)
+    {
+        if (esPropiedad && clave == QLatin1String("alto") && banda == &p.formulario)
+            p.formulario.alto = lx.numero(valor);
+        else if (esPropiedad)
+            lx.fallar(QStringLiteral("clave desconocida: %1").arg(clave));
+        else
+            banda->elementos.push_back(lx.elemento(t));
+    }
+
+    // A line inside a section.
+    void linea(const QString& l)
+    {
+        const QVector<Token> t = lx.partir(l);
+        if (t.isEmpty())
+            return;
+        QString clave, valor;
+        const bool esPropiedad = propiedad(t, clave, valor);
+        if (seccion == QLatin1String("reporte")) {
+            if (!esPropiedad)
+                lx.fallar(QStringLiteral("se esperaba clave = valor"));
+            propiedadReporte(clave, valor);
         } else if (seccion == QLatin1String("columnas")) {
             p.columnas.push_back(lx.columna(t));
         } else if (seccion == QLatin1String("grupo")) {
-            if (!propiedad)
+            if (!esPropiedad)
                 lx.fallar(QStringLiteral("se esperaba clave = valor"));
-            if (clave == QLatin1String("campo"))
-                p.grupos.last().campo = valor;
-            else if (clave == QLatin1String("nueva_pagina"))
-                p.grupos.last().nuevaPagina = lx.siNo(valor);
-            else
-                lx.fallar(QStringLiteral("clave desconocida: %1").arg(clave));
+            propiedadGrupo(clave, valor);
         } else if (banda) {
-            if (propiedad && clave == QLatin1String("alto") && banda == &p.formulario)
-                p.formulario.alto = lx.numero(valor);
-            else if (propiedad)
-                lx.fallar(QStringLiteral("clave desconocida: %1").arg(clave));
-            else
-                banda->elementos.push_back(lx.elemento(t));
+            lineaDeBanda(t, esPropiedad, clave, valor);
         } else
             lx.fallar(QStringLiteral("texto fuera de una sección"));
     }
-    for (const Grupo& g : p.grupos)
-        if (g.campo.isEmpty())
-            throw ErrorReporte(QStringLiteral("Formato de reporte inválido (%1): grupo sin campo").arg(lx.nombre));
-    if (!p.formulario.vacia() && p.formulario.alto <= 0)
-        throw ErrorReporte(QStringLiteral("Formato de reporte inválido (%1): formulario sin alto").arg(lx.nombre));
+
+    // What only the whole layout shows: every group has its field, a
+    // free-form band its height.
+    void comprobar() const
+    {
+        for (const Grupo& g : p.grupos)
+            if (g.campo.isEmpty())
+                throw ErrorReporte(QStringLiteral("Formato de reporte inválido (%1): grupo sin campo").arg(lx.nombre));
+        if (!p.formulario.vacia() && p.formulario.alto <= 0)
+            throw ErrorReporte(QStringLiteral("Formato de reporte inválido (%1): formulario sin alto").arg(lx.nombre));
+    }
+};
+
+} // namespace
+
+Plantilla Plantilla::leerTexto(const QString& texto, const QString& nombre)
+{
+    Plantilla p;
+    LectorPlantilla lector{p, Lector{}};
+    lector.lx.nombre = nombre.isEmpty() ? QStringLiteral("reporte") : nombre;
+    for (const QString& cruda : texto.split(QLatin1Char('\n'))) {
+        ++lector.lx.linea;
+        const QString l = cruda.trimmed();
+        if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
+            continue;
+        if (l.startsWith(QLatin1Char('[')))
+            lector.abrirSeccion(l);
+        else
+            lector.linea(l);
+    }
+    lector.comprobar();
     return p;
 }
 

@@ -469,77 +469,105 @@ private:
         for (const Elemento& e : b.elementos) {
             if (!c.condicion(e.si))
                 continue;
-            const double tam = e.tamano > 0 ? e.tamano : pl_.tamano;
-            const double alto = e.tipo == Elemento::Espacio ? e.alto
-                : e.tipo == Elemento::Linea                  ? 1.2
-                : e.alto > 0                                 ? e.alto
-                                                             : altoLinea(tam);
-            double yy = y;
-            if (e.junto && e.tipo != Elemento::Espacio) {
-                yy = yLinea;
-                if (alto > altoPrevio) {
-                    y += alto - altoPrevio;
-                    altoPrevio = alto;
-                }
-            } else {
-                yLinea = y;
-                altoPrevio = alto;
-                y += alto;
-            }
+            const double alto = altoElemento(e);
+            const double yy = avanzar(e, alto, y, yLinea, altoPrevio);
             if (!enPagina)
                 continue;
-            if (e.tipo == Elemento::Linea) {
-                Trazo t;
-                t.tipo = Trazo::Linea;
-                const double x = e.x >= 0 ? izq_ + e.x : izq_;
-                t.rect = QRectF(x, yy + 0.6, e.ancho > 0 ? e.ancho : der_ - x, 0);
-                pagina_.trazos.push_back(t);
-            } else if (e.tipo == Elemento::Texto) {
-                const double x = e.x >= 0 ? izq_ + e.x : izq_;
-                Trazo t = texto(e, c, x, yy, e.ancho > 0 ? e.ancho : der_ - x);
-                pagina_.trazos.push_back(t);
-                if (e.recuadro) {
-                    Trazo r;
-                    r.tipo = Trazo::Recuadro;
-                    r.rect = t.rect;
-                    pagina_.trazos.push_back(r);
-                }
-            } else if (e.tipo == Elemento::Pie) {
-                // Text at the left up to the first summed column; each sum under its column.
-                double xFin = der_;
-                for (const QString& tc : e.totales) {
-                    const int i = indiceColumna(tc);
-                    if (i >= 0)
-                        xFin = std::min(xFin, cols_[i].x);
-                }
-                if (e.lineaArriba) {
-                    for (const QString& tc : e.totales) {
-                        const int i = indiceColumna(tc);
-                        if (i < 0)
-                            continue;
-                        Trazo l;
-                        l.tipo = Trazo::Linea;
-                        l.rect = QRectF(cols_[i].x + 0.5, yy, cols_[i].ancho - 1, 0);
-                        pagina_.trazos.push_back(l);
-                    }
-                }
-                if (!e.plantilla.isEmpty()) {
-                    Trazo t = texto(e, c, izq_ + std::max(0.0, e.x), yy, xFin - izq_ - std::max(0.0, e.x) - 1);
-                    pagina_.trazos.push_back(t);
-                }
-                for (const QString& tc : e.totales) {
-                    const int i = indiceColumna(tc);
-                    if (i < 0)
-                        throw ErrorReporte(QStringLiteral("El reporte %1 totaliza %2, que no es una de sus columnas.").arg(pl_.archivo, tc));
-                    Trazo t;
-                    t.rect = QRectF(cols_[i].x + 0.5, yy + (e.lineaArriba ? 0.3 : 0), std::max(0.0, cols_[i].ancho - 1), alto);
-                    t.texto = c.suma(pl_.columnas[i].campo, &pl_.columnas[i].formato);
-                    t.alineacion = pl_.columnas[i].alineacion;
-                    t.negrita = e.negrita;
-                    t.tamano = tam;
-                    pagina_.trazos.push_back(t);
-                }
+            if (e.tipo == Elemento::Linea)
+                trazarLinea(e, yy);
+            else if (e.tipo == Elemento::Texto)
+                trazarTexto(e, c, yy);
+            else if (e.tipo == Elemento::Pie)
+                trazarPie(e, c, yy, alto);
+        }
+    }
+
+    double tamanoDe(const Elemento& e) const { return e.tamano > 0 ? e.tamano : pl_.tamano; }
+
+    double altoElemento(const Elemento& e) const
+    {
+        return e.tipo == Elemento::Espacio ? e.alto
+             : e.tipo == Elemento::Linea   ? 1.2
+             : e.alto > 0                  ? e.alto
+                                           : altoLinea(tamanoDe(e));
+    }
+
+    // The top of an element in the flow: a new line below the previous one,
+    // or ("junto") the previous line's top, the line growing to the taller.
+    static double avanzar(const Elemento& e, double alto, double& y, double& yLinea, double& altoPrevio)
+    {
+        if (e.junto && e.tipo != Elemento::Espacio) {
+            if (alto > altoPrevio) {
+                y += alto - altoPrevio;
+                altoPrevio = alto;
             }
+            return yLinea;
+        }
+        const double yy = y;
+        yLinea = y;
+        altoPrevio = alto;
+        y += alto;
+        return yy;
+    }
+
+    void trazarLinea(const Elemento& e, double yy)
+    {
+        Trazo t;
+        t.tipo = Trazo::Linea;
+        const double x = e.x >= 0 ? izq_ + e.x : izq_;
+        t.rect = QRectF(x, yy + 0.6, e.ancho > 0 ? e.ancho : der_ - x, 0);
+        pagina_.trazos.push_back(t);
+    }
+
+    void trazarTexto(const Elemento& e, const Contexto& c, double yy)
+    {
+        const double x = e.x >= 0 ? izq_ + e.x : izq_;
+        Trazo t = texto(e, c, x, yy, e.ancho > 0 ? e.ancho : der_ - x);
+        pagina_.trazos.push_back(t);
+        if (e.recuadro) {
+            Trazo r;
+            r.tipo = Trazo::Recuadro;
+            r.rect = t.rect;
+            pagina_.trazos.push_back(r);
+        }
+    }
+
+    // A totals row: text at the left up to the first summed column; each
+    // sum under its column, with a rule above when asked.
+    void trazarPie(const Elemento& e, const Contexto& c, double yy, double alto)
+    {
+        double xFin = der_;
+        for (const QString& tc : e.totales) {
+            const int i = indiceColumna(tc);
+            if (i >= 0)
+                xFin = std::min(xFin, cols_[i].x);
+        }
+        if (e.lineaArriba) {
+            for (const QString& tc : e.totales) {
+                const int i = indiceColumna(tc);
+                if (i < 0)
+                    continue;
+                Trazo l;
+                l.tipo = Trazo::Linea;
+                l.rect = QRectF(cols_[i].x + 0.5, yy, cols_[i].ancho - 1, 0);
+                pagina_.trazos.push_back(l);
+            }
+        }
+        if (!e.plantilla.isEmpty()) {
+            Trazo t = texto(e, c, izq_ + std::max(0.0, e.x), yy, xFin - izq_ - std::max(0.0, e.x) - 1);
+            pagina_.trazos.push_back(t);
+        }
+        for (const QString& tc : e.totales) {
+            const int i = indiceColumna(tc);
+            if (i < 0)
+                throw ErrorReporte(QStringLiteral("El reporte %1 totaliza %2, que no es una de sus columnas.").arg(pl_.archivo, tc));
+            Trazo t;
+            t.rect = QRectF(cols_[i].x + 0.5, yy + (e.lineaArriba ? 0.3 : 0), std::max(0.0, cols_[i].ancho - 1), alto);
+            t.texto = c.suma(pl_.columnas[i].campo, &pl_.columnas[i].formato);
+            t.alineacion = pl_.columnas[i].alineacion;
+            t.negrita = e.negrita;
+            t.tamano = tamanoDe(e);
+            pagina_.trazos.push_back(t);
         }
     }
 

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "database/errores.h"
-#include "services/mensajes.h"
 
 namespace lib {
 
@@ -14,9 +13,17 @@ Resultado Resultado::rechazo(const QString& mensaje, const QString& foco, const 
 {
     Resultado r;
     r.tipo_ = Tipo::Rechazo;
+    r.icono_ = Icono::Exclamacion;
     r.mensaje_ = mensaje;
     r.foco_ = foco;
     r.titulo_ = titulo;
+    return r;
+}
+
+Resultado Resultado::aviso(const QString& mensaje, const QString& foco, const QString& titulo)
+{
+    Resultado r = rechazo(mensaje, foco, titulo);
+    r.icono_ = Icono::Informacion;
     return r;
 }
 
@@ -24,24 +31,30 @@ Resultado Resultado::error(const QString& mensaje, const QString& titulo)
 {
     Resultado r;
     r.tipo_ = Tipo::Error;
+    r.icono_ = Icono::Critico;
     r.mensaje_ = mensaje;
     r.titulo_ = titulo;
     return r;
 }
 
-Resultado Resultado::errorGuardar(const ErrorBD& e)
+Resultado Resultado::errorGuardar(const ErrorBD& e, bool conTexto)
 {
-    return error(mensajeGuardar(e));
+    Resultado r = error(mensajeGuardar(e, conTexto), QStringLiteral("Información"));
+    r.icono_ = Icono::Informacion;
+    return r;
+}
+
+Resultado Resultado::noGuardado(const QString& motivo, const QString& foco)
+{
+    return aviso(mensajeNoGuardado(motivo), foco);
 }
 
 void Resultado::mostrar(QWidget* ventana) const
 {
     if (ok())
         return;
-    if (tipo_ == Tipo::Error)
-        msgError(mensaje_, titulo_);
-    else
-        msgExclamacion(mensaje_, titulo_);
+    if (!mensaje_.isEmpty())
+        Mensajes::mostrar(Mensaje{mensaje_, titulo_, icono_, BtnAceptar, 0});
     if (ventana && !foco_.isEmpty())
         enfocarControl(ventana->findChild<QWidget*>(foco_));
 }

@@ -9,6 +9,7 @@
 
 #include "database/conexion.h"
 #include "services/compat.h"
+#include "services/meses.h"
 #include "services/sesion.h"
 
 namespace lib {
@@ -100,8 +101,9 @@ QHash<QString, QSet<QString>>& listaColumnas()
         agregar("TABLA_VALORES", "IdTabla Codigo");
         agregar("CUENTACONTABLE", "Codigo CodigoPadre Nivel Status");
         agregar("COMPROBANTE", "Codigo Status");
-        agregar("CORRCOMPROBANTE", "CodigoComprobante Empresa Matriz Continuo Enero Febrero Marzo Abril Mayo Junio "
-                                   "Julio Agosto Septiembre Octubre Noviembre Diciembre Ano NumeroContinuo");
+        agregar("CORRCOMPROBANTE", "CodigoComprobante Empresa Matriz Continuo Ano NumeroContinuo");
+        for (const QString& m : NombresMeses())
+            l[QStringLiteral("CORRCOMPROBANTE")].insert(m.toUpper());
         agregar("USUARIOS", "CodUsuario Status");
         agregar("GRUPOS", "CodGrupo");
         agregar("USUARIOGRUPO", "CodUsuario CodGrupo");

@@ -81,7 +81,7 @@ void frmCambiarPeriodo::aceptar()
         r = validarPeriodo(c, s.EmpresaActual, s.MatrizActual, TxtMesNuevo->text(), TxtAnoNuevo->text(),
                            EsAdministrador(c, s.UsuarioActual));
     } catch (const ErrorBD&) {
-        msgInformacion(QStringLiteral("Registros no se guardaron!"));
+        msgInformacion(mensajeNoGuardado());
         return;
     }
     if (!r.aceptado) {

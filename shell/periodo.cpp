@@ -1,6 +1,7 @@
 #include "shell/periodo.h"
 
 #include "database/conexion.h"
+#include "services/meses.h"
 
 namespace lib {
 
@@ -29,8 +30,6 @@ ResultadoPeriodo rechazo(const QString& mensaje, ResultadoPeriodo::Foco foco = R
     return r;
 }
 
-const char* const columnasMes[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                                   "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 } // namespace
 
@@ -62,7 +61,7 @@ ResultadoPeriodo validarPeriodo(Conexion& c, const QString& empresa, const QStri
         return rechazo(QStringLiteral("¡Periodo invalido!"));
     if (mes < 1 || mes > 12)
         return rechazo(QString());
-    if (per.entero(QString::fromLatin1(columnasMes[mes - 1])) == 1 && !esAdministrador)
+    if (per.entero(NombreMes(mes)) == 1 && !esAdministrador)
         return rechazo(QStringLiteral("¡Periodo bloqueado!"));
 
     ResultadoPeriodo r;

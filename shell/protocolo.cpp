@@ -333,35 +333,41 @@ void Protocolo::RefrescarGenerico(VentanaRegistro& v)
     vaciarControles(v);
 }
 
+QString VentanaRegistro::columnaClave() const
+{
+    if (!columnaClave_.isEmpty() || controles_.isEmpty())
+        return columnaClave_;
+    return Etiqueta::leer(etiquetaDe(controles_.first()).trimmed()).columna;
+}
+
+CondicionBusqueda VentanaRegistro::condicionBusqueda(const QStringList& elegida)
+{
+    const QString clave = columnaClave();
+    if (clave.isEmpty())
+        return {};
+    bool entera = false;
+    if (Recordset* r = rcsConsulta(); r && r->columnas() > 0) {
+        const TipoColumna t = r->columna(0).tipo;
+        entera = t == TipoColumna::Entero8 || t == TipoColumna::Entero16 || t == TipoColumna::Entero32
+                 || t == TipoColumna::Entero64;
+    }
+    const QString k = elegida.value(0);
+    return {clave + QStringLiteral(" = ?"), {entera ? QVariant(k.trimmed().toLongLong()) : QVariant(k)}};
+}
+
 void Protocolo::BuscarGenerico(VentanaRegistro& v)
 {
     const QString sql = v.sqlBusqueda();
     const QStringList elegida = mostrarCatalogo(sql, {});
     if (elegida.isEmpty() || elegida.first().isEmpty())
         return;
-    // The key column is the first item of the select list.
-    const int coma = sql.indexOf(QLatin1Char(','), 6);
-    const QString clave = sql.mid(6, coma < 0 ? -1 : coma - 6).trimmed();
+    const CondicionBusqueda c = v.condicionBusqueda(elegida);
+    if (c.condicion.trimmed().isEmpty())
+        return;
     QString consulta = sql;
     AgregarCondicionWhere(consulta);
-    consulta += QLatin1Char(' ') + clave + QStringLiteral(" = ?");
-    QVariantList params;
-    if (v.objectName().compare(QLatin1String("frmTablaValores"), Qt::CaseInsensitive) == 0) {
-        consulta += QStringLiteral(" AND Codigo = ?");
-        params << elegida.value(0) << elegida.value(1);
-    } else {
-        bool entera = false;
-        if (Recordset* r = v.rcsConsulta(); r && r->columnas() > 0) {
-            const TipoColumna t = r->columna(0).tipo;
-            entera = t == TipoColumna::Entero8 || t == TipoColumna::Entero16 || t == TipoColumna::Entero32
-                     || t == TipoColumna::Entero64;
-        }
-        if (entera)
-            params << elegida.first().trimmed().toLongLong();
-        else
-            params << elegida.first();
-    }
-    Recordset r = con().consultar(consulta, params);
+    consulta += QLatin1Char(' ') + c.condicion;
+    Recordset r = con().consultar(consulta, c.valores);
     if (r.cantidad() > 0)
         llenarDesde(v, r, false, false);
 }

@@ -55,6 +55,13 @@ namespace lib {
 class BarraRegistro;
 class Conexion;
 
+// How the generic lookup reads the chosen row back: a condition added to the
+// window's lookup statement, and its values.
+struct CondicionBusqueda {
+    QString condicion;    // "E.Codigo = ?"
+    QVariantList valores;
+};
+
 class VentanaRegistro : public Ventana {
     Q_OBJECT
 public:
@@ -97,6 +104,17 @@ public:
     void setManejoGenerico(bool si);
     QString sqlBusqueda() const { return sqlBusqueda_; }
     void setSqlBusqueda(const QString& sql);
+    // The generic lookup lists sqlBusqueda() and reads the chosen row back
+    // through condicionBusqueda(). The column that keys the rows
+    // ("E.Codigo" where the statement joins); unset, the column of the first
+    // data control's tag.
+    QString columnaClave() const;
+    void setColumnaClave(const QString& columna) { columnaClave_ = columna; }
+    // The condition for the chosen row's texts (first column first): by
+    // default "<columnaClave()> = ?" bound to the first text, as a whole
+    // number when the window's record set keys by one. A window keyed by
+    // more than one column states its own.
+    virtual CondicionBusqueda condicionBusqueda(const QStringList& elegida);
 
     // The record set of a plain catalogue window (null when it has none).
     Recordset* rcsConsulta() { return consulta_ ? &*consulta_ : nullptr; }
@@ -127,6 +145,7 @@ private:
     int accion_ = 0;
     bool generico_ = false;
     QString sqlBusqueda_;
+    QString columnaClave_;
     std::optional<Recordset> consulta_;
     QList<QWidget*> controles_;
     BarraRegistro* barra_ = nullptr;

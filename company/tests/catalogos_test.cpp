@@ -40,6 +40,8 @@ private slots:
         DatosParametro d = parametrosValidos();
         d.PasswordDasmir = QStringLiteral("CIFRADA");
         QVERIFY(p.guardar(d));
+        QCOMPARE(sesion().RutaReporteActual, QString()); // the window reflects it
+        Parametros::reflejarEnSesion(sesion(), d);
         QCOMPARE(sesion().RutaReporteActual, QStringLiteral("/srv/Reportes"));
         QCOMPARE(sesion().EtiquetaIDEmpresa, QStringLiteral("RIF"));
 
@@ -91,10 +93,11 @@ private slots:
             d.UtilidadEjercicio = valor;
         else
             d.CantDigCuenta = valor.toInt();
-        QString dondeFoco;
-        QVERIFY(!Parametros(c).guardar(d, &dondeFoco));
-        QCOMPARE(Mensajes::ultimoTexto(), mensaje);
-        QCOMPARE(dondeFoco, foco);
+        const Resultado r = Parametros(c).guardar(d);
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), mensaje);
+        QCOMPARE(r.foco(), foco);
+        QVERIFY(Mensajes::registrados().isEmpty());
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETRO")), 0);
         QCOMPARE(sesion().RutaReporteActual, QString());
     }
@@ -106,8 +109,9 @@ private slots:
         if (prueba::motor() == Motor::SQLite) // SQLite does not enforce lengths: use a bad type instead
             c.ejecutar(QStringLiteral("CREATE TRIGGER T_PARAMETRO BEFORE INSERT ON PARAMETRO BEGIN "
                                       "SELECT RAISE(ABORT, 'rechazado'); END"));
-        QVERIFY(!Parametros(c).guardar(d));
-        QVERIFY(Mensajes::ultimoTexto().startsWith(QStringLiteral("Registros no se guardaron!")));
+        const Resultado r = Parametros(c).guardar(d);
+        QVERIFY(!r);
+        QVERIFY(r.mensaje().startsWith(QStringLiteral("Registros no se guardaron!\n")));
     }
 
     void cuenta_de_detalle_y_carpeta()
@@ -135,16 +139,20 @@ private slots:
         QVERIFY(cc.guardar(QStringLiteral("adm "), QStringLiteral("administración"), true));
         QCOMPARE(c.valor(QStringLiteral("SELECT Nombre FROM CENTROCOSTO WHERE Codigo = 'ADM'")).toString(),
                  QStringLiteral("ADMINISTRACIÓN"));
-        QVERIFY(!cc.guardar(QStringLiteral("ADM"), QStringLiteral("OTRO"), true));
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro duplicado!"));
+        Resultado g = cc.guardar(QStringLiteral("ADM"), QStringLiteral("OTRO"), true);
+        QVERIFY(!g);
+        QCOMPARE(g.mensaje(), QStringLiteral("Registro duplicado!"));
+        QCOMPARE(g.icono(), Icono::Informacion);
+        QCOMPARE(g.titulo(), QStringLiteral("Información"));
         QCOMPARE(c.valor(QStringLiteral("SELECT Nombre FROM CENTROCOSTO WHERE Codigo = 'ADM'")).toString(),
                  QStringLiteral("ADMINISTRACIÓN"));
 
         QVERIFY(cc.guardar(QStringLiteral("ADM"), QStringLiteral("ventas"), false));
         QCOMPARE(c.valor(QStringLiteral("SELECT Nombre FROM CENTROCOSTO WHERE Codigo = 'ADM'")).toString(), QStringLiteral("VENTAS"));
         // A rename under a code that names no centre is no save.
-        QVERIFY(!cc.guardar(QStringLiteral("XYZ"), QStringLiteral("NADA"), false));
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registros no se guardaron!"));
+        g = cc.guardar(QStringLiteral("XYZ"), QStringLiteral("NADA"), false);
+        QVERIFY(!g);
+        QCOMPARE(g.mensaje(), QStringLiteral("Registros no se guardaron!"));
         QVERIFY(!cc.guardar(QStringLiteral("*"), QStringLiteral("NADA"), false));
 
         Recordset l = c.consultar(CentrosCosto::sqlListado());
@@ -178,16 +186,23 @@ private slots:
         QCOMPARE(c.valor(QStringLiteral("SELECT Descripcion FROM TABLA_VALORES WHERE IdTabla = 'TIPO' AND Codigo = '10'")).toString(),
                  QStringLiteral("VALOR 10"));
 
-        QVERIFY(!t.guardar(QStringLiteral("TIPO"), QStringLiteral("2"), QStringLiteral("X"), true));
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro duplicado!"));
-        QVERIFY(!t.guardar(QStringLiteral("TIPO"), QStringLiteral("A1"), QStringLiteral("X"), true));
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("¡El campo debe ser tipo númerico!"));
+        QCOMPARE(t.guardar(QStringLiteral("TIPO"), QStringLiteral("2"), QStringLiteral("X"), true).mensaje(),
+                 QStringLiteral("Registro duplicado!"));
+        QCOMPARE(t.guardar(QStringLiteral("TIPO"), QStringLiteral("A1"), QStringLiteral("X"), true).mensaje(),
+                 QStringLiteral("¡El campo debe ser tipo númerico!"));
+        QCOMPARE(t.guardar(QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("X"), true).mensaje(),
+                 QStringLiteral("¡El campo no debe estar vacío!"));
         QVERIFY(!t.guardar(QStringLiteral("TIPO"), QStringLiteral("1.5"), QStringLiteral("X"), true));
 
         QVERIFY(t.guardar(QStringLiteral("TIPO"), QStringLiteral("2 "), QStringLiteral(" nueva descripción "), false));
         QCOMPARE(c.valor(QStringLiteral("SELECT Descripcion FROM TABLA_VALORES WHERE IdTabla = 'TIPO' AND Codigo = '2'")).toString(),
                  QStringLiteral("NUEVA DESCRIPCIÓN"));
         QVERIFY(!t.guardar(QStringLiteral("TIPO"), QStringLiteral("3"), QStringLiteral("X"), false));
+        QVERIFY(Mensajes::registrados().isEmpty());
+        const auto guardada = t.leer(QStringLiteral("tipo "), QStringLiteral(" 2"));
+        QVERIFY(guardada);
+        QCOMPARE(guardada->IdTabla, QStringLiteral("TIPO"));
+        QCOMPARE(guardada->Descripcion, QStringLiteral("NUEVA DESCRIPCIÓN"));
 
         Recordset l = c.consultar(TablaValores::sqlListado(c.dialecto()));
         QStringList orden;

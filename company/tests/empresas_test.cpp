@@ -74,8 +74,11 @@ private slots:
     void duplicado_no_deja_nada()
     {
         QVERIFY(empresas().guardar(prueba::matriz(QStringLiteral("J-1"), QStringLiteral("PRIMERA")), true));
-        QVERIFY(!empresas().guardar(prueba::matriz(QStringLiteral("j-1"), QStringLiteral("OTRA")), true));
-        QVERIFY(Mensajes::ultimoTexto().startsWith(QStringLiteral("Registro duplicado! ")));
+        const Resultado otra = empresas().guardar(prueba::matriz(QStringLiteral("j-1"), QStringLiteral("OTRA")), true);
+        QVERIFY(!otra);
+        QVERIFY(otra.mensaje().startsWith(QStringLiteral("Registro duplicado! ")));
+        QCOMPARE(otra.icono(), Icono::Informacion);
+        QVERIFY(Mensajes::registrados().isEmpty()); // the rule shows no box
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), 1);
         QCOMPARE(c.valor(QStringLiteral("SELECT Nombre FROM EMPRESA")).toString(), QStringLiteral("PRIMERA"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CORRCOMPROBANTE")), 3);
@@ -83,8 +86,9 @@ private slots:
         // A clash after the company row was written (a stray month-lock row
         // of the new code) takes the company row back with it.
         c.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, Ano) VALUES ('J-2', 'J-2', 2026)"));
-        QVERIFY(!empresas().guardar(prueba::matriz(QStringLiteral("J-2")), true));
-        QVERIFY(Mensajes::ultimoTexto().startsWith(QStringLiteral("Registro duplicado! ")));
+        const Resultado choque = empresas().guardar(prueba::matriz(QStringLiteral("J-2")), true);
+        QVERIFY(!choque);
+        QVERIFY(choque.mensaje().startsWith(QStringLiteral("Registro duplicado! ")));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE Codigo = 'J-2'")), 0);
         QCOMPARE(filasDe(QStringLiteral("CORRCOMPROBANTE"), QStringLiteral("J-2"), QStringLiteral("J-2")), 0);
         QCOMPARE(filasDe(QStringLiteral("ACTIVOFIJO"), QStringLiteral("J-2"), QStringLiteral("J-2")), 0);
@@ -116,10 +120,11 @@ private slots:
         QVERIFY(empresas().guardar(prueba::matriz(QStringLiteral("J-1")), true));
         DatosEmpresa s = prueba::sucursal(QStringLiteral("S-1"), matriz);
         s.CuentaPorCobrar = cuenta;
-        QString dondeFoco;
-        QVERIFY(!empresas().guardar(s, true, &dondeFoco));
-        QCOMPARE(Mensajes::ultimoTexto(), mensaje);
-        QCOMPARE(dondeFoco, foco);
+        const Resultado r = empresas().guardar(s, true);
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), mensaje);
+        QCOMPARE(r.foco(), foco);
+        QVERIFY(Mensajes::registrados().isEmpty());
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), 1);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO")), 1);
     }
@@ -164,16 +169,19 @@ private slots:
 
     void mes_de_cierre_obligatorio_y_clave_cambiada()
     {
-        QString foco;
-        QVERIFY(!empresas().guardar(prueba::matriz(QStringLiteral("J-1"), QStringLiteral("M"), 0), true, &foco));
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Seleccione el mes de cierre de la empresa...!"));
-        QCOMPARE(foco, QStringLiteral("cmbMesCierre"));
+        const Resultado sinMes = empresas().guardar(prueba::matriz(QStringLiteral("J-1"), QStringLiteral("M"), 0), true);
+        QCOMPARE(sinMes.mensaje(), QStringLiteral("Seleccione el mes de cierre de la empresa...!"));
+        QCOMPARE(sinMes.foco(), QStringLiteral("cmbMesCierre"));
+        const Resultado sinCodigo = empresas().guardar(prueba::matriz(QStringLiteral("  ")), true);
+        QCOMPARE(sinCodigo.mensaje(), QStringLiteral("¡El campo no debe estar vacío!"));
+        QCOMPARE(sinCodigo.foco(), QStringLiteral("txtCodigo"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), 0);
 
         QVERIFY(empresas().guardar(prueba::matriz(QStringLiteral("J-1")), true));
         // Modifying under a code that names no company is a failure, not a save.
-        QVERIFY(!empresas().guardar(prueba::matriz(QStringLiteral("J-7"), QStringLiteral("CAMBIADA")), false));
-        QVERIFY(Mensajes::ultimoTexto().startsWith(QStringLiteral("Registros no se guardaron!")));
+        const Resultado r = empresas().guardar(prueba::matriz(QStringLiteral("J-7"), QStringLiteral("CAMBIADA")), false);
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), QStringLiteral("Registros no se guardaron!\nLa empresa J-7 no existe."));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE Nombre = 'CAMBIADA'")), 0);
     }
 
@@ -229,6 +237,8 @@ private slots:
         QCOMPARE(c.valor(QStringLiteral("SELECT Firma FROM EMPRESA WHERE Codigo = 'J-1'")).toByteArray(), QByteArray("firma"));
     }
 
+    // The rule leaves the session alone; the window copies the saved
+    // company's typed values into it.
     void guardar_la_empresa_actual_refresca_la_sesion()
     {
         DatosEmpresa m = prueba::matriz(QStringLiteral("J-1"));
@@ -241,6 +251,8 @@ private slots:
         m.Nombre = QStringLiteral("NUEVO NOMBRE");
         m.AgenteRetencion = 1;
         QVERIFY(empresas().guardar(m, false));
+        QCOMPARE(sesion().TelefonoEmpresaActual, QString());
+        Empresas::reflejarEnSesion(sesion(), m);
         QCOMPARE(sesion().TelefonoEmpresaActual, QStringLiteral("0212-5550000"));
         QCOMPARE(sesion().DireccionEmpresaActual, QStringLiteral("nueva dirección"));
         QCOMPARE(sesion().AgenteRetencionEmpresa, 1);
@@ -252,35 +264,41 @@ private slots:
         QVERIFY(empresas().guardar(prueba::matriz(QStringLiteral("J-1")), true));
         QVERIFY(empresas().guardar(prueba::sucursal(QStringLiteral("S-1"), QStringLiteral("J-1")), true));
         QVERIFY(empresas().guardar(prueba::sucursal(QStringLiteral("S-2"), QStringLiteral("J-1")), true));
-        QString motivo;
+        Resultado r;
 
-        QVERIFY(!empresas().eliminar(QStringLiteral("J-1"), QStringLiteral("J-1"), &motivo));
-        QCOMPARE(motivo, QStringLiteral("La empresa matriz tiene sucursales."));
+        r = empresas().eliminar(QStringLiteral("J-1"), QStringLiteral("J-1"));
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), QStringLiteral("La empresa matriz tiene sucursales."));
 
         c.ejecutar(QStringLiteral("INSERT INTO USUARIOEMPRESA (Usuario, Empresa, Matriz) VALUES ('ANA', 'S-1', 'J-1')"));
-        QVERIFY(!empresas().eliminar(QStringLiteral("S-1"), QStringLiteral("J-1"), &motivo));
-        QVERIFY(motivo.contains(QStringLiteral("USUARIOEMPRESA")));
+        r = empresas().eliminar(QStringLiteral("S-1"), QStringLiteral("J-1"));
+        QVERIFY(!r);
+        QVERIFY(r.mensaje().contains(QStringLiteral("USUARIOEMPRESA")));
 
         c.ejecutar(QStringLiteral("UPDATE CORRCOMPROBANTE SET Marzo = 4 WHERE Empresa = 'S-2' AND CodigoComprobante = '002'"));
-        QVERIFY(!empresas().eliminar(QStringLiteral("S-2"), QStringLiteral("J-1"), &motivo));
-        QCOMPARE(motivo, QStringLiteral("La empresa tiene comprobantes numerados."));
+        r = empresas().eliminar(QStringLiteral("S-2"), QStringLiteral("J-1"));
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), QStringLiteral("La empresa tiene comprobantes numerados."));
         QCOMPARE(filasDe(QStringLiteral("CORRCOMPROBANTE"), QStringLiteral("S-2"), QStringLiteral("J-1")), 3);
 
         c.ejecutar(QStringLiteral("DELETE FROM USUARIOEMPRESA"));
-        QVERIFY(empresas().eliminar(QStringLiteral("s-1"), QStringLiteral("J-1"), &motivo));
+        QVERIFY(empresas().eliminar(QStringLiteral("s-1"), QStringLiteral("J-1")));
         for (const char* t : {"PERIODO", "CORRCOMPROBANTE", "ACTIVOFIJO"})
             QCOMPARE(filasDe(QLatin1String(t), QStringLiteral("S-1"), QStringLiteral("J-1")), 0);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE Codigo = 'S-1'")), 0);
         QCOMPARE(filasDe(QStringLiteral("PERIODO"), QStringLiteral("J-1"), QStringLiteral("J-1")), 1);
 
         // A company that does not exist (or whose key was changed) is no deletion.
-        QVERIFY(!empresas().eliminar(QStringLiteral("S-1"), QStringLiteral("J-1"), &motivo));
-        QVERIFY(motivo.isEmpty());
+        r = empresas().eliminar(QStringLiteral("S-1"), QStringLiteral("J-1"));
+        QVERIFY(!r);
+        QVERIFY(r.mensaje().isEmpty());
 
         c.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Empresa, Matriz, Serial) VALUES ('S-2', 'J-1', 'A-1')"));
         c.ejecutar(QStringLiteral("UPDATE CORRCOMPROBANTE SET Marzo = 0"));
-        QVERIFY(!empresas().eliminar(QStringLiteral("S-2"), QStringLiteral("J-1"), &motivo));
-        QCOMPARE(motivo, QStringLiteral("La empresa tiene activos fijos registrados."));
+        r = empresas().eliminar(QStringLiteral("S-2"), QStringLiteral("J-1"));
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), QStringLiteral("La empresa tiene activos fijos registrados."));
+        QVERIFY(Mensajes::registrados().isEmpty());
     }
 
     void listado_y_reporte()

@@ -86,7 +86,8 @@ private slots:
 
         GeneracionPeriodo g(c);
         QStringList pasos;
-        const ConteoAnoNuevo n = g.generar(2026, [&](int, const QString& m) { pasos << m; });
+        ConteoAnoNuevo n;
+        QVERIFY(g.generar(2026, [&](int, const QString& m) { pasos << m; }, &n));
         QCOMPARE(pasos.size(), 4);
         QCOMPARE(pasos.first(), QStringLiteral("Generando correlativos de comprobantes..."));
         QCOMPARE(n.periodos, 1);     // J-1 copied; S-1 already had its row
@@ -99,12 +100,15 @@ private slots:
         // 2027: the copy finds rows, and the completion still runs for a
         // company that lacks them (created with no 2026 rows).
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES ('J-2', 'B', 1, 'J-2', 12)"));
-        const ConteoAnoNuevo m = g.generar(2027);
+        ConteoAnoNuevo m;
+        QVERIFY(g.generar(2027, {}, &m));
         QCOMPARE(m.periodos, 3);
         QCOMPARE(m.correlativos, 9);
         QCOMPARE(periodos(2027), 3);
         QCOMPARE(correlativos(2027), 9);
-        QCOMPARE(g.generar(2027).total(), 0); // a second run adds nothing
+        ConteoAnoNuevo otra;
+        QVERIFY(g.generar(2027, {}, &otra));
+        QCOMPARE(otra.total(), 0); // a second run adds nothing
     }
 
     void generar_periodo_rechazos_data()
@@ -123,17 +127,20 @@ private slots:
         QFETCH(QString, ano);
         QFETCH(QString, mensaje);
         crear(prueba::matriz(QStringLiteral("J-1")), 2026);
-        QCOMPARE(GeneracionPeriodo(c).rechazo(ano), mensaje);
+        const Resultado r = GeneracionPeriodo(c).validar(ano);
+        QCOMPARE(r.ok(), mensaje.isEmpty());
+        QCOMPARE(r.mensaje(), mensaje);
         QCOMPARE(AnoPropuesto(c, 2030), 2027);
     }
 
     void ano_propuesto_sin_periodos()
     {
         QCOMPARE(AnoPropuesto(c, 2031), 2031);
-        QCOMPARE(GeneracionPeriodo(c).rechazo(QStringLiteral("2031")), QString());
+        QVERIFY(GeneracionPeriodo(c).validar(QStringLiteral("2031")));
         // Without month locks at all the completion gives every company its rows.
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES ('J-2', 'B', 1, 'J-2', 12)"));
-        const ConteoAnoNuevo n = GeneracionPeriodo(c).generar(2031);
+        ConteoAnoNuevo n;
+        QVERIFY(GeneracionPeriodo(c).generar(2031, {}, &n));
         QCOMPARE(n.periodos, 1);
         QCOMPARE(n.correlativos, 3);
         QCOMPARE(n.tasas + n.indices, 0);
@@ -166,7 +173,7 @@ private slots:
         f[1].meses[0] = 1;
         f[2].meses[11] = 1;
         QVector<int> avance;
-        b.guardar(2025, QStringLiteral("J-1"), f, [&](int n) { avance << n; });
+        QVERIFY(b.guardar(2025, QStringLiteral("J-1"), f, [&](int n) { avance << n; }));
         QCOMPARE(avance, (QVector<int>{1, 2, 3}));
         QCOMPARE(contar(c, QStringLiteral("SELECT Enero FROM PERIODO WHERE Empresa = 'S-1' AND Matriz = 'J-1' AND Ano = 2025")), 1);
         QCOMPARE(contar(c, QStringLiteral("SELECT Enero FROM PERIODO WHERE Empresa = 'S-1' AND Matriz = 'J-2' AND Ano = 2025")), 0);

@@ -13,6 +13,30 @@
 using namespace lib;
 using prueba::contar;
 
+namespace {
+// A window's controls are its own: tests reach them by object name.
+template <class W>
+W* ctl(QWidget* ventana, const QString& nombre)
+{
+    W* w = ventana->findChild<W*>(nombre);
+    if (!w)
+        qFatal("la ventana no tiene el control %s", qPrintable(nombre));
+    return w;
+}
+template <class W>
+W* ctl(QWidget* ventana, const char* nombre)
+{
+    return ctl<W>(ventana, QString::fromLatin1(nombre));
+}
+const char* const kCuentas[6] = {"CtaUtilidad", "CtaPerdida", "CtaUtilidadA", "CtaPerdidaA", "CtaIngDifCambio",
+                                 "CtaGasDifCambio"};
+QLineEdit* codigoCuenta(QWidget* v, int i) { return ctl<QLineEdit>(v, QStringLiteral("Txt") + QLatin1String(kCuentas[i])); }
+QLineEdit* nombreCuenta(QWidget* v, int i)
+{
+    return ctl<QLineEdit>(v, QStringLiteral("TxtNombre") + QLatin1String(kCuentas[i]));
+}
+} // namespace
+
 // The windows driven through the record protocol's dispatcher, as the
 // toolbar drives them. With LIBRANTA_CAPTURAS set to a folder, each window
 // is saved there as a picture.
@@ -63,6 +87,7 @@ private slots:
     void cleanup()
     {
         activa_ = nullptr;
+        Protocolo::principal().catalogo = nullptr;
         Mensajes::modoNormal();
         Conexion::principal().cerrar();
     }
@@ -88,41 +113,41 @@ private slots:
         QVERIFY(f->tlbregistro()->visibleYHabilitado(QStringLiteral("Nuevo")));
 
         pulsar("Nuevo");
-        QVERIFY(f->optMatriz->isChecked());
-        QCOMPARE(f->cmbMesCierre->currentIndex(), -1);
+        QVERIFY(ctl<QRadioButton>(f, "optMatriz")->isChecked());
+        QCOMPARE(ctl<QComboBox>(f, "cmbMesCierre")->currentIndex(), -1);
         for (const char* b : {"Nuevo", "Modificar", "Eliminar", "Buscar", "Imprimir", "Salir"})
             QVERIFY2(!f->tlbregistro()->boton(QLatin1String(b))->isEnabled(), b);
-        f->txtCodigo->setText(QStringLiteral("J-30000000-1"));
-        f->txtNombre->setText(QStringLiteral("COMERCIAL LIBRANTA"));
-        f->txtDireccion->setText(QStringLiteral("AV. URDANETA"));
-        f->TxtCiudad->setText(QStringLiteral("Caracas"));
+        ctl<QLineEdit>(f, "txtCodigo")->setText(QStringLiteral("J-30000000-1"));
+        ctl<QLineEdit>(f, "txtNombre")->setText(QStringLiteral("COMERCIAL LIBRANTA"));
+        ctl<QLineEdit>(f, "txtDireccion")->setText(QStringLiteral("AV. URDANETA"));
+        ctl<QLineEdit>(f, "TxtCiudad")->setText(QStringLiteral("Caracas"));
         pulsar("Guardar");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Seleccione el mes de cierre de la empresa...!"));
-        f->cmbMesCierre->setCurrentIndex(11);
-        f->ChkAgenteRetencion->setChecked(true);
-        f->txtPasswordOzmar->setText(QStringLiteral("secreta"));
+        ctl<QComboBox>(f, "cmbMesCierre")->setCurrentIndex(11);
+        ctl<QCheckBox>(f, "ChkAgenteRetencion")->setChecked(true);
+        ctl<QLineEdit>(f, "txtPasswordOzmar")->setText(QStringLiteral("secreta"));
         pulsar("Guardar");
         QCOMPARE(f->accionRegistro(), int(AccGuardado));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), 1);
         const QString guardada = c.valor(QStringLiteral("SELECT PasswordOzmar FROM EMPRESA")).toString();
         QVERIFY(!guardada.isEmpty() && guardada != QLatin1String("secreta"));
-        QVERIFY(f->txtPasswordOzmar->text().isEmpty());
-        QVERIFY(!f->txtPasswordOzmar->placeholderText().isEmpty());
+        QVERIFY(ctl<QLineEdit>(f, "txtPasswordOzmar")->text().isEmpty());
+        QVERIFY(!ctl<QLineEdit>(f, "txtPasswordOzmar")->placeholderText().isEmpty());
         captura(v.get(), "frmCrearEmpresa");
 
         pulsar("Nuevo");
-        f->optSucursal->setChecked(true);
-        f->txtCodigo->setText(QStringLiteral("J-30000000-2"));
-        f->txtNombre->setText(QStringLiteral("Sucursal Valencia"));
-        f->txtDireccion->setText(QStringLiteral("AV. BOLIVAR"));
-        f->TxtCiudad->setText(QStringLiteral("Valencia"));
-        f->cmbEmpresa->setTextoLigado(QStringLiteral("J-30000000-1"));
-        emit f->cmbEmpresa->activated(f->cmbEmpresa->currentIndex());
-        f->txtCuentaXCobrar->setText(QStringLiteral("3101001"));
+        ctl<QRadioButton>(f, "optSucursal")->setChecked(true);
+        ctl<QLineEdit>(f, "txtCodigo")->setText(QStringLiteral("J-30000000-2"));
+        ctl<QLineEdit>(f, "txtNombre")->setText(QStringLiteral("Sucursal Valencia"));
+        ctl<QLineEdit>(f, "txtDireccion")->setText(QStringLiteral("AV. BOLIVAR"));
+        ctl<QLineEdit>(f, "TxtCiudad")->setText(QStringLiteral("Valencia"));
+        ctl<ComboDatos>(f, "cmbEmpresa")->setTextoLigado(QStringLiteral("J-30000000-1"));
+        emit ctl<ComboDatos>(f, "cmbEmpresa")->activated(ctl<ComboDatos>(f, "cmbEmpresa")->currentIndex());
+        ctl<QLineEdit>(f, "txtCuentaXCobrar")->setText(QStringLiteral("3101001"));
         pulsar("Guardar");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Seleccione una cuenta por cobrar valida para la sucursal...!"));
         QVERIFY(f->accionRegistro() == AccNuevo);
-        f->txtCuentaXCobrar->setText(QStringLiteral("1101001"));
+        ctl<QLineEdit>(f, "txtCuentaXCobrar")->setText(QStringLiteral("1101001"));
         pulsar("Guardar");
         Recordset s = c.consultar(QStringLiteral("SELECT * FROM EMPRESA WHERE Tipo = 0"));
         QCOMPARE(s.cantidad(), 1);
@@ -133,6 +158,11 @@ private slots:
 
         // The head company cannot go while its branch exists.
         f->MostrarEmpresa(QStringLiteral("J-30000000-1"), QStringLiteral("J-30000000-1"));
+        QCOMPARE(ctl<QLineEdit>(f, "txtNombre")->text(), QStringLiteral("COMERCIAL LIBRANTA"));
+        QCOMPARE(ctl<QLineEdit>(f, "TxtCiudad")->text(), QStringLiteral("Caracas"));
+        QCOMPARE(ctl<QComboBox>(f, "cmbMesCierre")->currentIndex(), 11);
+        QVERIFY(ctl<QCheckBox>(f, "ChkAgenteRetencion")->isChecked());
+        QVERIFY(ctl<QRadioButton>(f, "optMatriz")->isChecked());
         Mensajes::responderCon({BtnSi});
         pulsar("Eliminar");
         QVERIFY(Mensajes::registrados().size() >= 2);
@@ -146,14 +176,14 @@ private slots:
         {
             auto v = abrir<frmCentroCosto>("mnu_centrocosto");
             pulsar("Nuevo");
-            v.get()->txtCodigo->setText(QStringLiteral("ADM"));
-            v.get()->txtNombre->setText(QStringLiteral("administración"));
+            ctl<QLineEdit>(v.get(), "txtCodigo")->setText(QStringLiteral("ADM"));
+            ctl<QLineEdit>(v.get(), "txtNombre")->setText(QStringLiteral("administración"));
             pulsar("Guardar");
             QCOMPARE(c.valor(QStringLiteral("SELECT Nombre FROM CENTROCOSTO WHERE Codigo = 'ADM'")).toString(),
                      QStringLiteral("ADMINISTRACIÓN"));
             pulsar("Nuevo");
-            v.get()->txtCodigo->setText(QStringLiteral("ADM"));
-            v.get()->txtNombre->setText(QStringLiteral("otra"));
+            ctl<QLineEdit>(v.get(), "txtCodigo")->setText(QStringLiteral("ADM"));
+            ctl<QLineEdit>(v.get(), "txtNombre")->setText(QStringLiteral("otra"));
             pulsar("Guardar");
             QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro duplicado!"));
             captura(v.get(), "frmCentroCosto");
@@ -163,12 +193,12 @@ private slots:
             // proposes its first code.
             auto v = abrir<frmTablaValores>("mnu_tablavalores");
             pulsar("Nuevo");
-            QCOMPARE(v->cmbTipoTabla->count(), 0);
-            v->cmbTipoTabla->setFocus();
-            QTest::keyClicks(v->cmbTipoTabla->lineEdit(), QStringLiteral("DESTINO"));
-            emit v->cmbTipoTabla->lineEdit()->editingFinished();
-            QCOMPARE(v->txtCodigo->text(), QStringLiteral("1"));
-            v->txtDescripcion->setText(QStringLiteral("local"));
+            QCOMPARE(ctl<ComboDatos>(v.get(), "cmbTipoTabla")->count(), 0);
+            ctl<ComboDatos>(v.get(), "cmbTipoTabla")->setFocus();
+            QTest::keyClicks(ctl<ComboDatos>(v.get(), "cmbTipoTabla")->lineEdit(), QStringLiteral("DESTINO"));
+            emit ctl<ComboDatos>(v.get(), "cmbTipoTabla")->lineEdit()->editingFinished();
+            QCOMPARE(ctl<QLineEdit>(v.get(), "txtCodigo")->text(), QStringLiteral("1"));
+            ctl<QLineEdit>(v.get(), "txtDescripcion")->setText(QStringLiteral("local"));
             pulsar("Guardar");
             QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TABLA_VALORES WHERE IdTabla = 'DESTINO' AND Codigo = '1'")), 1);
         }
@@ -178,14 +208,61 @@ private slots:
                                       "('TIPO', '10', 'B')"));
             auto v = abrir<frmTablaValores>("mnu_tablavalores");
             pulsar("Nuevo");
-            QCOMPARE(v.get()->cmbTipoTabla->currentText(), QStringLiteral("TIPO"));
-            QCOMPARE(v.get()->txtCodigo->text(), QStringLiteral("11"));
-            QVERIFY(!v.get()->txtCodigo->isEnabled());
-            v.get()->txtDescripcion->setText(QStringLiteral(" nacional "));
+            QCOMPARE(ctl<ComboDatos>(v.get(), "cmbTipoTabla")->currentText(), QStringLiteral("TIPO"));
+            QCOMPARE(ctl<QLineEdit>(v.get(), "txtCodigo")->text(), QStringLiteral("11"));
+            QVERIFY(!ctl<QLineEdit>(v.get(), "txtCodigo")->isEnabled());
+            ctl<QLineEdit>(v.get(), "txtDescripcion")->setText(QStringLiteral(" nacional "));
             pulsar("Guardar");
             QCOMPARE(c.valor(QStringLiteral("SELECT Descripcion FROM TABLA_VALORES WHERE Codigo = '11'")).toString(),
                      QStringLiteral("NACIONAL"));
             captura(v.get(), "frmTablaValores");
+        }
+    }
+
+    // After a save the value-list window shows the entry as stored: the
+    // list name as a code, the description trimmed and in capitals.
+    void tabla_de_valores_muestra_lo_guardado()
+    {
+        auto v = abrir<frmTablaValores>("mnu_tablavalores");
+        pulsar("Nuevo");
+        ComboDatos* lista = ctl<ComboDatos>(v.get(), "cmbTipoTabla");
+        lista->setEditText(QStringLiteral("destino "));
+        emit lista->lineEdit()->editingFinished();
+        ctl<QLineEdit>(v.get(), "txtDescripcion")->setText(QStringLiteral(" lejos "));
+        pulsar("Guardar");
+        QCOMPARE(v->accionRegistro(), int(AccGuardado));
+        QCOMPARE(lista->currentText(), QStringLiteral("DESTINO"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "txtCodigo")->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "txtDescripcion")->text(), QStringLiteral("LEJOS"));
+    }
+
+    // The lookup reads the chosen row back by the key its window states:
+    // list and code for the value lists, the company code of the join for
+    // the companies.
+    void busqueda_por_la_clave_de_la_ventana()
+    {
+        Conexion& c = Conexion::principal();
+        c.ejecutar(QStringLiteral("INSERT INTO TABLA_VALORES (IdTabla, Codigo, Descripcion) VALUES ('TIPO', '1', 'A'), "
+                                  "('TIPO', '2', 'B')"));
+        Empresas e(c);
+        QVERIFY(e.guardar(prueba::matriz(QStringLiteral("J-1"), QStringLiteral("PRIMERA")), true));
+        QVERIFY(e.guardar(prueba::matriz(QStringLiteral("J-2"), QStringLiteral("SEGUNDA")), true));
+        QStringList elegida;
+        Protocolo::principal().catalogo = [&](const QString&, const QVariantList&) { return elegida; };
+        {
+            auto v = abrir<frmTablaValores>("mnu_tablavalores");
+            elegida = {QStringLiteral("TIPO"), QStringLiteral("2"), QStringLiteral("B")};
+            pulsar("Buscar");
+            QCOMPARE(ctl<QLineEdit>(v.get(), "txtCodigo")->text(), QStringLiteral("2"));
+            QCOMPARE(ctl<QLineEdit>(v.get(), "txtDescripcion")->text(), QStringLiteral("B"));
+        }
+        {
+            auto v = abrir<frmCrearEmpresa>("mnu_empresas");
+            QCOMPARE(ctl<QLineEdit>(v.get(), "txtNombre")->text(), QStringLiteral("PRIMERA"));
+            elegida = {QStringLiteral("J-2"), QStringLiteral("SEGUNDA")};
+            pulsar("Buscar");
+            QCOMPARE(ctl<QLineEdit>(v.get(), "txtCodigo")->text(), QStringLiteral("J-2"));
+            QCOMPARE(ctl<QLineEdit>(v.get(), "txtNombre")->text(), QStringLiteral("SEGUNDA"));
         }
     }
 
@@ -200,25 +277,26 @@ private slots:
         QVERIFY(f->tlbregistro()->visibleYHabilitado(QStringLiteral("Modificar")));
         QVERIFY(!f->tlbregistro()->visibleYHabilitado(QStringLiteral("Eliminar")));
         pulsar("Modificar");
-        QVERIFY(f->TxtCantDigitos->isEnabled());
-        f->TxtCantDigitos->setText(QStringLiteral("10"));
-        f->TxtPorcRetIVA->setText(QStringLiteral("75"));
-        f->TxtNombreID->setText(QStringLiteral("RIF"));
-        f->codigos[0]->setText(QStringLiteral("3101001"));
+        QVERIFY(ctl<QLineEdit>(f, "TxtCantDigitos")->isEnabled());
+        ctl<QLineEdit>(f, "TxtCantDigitos")->setText(QStringLiteral("10"));
+        ctl<QLineEdit>(f, "TxtPorcRetIVA")->setText(QStringLiteral("75"));
+        ctl<QLineEdit>(f, "TxtNombreID")->setText(QStringLiteral("C.I."));
+        codigoCuenta(f, 0)->setText(QStringLiteral("3101001"));
         pulsar("Guardar");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("¡El campo no debe estar vacío!")); // names not found yet
         for (int i = 0; i < 6; ++i) {
-            f->codigos[i]->setText(i % 2 ? QStringLiteral("3101002") : QStringLiteral("3101001"));
-            f->BuscarCuentaDetalle(f->codigos[i], f->nombres[i]);
-            QVERIFY(!f->nombres[i]->text().isEmpty());
+            codigoCuenta(f, i)->setText(i % 2 ? QStringLiteral("3101002") : QStringLiteral("3101001"));
+            f->BuscarCuentaDetalle(codigoCuenta(f, i), nombreCuenta(f, i));
+            QVERIFY(!nombreCuenta(f, i)->text().isEmpty());
         }
-        f->txtPasswordDasmir->setText(QStringLiteral("clave"));
+        ctl<QLineEdit>(f, "txtPasswordDasmir")->setText(QStringLiteral("clave"));
         pulsar("Guardar");
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETRO WHERE CantDigCuenta = 10 AND PorcRetIVA = 75")), 1);
         QVERIFY(!c.valor(QStringLiteral("SELECT PasswordDasmir FROM PARAMETRO")).toString().isEmpty());
-        QVERIFY(f->txtPasswordDasmir->text().isEmpty());
+        QVERIFY(ctl<QLineEdit>(f, "txtPasswordDasmir")->text().isEmpty());
+        QCOMPARE(sesion().EtiquetaIDEmpresa, QStringLiteral("C.I.")); // the window reflects the saved row
         pulsar("Modificar");
-        QVERIFY(!f->TxtCantDigitos->isEnabled());
+        QVERIFY(!ctl<QLineEdit>(f, "TxtCantDigitos")->isEnabled());
         captura(v.get(), "frmParametro");
         pulsar("Cancelar");
     }

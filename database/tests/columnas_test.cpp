@@ -30,6 +30,26 @@ const ListaColumnas<Fila>& columnasFila()
     });
     return l;
 }
+
+// A settings table of one row, without key, holding a secret.
+struct Ajustes {
+    int Digitos = 0;          // set by the first save only
+    QString Ruta;
+    std::optional<QString> Clave;
+    bool HayClave = false;
+};
+
+const ListaColumnas<Ajustes>& columnasAjustes()
+{
+    using L = ListaColumnas<Ajustes>;
+    static const L l(QStringLiteral("TAJUSTE"), {
+        L::soloInsertar("Digitos", &Ajustes::Digitos),
+        L::campo("Ruta", &Ajustes::Ruta),
+        L::soloEscribir("Clave", &Ajustes::Clave),
+        L::presencia("Clave", &Ajustes::HayClave),
+    });
+    return l;
+}
 } // namespace
 
 // The read, insert and update built from one column list.
@@ -81,6 +101,32 @@ private slots:
         f.Codigo = QStringLiteral("NO");
         QCOMPARE(columnasFila().actualizar(c, f), 0);
         QVERIFY(!columnasFila().leer(c, {QStringLiteral("NO")}));
+    }
+
+    void fila_unica_y_secreto_que_no_vuelve()
+    {
+        c.ejecutar(QStringLiteral("CREATE TABLE TAJUSTE (Digitos INTEGER, Ruta VARCHAR(40), Clave VARCHAR(40))"));
+        QVERIFY(!columnasAjustes().leer(c));
+        QCOMPARE(columnasAjustes().listaSelect(), QStringLiteral("Digitos, Ruta, Clave"));
+        Ajustes a;
+        a.Digitos = 9;
+        a.Ruta = QStringLiteral("/srv");
+        QCOMPARE(columnasAjustes().insertar(c, a), 1);
+        std::optional<Ajustes> l = columnasAjustes().leer(c);
+        QVERIFY(l);
+        QCOMPARE(l->Digitos, 9);
+        QVERIFY(!l->HayClave);
+
+        a.Digitos = 7; // never updated
+        a.Ruta = QStringLiteral("/otra");
+        a.Clave = QStringLiteral("cifrada");
+        QCOMPARE(columnasAjustes().actualizar(c, a), 1);
+        l = columnasAjustes().leer(c);
+        QCOMPARE(l->Digitos, 9);
+        QCOMPARE(l->Ruta, QStringLiteral("/otra"));
+        QVERIFY(l->HayClave);
+        QVERIFY(!l->Clave); // the stored secret is never handed back
+        QCOMPARE(c.valor(QStringLiteral("SELECT Clave FROM TAJUSTE")).toString(), QStringLiteral("cifrada"));
     }
 };
 

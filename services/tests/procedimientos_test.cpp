@@ -24,6 +24,10 @@ private slots:
             QCOMPARE(NombreMes(m), nombres[m - 1]);
         QCOMPARE(NombreMes(0), QString());
         QCOMPARE(NombreMes(13), QString());
+        QCOMPARE(NombresMeses(), nombres);
+        QVERIFY(columnasMeses(QStringLiteral("P.")).startsWith(QStringLiteral("P.Enero, P.Febrero, ")));
+        QVERIFY(columnasMeses().endsWith(QStringLiteral("Noviembre, Diciembre")));
+        QCOMPARE(porCadaMes(QStringLiteral("0")), QStringLiteral("0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"));
     }
 
     void dias_del_mes_data()

@@ -47,10 +47,42 @@ private slots:
     void exito_no_muestra_nada_y_error_es_critico()
     {
         Resultado::exito().mostrar();
+        Resultado::sinEfecto().mostrar(); // nothing done, nothing to tell
         QVERIFY(Mensajes::registrados().isEmpty());
-        Resultado::errorGuardar(ErrorBD(TipoErrorBD::Duplicado, QStringLiteral("23505"), QStringLiteral("dup"))).mostrar();
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro duplicado!"));
+        QVERIFY(!Resultado::sinEfecto());
+        Resultado::error(QStringLiteral("sin conexión")).mostrar();
         QCOMPARE(Mensajes::registrados().last().icono, Icono::Critico);
+        QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Error"));
+    }
+
+    // Save failures, in the catalogue wording: information icon, title
+    // "Información", the engine's text only when asked for.
+    void mensajes_de_guardar_data()
+    {
+        QTest::addColumn<bool>("duplicado");
+        QTest::addColumn<bool>("conTexto");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("duplicado") << true << false << "Registro duplicado!";
+        QTest::newRow("duplicado con texto") << true << true << "Registro duplicado! motor";
+        QTest::newRow("otro") << false << false << "Registros no se guardaron!";
+        QTest::newRow("otro con texto") << false << true << "Registros no se guardaron!\nmotor";
+    }
+    void mensajes_de_guardar()
+    {
+        QFETCH(bool, duplicado);
+        QFETCH(bool, conTexto);
+        QFETCH(QString, mensaje);
+        const ErrorBD e(duplicado ? TipoErrorBD::Duplicado : TipoErrorBD::Otro, QStringLiteral("1"), QStringLiteral("motor"));
+        const Resultado r = Resultado::errorGuardar(e, conTexto);
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), mensaje);
+        r.mostrar();
+        QCOMPARE(Mensajes::ultimoTexto(), mensaje);
+        QCOMPARE(Mensajes::registrados().last().icono, Icono::Informacion);
+        QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Información"));
+        QCOMPARE(Resultado::noGuardado(QStringLiteral("La empresa X no existe.")).mensaje(),
+                 QStringLiteral("Registros no se guardaron!\nLa empresa X no existe."));
+        QCOMPARE(Resultado::noGuardado().mensaje(), QStringLiteral("Registros no se guardaron!"));
     }
 };
 
