@@ -137,6 +137,8 @@ QAction* BarraRegistro::agregarBoton(const QString& clave)
     a->setToolTip(clave);
     a->setIconText(clave);
     connect(a, &QAction::triggered, this, [this, clave] { emit opcionElegida(clave); });
+    connect(a, &QAction::changed, this, &BarraRegistro::botonesCambiados);
+    emit botonesCambiados();
     return a;
 }
 
@@ -146,6 +148,7 @@ void BarraRegistro::quitarBotones()
         removeAction(a);
         delete a;
     }
+    emit botonesCambiados();
 }
 
 bool BarraRegistro::visibleYHabilitado(const QString& clave) const
