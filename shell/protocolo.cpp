@@ -154,6 +154,7 @@ bool VentanaRegistro::event(QEvent* e)
     case QEvent::Show:
     case QEvent::ChildPolished:
         vigilarTeclas(this);
+        vigilarTeclas(marco()); // a key the frame holds is the window's too
         for (QWidget* w : findChildren<QWidget*>())
             vigilarTeclas(w);
         break;
