@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "database/conexion.h"
+#include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/protocolo.h"
 
@@ -226,7 +227,7 @@ void EstadoBarra(int estado, VentanaRegistro& v)
         try {
             r->requery();
         } catch (const std::exception& e) {
-            qWarning("EstadoBarra: %s", e.what());
+            msgError(QString::fromUtf8(e.what()));
         }
     }
     DeshabilitarSinRegistros(v);
