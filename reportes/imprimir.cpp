@@ -266,7 +266,7 @@ VistaPreviaReporte* ImprimirReporte(const OrigenReporte& origen, const QString& 
 {
     Conexion& con = Conexion::principal();
     const QString archivo = NombreReporteAuditado(rutaReporte);
-    const QString ruta = RutaReporteEfectiva(rutaReporte, orientacion);
+    const QString ruta = RutaReporteEfectiva(RutaReporteEnCarpeta(rutaReporte), orientacion);
 
     QString criterio = origen.criterio();
     criterio.replace(QLatin1Char('\''), QLatin1Char('"'));
@@ -275,7 +275,8 @@ VistaPreviaReporte* ImprimirReporte(const OrigenReporte& origen, const QString& 
                      .arg(con.dialecto().ahora()),
                  {sesion().UsuarioActual.toUpper(), ObtenerDireccionIP(), ObtenerNombreHost().toUpper(), archivo, criterio});
 
-    if (!HayImpresora())
+    // The engine draws without a printer: only printing on paper needs one.
+    if (modo == ReporteImprimir && !HayImpresora())
         return nullptr;
 
     RelojDeArena reloj;
@@ -337,6 +338,14 @@ void ReporteAPdf(const QString& rutaReporte, const Recordset& filas, const QStri
     if (!titulo.isEmpty())
         r.fijarTitulo(titulo);
     r.exportarPdf(pdf);
+}
+
+QString RutaReporteEnCarpeta(const QString& rutaReporte)
+{
+    const qsizetype i = std::max(rutaReporte.lastIndexOf(QLatin1Char('\\')), rutaReporte.lastIndexOf(QLatin1Char('/')));
+    if (i < 0 || !rutaReporte.left(i).trimmed().isEmpty())
+        return rutaReporte;
+    return CarpetaReportesPredeterminada() + QLatin1Char('/') + rutaReporte.mid(i + 1);
 }
 
 QString CarpetaReportesPredeterminada()

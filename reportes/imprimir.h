@@ -1,8 +1,9 @@
 #pragma once
 // The report runner: every printed or previewed report of the system goes
-// through ImprimirReporte. It writes the audit row, checks that a printer
-// exists, fetches the rows, binds them to the layout file and previews or
-// prints the report.
+// through ImprimirReporte. It writes the audit row, fetches the rows, binds
+// them to the layout file and previews or prints the report. The engine
+// draws without a printer: the preview, its PDF and sheet export always
+// work; only printing on paper needs an installed printer (HayImpresora).
 //
 //   ImprimirReporte(OrigenReporte::consulta("SELECT ... WHERE Codigo = ?", {codigo}),
 //                   sesion().RutaReporteActual + "/crpEmpresas.rpt", "Empresas",
@@ -94,7 +95,8 @@ enum : int { ReporteVistaPrevia = 0, ReporteImprimir = 1, ReporteSoloDatos = 2 }
 
 // The runner. Orientation 1 portrait, 2 landscape; paper 1 letter, 5 legal.
 // Mode 0 opens a preview (returned; it lives on after the call), 1 prints
-// at once on `impresora`, any other value binds the data only. Failures of
+// at once on `impresora` (without a printer: the offer to add one, nothing
+// printed), any other value binds the data only. Failures of
 // the layout file or of the rows are thrown (ErrorReporte, ErrorBD) to the
 // calling window; the audit row stays.
 VistaPreviaReporte* ImprimirReporte(const OrigenReporte& origen, const QString& rutaReporte, const QString& titulo,
@@ -113,8 +115,13 @@ QString NombreReporteAuditado(const QString& rutaReporte);
 void ReporteAPdf(const QString& rutaReporte, const Recordset& filas, const QString& pdf, int orientacion = 1,
                  int tamanoPapel = 1, const QString& titulo = QString());
 
-// The folder of the layouts delivered with the system: the installed one
-// beside the program, else the source tree's reports/.
+// The folder of the layouts delivered with the system: share/libranta/reports
+// beside the program's folder (installed by `cmake --install`, copied there
+// in the build tree too), else the source tree's reports/.
 QString CarpetaReportesPredeterminada();
+// A report path whose folder is empty ("/crpTablas.rpt": no report folder is
+// set, as on a fresh database) names the layout of the delivered folder;
+// any other path is left as it is.
+QString RutaReporteEnCarpeta(const QString& rutaReporte);
 
 } // namespace lib

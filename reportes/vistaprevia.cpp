@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "reportes/imprimir.h"
 #include "services/mensajes.h"
 
 namespace lib {
@@ -177,6 +178,8 @@ void VistaPreviaReporte::exportarConDialogo()
 
 void VistaPreviaReporte::configurarImpresora()
 {
+    if (!HayImpresora())
+        return;
     QPrinter p(QPrinter::HighResolution);
     if (!impresora_.isEmpty())
         p.setPrinterName(impresora_);

@@ -41,6 +41,9 @@ void cargar(Conexion& c)
     }
     s.SqlTexto = QStringLiteral("SELECT * FROM PARAMETRO ");
     r = c.consultar(s.SqlTexto);
+    // Until the settings row names another one, the label is the
+    // country's own: reports never print a bare ": J-12345678-9".
+    s.EtiquetaIDEmpresa = EtiquetaIDPredeterminada();
     if (r.vacio())
         return;
     bool deArchivo = false;
@@ -54,9 +57,12 @@ void cargar(Conexion& c)
     }
     if (!deArchivo)
         s.RutaReporteActual = r.texto(QStringLiteral("RutaReporte"));
-    s.EtiquetaIDEmpresa = r.texto(QStringLiteral("NombreIDEmpresa"));
+    if (const QString etiqueta = r.texto(QStringLiteral("NombreIDEmpresa")); !etiqueta.trimmed().isEmpty())
+        s.EtiquetaIDEmpresa = etiqueta;
 }
 } // namespace
+
+QString EtiquetaIDPredeterminada() { return QStringLiteral("RIF"); }
 
 void fijarAbrirConfiguracionServidor(std::function<void()> f) { abrirConfiguracion() = std::move(f); }
 void fijarTerminarPrograma(std::function<void()> f) { terminar() = std::move(f); }

@@ -1,4 +1,5 @@
 #include "shell/arranque.h"
+#include "shell/aplicacion.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -167,10 +168,7 @@ bool Conectar()
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Libranta"));
-    app.setApplicationDisplayName(QStringLiteral("Libranta"));
-    app.setOrganizationName(QStringLiteral("Quorvel"));
-    app.setApplicationVersion(QStringLiteral(LIBRANTA_VERSION));
+    prepararAplicacion(app);
     app.setWindowIcon(iconoPrograma());
 
     auto instancia = tomarInstanciaUnica(QStringLiteral("libranta"));

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "database/conexion.h"
+#include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/protocolo.h"
 
@@ -137,6 +138,8 @@ QAction* BarraRegistro::agregarBoton(const QString& clave)
     a->setToolTip(clave);
     a->setIconText(clave);
     connect(a, &QAction::triggered, this, [this, clave] { emit opcionElegida(clave); });
+    connect(a, &QAction::changed, this, &BarraRegistro::botonesCambiados);
+    emit botonesCambiados();
     return a;
 }
 
@@ -146,6 +149,7 @@ void BarraRegistro::quitarBotones()
         removeAction(a);
         delete a;
     }
+    emit botonesCambiados();
 }
 
 bool BarraRegistro::visibleYHabilitado(const QString& clave) const
@@ -223,7 +227,7 @@ void EstadoBarra(int estado, VentanaRegistro& v)
         try {
             r->requery();
         } catch (const std::exception& e) {
-            qWarning("EstadoBarra: %s", e.what());
+            msgError(QString::fromUtf8(e.what()));
         }
     }
     DeshabilitarSinRegistros(v);

@@ -40,6 +40,8 @@ public:
 signals:
     // A button was pressed (its option name).
     void opcionElegida(const QString& clave);
+    // A button was added, removed, shown, hidden, enabled or disabled.
+    void botonesCambiados();
 };
 
 // Builds the window's toolbar for the menu node it was opened from. A

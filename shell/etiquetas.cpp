@@ -13,6 +13,7 @@
 
 #include "database/conexion.h"
 #include "services/mensajes.h"
+#include "services/resultado.h"
 
 namespace lib {
 
@@ -170,12 +171,16 @@ void seleccionarTodo(QWidget* w)
         c->lineEdit()->selectAll();
 }
 
+// Shows the refusal and brings the field into view (its tab in front) with
+// the focus in it.
 bool fallar(QWidget* w, const QString& mensaje, bool seleccionar)
 {
     msgExclamacion(mensaje, QStringLiteral("Error"));
-    w->setFocus();
+    enfocarControl(w);
     if (seleccionar)
         seleccionarTodo(w);
+    else if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->deselect();
     return false;
 }
 

@@ -33,6 +33,7 @@
 #include "shell/frmconfservidor.h"
 #include "shell/frmverificarclave.h"
 #include "shell/presentacion.h"
+#include "shell/protocolo.h"
 #include "shell/registroventanas.h"
 #include "shell/sesionusuario.h"
 #include "shell/ventana.h"
@@ -251,6 +252,8 @@ QAction* frmPrincipal::accionMenu(const QString& clave) const
 void frmPrincipal::construirMenu(const QVector<ItemMenu>& items)
 {
     items_ = items;
+    for (QAction* a : std::as_const(acciones_))
+        removeAction(a);
     acciones_.clear();
     menuBar()->clear();
     QSet<QString> conHijos;
@@ -279,8 +282,12 @@ void frmPrincipal::construirMenu(const QVector<ItemMenu>& items)
                 a = m->menuAction();
             } else {
                 a = padre->addAction(i.titulo);
-                if (!i.atajo.isEmpty())
+                if (!i.atajo.isEmpty()) {
                     a->setShortcut(i.atajo);
+                    // The key belongs to the main window too: it still works
+                    // while a record window hides the menu bar.
+                    addAction(a);
+                }
                 const QString clave = i.clave;
                 const QString titulo = i.titulo;
                 connect(a, &QAction::triggered, this, [this, clave, titulo] { clicMenu(clave, titulo); });
@@ -575,15 +582,14 @@ bool frmPrincipal::eventFilter(QObject* o, QEvent* e)
 void frmPrincipal::closeEvent(QCloseEvent* e)
 {
     Sesion& s = sesion();
-    QMdiSubWindow* activa = area_->activeSubWindow();
-    if ((s.AccionRegistro == AccNuevo || s.AccionRegistro == AccModificar) && activa) {
-        const QString inicio = s.AccionRegistro == AccNuevo ? QStringLiteral("Esta incluyendo un nuevo registro en ")
-                                                            : QStringLiteral("Esta modificando un registro en ");
-        if (Mensajes::mostrar({inicio + activa->windowTitle() + QStringLiteral(" ¿Desea cancelar la operación?"),
-                               QStringLiteral("Información"), Icono::Pregunta, BtnSi | BtnNo, BtnNo}) != BtnSi) {
+    if (QMdiSubWindow* activa = area_->activeSubWindow()) {
+        if (!PreguntarCancelarEdicion(s.AccionRegistro, activa->windowTitle())) {
             e->ignore();
             return;
         }
+        // Answered: the window in front closes without asking again.
+        if (auto* v = qobject_cast<VentanaRegistro*>(activa->widget()))
+            v->descartarEdicion();
     }
     if (!cerrarHijas()) {
         e->ignore();

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include "database/conexion.h"
 #include "services/mensajes.h"
@@ -38,8 +39,48 @@ VentanaRegistro::VentanaRegistro(QWidget* padre) : Ventana(padre)
     connect(barra_, &BarraRegistro::opcionElegida, this, [](const QString& clave) {
         Protocolo::principal().OpcionMenu(clave);
     });
+    crearAtajos();
+    connect(barra_, &BarraRegistro::botonesCambiados, this, &VentanaRegistro::actualizarAtajos);
+    // The window itself holds the focus while none of its fields can.
+    setFocusPolicy(Qt::ClickFocus);
     setAccionRegistro(AccNinguna);
     sesion().ManejoGenerico = false;
+}
+
+void VentanaRegistro::crearAtajos()
+{
+    auto agregar = [this](const QString& clave, int tecla, Qt::KeyboardModifiers modificadores) {
+        auto* a = new QShortcut(QKeySequence(tecla | int(modificadores)), this);
+        a->setContext(Qt::WindowShortcut);
+        a->setAutoRepeat(false);
+        a->setEnabled(false);
+        connect(a, &QShortcut::activated, this,
+                [this, tecla, modificadores] { Protocolo::principal().Tecla_Abajo(*this, tecla, modificadores); });
+        atajos_.insert(clave, a);
+    };
+    agregar(QStringLiteral("Salir"), Qt::Key_Escape, Qt::NoModifier);
+    for (const AtajoBarra& a : atajosBarra())
+        agregar(QString::fromLatin1(a.clave), a.tecla, Qt::AltModifier);
+}
+
+void VentanaRegistro::actualizarAtajos()
+{
+    // A key whose button is hidden or disabled goes on to the field.
+    for (auto it = atajos_.cbegin(); it != atajos_.cend(); ++it)
+        it.value()->setEnabled(barra_->visibleYHabilitado(it.key()));
+}
+
+void VentanaRegistro::tomarFocoSiNadieLoTiene()
+{
+    const QWidget* f = QApplication::focusWidget();
+    if (f && (f == this || isAncestorOf(f)))
+        return;
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool VentanaRegistro::ConsultarDescarga()
+{
+    return edicionDescartada_ || PreguntarCancelarEdicion(accion_, windowTitle());
 }
 
 VentanaRegistro::~VentanaRegistro() = default;
@@ -47,6 +88,7 @@ VentanaRegistro::~VentanaRegistro() = default;
 void VentanaRegistro::setAccionRegistro(int codigo)
 {
     accion_ = codigo;
+    edicionDescartada_ = false;
     sesion().AccionRegistro = codigo;
 }
 
@@ -95,6 +137,7 @@ void VentanaRegistro::Activar()
     sincronizarSesion();
     if (frmPrincipal* p = frmPrincipal::instancia(); p && esHija())
         p->mostrarMenuYBarra(false);
+    tomarFocoSiNadieLoTiene();
 }
 
 void VentanaRegistro::vigilarTeclas(QWidget* w)
@@ -111,6 +154,7 @@ bool VentanaRegistro::event(QEvent* e)
     case QEvent::Show:
     case QEvent::ChildPolished:
         vigilarTeclas(this);
+        vigilarTeclas(marco()); // a key the frame holds is the window's too
         for (QWidget* w : findChildren<QWidget*>())
             vigilarTeclas(w);
         break;
@@ -120,11 +164,30 @@ bool VentanaRegistro::event(QEvent* e)
     return Ventana::event(e);
 }
 
+namespace {
+
+// An Alt combination that is no toolbar key: a field must not take it as
+// typed text ("N" for Alt+Shift+N). Ctrl+Alt is AltGr on some keyboards and
+// types characters; on macOS Option types letters (ñ, é) on its own.
+bool esAltSinAtajo(const QKeyEvent& k)
+{
+#ifdef Q_OS_MACOS
+    Q_UNUSED(k);
+    return false;
+#else
+    const Qt::KeyboardModifiers m = k.modifiers();
+    return (m & Qt::AltModifier) && !(m & (Qt::ControlModifier | Qt::MetaModifier)) && !k.text().isEmpty()
+           && k.text().at(0).isPrint();
+#endif
+}
+
+} // namespace
+
 bool VentanaRegistro::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (Protocolo::principal().Tecla_Abajo(k->key(), k->modifiers()))
+        if (Protocolo::principal().Tecla_Abajo(*this, k->key(), k->modifiers()) || esAltSinAtajo(*k))
             return true;
     }
     return Ventana::eventFilter(o, e);
@@ -132,19 +195,65 @@ bool VentanaRegistro::eventFilter(QObject* o, QEvent* e)
 
 bool ValidarControles(VentanaRegistro& v) { return ValidarControles(v.controlesDatos()); }
 
+const QList<AtajoBarra>& atajosBarra()
+{
+    static const QList<AtajoBarra> l = {
+        {Qt::Key_N, "Nuevo"},  {Qt::Key_M, "Modificar"}, {Qt::Key_E, "Eliminar"}, {Qt::Key_B, "Buscar"},
+        {Qt::Key_I, "Imprimir"}, {Qt::Key_C, "Cancelar"}, {Qt::Key_G, "Guardar"},  {Qt::Key_A, "Aprobar"},
+    };
+    return l;
+}
+
+bool PreguntarCancelarEdicion(int accion, const QString& titulo)
+{
+    if (accion != AccNuevo && accion != AccModificar)
+        return true;
+    const QString inicio = accion == AccNuevo ? QStringLiteral("Esta incluyendo un nuevo registro en ")
+                                              : QStringLiteral("Esta modificando un registro en ");
+    return Mensajes::mostrar({inicio + titulo + QStringLiteral(" ¿Desea cancelar la operación?"),
+                              QStringLiteral("Información"), Icono::Pregunta, BtnSi | BtnNo, BtnNo})
+           == BtnSi;
+}
+
 // ---------------------------------------------------------------- helpers
 
 namespace {
 
+// Runs one step of a window's operation. A failure is shown to the user
+// (the error's own text, a database error's included) and gives false.
 template <class F>
-void intentar(const char* paso, F&& f)
+bool intentar(F&& f)
 {
     try {
         f();
+        return true;
     } catch (const std::exception& e) {
-        qWarning("Protocolo, %s: %s", paso, e.what());
+        msgError(QString::fromUtf8(e.what()));
+        return false;
     }
 }
+
+// The window's state before a key: put back when the operation fails, so
+// the record and its edit state stay as they were.
+class EstadoPrevio {
+public:
+    explicit EstadoPrevio(VentanaRegistro& v) : accion_(v.accionRegistro())
+    {
+        for (QAction* a : v.tlbregistro()->botones())
+            botones_.push_back({a, a->isEnabled()});
+    }
+    void restaurar(VentanaRegistro& v) const
+    {
+        v.setAccionRegistro(accion_);
+        for (const auto& [a, habilitado] : botones_)
+            if (a)
+                a->setEnabled(habilitado);
+    }
+
+private:
+    int accion_;
+    QVector<std::pair<QPointer<QAction>, bool>> botones_;
+};
 
 bool esTexto(QWidget* w) { return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w); }
 
@@ -230,7 +339,7 @@ void llenarDesde(VentanaRegistro& v, const Recordset& r, bool marcarFaltante, bo
                         c->setEditText(QStringLiteral("#¿Campo?"));
                 }
             } else {
-                intentar("llenar", [&] { llenar(w, r.valor(columna)); });
+                intentar([&] { llenar(w, r.valor(columna)); });
             }
         }
         w->setEnabled(false);
@@ -322,7 +431,7 @@ void Protocolo::RefrescarGenerico(VentanaRegistro& v)
     Recordset* r = v.rcsConsulta();
     if (!r)
         return;
-    intentar("requery", [&] { r->requery(); });
+    intentar([&] { r->requery(); });
     if (r->cantidad() > 0) {
         if (r->eof() || r->bof())
             r->moverPrimero();
@@ -418,14 +527,31 @@ VentanaRegistro* Protocolo::activa() const
     return qobject_cast<VentanaRegistro*>(QApplication::activeWindow());
 }
 
-bool Protocolo::procedimientoEliminar(VentanaRegistro& v)
+// What a key did: the action code for the window's after-call, whether it
+// went through, and whether the window's operation failed.
+struct Protocolo::Despacho {
+    int codigo = 0;
+    bool exito = true;
+    bool fallo = false;
+
+    template <class F>
+    void correr(F&& f)
+    {
+        if (!intentar(std::forward<F>(f)))
+            fallo = true;
+    }
+};
+
+bool Protocolo::procedimientoEliminar(VentanaRegistro& v, Despacho& d)
 {
     if (!msgPregunta(QStringLiteral("¿Desea eliminar el registro?"),
                      QStringLiteral("Eliminar ") + sesion().NombreDelSistema))
         return false;
     bool eliminado = false;
     if (v.ofrece(VentanaRegistro::OpEliminar))
-        intentar("Eliminar", [&] { eliminado = v.Eliminar(); });
+        d.correr([&] { eliminado = v.Eliminar(); });
+    if (d.fallo)
+        return false; // the error was shown
     if (eliminado) {
         msgInformacion(QStringLiteral("Registro eliminado con exito!"));
         RefrescarGenerico(v);
@@ -435,13 +561,13 @@ bool Protocolo::procedimientoEliminar(VentanaRegistro& v)
     return eliminado;
 }
 
-bool Protocolo::procedimientoGuardar(VentanaRegistro& v)
+bool Protocolo::procedimientoGuardar(VentanaRegistro& v, Despacho& d)
 {
     if (v.manejoGenerico() && !ValidarControles(v))
         return false;
     bool guardado = false;
     if (v.ofrece(VentanaRegistro::OpGuardar))
-        intentar("Guardar", [&] { guardado = v.Guardar(); });
+        d.correr([&] { guardado = v.Guardar(); });
     if (!guardado)
         return false; // a record being added or modified stays so
     v.setAccionRegistro(AccGuardado);
@@ -453,106 +579,125 @@ bool Protocolo::procedimientoGuardar(VentanaRegistro& v)
 
 void Protocolo::OpcionMenu(const QString& clave)
 {
-    VentanaRegistro* v = activa();
-    if (!v)
+    if (VentanaRegistro* v = activa())
+        OpcionMenu(*v, clave);
+}
+
+void Protocolo::OpcionMenu(VentanaRegistro& v, const QString& clave)
+{
+    if (clave == QLatin1String("Salir")) {
+        v.setAccionRegistro(AccSalir);
+        v.cerrarVentana(); // no after-call
         return;
+    }
+    QPointer<VentanaRegistro> vivo(&v);
+    const EstadoPrevio previo(v);
+    const Despacho d = ejecutarOpcion(v, clave);
+    if (!vivo)
+        return;
+    if (d.fallo) {
+        previo.restaurar(v);
+        return;
+    }
+    intentar([&] { v.DespuesDeNavegar(d.codigo, d.exito); });
+}
+
+Protocolo::Despacho Protocolo::ejecutarOpcion(VentanaRegistro& ventana, const QString& clave)
+{
+    VentanaRegistro* v = &ventana;
     QPointer<VentanaRegistro> vivo(v);
     const bool generico = v->manejoGenerico();
-    int codigo = 0;
-    bool exito = true;
+    Despacho d;
     if (clave == QLatin1String("Nuevo")) {
         v->setAccionRegistro(AccNuevo);
         EstadoBarra(EstadoEditando, *v);
         if (generico)
             NuevoGenerico(*v);
         else if (v->ofrece(VentanaRegistro::OpNuevo))
-            intentar("Nuevo", [&] { v->Nuevo(); });
-        codigo = AccNuevo;
+            d.correr([&] { v->Nuevo(); });
+        d.codigo = AccNuevo;
     } else if (clave == QLatin1String("Modificar")) {
         v->setAccionRegistro(AccModificar);
         EstadoBarra(EstadoEditando, *v);
         if (generico)
             ModificarGenerico(*v);
         else if (v->ofrece(VentanaRegistro::OpModificar))
-            intentar("Modificar", [&] { v->Modificar(); });
-        codigo = AccModificar;
+            d.correr([&] { v->Modificar(); });
+        d.codigo = AccModificar;
     } else if (clave == QLatin1String("Eliminar")) {
         v->setAccionRegistro(AccEliminar);
-        exito = procedimientoEliminar(*v);
-        codigo = AccEliminar;
+        d.exito = procedimientoEliminar(*v, d);
+        d.codigo = AccEliminar;
     } else if (clave == QLatin1String("Buscar")) {
         if (generico && !v->sqlBusqueda().trimmed().isEmpty())
-            intentar("búsqueda", [&] { BuscarGenerico(*v); });
+            d.correr([&] { BuscarGenerico(*v); });
         else if (v->ofrece(VentanaRegistro::OpBuscar))
-            intentar("Buscar", [&] { v->Buscar(); });
+            d.correr([&] { v->Buscar(); });
         if (vivo)
             v->setAccionRegistro(AccBuscar);
-        codigo = AccBuscar;
+        d.codigo = AccBuscar;
     } else if (clave == QLatin1String("Imprimir")) {
         if (v->ofrece(VentanaRegistro::OpImprimir))
-            intentar("Imprimir", [&] { v->Imprimir(); });
+            d.correr([&] { v->Imprimir(); });
         if (vivo)
             v->setAccionRegistro(AccImprimir);
-        codigo = AccImprimir;
+        d.codigo = AccImprimir;
     } else if (clave == QLatin1String("Cancelar")) {
         EstadoBarra(EstadoNavegando, *v);
         v->setAccionRegistro(AccCancelar);
         if (generico)
             CancelarGenerico(*v);
         else if (v->ofrece(VentanaRegistro::OpCancelar))
-            intentar("Cancelar", [&] { v->Cancelar(); });
-        if (vivo)
+            d.correr([&] { v->Cancelar(); });
+        if (vivo && !d.fallo)
             RefrescarGenerico(*v);
-        codigo = AccCancelar;
+        d.codigo = AccCancelar;
     } else if (clave == QLatin1String("Guardar")) {
-        exito = procedimientoGuardar(*v);
-        codigo = AccGuardado;
+        d.exito = procedimientoGuardar(*v, d);
+        d.codigo = AccGuardado;
     } else if (clave == QLatin1String("Aprobar")) {
         if (generico)
             EstadoBarra(EstadoNavegando, *v);
         v->setAccionRegistro(AccAprobar);
         if (v->ofrece(VentanaRegistro::OpAprobar))
-            intentar("Aprobar", [&] { v->Aprobar(); });
-        codigo = AccAprobar;
+            d.correr([&] { v->Aprobar(); });
+        d.codigo = AccAprobar;
     } else if (clave == QLatin1String("Reprobar")) {
         if (v->ofrece(VentanaRegistro::OpReprobar))
-            intentar("Reprobar", [&] { v->Reprobar(); });
-        codigo = 10;
-    } else if (clave == QLatin1String("Salir")) {
-        v->setAccionRegistro(AccSalir);
-        v->cerrarVentana();
-        return;
+            d.correr([&] { v->Reprobar(); });
+        d.codigo = 10;
     }
-    if (vivo)
-        intentar("DespuesDeNavegar", [&] { vivo->DespuesDeNavegar(codigo, exito); });
+    return d;
 }
 
 bool Protocolo::Tecla_Abajo(int tecla, Qt::KeyboardModifiers modificadores)
 {
     VentanaRegistro* v = activa();
-    if (!v)
-        return false;
-    BarraRegistro* b = v->tlbregistro();
+    return v && Tecla_Abajo(*v, tecla, modificadores);
+}
+
+bool Protocolo::Tecla_Abajo(VentanaRegistro& v, int tecla, Qt::KeyboardModifiers modificadores)
+{
+    BarraRegistro* b = v.tlbregistro();
     if (tecla == Qt::Key_Escape) {
         if (!b->visibleYHabilitado(QStringLiteral("Salir")))
             return false;
-        v->setAccionRegistro(AccSalir);
-        v->cerrarVentana();
+        v.setAccionRegistro(AccSalir);
+        v.cerrarVentana();
         return true;
     }
     if ((modificadores & ~Qt::KeypadModifier) != Qt::AltModifier)
         return false;
-    static const QHash<int, QString> teclas = {
-        {Qt::Key_N, QStringLiteral("Nuevo")},    {Qt::Key_M, QStringLiteral("Modificar")},
-        {Qt::Key_E, QStringLiteral("Eliminar")}, {Qt::Key_B, QStringLiteral("Buscar")},
-        {Qt::Key_I, QStringLiteral("Imprimir")}, {Qt::Key_C, QStringLiteral("Cancelar")},
-        {Qt::Key_G, QStringLiteral("Guardar")},  {Qt::Key_A, QStringLiteral("Aprobar")},
-    };
-    const QString clave = teclas.value(tecla);
-    if (clave.isEmpty() || !b->visibleYHabilitado(clave))
-        return false;
-    OpcionMenu(clave);
-    return true;
+    for (const AtajoBarra& a : atajosBarra()) {
+        if (a.tecla != tecla)
+            continue;
+        const QString clave = QString::fromLatin1(a.clave);
+        if (!b->visibleYHabilitado(clave))
+            return false;
+        OpcionMenu(v, clave);
+        return true;
+    }
+    return false;
 }
 
 } // namespace lib

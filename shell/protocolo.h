@@ -33,10 +33,20 @@
 // the window's layout (layout->setMenuBar(tlbregistro())). A window that
 // overrides Activar() calls VentanaRegistro::Activar() first.
 //
+// The toolbar's keys (Esc, Alt+N/M/E/B/I/C/G/A) are shortcuts of the
+// window, whatever control has the focus (none, the frame, a disabled
+// field): each is live only while its button is visible and enabled. An
+// Alt combination that is no shortcut types nothing into a field.
+//
+// Closing the window (its frame's close box, Alt+F4) while a record is
+// being added or modified asks whether to cancel the operation, the same
+// question as the main window's closing sequence (PreguntarCancelarEdicion).
+//
 // Edit state, generic flag and lookup statement belong to each window; the
 // session's AccionRegistro, ManejoGenerico and SqlBusqueda mirror the window
 // in front (the close question of the main window reads them there).
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -50,6 +60,8 @@
 #include "shell/ventana.h"
 
 
+class QShortcut;
+
 namespace lib {
 
 class BarraRegistro;
@@ -61,6 +73,18 @@ struct CondicionBusqueda {
     QString condicion;    // "E.Codigo = ?"
     QVariantList valores;
 };
+
+// The toolbar options reached with Alt and a letter, in the toolbar's order.
+struct AtajoBarra {
+    int tecla;          // Qt::Key_N ...
+    const char* clave;  // "Nuevo" ...
+};
+const QList<AtajoBarra>& atajosBarra();
+
+// The question asked before a record being added (AccNuevo) or modified
+// (AccModificar) in the window titled `titulo` is thrown away; true when
+// the user answers "Sí". Any other action asks nothing and gives true.
+bool PreguntarCancelarEdicion(int accionRegistro, const QString& titulo);
 
 class VentanaRegistro : public Ventana {
     Q_OBJECT
@@ -131,16 +155,24 @@ public:
     void sincronizarSesion() const;
     // Closes the window ("Salir", Esc).
     virtual void cerrarVentana();
+    // The record being added or modified may be thrown away without a
+    // further question (the main window has just asked it); a new "Nuevo"
+    // or "Modificar" asks again.
+    void descartarEdicion() { edicionDescartada_ = true; }
 
 protected:
     // Coming to the front: the session mirrors this window and the main
     // window's menu bar and toolbar are hidden.
     void Activar() override;
+    bool ConsultarDescarga() override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void vigilarTeclas(QWidget* w);
+    void crearAtajos();
+    void actualizarAtajos();
+    void tomarFocoSiNadieLoTiene();
 
     int accion_ = 0;
     bool generico_ = false;
@@ -149,6 +181,8 @@ private:
     std::optional<Recordset> consulta_;
     QList<QWidget*> controles_;
     BarraRegistro* barra_ = nullptr;
+    QHash<QString, QShortcut*> atajos_;  // option name -> its key ("Salir": Esc)
+    bool edicionDescartada_ = false;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(VentanaRegistro::Operaciones)
 
@@ -171,9 +205,13 @@ public:
     // The connection the generic lookup reads (default: the shared one).
     Conexion* conexion = nullptr;
 
+    // On the record window in front.
     void OpcionMenu(const QString& clave);
     // True when the key was acted upon.
     bool Tecla_Abajo(int tecla, Qt::KeyboardModifiers modificadores);
+    // The same on a given record window (its own shortcuts).
+    void OpcionMenu(VentanaRegistro& v, const QString& clave);
+    bool Tecla_Abajo(VentanaRegistro& v, int tecla, Qt::KeyboardModifiers modificadores);
 
     // Generic operations on a plain catalogue window.
     static void NuevoGenerico(VentanaRegistro& v);
@@ -184,10 +222,12 @@ public:
     void BuscarGenerico(VentanaRegistro& v);
 
 private:
+    struct Despacho;
     VentanaRegistro* activa() const;
     Conexion& con() const;
-    bool procedimientoEliminar(VentanaRegistro& v);
-    bool procedimientoGuardar(VentanaRegistro& v);
+    Despacho ejecutarOpcion(VentanaRegistro& v, const QString& clave);
+    bool procedimientoEliminar(VentanaRegistro& v, Despacho& d);
+    bool procedimientoGuardar(VentanaRegistro& v, Despacho& d);
 };
 
 } // namespace lib

@@ -141,14 +141,45 @@ private slots:
         QVERIFY(MotorReportes::instancia().vistas().isEmpty());
     }
 
-    void sin_impresora_audita_y_ofrece_agregarla()
+    // The engine draws without a printer: preview, data and export work;
+    // only printing on paper asks for a printer. The audit row stays.
+    void sin_impresora_vista_previa_y_exportacion()
+    {
+        Impresoras::simular({}, QString(), impresos);
+        Mensajes::limpiarRegistro();
+        const QString ruta = carpeta + QStringLiteral("/crpMuestra.rpt");
+        VistaPreviaReporte* v = ImprimirReporte(OrigenReporte::consulta(sqlMuestra, valores()), ruta, QStringLiteral("Muestra"), 0,
+                                                1, QString(), true, 1, QString());
+        QVERIFY(v);
+        QVERIFY(v->isVisible());
+        QVERIFY(Mensajes::registrados().isEmpty());
+        const QString pdf = impresos + QStringLiteral("/sin-impresora.pdf");
+        const QString hoja = impresos + QStringLiteral("/sin-impresora.csv");
+        v->exportar(pdf);
+        v->exportar(hoja);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        QVERIFY(QFileInfo(hoja).size() > 0);
+        ImprimirReporte(OrigenReporte::consulta(sqlMuestra, valores()), ruta, QStringLiteral("x"), ReporteSoloDatos, 1, QString(),
+                        true, 1, QString());
+        QCOMPARE(MotorReportes::instancia().ultimo()->filas().cantidad(), 5);
+        QVERIFY(Mensajes::registrados().isEmpty());
+        // The preview's "Imprimir..." asks first; "No" prints nothing.
+        Mensajes::responderCon({BtnNo});
+        v->configurarImpresora();
+        QCOMPARE(Mensajes::registrados().size(), 1);
+        QCOMPARE(auditorias(), 2);
+    }
+
+    void sin_impresora_imprimir_audita_y_ofrece_agregarla()
     {
         Impresoras::simular({}, QString(), impresos);
         Mensajes::limpiarRegistro();
         // The layout does not exist: reaching it would throw.
         Mensajes::responderCon({BtnNo});
         QVERIFY(!ImprimirReporte(OrigenReporte::consulta(sqlMuestra, valores()), carpeta + QStringLiteral("/noexiste.rpt"),
-                                 QStringLiteral("x"), 0, 1, QString(), true, 1, QString()));
+                                 QStringLiteral("x"), ReporteImprimir, 1, QString(), true, 1, QString()));
         QCOMPARE(auditorias(), 1);
         QCOMPARE(Mensajes::registrados().size(), 1);
         const Mensaje m = Mensajes::registrados().first();
@@ -157,10 +188,28 @@ private slots:
         QCOMPARE(m.titulo, QStringLiteral("Información"));
         QCOMPARE(m.icono, Icono::Pregunta);
         QCOMPARE(m.botones, BtnSi | BtnNo);
+        QVERIFY(Impresoras::impresos().isEmpty());
         QCOMPARE(Impresoras::asistentesAbiertos(), 0);
         Mensajes::responderCon({BtnSi});
         QVERIFY(!HayImpresora());
         QCOMPARE(Impresoras::asistentesAbiertos(), 1);
+    }
+
+    // No report folder set (a fresh database): the delivered layouts.
+    void sin_carpeta_de_reportes_usa_las_entregadas()
+    {
+        QVERIFY(QFileInfo::exists(CarpetaReportesPredeterminada() + QStringLiteral("/crpTablas.rpt")));
+        for (const QString& sinCarpeta : {QStringLiteral("/crpTablas.rpt"), QStringLiteral("\\crpTablas.rpt"),
+                                          QStringLiteral("  /crpTablas.rpt")}) {
+            ImprimirReporte(OrigenReporte::consulta(sqlMuestra, valores()), sinCarpeta, QStringLiteral("Centros de Costos"),
+                            ReporteSoloDatos, 1, QString(), true, 1, QString());
+            QCOMPARE(MotorReportes::instancia().ultimaRuta(), CarpetaReportesPredeterminada() + QStringLiteral("/crpTablas.rpt"));
+            QCOMPARE(MotorReportes::instancia().ultimo()->plantilla().titulo, QStringLiteral("Tablas"));
+        }
+        QCOMPARE(ultimaAuditoria().texto(QStringLiteral("Reporte")), QStringLiteral("CRPTABLAS.RPT"));
+        // A folder that is set is used as it is, and a bare name too.
+        QCOMPARE(RutaReporteEnCarpeta(carpeta + QStringLiteral("/crpTablas.rpt")), carpeta + QStringLiteral("/crpTablas.rpt"));
+        QCOMPARE(RutaReporteEnCarpeta(QStringLiteral("crpTablas.rpt")), QStringLiteral("crpTablas.rpt"));
     }
 
     void impresion_directa_en_la_impresora_nombrada()

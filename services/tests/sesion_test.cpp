@@ -1,4 +1,5 @@
 #include "database/conexion.h"
+#include "database/migraciones.h"
 #include "services/archivosdatos.h"
 #include "services/cifrado.h"
 #include "services/derechos.h"
@@ -149,14 +150,20 @@ private slots:
         QTest::addColumn<QVariant>("rutaFila");
         QTest::addColumn<QByteArray>("archivo"); // "-" = no file
         QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QVariant>("etiquetaFila");
         QTest::addColumn<QString>("etiqueta");
-        QTest::newRow("sin archivo") << true << QVariant(QStringLiteral("/r/fila")) << QByteArray("-") << "/r/fila" << "RIF";
-        QTest::newRow("sin archivo, nulo") << true << QVariant() << QByteArray("-") << "" << "RIF";
+        const QVariant rif(QStringLiteral("RIF"));
+        QTest::newRow("sin archivo") << true << QVariant(QStringLiteral("/r/fila")) << QByteArray("-") << "/r/fila" << rif << "RIF";
+        QTest::newRow("sin archivo, nulo") << true << QVariant() << QByteArray("-") << "" << rif << "RIF";
         QTest::newRow("archivo manda") << true << QVariant(QStringLiteral("/r/fila")) << QByteArray("/r/puesto\r\n")
-                                       << "/r/puesto" << "RIF";
+                                       << "/r/puesto" << rif << "RIF";
         QTest::newRow("archivo con linea vacia") << true << QVariant(QStringLiteral("/r/fila")) << QByteArray("\r\n")
-                                                 << "/r/fila" << "RIF";
-        QTest::newRow("PARAMETRO vacio") << false << QVariant() << QByteArray("/r/puesto\r\n") << "" << "";
+                                                 << "/r/fila" << rif << "RIF";
+        QTest::newRow("etiqueta propia") << true << QVariant() << QByteArray("-") << "" << QVariant(QStringLiteral("NIT")) << "NIT";
+        // Without a stored label the report headers still name the identifier.
+        QTest::newRow("etiqueta nula") << true << QVariant() << QByteArray("-") << "" << QVariant() << "RIF";
+        QTest::newRow("etiqueta en blanco") << true << QVariant() << QByteArray("-") << "" << QVariant(QStringLiteral("  ")) << "RIF";
+        QTest::newRow("PARAMETRO vacio") << false << QVariant() << QByteArray("/r/puesto\r\n") << "" << rif << "RIF";
     }
     void cargar_parametros()
     {
@@ -164,10 +171,11 @@ private slots:
         QFETCH(QVariant, rutaFila);
         QFETCH(QByteArray, archivo);
         QFETCH(QString, ruta);
+        QFETCH(QVariant, etiquetaFila);
         QFETCH(QString, etiqueta);
         if (conFila)
             c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (RutaReporte, NombreIDEmpresa) VALUES (?, ?)"),
-                       {rutaFila, QStringLiteral("RIF")});
+                       {rutaFila, etiquetaFila});
         if (archivo != "-")
             escribir(rutaArchivoRutaReporte(), archivo);
         QMainWindow ventana;
@@ -182,6 +190,33 @@ private slots:
         QCOMPARE(Mensajes::registrados().size(), 0);
         QCOMPARE(terminado + configuracion, 0);
         sesion().VentanaPrincipal = nullptr;
+    }
+
+    // A settings row saved without a label gets the country's one.
+    void etiqueta_de_una_fila_guardada_sin_ella_data()
+    {
+        QTest::addColumn<QVariant>("antes");
+        QTest::addColumn<QString>("despues");
+        QTest::newRow("nula") << QVariant() << "RIF";
+        QTest::newRow("vacia") << QVariant(QStringLiteral("")) << "RIF";
+        QTest::newRow("en blanco") << QVariant(QStringLiteral("   ")) << "RIF";
+        QTest::newRow("propia") << QVariant(QStringLiteral("NIT")) << "NIT";
+    }
+    void etiqueta_de_una_fila_guardada_sin_ella()
+    {
+        QFETCH(QVariant, antes);
+        QFETCH(QString, despues);
+        c.cerrar();
+        prueba::abrirBaseNueva(c, false);
+        QVector<Migracion> previas, resto;
+        for (const Migracion& m : migracionesDisponibles())
+            (m.version < 301 ? previas : resto) << m;
+        QVERIFY(!resto.isEmpty());
+        aplicarMigraciones(c, previas);
+        c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (CantDigCuenta, NombreIDEmpresa) VALUES (9, ?)"), {antes});
+        aplicarMigraciones(c, resto);
+        QCOMPARE(c.valor(QStringLiteral("SELECT NombreIDEmpresa FROM PARAMETRO")).toString(), despues);
+        QCOMPARE(c.valor(QStringLiteral("SELECT CantDigCuenta FROM PARAMETRO")).toInt(), 9);
     }
 
     void base_de_datos_no_valida()
