@@ -12,9 +12,14 @@
 --  * Flags are SMALLINT 0/1, tested with "= 1".
 --  * Rates, percentages and indexes are NUMERIC, amounts (in later
 --    tables) BIGINT cents.
---  * No foreign keys: the program deletes a company, a node or a group
---    without touching the rows that name it, and the company import
---    copies whole rows in its own order.
+--  * No foreign keys in this base schema: the program deletes a company,
+--    a node or a group without touching the rows that name it, and the
+--    company import copies whole rows in its own order. From the third
+--    parties' migration (V0400) on, every reference to a catalogue
+--    (REGIMEN, TERCERO, CUENTACONTABLE, COMPROBANTE, DOCUMENTO,
+--    CENTROCOSTO, CONCEPTORET and later catalogues) is a foreign key
+--    without cascade, with an index on the referencing column; company
+--    columns (Empresa, Matriz) keep the rule above.
 --  * EMPRESA, CENTROCOSTO, PERIODO, CUENTACONTABLE, COMPROBANTE,
 --    CORRCOMPROBANTE, USUARIOS and ACTIVOFIJO are copied by column
 --    position by the company data transfer: do not reorder their columns,

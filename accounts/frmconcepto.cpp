@@ -1,0 +1,185 @@
+#include "accounts/frmconcepto.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "accounts/controles.h"
+#include "company/encabezado.h"
+#include "database/conexion.h"
+#include "services/sesion.h"
+#include "shell/barra.h"
+#include "shell/etiquetas.h"
+#include "shell/registroventanas.h"
+
+namespace lib {
+
+namespace {
+
+template <class W>
+W* caja(W* w, const char* nombre, const char* tag, int largo = 0, bool numero = false)
+{
+    w->setObjectName(QLatin1String(nombre));
+    asignarEtiqueta(w, QLatin1String(tag));
+    if (largo > 0)
+        w->setMaxLength(largo);
+    if (numero)
+        w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return w;
+}
+
+const QString MsgNoNumero = QStringLiteral("¡El campo debe ser tipo númerico!");
+
+} // namespace
+
+frmConcepto::frmConcepto(QWidget* padre) : VentanaRegistro(padre)
+{
+    setObjectName(QStringLiteral("frmConcepto"));
+    setWindowTitle(QStringLiteral("Conceptos de Retención"));
+    auto* l = new QVBoxLayout(this);
+    l->setMenuBar(tlbregistro());
+    auto* Frame1 = new QGroupBox(this);
+    auto* g = new QGridLayout(Frame1);
+
+    txtCodigo = caja(new QLineEdit(Frame1), "txtCodigo", "C_OB_Codigo", concepto::LargoCodigo);
+    txtCodigo->setMaximumWidth(60);
+    txtDescripcion = caja(new QLineEdit(Frame1), "txtDescripcion", "C_OB_Descripcion", concepto::LargoDescripcion);
+    TxtBasePJ = caja(new QLineEdit(Frame1), "TxtBasePJ", "N_OB_BasePJ", 0, true);
+    TxtBasePN = caja(new QLineEdit(Frame1), "TxtBasePN", "N_OB_BasePN", 0, true);
+    TxtDeduccionPJ = caja(new QLineEdit(Frame1), "TxtDeduccionPJ", "N_OB_DeduccionPJ", 0, true);
+    TxtDeduccionPN = caja(new QLineEdit(Frame1), "TxtDeduccionPN", "N_OB_DeduccionPN", 0, true);
+    TxtPorcentajePJ = caja(new QLineEdit(Frame1), "TxtPorcentajePJ", "N_OB_PorcentajePJ", 6, true);
+    TxtPorcentajePN = caja(new QLineEdit(Frame1), "TxtPorcentajePN", "N_OB_PorcentajePN", 6, true);
+    txtAliasCodigoPJ = caja(new QLineEdit(Frame1), "txtAliasCodigoPJ", "C_OB_AliasCodigoPJ", concepto::LargoAlias);
+    txtAliasCodigoPN = caja(new QLineEdit(Frame1), "txtAliasCodigoPN", "C_OB_AliasCodigoPN", concepto::LargoAlias);
+    txtCuentaRetencionPJ = caja(new CajaBusqueda(Frame1), "txtCuentaRetencionPJ", "N_OB_CuentaRetencionPJ",
+                                concepto::LargoCuenta);
+    txtCuentaRetencionPN = caja(new CajaBusqueda(Frame1), "txtCuentaRetencionPN", "N_OB_CuentaRetencionPN",
+                                concepto::LargoCuenta);
+    for (CajaBusqueda* c : {txtCuentaRetencionPJ, txtCuentaRetencionPN}) {
+        c->setToolTip(QStringLiteral("Enter: buscar la cuenta"));
+        connect(c, &CajaBusqueda::buscar, this, [this, c] { BuscarCuentaRetencion(c); });
+    }
+
+    g->addWidget(new QLabel(QStringLiteral("Código"), Frame1), 0, 0);
+    g->addWidget(txtCodigo, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Nombre"), Frame1), 1, 0);
+    g->addWidget(txtDescripcion, 1, 1, 1, 3);
+    const struct {
+        const char* rotuloPJ;
+        QLineEdit* pj;
+        const char* rotuloPN;
+        QLineEdit* pn;
+    } filas[] = {
+        {"Base Persona Juridica   >=", TxtBasePJ, "Base Persona Natural   >=", TxtBasePN},
+        {"Deducible Persona Juridica", TxtDeduccionPJ, "Deducible Persona Natural", TxtDeduccionPN},
+        {"% Ret. Persona Juridica", TxtPorcentajePJ, "% Ret. Persona Natural", TxtPorcentajePN},
+        {"Alias Codigo PJ", txtAliasCodigoPJ, "Alias Codigo PN", txtAliasCodigoPN},
+        {"Cuenta Retencion PJ", txtCuentaRetencionPJ, "Cuenta Retencion PN", txtCuentaRetencionPN},
+    };
+    int f = 2;
+    for (const auto& x : filas) {
+        g->addWidget(new QLabel(QString::fromUtf8(x.rotuloPJ), Frame1), f, 0);
+        g->addWidget(x.pj, f, 1);
+        g->addWidget(new QLabel(QString::fromUtf8(x.rotuloPN), Frame1), f, 2);
+        g->addWidget(x.pn, f++, 3);
+    }
+    g->setColumnMinimumWidth(1, 140);
+    g->setColumnMinimumWidth(3, 140);
+    l->addWidget(Frame1);
+    l->addStretch();
+
+    const QList<QWidget*> orden = {txtCodigo, txtDescripcion, TxtBasePJ, TxtBasePN, TxtDeduccionPJ, TxtDeduccionPN,
+                                   TxtPorcentajePJ, TxtPorcentajePN, txtAliasCodigoPJ, txtAliasCodigoPN,
+                                   txtCuentaRetencionPJ, txtCuentaRetencionPN};
+    for (int i = 1; i < orden.size(); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+    declararControles(orden);
+}
+
+void frmConcepto::Cargar()
+{
+    setManejoGenerico(true);
+    const QString sql = Conceptos::sqlListado(Conexion::principal().dialecto());
+    abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
+    CargarBarra(sesion().NodoActual, *this);
+    setSqlBusqueda(sql);
+    Protocolo::DeshabilitarGenerico(*this);
+}
+
+Resultado frmConcepto::leerDatos(DatosConcepto& d) const
+{
+    d.Codigo = txtCodigo->text();
+    d.Descripcion = txtDescripcion->text();
+    const struct {
+        QLineEdit* caja;
+        Monto DatosConcepto::*campo;
+    } montos[] = {{TxtBasePJ, &DatosConcepto::BasePJ}, {TxtBasePN, &DatosConcepto::BasePN},
+                  {TxtDeduccionPJ, &DatosConcepto::DeduccionPJ}, {TxtDeduccionPN, &DatosConcepto::DeduccionPN}};
+    for (const auto& m : montos) {
+        const std::optional<Monto> v = leerMontoCaja(m.caja->text());
+        if (!v)
+            return Resultado::rechazo(MsgNoNumero, m.caja->objectName(), QStringLiteral("Error"));
+        d.*m.campo = *v;
+    }
+    const struct {
+        QLineEdit* caja;
+        Decimal DatosConcepto::*campo;
+    } porcentajes[] = {{TxtPorcentajePJ, &DatosConcepto::PorcentajePJ}, {TxtPorcentajePN, &DatosConcepto::PorcentajePN}};
+    for (const auto& p : porcentajes) {
+        const std::optional<Decimal> v = leerPorcentajeCaja(p.caja->text());
+        if (!v)
+            return Resultado::rechazo(MsgNoNumero, p.caja->objectName(), QStringLiteral("Error"));
+        d.*p.campo = *v;
+    }
+    d.AliasCodigoPJ = txtAliasCodigoPJ->text();
+    d.AliasCodigoPN = txtAliasCodigoPN->text();
+    d.CuentaRetencionPJ = txtCuentaRetencionPJ->text();
+    d.CuentaRetencionPN = txtCuentaRetencionPN->text();
+    return Resultado::exito();
+}
+
+bool frmConcepto::Guardar()
+{
+    DatosConcepto d;
+    Resultado r = leerDatos(d);
+    if (r)
+        r = Conceptos(Conexion::principal()).guardar(d, accionRegistro() == AccNuevo);
+    if (!r) {
+        r.mostrar(this);
+        return false;
+    }
+    // The boxes show the stored form.
+    TxtBasePJ->setText(d.BasePJ.toString());
+    TxtBasePN->setText(d.BasePN.toString());
+    TxtDeduccionPJ->setText(d.DeduccionPJ.toString());
+    TxtDeduccionPN->setText(d.DeduccionPN.toString());
+    TxtPorcentajePJ->setText(d.PorcentajePJ.toString(2));
+    TxtPorcentajePN->setText(d.PorcentajePN.toString(2));
+    return true;
+}
+
+bool frmConcepto::Eliminar() { return Conceptos(Conexion::principal()).eliminar(txtCodigo->text()); }
+
+void frmConcepto::Imprimir() { imprimir(Conceptos::reporte(sesion()), "crpTablas.rpt", "Conceptos de Retención"); }
+
+void frmConcepto::BuscarCuentaRetencion(QLineEdit* c)
+{
+    const QString t = c->text();
+    const QStringList elegida = Protocolo::principal().mostrarCatalogo(Conceptos::sqlBuscarCuenta(!t.trimmed().isEmpty()),
+                                                                      Conceptos::valoresBuscarCuenta(t));
+    if (!elegida.isEmpty() && !elegida.first().isEmpty()) {
+        c->setText(elegida.first());
+        c->setFocus();
+        focusNextChild();
+        return;
+    }
+    c->setFocus();
+    c->selectAll();
+}
+
+LIBRANTA_VENTANA(frmConcepto, "frmConcepto", TipoVentana::Hija)
+
+} // namespace lib

@@ -1,0 +1,69 @@
+#include "accounts/regimenes.h"
+
+#include "database/conexion.h"
+#include "services/sesion.h"
+
+namespace lib {
+
+std::optional<int> Regimenes::comoNumero(const QString& codigo)
+{
+    const QString t = codigo.trimmed();
+    if (t.isEmpty() || t.size() > 3)
+        return std::nullopt;
+    for (QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return std::nullopt;
+    const int n = t.toInt();
+    if (n > regimen::CodigoMaximo)
+        return std::nullopt;
+    return n;
+}
+
+Resultado Regimenes::guardar(const QString& codigo, const QString& nombre, bool nuevo)
+{
+    const QString n = nombre.toUpper();
+    if (n.trimmed().isEmpty())
+        return Resultado::rechazo(QStringLiteral("¡El campo no debe estar vacío!"), QStringLiteral("txtNombre"),
+                                  QStringLiteral("Error"));
+    try {
+        if (nuevo) {
+            const std::optional<int> numero = comoNumero(codigo);
+            if (!numero)
+                return Resultado::rechazo(regimen::MsgCodigo, QStringLiteral("txtCodigo"));
+            c_.ejecutar(QStringLiteral("INSERT INTO REGIMEN (Codigo, Nombre) VALUES (?, ?)"), {QString::number(*numero), n});
+        } else if (c_.ejecutar(QStringLiteral("UPDATE REGIMEN SET Nombre = ? WHERE Codigo = ?"),
+                               {n, normalizarCodigo(codigo.trimmed())})
+                   != 1) {
+            return Resultado::error(QStringLiteral("Registros no se guardaron!"), QStringLiteral("Información"));
+        }
+        return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        return Resultado::error(mensajeGuardar(e), QStringLiteral("Información"));
+    }
+}
+
+bool Regimenes::eliminar(const QString& codigo)
+{
+    try {
+        return c_.ejecutar(QStringLiteral("DELETE FROM REGIMEN WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0;
+    } catch (const ErrorBD&) {
+        return false; // third parties still name it
+    }
+}
+
+QString Regimenes::sqlListado() { return QStringLiteral("SELECT Codigo, Nombre FROM REGIMEN ORDER BY Codigo"); }
+
+SentenciaReporte Regimenes::reporte(const Sesion& s)
+{
+    SentenciaReporte r;
+    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
+            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) +
+            QStringLiteral(" AS Etiqueta1, Nombre AS Valor1, '' AS Etiqueta2, 0 AS Valor2, '' AS Etiqueta3, 0 AS Valor3, "
+                           "'' AS Etiqueta4, '' AS Valor4, 0 AS Valor5, ") +
+            textoLibre(12) + QStringLiteral(" AS NombreIDEmpresa FROM REGIMEN ORDER BY Codigo");
+    r.parametros = valoresEncabezadoLargo(s);
+    r.parametros << QStringLiteral("REGIMEN") << QStringLiteral("Nombre") << s.EtiquetaIDEmpresa;
+    return r;
+}
+
+} // namespace lib

@@ -1,0 +1,113 @@
+#pragma once
+// Third parties (TERCERO): the persons and firms a journal line names,
+// keyed by their tax identifier and shared by every company. The rules of
+// the third-party window and of the quick-add dialog, usable without a
+// screen.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "company/encabezado.h"
+#include "services/resultado.h"
+
+namespace lib {
+
+class Conexion;
+struct Sesion;
+
+namespace tercero {
+// The none marker: the row a line without a third party names.
+inline const QString Ninguno = QStringLiteral("*");
+// Widths of the columns, which are also the limits of the boxes.
+inline constexpr int LargoCodigo = 15;
+inline constexpr int LargoNombre = 150;
+inline constexpr int LargoDireccion = 200;
+inline constexpr int LargoTelefono1 = 15;
+inline constexpr int LargoTelefono2 = 50;
+// A new code must be longer than this once trimmed.
+inline constexpr int LargoMinimoCodigo = 6;
+
+// Person types: the position of the item in the window's list.
+enum TipoPersona : int { Juridico = 0, Natural = 1, Extranjero = 2 };
+// "JURIDICO", "NATURAL", "EXTRANJERO", in position order.
+QStringList nombresTipoPersona();
+
+inline const QString MsgTributario = QStringLiteral("¡Existe un tercero tributario!");
+inline const QString MsgCodigoCorto = QStringLiteral("El codigo del terccero debe ser mayor a seis caracteres!");
+} // namespace tercero
+
+struct DatosTercero {
+    QString Codigo;
+    QString Nombre;
+    QString Direccion;
+    int TipoPersona = tercero::Juridico;
+    QString TipoRegimen;      // a REGIMEN code
+    QString Telefono1;
+    QString Telefono2;
+    bool SujetoAReteFuente = false;
+    bool SujetoAReteIVA = false;
+    bool Tributario = false;  // the tax authority: one third party at most
+};
+
+// What the quick-add dialog hands back to the window that opened it. An
+// empty Codigo means nothing was created; then every other field is empty
+// or 0.
+struct TerceroCreado {
+    QString Codigo;
+    QString Nombre;
+    QString Telefono1;
+    QString Telefono2;
+    int SujetoAReteFuente = 0;
+    int SujetoAReteIVA = 0;
+    int TipoPersona = 0;
+    int TipoRegimen = 0;      // the regime code as a number 0-255
+    bool creado() const { return !Codigo.isEmpty(); }
+};
+
+class Terceros {
+public:
+    explicit Terceros(Conexion& c) : c_(c) {}
+
+    // The stored form: the code normalised (capitals, no trailing blanks);
+    // name, address and phones trimmed and in capitals.
+    static DatosTercero normalizar(const DatosTercero& d);
+
+    // The single-holder rule of the tax-authority flag: refused (focus on
+    // "chkTributario") when the flag is set and another third party
+    // carries it.
+    Resultado validarTributario(const QString& codigo, bool tributario);
+
+    // Inserts (nuevo) or updates the third party, stored as normalizar()
+    // gives it. Refusals: required values missing, the tax-authority rule,
+    // a new code of six characters or fewer once trimmed (focus on
+    // "txtCodigo"). A duplicate code gives "Registro duplicado!"; an update
+    // that finds no row, and any other failure, "Registros no se
+    // guardaron!". Two workstations that both pass the tax-authority check
+    // meet the database's unique index: the later one gets the rule's own
+    // message.
+    Resultado guardar(const DatosTercero& d, bool nuevo);
+
+    // True when the third party was deleted. False when there is no such
+    // row, for the none marker, and when the database refuses it (rows
+    // still name it).
+    bool eliminar(const QString& codigo);
+
+    std::optional<DatosTercero> leer(const QString& codigo);
+
+    // The hand-over of a third party just created (its stored values).
+    static TerceroCreado entrega(const DatosTercero& guardado);
+
+    // The window's list (the regime's code as CodRegimen); the none marker
+    // is never listed, a third party whose regime is missing neither.
+    static QString sqlListado();
+    // The sheet of one third party (crpTercero): short company header, no
+    // tax-id label column.
+    static SentenciaReporte reporte(const QString& codigo, const Sesion& s);
+
+private:
+    bool otroTributario(const QString& codigo);
+    Conexion& c_;
+};
+
+} // namespace lib

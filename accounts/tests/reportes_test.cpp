@@ -1,0 +1,100 @@
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "accounts/conceptos.h"
+#include "accounts/regimenes.h"
+#include "accounts/terceros.h"
+#include "accounts/tests/datos_prueba.h"
+#include "reportes/imprimir.h"
+#include "services/sesion.h"
+#include "testkit/prueba.h"
+
+using namespace lib;
+
+// The third-party sheet and the regime and concept lists render to PDF
+// with the company header.
+class PruebaReportesTerceros : public QObject {
+    Q_OBJECT
+    Conexion c{QStringLiteral("prueba-reportes-terceros")};
+
+    // The PDF's text (empty when pdftotext is not installed).
+    QString aPdf(const char* layout, const SentenciaReporte& s, const char* nombre)
+    {
+        Recordset r = c.consultar(s.sql, s.parametros);
+        if (r.cantidad() == 0)
+            return QStringLiteral("<sin filas>");
+        const QString pdf = prueba::carpetaTemporal() + QLatin1Char('/') + QLatin1String(nombre);
+        ReporteAPdf(CarpetaReportesPredeterminada() + QLatin1Char('/') + QLatin1String(layout), r, pdf);
+        QFile f(pdf);
+        if (!f.open(QIODevice::ReadOnly) || f.read(5) != "%PDF-")
+            return QStringLiteral("<no es PDF>");
+        const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (programa.isEmpty())
+            return QString();
+        QProcess p;
+        p.start(programa, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+private slots:
+    void init()
+    {
+        prueba::abrirBaseDeTerceros(c);
+        Sesion& s = sesion();
+        s.NombreEmpresaActual = QStringLiteral("COMERCIAL LIBRANTA");
+        s.CodigoEmpresaEncabezado = QStringLiteral("J-1");
+        s.TelefonoEmpresaActual = QStringLiteral("0212-5550000");
+        s.DireccionEmpresaActual = QStringLiteral("AV. URDANETA");
+        s.MatrizActual = QStringLiteral("J-1");
+        s.NombreMatrizActual = QStringLiteral("COMERCIAL LIBRANTA");
+        s.EtiquetaIDEmpresa = QStringLiteral("RIF");
+    }
+    void cleanup()
+    {
+        Mensajes::modoNormal();
+        c.cerrar();
+    }
+
+    void tercero_regimenes_y_conceptos_a_pdf()
+    {
+        DatosTercero d = prueba::tercero(QStringLiteral("G-20000303"), QStringLiteral("SENIAT"));
+        d.TipoPersona = tercero::Natural;
+        d.TipoRegimen = QStringLiteral("2");
+        d.Tributario = true;
+        QVERIFY(Terceros(c).guardar(d, true));
+        const SentenciaReporte st = Terceros::reporte(QStringLiteral("G-20000303"), sesion());
+        const Recordset fila = c.consultar(st.sql, st.parametros);
+        QCOMPARE(fila.columnas(), 7 + 10); // short header, no tax-id label
+        QCOMPARE(fila.indiceColumna(QStringLiteral("NombreIDEmpresa")), -1);
+        QString t = aPdf("crpTercero.rpt", st, "tercero.pdf");
+        if (!t.isEmpty()) {
+            for (const char* esperado : {"COMERCIAL LIBRANTA", "AV. URDANETA", "G-20000303", "SENIAT", "NATURAL", "ESPECIAL",
+                                         "Tercero Tributario"})
+                QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
+        }
+
+        t = aPdf("crpTablas.rpt", Regimenes::reporte(sesion()), "regimenes.pdf");
+        if (!t.isEmpty()) {
+            for (const char* esperado : {"COMERCIAL LIBRANTA", "RIF: J-1", "REGIMEN", "ORDINARIO", "ESPECIAL"})
+                QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
+            QVERIFY(t.indexOf(QStringLiteral("ORDINARIO")) < t.indexOf(QStringLiteral("ESPECIAL"))); // code order
+        }
+
+        DatosConcepto k;
+        k.Codigo = QStringLiteral("001");
+        k.Descripcion = QStringLiteral("Honorarios profesionales");
+        k.CuentaRetencionPJ = k.CuentaRetencionPN = QStringLiteral("2101001");
+        QVERIFY(Conceptos(c).guardar(k, true));
+        t = aPdf("crpTablas.rpt", Conceptos::reporte(sesion()), "conceptos.pdf");
+        if (!t.isEmpty()) {
+            for (const char* esperado : {"COMERCIAL LIBRANTA", "CONCEPTOS DE RETENCIÓN", "Honorarios profesionales"})
+                QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
+            QVERIFY(!t.contains(QStringLiteral("NINGUNO")));
+        }
+    }
+};
+
+LIBRANTA_DB_TEST(PruebaReportesTerceros)
+#include "reportes_test.moc"
