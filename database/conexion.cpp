@@ -592,8 +592,16 @@ void Conexion::iniciarTransaccion()
     if (enTransaccion_)
         throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Ya hay una transacción abierta"));
     QSqlDatabase d = db();
-    if (!d.transaction())
+    if (motor_ == Motor::SQLite) {
+        // A deferred BEGIN takes the write lock only at the first write; a
+        // transaction that reads first then fails busy at once instead of
+        // waiting. IMMEDIATE waits for the lock (busy timeout) up front.
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw traducirError(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (!d.transaction()) {
         throw traducirError(d.lastError(), QStringLiteral("BEGIN"));
+    }
     enTransaccion_ = true;
 }
 
