@@ -39,6 +39,7 @@ public:
         if (archivo)
             zip_fclose(archivo);
     }
+    bool isSequential() const override { return true; }
     // Reading came to an end that was not sound (short, long or bad CRC).
     bool danada() const { return !archivo && !sana; }
 
