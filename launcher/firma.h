@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace lib {
 
 inline QString extensionFirma() { return QStringLiteral(".sig"); }
@@ -22,6 +24,10 @@ ParClaves generarClaves();
 QByteArray firmarDatos(const QByteArray& datos, const QByteArray& secretaBase64);
 // True only for a well-formed key and signature that verify `datos`.
 bool verificarFirma(const QByteArray& datos, const QByteArray& firmaBase64, const QByteArray& publicaBase64);
+// The same check over everything `datos` yields from where it stands, read
+// in blocks: an archive of any size is verified without being held in
+// memory. False as well when reading fails.
+bool verificarFirma(QIODevice& datos, const QByteArray& firmaBase64, const QByteArray& publicaBase64);
 // The public half of a secret key (base64); empty when malformed.
 QByteArray publicaDeSecreta(const QByteArray& secretaBase64);
 

@@ -138,7 +138,10 @@ void FormPrincipal::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (act->corridaEnCurso()) {
+        // The update is abandoned; the run closes the window, which starts
+        // the installed program.
         escPendiente = true;
+        act->abandonar();
         return;
     }
     if (!act->ventanaCerrada())

@@ -1,8 +1,9 @@
 #pragma once
 // The launcher's window: the progress of one update run. The run starts
 // when the window is first activated; closing the window starts the main
-// program; Esc ends the launcher without starting it (once a run under way
-// has returned).
+// program. Esc during a run abandons the update (the download under way is
+// cut) and the installed program is started; Esc after a run that stopped
+// ends the launcher without starting it.
 
 #include <QWidget>
 

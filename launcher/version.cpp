@@ -1,5 +1,9 @@
 #include "launcher/version.h"
 
+#include "launcher/archivos.h"
+#include "launcher/hashes.h"
+
+#include <QBuffer>
 #include <QFile>
 
 namespace lib {
@@ -50,6 +54,31 @@ std::optional<Version> leerArchivoVersion(const QString& ejecutable)
         return std::nullopt;
     const QString linea = QString::fromUtf8(f.readLine(256));
     return interpretarVersion(linea);
+}
+
+std::optional<Version> versionDeEjecutable(const QString& ejecutable, const QString& digesto)
+{
+    QFile f(ejecutable + extensionVersion());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    const auto version = interpretarVersion(QString::fromUtf8(f.readLine(256)));
+    const QString declarado = QString::fromUtf8(f.readLine(256)).trimmed();
+    if (!version || declarado.isEmpty())
+        return version;
+    const QString propio = digesto.isEmpty() ? CheckSum(ejecutable) : digesto;
+    if (!digestosIguales(propio, declarado))
+        return std::nullopt;
+    return version;
+}
+
+bool escribirArchivoVersion(const QString& ejecutable, const Version& version, const QString& digesto)
+{
+    QByteArray texto = version.texto().toLatin1() + '\n' + digesto.toLatin1() + '\n';
+    QBuffer b(&texto);
+    b.open(QIODevice::ReadOnly);
+    return escribirAtomico(b, texto.size(), ejecutable + extensionVersion(),
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                               | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 } // namespace lib

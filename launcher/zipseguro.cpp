@@ -2,7 +2,6 @@
 
 #include "launcher/archivos.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,35 +28,69 @@ bool esEnlace(zip_t* z, zip_uint64_t i)
     return ((atributos >> 16) & S_IFMT) == S_IFLNK;
 }
 
-QByteArray leerEntrada(zip_t* z, zip_uint64_t i, bool* ok)
+// One entry of an archive as a device that inflates as it is read. A read
+// fails once more than the entry's announced size comes out; the end of the
+// entry is reported only when its size and CRC were right.
+class EntradaZip : public QIODevice {
+public:
+    EntradaZip(zip_file_t* f, zip_uint64_t tam) : archivo(f), tamano(tam) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    ~EntradaZip() override
+    {
+        if (archivo)
+            zip_fclose(archivo);
+    }
+    bool isSequential() const override { return true; }
+    // Reading came to an end that was not sound (short, long or bad CRC).
+    bool danada() const { return !archivo && !sana; }
+
+protected:
+    qint64 readData(char* datos, qint64 maximo) override
+    {
+        if (!archivo)
+            return sana ? 0 : -1;
+        const zip_int64_t n = zip_fread(archivo, datos, zip_uint64_t(maximo));
+        if (n < 0 || (leidos += zip_uint64_t(qMax<zip_int64_t>(n, 0))) > tamano)
+            return terminar(false);
+        if (n == 0)
+            return terminar(leidos == tamano);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 terminar(bool bien)
+    {
+        // zip_fclose reports a CRC mismatch of the entry.
+        sana = zip_fclose(archivo) == 0 && bien;
+        archivo = nullptr;
+        return sana ? 0 : -1;
+    }
+    zip_file_t* archivo;
+    zip_uint64_t tamano;
+    zip_uint64_t leidos = 0;
+    bool sana = false;
+};
+
+QFileDevice::Permissions permisosExtraido()
 {
-    *ok = false;
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+}
+
+ResultadoZip extraerEntrada(zip_t* z, zip_uint64_t i, const QString& carpeta)
+{
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return {};
+    if (zip_stat_index(z, i, 0, &st) != 0)
+        return ResultadoZip::Invalido;
     zip_file_t* f = zip_fopen_index(z, i, 0);
     if (!f)
-        return {};
-    QByteArray datos;
-    char bloque[65536];
-    for (;;) {
-        const zip_int64_t n = zip_fread(f, bloque, sizeof bloque);
-        if (n < 0) {
-            zip_fclose(f);
-            return {};
-        }
-        if (n == 0)
-            break;
-        datos.append(bloque, qsizetype(n));
-        if (zip_uint64_t(datos.size()) > st.size) {
-            zip_fclose(f);
-            return {};
-        }
-    }
-    // zip_fclose reports a CRC mismatch of the entry.
-    *ok = zip_fclose(f) == 0 && zip_uint64_t(datos.size()) == st.size;
-    return datos;
+        return ResultadoZip::Invalido;
+    EntradaZip entrada(f, st.size);
+    const QString destino = carpeta + QLatin1Char('/') + QString::fromUtf8(zip_get_name(z, i, ZIP_FL_ENC_GUESS));
+    const bool escrito = escribirAtomico(entrada, qint64(st.size), destino, permisosExtraido());
+    if (escrito)
+        return ResultadoZip::Correcto;
+    return entrada.danada() ? ResultadoZip::Invalido : ResultadoZip::Escritura;
 }
 
 } // namespace
@@ -71,7 +104,7 @@ bool nombreEntradaSeguro(const QString& nombre)
     return !piezas.contains(QStringLiteral(".."));
 }
 
-ResultadoZip extraerZip(const QString& archivoZip, const QString& carpeta, const QStringList& nombres)
+ResultadoZip extraerZip(const QString& archivoZip, const QString& carpeta, const QStringList& nombres, qint64 limite)
 {
     for (const QString& n : nombres)
         QFile::remove(carpeta + QLatin1Char('/') + n);
@@ -99,15 +132,17 @@ ResultadoZip extraerZip(const QString& archivoZip, const QString& carpeta, const
         }
     }
     for (zip_uint64_t i : elegidas) {
-        bool ok = false;
-        QByteArray datos = leerEntrada(z.get(), i, &ok);
-        if (!ok)
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             return ResultadoZip::Invalido;
-        QBuffer b(&datos);
-        b.open(QIODevice::ReadOnly);
-        const QString destino = carpeta + QLatin1Char('/') + QString::fromUtf8(zip_get_name(z.get(), i, ZIP_FL_ENC_GUESS));
-        if (!escribirAtomico(b, datos.size(), destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser))
-            return ResultadoZip::Escritura;
+        if (limite < 0 || st.size > zip_uint64_t(limite))
+            return ResultadoZip::Excesivo;
+    }
+    for (zip_uint64_t i : elegidas) {
+        const auto r = extraerEntrada(z.get(), i, carpeta);
+        if (r != ResultadoZip::Correcto)
+            return r;
     }
     return ResultadoZip::Correcto;
 }

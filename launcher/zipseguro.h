@@ -12,6 +12,7 @@ enum class ResultadoZip {
     Invalido,   // not a zip archive, or damaged
     Inseguro,   // an entry with an absolute path, a ".." piece, or a link
     Escritura,  // an extracted file could not be written
+    Excesivo,   // an entry to extract is larger than the limit
 };
 
 // True when an entry name is safe to extract: relative, without "..",
@@ -22,8 +23,9 @@ bool nombreEntradaSeguro(const QString& nombre);
 // the archive's root) into `carpeta`. The archive is checked whole first:
 // when it is not valid, or any entry is unsafe, nothing is written. Those
 // names are removed from `carpeta` before, so that only what this archive
-// holds can be found there afterwards.
-ResultadoZip extraerZip(const QString& archivoZip, const QString& carpeta, const QStringList& nombres);
+// holds can be found there afterwards. Each entry goes to disk as it is
+// inflated, and none may expand to more than `limite` bytes.
+ResultadoZip extraerZip(const QString& archivoZip, const QString& carpeta, const QStringList& nombres, qint64 limite);
 
 // Writes `archivoZip` with the files `rutas` at its root (by file name);
 // `ejecutables` marks which of them carry the run bit.

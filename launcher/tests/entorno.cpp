@@ -8,6 +8,8 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 #include <QtTest/QtTest>
 
 #include "launcher/archivos.h"
@@ -90,10 +92,29 @@ void ServidorHttp::atender(QTcpSocket* s)
         return;
     }
     const QByteArray cuerpo = f.readAll();
-    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\nContent-Length: "
-             + QByteArray::number(cuerpo.size()) + "\r\n\r\n");
+    QByteArray cabecera("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n");
+    if (m != Modo::SinLargo)
+        cabecera += "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n";
+    s->write(cabecera + "\r\n");
+    if (m == Modo::Goteo)
+        return gotear(s, cuerpo);
     s->write(m == Modo::Truncar ? cuerpo.left(cuerpo.size() / 2) : cuerpo);
     s->disconnectFromHost();
+}
+
+void ServidorHttp::gotear(QTcpSocket* s, const QByteArray& cuerpo)
+{
+    auto* reloj = new QTimer(s);
+    auto enviados = std::make_shared<qsizetype>(0);
+    connect(reloj, &QTimer::timeout, s, [s, cuerpo, enviados, reloj] {
+        if (*enviados >= cuerpo.size()) {
+            reloj->stop();
+            s->disconnectFromHost();
+            return;
+        }
+        s->write(cuerpo.mid((*enviados)++, 1));
+    });
+    reloj->start(pausaGoteo);
 }
 
 const lib::ParClaves& clavesPrueba()
@@ -102,11 +123,13 @@ const lib::ParClaves& clavesPrueba()
     return par;
 }
 
-void escribirPrograma(const QString& ruta, const QString& version, const QString& salida)
+void escribirPrograma(const QString& ruta, const QString& version, const QString& salida, qint64 relleno)
 {
     QFile f(ruta);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("#!/bin/sh\necho " + salida.toUtf8() + "\n");
+    if (relleno > 0)
+        f.write("exit 0\n" + QByteArray(relleno, '#'));
     f.close();
     QVERIFY(f.setPermissions(lib::permisosEjecutable()));
     QFile v(ruta + QStringLiteral(".version"));
@@ -132,16 +155,16 @@ Instalacion::Instalacion()
     servidor = std::make_unique<ServidorHttp>(web());
 }
 
-void Instalacion::instalar(const QString& programa, const QString& version, const QString& salida)
+void Instalacion::instalar(const QString& programa, const QString& version, const QString& salida, qint64 relleno)
 {
-    escribirPrograma(app() + programa, version, salida);
+    escribirPrograma(app() + programa, version, salida, relleno);
 }
 
-void Instalacion::publicar(const QString& programa, const QString& version, const QString& salida)
+void Instalacion::publicar(const QString& programa, const QString& version, const QString& salida, qint64 relleno)
 {
     const QString fuente = raiz.path() + QStringLiteral("/fuente/");
     QDir().mkpath(fuente);
-    escribirPrograma(fuente + programa, version, salida);
+    escribirPrograma(fuente + programa, version, salida, relleno);
     QString error;
     QVERIFY2(lib::publicarPrograma(fuente + programa, web(), clavesPrueba().secreta, &error), qPrintable(error));
 }
@@ -156,6 +179,14 @@ void Instalacion::escribirIni(const QByteArray& clave, int esperaMs)
     s.setValue(QStringLiteral("RutaArcAct"), app() + QStringLiteral("Actualizacion"));
     s.setValue(QStringLiteral("ClavePublica"), QString::fromLatin1(clave));
     s.setValue(QStringLiteral("EsperaDescarga"), esperaMs);
+    s.setValue(QStringLiteral("LimiteDescarga"), 1);
+    s.setValue(QStringLiteral("PlazoDescarga"), 10000);
+}
+
+void Instalacion::ajustar(const QString& clave, const QVariant& valor)
+{
+    QSettings s(app() + QStringLiteral("launcher.ini"), QSettings::IniFormat);
+    s.setValue(QStringLiteral("FormPrincipal/") + clave, valor);
 }
 
 void Instalacion::escribirWeb(const QString& archivo, const QByteArray& datos)
@@ -192,7 +223,7 @@ QString Instalacion::ejecutar(const QString& programa) const { return ejecutarAr
 QString Instalacion::versionInstalada(const QString& programa) const
 {
     QFile f(app() + programa + QStringLiteral(".version"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readLine()).trimmed() : QString();
 }
 
 QString Instalacion::respaldoDe(const QString& programa) const { return ejecutarArchivo(respaldo() + programa); }

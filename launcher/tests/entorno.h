@@ -3,6 +3,7 @@
 // served by a small HTTP server on 127.0.0.1 that can also misbehave, and
 // doubles of the window and of the message boxes.
 
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <QTcpServer>
@@ -19,7 +20,10 @@ namespace prueba {
 class ServidorHttp : public QObject {
     Q_OBJECT
 public:
-    enum class Modo { Normal, Truncar, Mudo };
+    // Truncar: half the announced body; Mudo: no answer at all; Goteo: the
+    // body one byte every `pausaGoteo` ms; SinLargo: the whole body with no
+    // Content-Length (it ends when the connection closes).
+    enum class Modo { Normal, Truncar, Mudo, Goteo, SinLargo };
     // With `https`, it serves over TLS with a self-signed certificate
     // (certificadoPrueba()).
     explicit ServidorHttp(const QString& carpeta, bool https = false);
@@ -27,8 +31,10 @@ public:
     void modo(const QString& archivo, Modo m) { modos[archivo] = m; }
     void mudo() { todoMudo = true; }
     QStringList pedidos;
+    int pausaGoteo = 100;
 
 private:
+    void gotear(QTcpSocket* s, const QByteArray& cuerpo);
     void atender(QTcpSocket* s);
     QString carpeta;
     bool https;
@@ -47,7 +53,15 @@ struct VistaPrueba : lib::Vista {
     void actividad(const QString& t) override { actividades << t; }
     void versionActual(const QString& t) override { versionActualTexto = t; }
     void nuevaVersion(const QString& t) override { nuevaVersionTexto = t; }
-    void barra(qint64, qint64) override {}
+    // Whether the launcher stayed runnable while its replacement was being
+    // copied (checked at every progress step of that step).
+    bool lanzadorSiempre = true;
+    void barra(qint64, qint64) override
+    {
+        if (actividades.value(actividades.size() - 1) == QLatin1String("Actualizando Actualizador")
+            && !QFileInfo(act->ajustes().MiRuta + act->nombreLanzador()).isExecutable())
+            lanzadorSiempre = false;
+    }
     void cerrar() override
     {
         ++cierres;
@@ -74,11 +88,15 @@ public:
     QString respaldo() const { return app() + QStringLiteral("Bck/"); }
     QString lanzador() const { return app() + QStringLiteral("launcher"); }
 
-    // A program: a shell script that prints `salida`, with its version file.
-    void instalar(const QString& programa, const QString& version, const QString& salida);
+    // A program: a shell script that prints `salida`, with its version file;
+    // `relleno` bytes after its end make it larger.
+    void instalar(const QString& programa, const QString& version, const QString& salida, qint64 relleno = 0);
     // Publishes a release of `programa` into the download folder.
-    void publicar(const QString& programa, const QString& version, const QString& salida);
+    void publicar(const QString& programa, const QString& version, const QString& salida, qint64 relleno = 0);
+    // Downloads limited to 1 MiB and 10 s.
     void escribirIni(const QByteArray& clave = clavesPrueba().publica, int esperaMs = 2000);
+    // One more key of section FormPrincipal.
+    void ajustar(const QString& clave, const QVariant& valor);
     void escribirWeb(const QString& archivo, const QByteArray& datos);
     QByteArray leerWeb(const QString& archivo) const;
 
@@ -88,7 +106,7 @@ public:
 
     // What the installed program prints when run; empty when it cannot run.
     QString ejecutar(const QString& programa) const;
-    QString versionInstalada(const QString& programa) const;
+    QString versionInstalada(const QString& programa) const; // first line of its version file
     QString respaldoDe(const QString& programa) const; // what the backup prints
 
     QTemporaryDir raiz;
@@ -100,7 +118,7 @@ public:
 };
 
 // Writes an executable script printing `salida`.
-void escribirPrograma(const QString& ruta, const QString& version, const QString& salida);
+void escribirPrograma(const QString& ruta, const QString& version, const QString& salida, qint64 relleno = 0);
 QString ejecutarArchivo(const QString& ruta);
 
 } // namespace prueba

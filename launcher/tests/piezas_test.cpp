@@ -1,9 +1,11 @@
 // The pieces of an update run: versions, version texts, digests,
 // signatures and the extraction of archives.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sodium.h>
 #include <zip.h>
 
 #include "launcher/firma.h"
@@ -110,10 +112,72 @@ private slots:
         QVERIFY(!lib::verificarFirma(datos, firma, QByteArray("no es una clave")));
         QCOMPARE(lib::publicaDeSecreta(par.secreta), par.publica);
     }
+
+    // The check over a stream agrees with the library's own check of the
+    // whole message, for signatures that hold and for damaged ones.
+    void firmasEnFlujo_data()
+    {
+        QTest::addColumn<int>("largo");
+        QTest::addColumn<int>("dano"); // 0 none, 1 message, 2 R, 3 S, 4 S + order, 5 key
+        for (int largo : {0, 1, 65536, 200000}) {
+            for (int dano = 0; dano <= 5; ++dano)
+                QTest::addRow("%d bytes, dano %d", largo, dano) << largo << dano;
+        }
+    }
+    void firmasEnFlujo()
+    {
+        QFETCH(int, largo);
+        QFETCH(int, dano);
+        QVERIFY(sodium_init() >= 0);
+        const auto& par = prueba::clavesPrueba();
+        QByteArray datos(largo, '\0');
+        randombytes_buf(datos.data(), size_t(datos.size()));
+        QByteArray firma = QByteArray::fromBase64(lib::firmarDatos(datos, par.secreta));
+        QByteArray publica = par.publica;
+        auto* f = reinterpret_cast<unsigned char*>(firma.data());
+        switch (dano) {
+        case 1:
+            datos.append('x');
+            break;
+        case 2:
+            f[3] ^= 0x01;
+            break;
+        case 3:
+            f[40] ^= 0x01;
+            break;
+        case 4: { // S + L: the same point, a non-canonical scalar
+            static const unsigned char orden[32] = {0xed, 0xd3, 0xf5, 0x5c, 0x1a, 0x63, 0x12, 0x58, 0xd6, 0x9c, 0xf7,
+                                                    0xa2, 0xde, 0xf9, 0xde, 0x14, 0,    0,    0,    0,    0,    0,
+                                                    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x10};
+            unsigned acarreo = 0;
+            for (int i = 0; i < 32; ++i) {
+                acarreo += unsigned(f[32 + i]) + orden[i];
+                f[32 + i] = static_cast<unsigned char>(acarreo & 0xff);
+                acarreo >>= 8;
+            }
+            break;
+        }
+        case 5:
+            publica = lib::generarClaves().publica;
+            break;
+        default:
+            break;
+        }
+        const QByteArray pk = QByteArray::fromBase64(publica);
+        const bool esperada = crypto_sign_verify_detached(f, reinterpret_cast<const unsigned char*>(datos.constData()),
+                                                          quint64(datos.size()), reinterpret_cast<const unsigned char*>(pk.constData()))
+            == 0;
+        QCOMPARE(esperada, dano == 0);
+        QBuffer flujo(&datos);
+        QVERIFY(flujo.open(QIODevice::ReadOnly));
+        QCOMPARE(lib::verificarFirma(flujo, firma.toBase64(), publica), esperada);
+    }
 };
 
 class PruebaZipLanzador : public QObject {
     Q_OBJECT
+
+    static constexpr qint64 kLimite = 1024 * 1024;
 
     static void crear(const QString& ruta, const QList<QPair<QByteArray, QByteArray>>& entradas, bool enlace = false)
     {
@@ -155,7 +219,7 @@ private slots:
         crear(zip, {{"p.version", "9.0.0.0\n"}, {entrada, "/etc/passwd"}}, false);
         if (enlace)
             crear(zip, {{entrada, "/etc/passwd"}}, true);
-        QCOMPARE(lib::extraerZip(zip, dir.filePath(QStringLiteral("sub")), {QStringLiteral("p"), QStringLiteral("p.version")}),
+        QCOMPARE(lib::extraerZip(zip, dir.filePath(QStringLiteral("sub")), {QStringLiteral("p"), QStringLiteral("p.version")}, kLimite),
                  lib::ResultadoZip::Inseguro);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("p"))));
@@ -171,7 +235,7 @@ private slots:
         QVERIFY(viejo.open(QIODevice::WriteOnly));
         viejo.write("9.9.9.9\n");
         viejo.close();
-        QCOMPARE(lib::extraerZip(zip, dir.path(), {QStringLiteral("p"), QStringLiteral("p.version")}), lib::ResultadoZip::Correcto);
+        QCOMPARE(lib::extraerZip(zip, dir.path(), {QStringLiteral("p"), QStringLiteral("p.version")}, kLimite), lib::ResultadoZip::Correcto);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("p"), QStringLiteral("x.zip")}));
         QFile p(dir.filePath(QStringLiteral("p")));
         QVERIFY(p.open(QIODevice::ReadOnly));
@@ -180,7 +244,52 @@ private slots:
         QVERIFY(basura.open(QIODevice::WriteOnly));
         basura.write("PK no");
         basura.close();
-        QCOMPARE(lib::extraerZip(basura.fileName(), dir.path(), {QStringLiteral("p")}), lib::ResultadoZip::Invalido);
+        QCOMPARE(lib::extraerZip(basura.fileName(), dir.path(), {QStringLiteral("p")}, kLimite), lib::ResultadoZip::Invalido);
+    }
+
+    // An entry that inflates past the limit (a small archive of a large
+    // file) is refused before anything is written; one of exactly the
+    // limit goes through.
+    void limite_data()
+    {
+        QTest::addColumn<qint64>("tamano");
+        QTest::addColumn<int>("resultado");
+        QTest::newRow("sobre el limite") << kLimite + 1 << int(lib::ResultadoZip::Excesivo);
+        QTest::newRow("igual al limite") << kLimite << int(lib::ResultadoZip::Correcto);
+    }
+    void limite()
+    {
+        QFETCH(qint64, tamano);
+        QFETCH(int, resultado);
+        QTemporaryDir dir;
+        const QString zip = dir.filePath(QStringLiteral("x.zip"));
+        crear(zip, {{"p", QByteArray(tamano, 'x')}});
+        QVERIFY(QFileInfo(zip).size() < tamano / 100);
+        QCOMPARE(int(lib::extraerZip(zip, dir.path(), {QStringLiteral("p")}, kLimite)), resultado);
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("p"))).size(), resultado == int(lib::ResultadoZip::Correcto) ? tamano : 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), resultado == int(lib::ResultadoZip::Correcto)
+                     ? (QStringList{QStringLiteral("p"), QStringLiteral("x.zip")}) : QStringList{QStringLiteral("x.zip")});
+    }
+
+    // An entry whose data does not match its CRC is refused and leaves
+    // nothing under its name.
+    void crcErroneo()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath(QStringLiteral("x.zip"));
+        crear(zip, {{"p", QByteArray(5000, 'y')}});
+        QFile f(zip);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype crc = bytes.indexOf("PK\x03\x04") + 14; // CRC-32 of the local header
+        bytes[crc] = char(bytes[crc] ^ 0x5a);
+        const qsizetype central = bytes.indexOf("PK\x01\x02") + 16;
+        bytes[central] = char(bytes[central] ^ 0x5a);
+        f.seek(0);
+        f.write(bytes);
+        f.close();
+        QCOMPARE(lib::extraerZip(zip, dir.path(), {QStringLiteral("p")}, kLimite), lib::ResultadoZip::Invalido);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.zip")});
     }
 };
 
