@@ -49,7 +49,8 @@ ParametrosConexion parametros(const QString& base)
 // A fresh migrated database with one numbering row; the connection is open.
 void abrirBase(Conexion& c, const char* etiqueta)
 {
-    const QString nombre = QStringLiteral("bench_numeracion_%1").arg(QLatin1String(etiqueta));
+    static int n = 0; // the library calls each benchmark more than once
+    const QString nombre = QStringLiteral("bench_numeracion_%1_%2").arg(QLatin1String(etiqueta)).arg(++n);
     if (motor() == Motor::PostgreSQL) {
         Conexion admin(QStringLiteral("bench-admin"));
         admin.abrir(parametros(QStringLiteral("postgres")));

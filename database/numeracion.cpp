@@ -15,7 +15,7 @@ ErrorBD errorNumeracion(const QString& texto) { return ErrorBD(TipoErrorBD::Otro
 
 // The statements of one month, built once from the fixed column names.
 struct SentenciasMes {
-    QString aumentar; // adds 1 to the counter in use, below the largest number
+    QString aumentar; // adds 1 to the counter in use, below the largest number, and returns it
     QString leer;     // the counter in use
 };
 
@@ -30,7 +30,8 @@ const SentenciasMes& sentencias(int mes)
                                         "%2 = CASE WHEN Continuo = 1 THEN COALESCE(%2, 0) + 1 ELSE %2 END, "
                                         "%3 = CASE WHEN Continuo = 1 THEN %3 ELSE COALESCE(%3, 0) + 1 END "
                                         "WHERE %4 AND CASE WHEN Continuo = 1 THEN COALESCE(%2, 0) "
-                                        "ELSE COALESCE(%3, 0) END < %5")
+                                        "ELSE COALESCE(%3, 0) END < %5 "
+                                        "RETURNING CASE WHEN Continuo = 1 THEN %2 ELSE %3 END")
                              .arg(kTabla, cont, m, kClave)
                              .arg(kMaximoNumeroComprobante);
             s.leer = QStringLiteral("SELECT CASE WHEN Continuo = 1 THEN %2 ELSE %3 END FROM %1 WHERE %4")
@@ -89,22 +90,22 @@ qint32 InicializarComprobante(Conexion& c, const QString& tipo, const QString& e
 
     const QVariantList clave{T, E, M, ano};
     const SentenciasMes& s = sentencias(mes);
-    int n = c.ejecutar(s.aumentar, clave);
-    if (n == 0) {
+    // One statement raises the counter and hands back its new value.
+    QVariant v = c.valor(s.aumentar, clave);
+    if (!v.isValid()) {
         // No row yet (a type or company newer than the year's rows), or the
         // counter is at the largest number.
         if (!c.valor(s.leer, clave).isValid()) {
             crearFilaSiFalta(c, clave);
-            n = c.ejecutar(s.aumentar, clave);
+            v = c.valor(s.aumentar, clave);
         }
-        if (n == 0)
+        if (!v.isValid())
             throw errorNumeracion(QStringLiteral("El comprobante %1 no tiene más números en %2/%3: el contador llegó a %4")
                                       .arg(T)
                                       .arg(mes)
                                       .arg(ano)
                                       .arg(kMaximoNumeroComprobante));
     }
-    const QVariant v = c.valor(s.leer, clave);
     bool ok = false;
     const qlonglong numero = v.toLongLong(&ok);
     if (!ok || numero < 1 || numero > kMaximoNumeroComprobante)

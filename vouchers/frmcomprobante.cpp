@@ -69,6 +69,11 @@ frmComprobante::frmComprobante(QWidget* padre) : VentanaRegistro(padre)
     // Enter moves on, as Tab does.
     for (QLineEdit* e : {txtCodigo, txtNombre})
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // The name is kept in capitals: shown so when the user leaves the box.
+    connect(txtNombre, &QLineEdit::editingFinished, this, [this] {
+        if (txtNombre->text() != txtNombre->text().toUpper())
+            txtNombre->setText(txtNombre->text().toUpper());
+    });
 }
 
 void frmComprobante::Cargar()

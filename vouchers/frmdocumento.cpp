@@ -58,6 +58,11 @@ frmDocumento::frmDocumento(QWidget* padre) : VentanaRegistro(padre)
     declararControles({txtCodigo, txtNombre, TxtObservacion, chkCompraExcenta, optStatus});
     for (QLineEdit* e : {txtCodigo, txtNombre})
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // The name is kept in capitals: shown so when the user leaves the box.
+    connect(txtNombre, &QLineEdit::editingFinished, this, [this] {
+        if (txtNombre->text() != txtNombre->text().toUpper())
+            txtNombre->setText(txtNombre->text().toUpper());
+    });
 }
 
 void frmDocumento::Cargar()
