@@ -3,6 +3,7 @@
 # throw-away PostgreSQL server.
 set -e
 cd "$(dirname "$0")"
+LIBRANTA_OBJETIVOS="" # every target, test programs included
 . tools/setup.sh
 export QT_QPA_PLATFORM=offscreen
 # pg_virtualenv creates a temporary cluster, exports PG* for it and removes

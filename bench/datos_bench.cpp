@@ -68,7 +68,9 @@ QString baseNueva(const char* etiqueta)
         admin.ejecutar(QStringLiteral("CREATE DATABASE ") + nombre);
     }
     Conexion c(QStringLiteral("bench-crear"));
-    c.abrir(parametros(nombre));
+    ParametrosConexion nueva = parametros(nombre);
+    nueva.crearSiFalta = true;
+    c.abrir(nueva);
     c.ejecutar(QString::fromLatin1(kTabla));
     return nombre;
 }

@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -297,42 +300,121 @@ QSqlDatabase Conexion::db() const { return bd_; }
 
 bool Conexion::abierta() const { return generacion_ > 0 && bd_.isValid() && bd_.isOpen(); }
 
+namespace {
+
+bool enMemoria(const QString& archivo) { return archivo == QLatin1String(":memory:"); }
+
+// Makes sure the SQLite file is there before the driver opens it. A missing
+// file is created only when asked for, owner-only from its first byte; the
+// engine gives its -wal and -shm files the mode of the database file.
+// Returns whether this call created it.
+bool prepararArchivoSqlite(const ParametrosConexion& p)
+{
+    const QString& archivo = p.baseDatos;
+    if (enMemoria(archivo) || QFileInfo::exists(archivo))
+        return false;
+    if (!p.crearSiFalta)
+        throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(),
+                      QStringLiteral("No existe la base de datos %1").arg(QDir::toNativeSeparators(archivo)));
+    QFile f(archivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return true;
+    if (QFileInfo::exists(archivo))
+        return false; // another start created it meanwhile
+    throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(),
+                  QStringLiteral("No se puede crear la base de datos %1: %2").arg(QDir::toNativeSeparators(archivo), f.errorString()));
+}
+
+// Runs a setting statement and returns the first column of its answer
+// (invalid when it answers no row).
+QVariant ordenSesion(QSqlDatabase& d, const QString& sql, const QString& queSeFija)
+{
+    QSqlQuery q(d);
+    if (!q.exec(sql))
+        throw ErrorBD(TipoErrorBD::Otro, q.lastError().nativeErrorCode(),
+                      QStringLiteral("No se pudo fijar %1 en la base de datos %2: %3")
+                          .arg(queSeFija, QDir::toNativeSeparators(d.databaseName()), q.lastError().text().trimmed()),
+                      sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// Sets one SQLite setting and reads it back: the engine ignores a setting
+// it cannot take without a word, so only the read-back tells.
+void fijarAjusteSqlite(QSqlDatabase& d, const QString& ajuste, const QString& valor, const QString& esperado,
+                       const QString& queSeFija)
+{
+    ordenSesion(d, QStringLiteral("PRAGMA %1 = %2").arg(ajuste, valor), queSeFija);
+    const QString leido = ordenSesion(d, QStringLiteral("PRAGMA ") + ajuste, queSeFija).toString().toLower();
+    if (leido != esperado)
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("La base de datos %1 no admite %2 (queda en \"%3\"); no se abre.")
+                          .arg(QDir::toNativeSeparators(d.databaseName()), queSeFija, leido),
+                      QStringLiteral("PRAGMA %1 = %2").arg(ajuste, valor));
+}
+
+void ajustarSqlite(QSqlDatabase& d)
+{
+    fijarAjusteSqlite(d, QStringLiteral("foreign_keys"), QStringLiteral("ON"), QStringLiteral("1"),
+                      QStringLiteral("las claves foráneas"));
+    // The journal mode is a property of the file: an in-memory database
+    // keeps its own and has nothing to lose at a power cut.
+    fijarAjusteSqlite(d, QStringLiteral("journal_mode"), QStringLiteral("WAL"),
+                      enMemoria(d.databaseName()) ? QStringLiteral("memory") : QStringLiteral("wal"),
+                      QStringLiteral("el diario WAL"));
+    // FULL: every commit is synced to disk before it returns (NORMAL syncs
+    // only at checkpoints, so a power cut could undo confirmed work).
+    fijarAjusteSqlite(d, QStringLiteral("synchronous"), QStringLiteral("FULL"), QStringLiteral("2"),
+                      QStringLiteral("la escritura sincrónica completa"));
+}
+
+void fijarParametros(QSqlDatabase& d, const ParametrosConexion& p)
+{
+    d.setDatabaseName(p.baseDatos);
+    if (p.motor == Motor::PostgreSQL) {
+        d.setHostName(p.servidor);
+        if (p.puerto > 0)
+            d.setPort(p.puerto);
+        d.setUserName(p.usuario);
+        d.setPassword(p.clave);
+        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(std::max(1, p.segundosEspera)));
+    } else {
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(1, p.segundosEspera) * 1000));
+    }
+}
+
+void abrirDriver(QSqlDatabase& d)
+{
+    const bool ok = d.open();
+    // The password lives only inside the open driver connection.
+    d.setPassword(QString());
+    if (!ok) {
+        const QSqlError e = d.lastError();
+        throw ErrorBD(TipoErrorBD::ConexionPerdida, e.nativeErrorCode(),
+                      e.text().trimmed().isEmpty() ? QStringLiteral("No se pudo abrir la base de datos") : e.text().trimmed());
+    }
+}
+
+} // namespace
+
 void Conexion::abrir(const ParametrosConexion& p)
 {
     const int nueva = generacion_ + 1;
     const QString nombre = nombre_ + QLatin1Char('#') + QString::number(nueva);
-    {
+    const bool creado = p.motor == Motor::SQLite && prepararArchivoSqlite(p);
+    try {
         QSqlDatabase d = QSqlDatabase::addDatabase(nombreDriver(p.motor), nombre);
-        d.setDatabaseName(p.baseDatos);
-        if (p.motor == Motor::PostgreSQL) {
-            d.setHostName(p.servidor);
-            if (p.puerto > 0)
-                d.setPort(p.puerto);
-            d.setUserName(p.usuario);
-            d.setPassword(p.clave);
-            d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(std::max(1, p.segundosEspera)));
-        } else {
-            d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(1, p.segundosEspera) * 1000));
-        }
-        const bool ok = d.open();
-        // The password lives only inside the open driver connection.
-        d.setPassword(QString());
-        if (!ok) {
-            const QSqlError e = d.lastError();
-            d = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nombre);
-            throw ErrorBD(TipoErrorBD::ConexionPerdida, e.nativeErrorCode(),
-                          e.text().trimmed().isEmpty() ? QStringLiteral("No se pudo abrir la base de datos") : e.text().trimmed());
-        }
-        if (p.motor == Motor::SQLite) {
-            QSqlQuery q(d);
-            q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-            q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-            q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        } else {
-            QSqlQuery q(d);
-            q.exec(QStringLiteral("SET client_min_messages TO warning"));
-        }
+        fijarParametros(d, p);
+        abrirDriver(d);
+        if (p.motor == Motor::SQLite)
+            ajustarSqlite(d);
+        else
+            ordenSesion(d, QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("el nivel de avisos"));
+    } catch (...) {
+        QSqlDatabase::removeDatabase(nombre);
+        // A file created for this open and left empty is not a database.
+        if (creado && QFileInfo(p.baseDatos).size() == 0)
+            QFile::remove(p.baseDatos);
+        throw;
     }
     // Only now does the new connection take the place of the old one.
     cerrar();

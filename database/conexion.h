@@ -29,6 +29,10 @@ struct ParametrosConexion {
     QString usuario;
     QString clave;      // kept only inside the driver connection
     int segundosEspera = 30; // connect timeout
+    // SQLite: create the file (owner-only) when it does not exist. Off, a
+    // missing file is refused: a database is only created when the person
+    // setting up asked for one. The file's folder must exist.
+    bool crearSiFalta = false;
 };
 
 class Conexion {
@@ -43,6 +47,9 @@ public:
 
     // Opens with the given values (set through the driver's setters).
     // Throws ErrorBD on failure; the previous connection, if any, stays open.
+    // SQLite opens only with foreign keys on, the WAL journal and full
+    // synchronous commits (each commit is on disk when it returns); a file
+    // that refuses any of them is not opened.
     void abrir(const ParametrosConexion& p);
     // Opens a new connection and, only when it opened, takes its place.
     void reemplazar(const ParametrosConexion& p) { abrir(p); }

@@ -29,6 +29,11 @@ QString Dialecto::fijarLimiteTiempo() const
     return motor_ == Motor::SQLite ? QString() : QStringLiteral("SELECT set_config('statement_timeout', ?, false)");
 }
 
+QString Dialecto::bloqueoTransaccion() const
+{
+    return motor_ == Motor::SQLite ? QString() : QStringLiteral("SELECT pg_advisory_xact_lock(?)");
+}
+
 QString Dialecto::limite(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
 QString Dialecto::ano(const QString& e) const

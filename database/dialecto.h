@@ -48,6 +48,12 @@ public:
     QString leerLimiteTiempo() const;
     QString fijarLimiteTiempo() const;
 
+    // Inside a transaction: waits for the database-wide lock of one bound
+    // integer key, held until the transaction ends (PostgreSQL's advisory
+    // lock). Empty on SQLite, whose write transactions already hold the
+    // whole file's write lock from their BEGIN.
+    QString bloqueoTransaccion() const;
+
     // Replaces the schema tokens {BLOB}, {TINYINT}, {AUTOID}, {NOW}, {TODAY}
     // in a migration's text.
     QString traducirEsquema(QString sql) const;

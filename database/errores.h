@@ -22,6 +22,10 @@ public:
     const QString& texto() const { return texto_; }
     const QString& sql() const { return sql_; }
     bool esDuplicado() const { return tipo_ == TipoErrorBD::Duplicado; }
+    // The engine gave up waiting for a lock another connection held
+    // (SQLite busy or locked past the busy timeout; PostgreSQL lock
+    // timeout, deadlock or serialization failure).
+    bool esBloqueo() const;
 
 private:
     TipoErrorBD tipo_;

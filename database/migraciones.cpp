@@ -49,23 +49,69 @@ QVector<int> versionesAplicadas(Conexion& c)
     return v;
 }
 
+namespace {
+
+// The key of the schema lock: every workstation migrating one database
+// waits for the same one.
+constexpr qint64 ClaveBloqueoEsquema = 0x4C6962726E7461; // "Librnta"
+
+bool faltaAlguna(const QVector<Migracion>& migraciones, const QVector<int>& hechas)
+{
+    return std::any_of(migraciones.begin(), migraciones.end(), [&](const Migracion& m) { return !hechas.contains(m.version); });
+}
+
+void tomarBloqueoEsquema(Conexion& c)
+{
+    const QString sql = c.dialecto().bloqueoTransaccion();
+    if (!sql.isEmpty())
+        c.ejecutar(sql, {ClaveBloqueoEsquema});
+}
+
+void aplicarUna(Conexion& c, const Migracion& m)
+{
+    try {
+        c.ejecutarGuion(c.dialecto().traducirEsquema(m.sql));
+        c.ejecutar(QStringLiteral("INSERT INTO VERSIONESQUEMA (Version, Nombre, Aplicada) VALUES (?, ?, %1)").arg(c.dialecto().ahora()),
+                   {m.version, m.nombre});
+    } catch (const ErrorBD& e) {
+        throw ErrorBD(e.tipo(), e.codigoNativo(),
+                      QStringLiteral("Error al aplicar la migración %1 (%2): %3").arg(m.version).arg(m.nombre, e.texto()), e.sql());
+    }
+}
+
+// One step of a run, in its own transaction under the schema lock: the
+// applied versions are read again under the lock (another workstation may
+// just have applied some) and the first missing migration is applied.
+// False when none was missing.
+bool aplicarSiguiente(Conexion& c, const QVector<Migracion>& migraciones)
+{
+    Transaccion t(c);
+    tomarBloqueoEsquema(c);
+    crearTablaVersiones(c);
+    const QVector<int> hechas = versionesAplicadas(c);
+    for (const Migracion& m : migraciones) {
+        if (hechas.contains(m.version))
+            continue;
+        aplicarUna(c, m);
+        t.confirmar();
+        return true;
+    }
+    t.confirmar();
+    return false;
+}
+
+} // namespace
+
 int aplicarMigraciones(Conexion& c) { return aplicarMigraciones(c, migracionesDisponibles()); }
 
 int aplicarMigraciones(Conexion& c, const QVector<Migracion>& migraciones)
 {
-    crearTablaVersiones(c);
-    const QVector<int> hechas = versionesAplicadas(c);
+    // Every start but the first finds nothing to do: that needs no lock.
+    if (!faltaAlguna(migraciones, versionesAplicadas(c)))
+        return 0;
     int n = 0;
-    for (const Migracion& m : migraciones) {
-        if (hechas.contains(m.version))
-            continue;
-        Transaccion t(c);
-        c.ejecutarGuion(c.dialecto().traducirEsquema(m.sql));
-        c.ejecutar(QStringLiteral("INSERT INTO VERSIONESQUEMA (Version, Nombre, Aplicada) VALUES (?, ?, %1)").arg(c.dialecto().ahora()),
-                   {m.version, m.nombre});
-        t.confirmar();
+    while (aplicarSiguiente(c, migraciones))
         ++n;
-    }
     return n;
 }
 

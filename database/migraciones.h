@@ -31,7 +31,10 @@ struct Migracion {
 QVector<Migracion> migracionesDisponibles();
 // The versions already applied to the connected database.
 QVector<int> versionesAplicadas(Conexion& c);
-// Applies what is missing; returns how many were applied.
+// Applies what is missing; returns how many were applied. Workstations
+// starting together may run this at once on one database: each migration
+// is applied under a database-wide lock, after reading the applied versions
+// again under it, so each is applied once and the others skip it.
 int aplicarMigraciones(Conexion& c);
 int aplicarMigraciones(Conexion& c, const QVector<Migracion>& migraciones);
 

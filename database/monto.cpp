@@ -1,10 +1,24 @@
 #include "database/monto.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <limits>
 
 namespace lib {
 
+ErrorMonto::ErrorMonto(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+
+void fueraDeRango(const char* operacion)
+{
+    throw ErrorMonto(QStringLiteral("Fuera de rango: %1.").arg(QString::fromUtf8(operacion)));
+}
+
 namespace {
+
+// The widest whole part any text may have: 19 digits hold every 64-bit value
+// (the range is checked exactly afterwards), and the 128-bit arithmetic below
+// has room to spare.
+constexpr int kDigitosEnterosMaximos = 19;
+constexpr Entero128 kMaximo64 = std::numeric_limits<std::int64_t>::max();
 
 Entero128 potencia10(int n)
 {
@@ -61,25 +75,57 @@ std::optional<Partes> partir(const QString& entrada, QChar decimal, QChar miles)
         return std::nullopt;
     if (p.enteros.isEmpty() && p.decimales.isEmpty())
         return std::nullopt;
-    if (p.enteros.size() > 17)
+    while (p.enteros.startsWith(QLatin1Char('0')))
+        p.enteros.remove(0, 1);
+    if (p.enteros.size() > kDigitosEnterosMaximos)
         return std::nullopt;
     return p;
+}
+
+// The value of up to 19 ASCII digits ("" = 0).
+Entero128 valorDigitos(QStringView digitos)
+{
+    Entero128 v = 0;
+    for (const QChar ch : digitos)
+        v = v * 10 + (ch.unicode() - u'0');
+    return v;
+}
+
+// The whole part and the first `decimales` decimals as one integer, the
+// next decimal rounding half away from zero (the sign comes later).
+Entero128 redondeado(const Partes& p, int decimales)
+{
+    const QString dec = p.decimales.leftJustified(decimales + 1, QLatin1Char('0'));
+    Entero128 v = valorDigitos(p.enteros) * potencia10(decimales) + valorDigitos(QStringView(dec).left(decimales));
+    if (dec[decimales] >= QLatin1Char('5'))
+        ++v;
+    return v;
+}
+
+std::int64_t dividir(Entero128 num, Entero128 den, const char* operacion)
+{
+    if (den == 0)
+        throw std::domain_error("División por cero");
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool neg = num < 0;
+    const Entero128 a = neg ? -num : num;
+    Entero128 q = a / den;
+    const Entero128 resto = a % den;
+    if (resto >= den - resto) // half or more: away from zero
+        ++q;
+    if (q > kMaximo64)
+        fueraDeRango(operacion);
+    return static_cast<std::int64_t>(neg ? -q : q);
 }
 
 } // namespace
 
 std::int64_t dividirRedondeando(Entero128 num, Entero128 den)
 {
-    if (den == 0)
-        throw std::domain_error("division by zero");
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const bool neg = num < 0;
-    Entero128 a = neg ? -num : num;
-    Entero128 q = (a * 2 + den) / (den * 2);
-    return static_cast<std::int64_t>(neg ? -q : q);
+    return dividir(num, den, "cociente redondeado");
 }
 
 // ---- Decimal ---------------------------------------------------------------
@@ -91,19 +137,18 @@ std::optional<Decimal> Decimal::parse(const QString& texto)
     auto p = partir(t, QLatin1Char('.'), QChar());
     if (!p)
         return std::nullopt;
-    QString dec = p->decimales;
-    while (dec.size() > 12)
-        dec.chop(1); // beyond the supported scale
-    while (!dec.isEmpty() && dec.endsWith(QLatin1Char('0')))
-        dec.chop(1);
-    bool ok = true;
-    const QString digitos = (p->enteros.isEmpty() ? QStringLiteral("0") : p->enteros) + dec;
-    if (digitos.size() > 18)
+    // The widest scale whose rounded mantissa fits in 64 bits.
+    int escala = int(std::min<qsizetype>(p->decimales.size(), kEscalaMaxima));
+    Entero128 m = redondeado(*p, escala);
+    while (m > kMaximo64 && escala > 0)
+        m = redondeado(*p, --escala);
+    if (m > kMaximo64)
         return std::nullopt;
-    const qlonglong m = digitos.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return Decimal(p->negativo ? -m : m, int(dec.size()));
+    while (escala > 0 && m % 10 == 0) {
+        m /= 10;
+        --escala;
+    }
+    return Decimal(static_cast<std::int64_t>(p->negativo ? -m : m), escala);
 }
 
 std::optional<Decimal> Decimal::desdeVariant(const QVariant& v)
@@ -141,12 +186,14 @@ QString Decimal::toString() const
 
 QString Decimal::toString(int decimales) const
 {
-    std::int64_t m = m_;
-    if (decimales < e_)
-        m = dividirRedondeando(m_, potencia10(e_ - decimales));
-    else
-        m = static_cast<std::int64_t>(m_ * potencia10(decimales - e_));
-    return Decimal(m, decimales).toString();
+    decimales = std::max(decimales, 0);
+    if (decimales < e_) // the rounded mantissa is never wider than the mantissa
+        return Decimal(dividirRedondeando(m_, potencia10(e_ - decimales)), decimales).toString();
+    // More decimals than the scale: zeros appended to the text, no arithmetic.
+    QString s = toString();
+    if (decimales > e_)
+        s += (e_ == 0 ? QStringLiteral(".") : QString()) + QString(decimales - e_, QLatin1Char('0'));
+    return s;
 }
 
 bool Decimal::operator==(const Decimal& o) const
@@ -168,38 +215,57 @@ std::optional<Monto> Monto::parse(const QString& texto, QChar decimal, QChar mil
     auto p = partir(texto, decimal, miles);
     if (!p)
         return std::nullopt;
-    const QString enteros = p->enteros.isEmpty() ? QStringLiteral("0") : p->enteros;
-    bool ok = false;
-    const qlonglong u = enteros.toLongLong(&ok);
-    if (!ok || u > 90000000000000000LL)
-        return std::nullopt;
     // Cents with rounding half away from zero on the remaining decimals.
-    QString dec = p->decimales;
-    Entero128 c = Entero128(u) * 100;
-    if (dec.size() <= 2) {
-        c += dec.leftJustified(2, QLatin1Char('0')).toLongLong();
-    } else {
-        c += dec.left(2).toLongLong();
-        if (dec[2] >= QLatin1Char('5'))
-            c += 1;
-    }
+    const Entero128 c = redondeado(*p, 2);
+    if (c > kMaximoCentimos)
+        return std::nullopt;
     return centimos(static_cast<std::int64_t>(p->negativo ? -c : c));
 }
+
+namespace {
+// A text of a whole count of cents: "1250", "-7", "1250.00".
+std::optional<Monto> centimosDeTexto(const QString& texto)
+{
+    const auto p = partir(texto, QLatin1Char('.'), QChar());
+    if (!p || p->decimales.count(QLatin1Char('0')) != p->decimales.size())
+        return std::nullopt;
+    const Entero128 c = valorDigitos(p->enteros);
+    if (c > Monto::kMaximoCentimos)
+        return std::nullopt;
+    return Monto::centimos(static_cast<std::int64_t>(p->negativo ? -c : c));
+}
+} // namespace
 
 std::optional<Monto> Monto::desdeCentimosVariant(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
-    bool ok = false;
-    const qlonglong c = v.toLongLong(&ok);
-    if (!ok) {
-        // Some drivers hand integers over as text.
-        const qlonglong c2 = v.toString().trimmed().toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        return centimos(c2);
+    if (v.metaType() == QMetaType::fromType<Monto>())
+        return v.value<Monto>();
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        throw ErrorMonto(QStringLiteral("Se esperaba un número entero de céntimos y se recibió %1.")
+                             .arg(v.toString()));
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (v.toULongLong() > qulonglong(kMaximoCentimos))
+            fueraDeRango("céntimos leídos");
+        return centimos(v.toLongLong());
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+        if (v.toLongLong() < -kMaximoCentimos)
+            fueraDeRango("céntimos leídos");
+        return centimos(v.toLongLong());
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return centimosDeTexto(v.toString()); // some drivers hand integers over as text
+    default: {
+        bool ok = false;
+        const qlonglong c = v.toLongLong(&ok);
+        return ok ? std::optional<Monto>(centimos(c)) : std::nullopt;
     }
-    return centimos(c);
+    }
 }
 
 QString Monto::toString() const
@@ -222,19 +288,45 @@ QString Monto::formatear(QChar miles, QChar decimal) const
     return neg ? QLatin1Char('-') + s : s;
 }
 
+Monto Monto::operator+(Monto o) const
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(c_, o.c_, &r) || r < -kMaximoCentimos)
+        fueraDeRango("suma de montos");
+    return centimos(r);
+}
+
+Monto Monto::operator-(Monto o) const
+{
+    std::int64_t r = 0;
+    if (__builtin_sub_overflow(c_, o.c_, &r) || r < -kMaximoCentimos)
+        fueraDeRango("resta de montos");
+    return centimos(r);
+}
+
+Monto Monto::por(std::int64_t n) const
+{
+    std::int64_t r = 0;
+    if (__builtin_mul_overflow(c_, n, &r) || r < -kMaximoCentimos)
+        fueraDeRango("producto de un monto");
+    return centimos(r);
+}
+
+// The 128-bit products below hold any 64-bit amount times any 64-bit
+// mantissa (at most 2^126); only the rounded result can leave the range.
 Monto Monto::por(const Decimal& factor) const
 {
-    return centimos(dividirRedondeando(Entero128(c_) * factor.mantisa(), potencia10(factor.escala())));
+    return centimos(dividir(Entero128(c_) * factor.mantisa(), potencia10(factor.escala()), "producto de un monto"));
 }
 
 Monto Monto::porcentaje(const Decimal& tasa) const
 {
-    return centimos(dividirRedondeando(Entero128(c_) * tasa.mantisa(), potencia10(tasa.escala()) * 100));
+    return centimos(dividir(Entero128(c_) * tasa.mantisa(), potencia10(tasa.escala()) * 100, "porcentaje de un monto"));
 }
 
 Monto Monto::fraccion(std::int64_t num, std::int64_t den) const
 {
-    return centimos(dividirRedondeando(Entero128(c_) * num, den));
+    return centimos(dividir(Entero128(c_) * num, den, "fracción de un monto"));
 }
 
 } // namespace lib

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 namespace lib {
 
@@ -17,13 +18,29 @@ QString rutaArchivoRutaReporte();   // <program>/data/rutareporte.txt
 // Tests: pretend the program lives in this folder (empty = the real one).
 void fijarCarpetaPrograma(const QString& carpeta);
 
+// A settings file that is not plain text: invalid UTF-8 or a control
+// character (NUL, ...) in a line. The text names the file and the line.
+class ArchivoDanado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString texto() const { return QString::fromUtf8(what()); }
+};
+
 // Reads the lines of a settings file (CR LF or LF ends, which are not
-// kept). Throws std::runtime_error when the file cannot be read or has
-// more than `maximo` lines.
+// kept; a leading UTF-8 byte-order mark is skipped). Throws ArchivoDanado
+// for a line that is not valid UTF-8 or holds a control character, and
+// std::runtime_error when the file cannot be read or has more than
+// `maximo` lines.
 QStringList leerLineas(const QString& ruta, int maximo);
-// Writes the lines with CR LF ends, owner-only permissions. Throws
-// std::runtime_error when the file cannot be written.
+// Writes the lines with CR LF ends, owner-only permissions, through a
+// temporary file that replaces the old one only when complete (a failure
+// or a crash mid-write leaves the old file as it was). Creates the missing
+// folders owner-only. Throws std::runtime_error when the file cannot be
+// written.
 void escribirLineas(const QString& ruta, const QStringList& lineas);
+// Creates the folder and its missing parents, owner-only (rwx------);
+// an existing folder is left as it is. False when it cannot.
+bool crearCarpetaPrivada(const QString& carpeta);
 
 // Fill sesion().ConfigServidor (seven elements, the missing ones empty) /
 // sesion().ConfigRutaReporte (one element) from the file; return one more
@@ -36,8 +53,8 @@ int LeerArchivoRutaReporte(const QString& ruta);
 int EscribirArchivoServidor(const QString& ruta, int n);
 int EscribirArchivoRutaReporte(const QString& ruta, int n);
 
-// Makes sure <program>/data exists and creates the file empty (replacing
-// it). Errors are ignored.
+// Makes sure <program>/data exists (owner-only when created) and creates
+// the file empty (replacing it). Errors are ignored.
 void CrearArchivoDatos(const QString& ruta);
 
 } // namespace lib

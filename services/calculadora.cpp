@@ -1,28 +1,263 @@
 #include "services/calculadora.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
+#include <vector>
 
 #include "services/sesion.h"
 
 namespace lib {
 
+// ---------------------------------------------------------------- exact numbers
+
+namespace {
+// Magnitudes as decimal digits, most significant first, no leading zeros,
+// "" = 0. The calculator's numbers stay within a few hundred digits, so
+// schoolbook arithmetic is plenty.
+using Digitos = std::string;
+
+void quitarCerosIzquierda(Digitos& a)
+{
+    const auto i = a.find_first_not_of('0');
+    a.erase(0, i == Digitos::npos ? a.size() : i);
+}
+
+int comparar(const Digitos& a, const Digitos& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+Digitos sumar(const Digitos& a, const Digitos& b)
+{
+    Digitos r;
+    int acarreo = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()) || acarreo; ++i) {
+        int s = acarreo;
+        if (i < a.size())
+            s += a[a.size() - 1 - i] - '0';
+        if (i < b.size())
+            s += b[b.size() - 1 - i] - '0';
+        r.push_back(char('0' + s % 10));
+        acarreo = s / 10;
+    }
+    std::reverse(r.begin(), r.end());
+    quitarCerosIzquierda(r);
+    return r;
+}
+
+// a - b for a >= b.
+Digitos restar(const Digitos& a, const Digitos& b)
+{
+    Digitos r = a;
+    int prestamo = 0;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const std::size_t k = r.size() - 1 - i;
+        int d = r[k] - '0' - prestamo - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        prestamo = d < 0;
+        r[k] = char('0' + (d + 10) % 10);
+    }
+    quitarCerosIzquierda(r);
+    return r;
+}
+
+Digitos multiplicar(const Digitos& a, const Digitos& b)
+{
+    if (a.empty() || b.empty())
+        return {};
+    std::vector<int> r(a.size() + b.size(), 0);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = 0; j < b.size(); ++j)
+            r[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+    for (std::size_t k = r.size() - 1; k > 0; --k) {
+        r[k - 1] += r[k] / 10;
+        r[k] %= 10;
+    }
+    Digitos s;
+    for (int d : r)
+        s.push_back(char('0' + d));
+    quitarCerosIzquierda(s);
+    return s;
+}
+
+// Whole quotient of a / b (b != 0), long division digit by digit.
+Digitos cociente(const Digitos& a, const Digitos& b)
+{
+    Digitos q, resto;
+    for (char c : a) {
+        resto.push_back(c);
+        quitarCerosIzquierda(resto);
+        char d = '0';
+        while (comparar(resto, b) >= 0) {
+            resto = restar(resto, b);
+            ++d;
+        }
+        q.push_back(d);
+    }
+    quitarCerosIzquierda(q);
+    return q;
+}
+
+Digitos conCeros(const Digitos& a, int n) { return a.empty() || n <= 0 ? a : a + Digitos(std::size_t(n), '0'); }
+
+// a / 10^n, truncated.
+Digitos sinUltimos(const Digitos& a, int n)
+{
+    return n <= 0 ? a : int(a.size()) <= n ? Digitos() : a.substr(0, a.size() - std::size_t(n));
+}
+
+// Whole square root, truncated (Newton from above).
+Digitos raizEntera(const Digitos& n)
+{
+    if (n.empty())
+        return {};
+    Digitos x = conCeros("1", int(n.size() + 1) / 2);
+    for (;;) {
+        const Digitos y = cociente(sumar(x, cociente(n, x)), "2");
+        if (comparar(y, x) >= 0)
+            return x;
+        x = y;
+    }
+}
+} // namespace
+
+NumeroExacto::NumeroExacto(bool negativo, std::string digitos, int escala)
+    : negativo_(negativo), digitos_(std::move(digitos)), escala_(escala)
+{
+    normalizar();
+}
+
+void NumeroExacto::normalizar()
+{
+    quitarCerosIzquierda(digitos_);
+    while (escala_ > 0 && !digitos_.empty() && digitos_.back() == '0') {
+        digitos_.pop_back();
+        --escala_;
+    }
+    if (digitos_.empty()) {
+        negativo_ = false;
+        escala_ = 0;
+    }
+}
+
+NumeroExacto NumeroExacto::entero(long long v)
+{
+    const bool neg = v < 0;
+    const unsigned long long a = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    return NumeroExacto(neg, std::to_string(a), 0);
+}
+
+std::optional<NumeroExacto> NumeroExacto::desdeTexto(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^([-+]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    const auto m = forma.match(texto.trimmed());
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return std::nullopt;
+    const QString dec = m.captured(3);
+    return NumeroExacto(m.captured(1) == QLatin1String("-"), (m.captured(2) + dec).toStdString(), int(dec.size()));
+}
+
+QString NumeroExacto::toString() const
+{
+    if (esCero())
+        return QStringLiteral("0");
+    Digitos d = digitos_;
+    if (int(d.size()) <= escala_)
+        d.insert(0, std::size_t(escala_ + 1) - d.size(), '0');
+    if (escala_ > 0)
+        d.insert(d.size() - std::size_t(escala_), 1, '.');
+    return (negativo_ ? QStringLiteral("-") : QString()) + QString::fromStdString(d);
+}
+
+NumeroExacto NumeroExacto::operator-() const { return NumeroExacto(!negativo_, digitos_, escala_); }
+
+NumeroExacto NumeroExacto::operator+(const NumeroExacto& o) const
+{
+    const int e = std::max(escala_, o.escala_);
+    const Digitos a = conCeros(digitos_, e - escala_), b = conCeros(o.digitos_, e - o.escala_);
+    if (negativo_ == o.negativo_)
+        return NumeroExacto(negativo_, sumar(a, b), e);
+    if (comparar(a, b) >= 0)
+        return NumeroExacto(negativo_, restar(a, b), e);
+    return NumeroExacto(o.negativo_, restar(b, a), e);
+}
+
+NumeroExacto NumeroExacto::operator-(const NumeroExacto& o) const { return *this + -o; }
+
+NumeroExacto NumeroExacto::operator*(const NumeroExacto& o) const
+{
+    return NumeroExacto(negativo_ != o.negativo_, multiplicar(digitos_, o.digitos_), escala_ + o.escala_);
+}
+
+bool NumeroExacto::operator<(const NumeroExacto& o) const
+{
+    const NumeroExacto d = *this - o;
+    return d.negativo_;
+}
+
+NumeroExacto NumeroExacto::parteEntera() const
+{
+    return NumeroExacto(negativo_, sinUltimos(digitos_, escala_), 0);
+}
+
+NumeroExacto NumeroExacto::redondeado(int significativas, int decimales) const
+{
+    // Decimals to keep: the significant digits left after the whole part,
+    // or, below 1, after the zeros that follow the point.
+    int guardar = decimales;
+    if (significativas < INT_MAX) {
+        const int enteros = digitosEnteros();
+        const int cerosTrasLaComa = enteros > 0 ? 0 : escala_ - int(digitos_.size());
+        guardar = std::min(guardar, std::max(0, significativas - enteros) + cerosTrasLaComa);
+    }
+    if (escala_ <= guardar)
+        return *this;
+    const int quitar = escala_ - guardar;
+    Digitos d = sinUltimos(digitos_, quitar);
+    const int primero = int(digitos_.size()) - quitar; // the first digit dropped
+    if (primero >= 0 && digitos_[std::size_t(primero)] >= '5') // exact halves away from zero
+        d = sumar(d, "1");
+    return NumeroExacto(negativo_, d, guardar);
+}
+
+NumeroExacto NumeroExacto::dividir(const NumeroExacto& a, const NumeroExacto& b, int significativas, int decimales)
+{
+    // a / b = (A·10^eb) / (B·10^ea). One decimal beyond those kept, truncated,
+    // is all the rounding needs: the digits are an exact prefix.
+    const int t = decimales + 1;
+    const Digitos num = conCeros(a.digitos_, b.escala_ + t);
+    const Digitos den = conCeros(b.digitos_, a.escala_);
+    return NumeroExacto(a.negativo_ != b.negativo_, cociente(num, den), t).redondeado(significativas, decimales);
+}
+
+NumeroExacto NumeroExacto::raiz(int significativas, int decimales) const
+{
+    // sqrt(A / 10^e) · 10^t = sqrt(A · 10^(2t - e)), truncated.
+    const int t = decimales + 1;
+    const int desplazamiento = 2 * t - escala_;
+    const Digitos n = desplazamiento >= 0 ? conCeros(digitos_, desplazamiento) : sinUltimos(digitos_, -desplazamiento);
+    return NumeroExacto(false, raizEntera(n), t).redondeado(significativas, decimales);
+}
+
+// ---------------------------------------------------------------- calculator
+
 namespace {
 // Kept for the whole run: reopening the calculator finds them as they were.
-double gMemoria = 0;
+NumeroExacto gMemoria;
 bool gDecimal = false;
 
 const QString kVacia = QStringLiteral("0,");
 constexpr int kLargoMaximo = 28;
-
 // Regroups a display text: digits before the comma in groups of three,
 // every digit after the comma kept.
 QString reformatear(const QString& s)
@@ -48,11 +283,37 @@ QString reformatear(const QString& s)
 
 struct ErrorAritmetico {};
 
-double comprobar(double v)
+// Every result: at most kDecimalesMaximos decimals, and no more whole digits
+// than kDigitosEnterosMaximos (an overflow).
+NumeroExacto comprobar(const NumeroExacto& v)
 {
-    if (!std::isfinite(v))
+    const NumeroExacto r = v.redondeado(INT_MAX, Calculadora::kDecimalesMaximos);
+    if (r.digitosEnteros() > Calculadora::kDigitosEnterosMaximos)
         throw ErrorAritmetico{};
-    return v;
+    return r;
+}
+
+NumeroExacto cociente(const NumeroExacto& a, const NumeroExacto& b)
+{
+    if (b.esCero())
+        throw ErrorAritmetico{};
+    return comprobar(NumeroExacto::dividir(a, b, Calculadora::kDigitosPantalla, Calculadora::kDecimalesMaximos));
+}
+
+NumeroExacto porcentaje(const NumeroExacto& d, const NumeroExacto& a)
+{
+    static const NumeroExacto centesimo = *NumeroExacto::desdeTexto(QStringLiteral("0.01"));
+    return comprobar(d * a * centesimo);
+}
+
+NumeroExacto factorial(const NumeroExacto& v)
+{
+    const NumeroExacto n = v.parteEntera();
+    const NumeroExacto uno = NumeroExacto::entero(1);
+    NumeroExacto r = uno;
+    for (NumeroExacto i = NumeroExacto::entero(2); i <= n; i = i + uno)
+        r = comprobar(r * i); // stops at the first overflow
+    return r;
 }
 } // namespace
 
@@ -61,46 +322,30 @@ Calculadora::Calculadora() { reiniciar(); }
 void Calculadora::reiniciar()
 {
     pantalla_ = kVacia;
-    acumulador_ = 0;
+    acumulador_ = NumeroExacto();
     pendiente_ = Ninguna;
     nuevoNumero_ = true;
     indicador_ = false;
 }
 
-double Calculadora::memoria() const { return gMemoria; }
+NumeroExacto Calculadora::memoria() const { return gMemoria; }
 
-QString Calculadora::formatear(double v)
+QString Calculadora::formatear(const NumeroExacto& v)
 {
-    if (v == 0)
-        v = 0; // no "-0"
-    QString s;
-    if (std::fabs(v) >= 1e15)
-        s = QString::number(v, 'f', 0);
-    else {
-        s = QString::number(v, 'g', 15);
-        if (s.contains(QLatin1Char('e'))) {
-            s = QString::number(v, 'f', 15);
-            while (s.endsWith(QLatin1Char('0')))
-                s.chop(1);
-        }
-    }
+    QString s = v.toString();
     s.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (s.endsWith(QLatin1Char(',')))
-        s.chop(1);
     return reformatear(s);
 }
 
-double Calculadora::valorDe(const QString& pantalla)
+NumeroExacto Calculadora::valorDe(const QString& pantalla)
 {
     QString t = pantalla;
     t.remove(QLatin1Char('.'));
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0;
+    return NumeroExacto::desdeTexto(t).value_or(NumeroExacto());
 }
 
-void Calculadora::mostrarValor(double v) { pantalla_ = formatear(comprobar(v)); }
+void Calculadora::mostrarValor(const NumeroExacto& v) { pantalla_ = formatear(comprobar(v)); }
 
 void Calculadora::errorAritmetico()
 {
@@ -121,32 +366,24 @@ QString Calculadora::Atras() const
     return reformatear(s);
 }
 
-double Calculadora::Operar(int operacion)
+NumeroExacto Calculadora::Operar(int operacion)
 {
-    const double a = acumulador_;
-    const double d = valorDe(pantalla_);
-    double r = d;
-    if (!nuevoNumero_) {
-        switch (operacion) {
-        case Suma: r = a + d; break;
-        case Resta: r = a - d; break;
-        case Division: if (d == 0) throw ErrorAritmetico{}; r = a / d; break;
-        case Multiplicacion: r = a * d; break;
-        case Porcentaje: r = d * a / 100; break;
-        default: break;
-        }
-        acumulador_ = d;
-    } else {
-        switch (operacion) {
-        case Suma: r = d + a; break;
-        case Resta: r = d - a; break;
-        case Division: if (a == 0) throw ErrorAritmetico{}; r = d / a; break;
-        case Multiplicacion: r = d * a; break;
-        case Porcentaje: r = d * a / 100; break;
-        default: break;
-        }
+    // With a new number pending (a repeated "=") the display comes first.
+    const NumeroExacto d = valorDe(pantalla_);
+    const NumeroExacto x = nuevoNumero_ ? d : acumulador_;
+    const NumeroExacto y = nuevoNumero_ ? acumulador_ : d;
+    NumeroExacto r = d;
+    switch (operacion) {
+    case Suma: r = comprobar(x + y); break;
+    case Resta: r = comprobar(x - y); break;
+    case Division: r = cociente(x, y); break;
+    case Multiplicacion: r = comprobar(x * y); break;
+    case Porcentaje: r = porcentaje(d, acumulador_); break;
+    default: break;
     }
-    return comprobar(r);
+    if (!nuevoNumero_)
+        acumulador_ = d;
+    return r;
 }
 
 void Calculadora::digito(int d)
@@ -174,11 +411,69 @@ void Calculadora::operacion(int codigo)
 {
     // A number typed after "=" starts a new chain instead of being added to
     // the last second operand.
-    if (acumulador_ != 0 && !nuevoNumero_ && !trasIgual_)
+    if (!acumulador_.esCero() && !nuevoNumero_ && !trasIgual_)
         mostrarValor(Operar(pendiente_));
     pendiente_ = codigo;
     acumulador_ = valorDe(pantalla_);
     trasIgual_ = false;
+}
+
+// "sqr", "n!", "1/x" and "%": the display becomes the result.
+void Calculadora::funcion(const QString& k)
+{
+    const NumeroExacto v = valorDe(pantalla_);
+    if (k == QLatin1String("sqr")) {
+        if (v.esNegativo())
+            throw ErrorAritmetico{};
+        mostrarValor(v.raiz(kDigitosPantalla, kDecimalesMaximos));
+    } else if (k == QLatin1String("n!")) {
+        mostrarValor(factorial(v));
+    } else if (k == QLatin1String("1/x")) {
+        mostrarValor(cociente(NumeroExacto::entero(1), v));
+    } else {
+        pendiente_ = Porcentaje;
+        mostrarValor(porcentaje(v, acumulador_));
+    }
+    nuevoNumero_ = true;
+}
+
+void Calculadora::memoriaTecla(const QString& k)
+{
+    if (k == QLatin1String("MC")) {
+        gMemoria = NumeroExacto();
+        indicador_ = false;
+    } else if (k == QLatin1String("MR")) {
+        if (!gMemoria.esCero())
+            pantalla_ = formatear(gMemoria);
+    } else if (k == QLatin1String("MS")) {
+        const NumeroExacto v = valorDe(pantalla_);
+        if (!v.esCero()) {
+            gMemoria = v;
+            indicador_ = true;
+        }
+    } else if (k == QLatin1String("M+")) {
+        if (!gMemoria.esCero())
+            gMemoria = comprobar(gMemoria + valorDe(pantalla_));
+    }
+}
+
+void Calculadora::retroceso()
+{
+    if (nuevoNumero_)
+        return;
+    QString s = pantalla_;
+    if (s.endsWith(QLatin1Char(',')))
+        s.remove(s.size() - 2, 1);
+    else
+        s.chop(1);
+    if (s.isEmpty()) {
+        pantalla_ = kVacia;
+        nuevoNumero_ = true;
+    } else if (s.size() == 1) {
+        pantalla_ = kVacia;
+        gDecimal = false;
+    } else
+        pantalla_ = reformatear(s);
 }
 
 void Calculadora::tecla(const QString& k)
@@ -188,14 +483,12 @@ void Calculadora::tecla(const QString& k)
         const int d = k.toInt(&ok);
         if (ok && k.size() == 1) {
             digito(d);
-            return;
-        }
-        if (k == QLatin1String("C")) {
+        } else if (k == QLatin1String("C")) {
             pantalla_ = kVacia;
             gDecimal = false;
             nuevoNumero_ = true;
             pendiente_ = Ninguna;
-            acumulador_ = 0;
+            acumulador_ = NumeroExacto();
             trasIgual_ = false;
         } else if (k == QLatin1String(",")) {
             if (nuevoNumero_) {
@@ -208,71 +501,20 @@ void Calculadora::tecla(const QString& k)
             const int codigo = k == QLatin1String("+") ? Suma : k == QLatin1String("-") ? Resta : k == QLatin1String("/") ? Division : Multiplicacion;
             operacion(codigo);
             nuevoNumero_ = true;
-        } else if (k == QLatin1String("sqr")) {
-            const double v = valorDe(pantalla_);
-            if (v < 0)
-                throw ErrorAritmetico{};
-            mostrarValor(std::sqrt(v));
-            nuevoNumero_ = true;
         } else if (k == QLatin1String("=")) {
             if (pendiente_ == Ninguna)
                 return;
             mostrarValor(Operar(pendiente_));
             nuevoNumero_ = true;
             trasIgual_ = true;
-        } else if (k == QLatin1String("n!")) {
-            const double v = std::floor(valorDe(pantalla_));
-            double r = 1;
-            for (double i = 2; i <= v; ++i) {
-                r *= i;
-                if (!std::isfinite(r))
-                    throw ErrorAritmetico{};
-            }
-            mostrarValor(r);
-            nuevoNumero_ = true;
-        } else if (k == QLatin1String("1/x")) {
-            const double v = valorDe(pantalla_);
-            if (v == 0)
-                throw ErrorAritmetico{};
-            mostrarValor(1 / v);
-            nuevoNumero_ = true;
-        } else if (k == QLatin1String("%")) {
-            pendiente_ = Porcentaje;
-            mostrarValor(valorDe(pantalla_) * acumulador_ / 100);
-            nuevoNumero_ = true;
-        } else if (k == QLatin1String("MC")) {
-            gMemoria = 0;
-            indicador_ = false;
-        } else if (k == QLatin1String("MR")) {
-            if (gMemoria != 0)
-                pantalla_ = formatear(gMemoria);
-        } else if (k == QLatin1String("MS")) {
-            const double v = valorDe(pantalla_);
-            if (v != 0) {
-                gMemoria = v;
-                indicador_ = true;
-            }
-        } else if (k == QLatin1String("M+")) {
-            if (gMemoria != 0)
-                gMemoria = comprobar(gMemoria + valorDe(pantalla_));
+        } else if (k == QLatin1String("sqr") || k == QLatin1String("n!") || k == QLatin1String("1/x") || k == QLatin1String("%")) {
+            funcion(k);
+        } else if (k == QLatin1String("MC") || k == QLatin1String("MR") || k == QLatin1String("MS") || k == QLatin1String("M+")) {
+            memoriaTecla(k);
         } else if (k == QLatin1String("Retroceso")) {
-            if (nuevoNumero_)
-                return;
-            QString s = pantalla_;
-            if (s.endsWith(QLatin1Char(',')))
-                s.remove(s.size() - 2, 1);
-            else
-                s.chop(1);
-            if (s.isEmpty()) {
-                pantalla_ = kVacia;
-                nuevoNumero_ = true;
-            } else if (s.size() == 1) {
-                pantalla_ = kVacia;
-                gDecimal = false;
-            } else
-                pantalla_ = reformatear(s);
+            retroceso();
         } else if (k == QLatin1String("+/-")) {
-            mostrarValor(valorDe(pantalla_) * -1);
+            mostrarValor(-valorDe(pantalla_));
         }
     } catch (const ErrorAritmetico&) {
         errorAritmetico();
@@ -364,12 +606,15 @@ void frmCalculadora::destello(QPushButton* b)
 {
     if (!b)
         return;
+    QTimer*& t = destellos_[b];
+    if (!t) {
+        t = new QTimer(b);
+        t->setSingleShot(true);
+        t->setInterval(kDuracionDestelloMs);
+        connect(t, &QTimer::timeout, b, [b] { b->setStyleSheet(QStringLiteral("background-color: white;")); });
+    }
     b->setStyleSheet(QStringLiteral("background-color: #3070ff;"));
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    b->setStyleSheet(QStringLiteral("background-color: white;"));
+    t->start(); // a new press of the same button starts its flash again
 }
 
 void frmCalculadora::pulsar(const QString& caption)
@@ -378,16 +623,13 @@ void frmCalculadora::pulsar(const QString& caption)
         close();
         return;
     }
+    calc_.tecla(caption);
+    refrescar();
     QPushButton* b = nullptr;
     for (QPushButton* x : findChildren<QPushButton*>())
         if (x->text() == caption)
             b = x;
-    QPointer<frmCalculadora> vivo(this);
     destello(b);
-    if (!vivo)
-        return;
-    calc_.tecla(caption);
-    refrescar();
     bool aIgual = caption.size() == 1 && caption[0].isDigit();
     aIgual = aIgual || caption.startsWith(QLatin1Char('M')) || caption == QLatin1String("Retroceso") || caption == QLatin1String("+/-");
     if (aIgual)

@@ -11,6 +11,9 @@ const char* const decenas[10] = {"", "", "VEINTI", "TREINTA", "CUARENTA", "CINCU
 const char* const centenas[10] = {"", "CIENTO", "DOSCIENTOS", "TRESCIENTOS", "CUATROCIENTOS", "QUINIENTOS",
                                   "SEISCIENTOS", "SETECIENTOS", "OCHOCIENTOS", "NOVECIENTOS"};
 
+// The whole part is counted in 32-bit groups of millions.
+constexpr Entero128 kTopeEnLetras = Entero128(std::int64_t(1) << 31) * 1000000;
+
 QString L(const char* s) { return QString::fromLatin1(s); }
 
 QString sinBlancosFinales(QString s)
@@ -69,24 +72,41 @@ QString clsNumerosToLetras::entero(std::int64_t n, bool completarUno)
     return texto;
 }
 
-QString clsNumerosToLetras::NroEnLetras(const Monto& monto, bool completarUno) const
+QString clsNumerosToLetras::enLetras(Entero128 centimos, bool completarUno)
 {
-    const bool negativo = monto.esNegativo();
-    const Monto a = monto.abs();
-    QString texto = entero(a.parteEntera(), completarUno);
-    const int centimos = a.parteCentimos();
-    if (centimos > 0)
+    const bool negativo = centimos < 0;
+    const Entero128 a = negativo ? -centimos : centimos;
+    if (a / 100 >= kTopeEnLetras)
+        throw ErrorMonto(QStringLiteral("Desbordamiento: el monto es demasiado grande para escribirlo en letras."));
+    QString texto = entero(static_cast<std::int64_t>(a / 100), completarUno);
+    const int fraccion = int(a % 100);
+    if (fraccion > 0)
         texto = sinBlancosFinales(texto) + QStringLiteral(" CON ")
-            + QString::number(centimos).rightJustified(2, QLatin1Char('0')) + QStringLiteral("/100");
+            + QString::number(fraccion).rightJustified(2, QLatin1Char('0')) + QStringLiteral("/100");
     if (negativo)
         texto = QLatin1Char('(') + texto + QLatin1Char(')');
     return texto;
 }
 
+QString clsNumerosToLetras::NroEnLetras(const Monto& monto, bool completarUno) const
+{
+    return enLetras(monto.centimos(), completarUno);
+}
+
 QString clsNumerosToLetras::NroEnLetras(const Decimal& monto, bool completarUno) const
 {
-    const auto m = Monto::parse(monto.toString(2));
-    return NroEnLetras(m.value_or(Monto()), completarUno);
+    // To cents on 128 bits: a rate-sized value can be far beyond any Monto.
+    Entero128 centimos = monto.mantisa();
+    if (monto.escala() < 2) {
+        for (int i = monto.escala(); i < 2; ++i)
+            centimos *= 10;
+    } else {
+        Entero128 divisor = 1;
+        for (int i = 2; i < monto.escala(); ++i)
+            divisor *= 10;
+        centimos = dividirRedondeando(centimos, divisor);
+    }
+    return enLetras(centimos, completarUno);
 }
 
 QString NroEnLetras(const Monto& monto, bool completarUno)

@@ -39,17 +39,11 @@ int DiasDelMes(int mes, int ano);
 
 // ---- amounts
 
-// A text that is not an amount.
-class ErrorMonto : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
-};
-
 // Reads the amount typed in the user's locale and gives its
 // "##############0.00" form with a point (files, exports, display of plain
 // numbers); `monto` is rewritten in that form with the locale's decimal
 // separator. Empty text gives "0" and leaves `monto` empty. A text that is
-// not a number throws ErrorMonto (never passed on). Values that go into a
+// not a number throws ErrorMonto (database/monto.h; never passed on). Values that go into a
 // statement are bound as Monto, not as this text.
 QString FormatoMonto(QString& monto);
 QString FormatoMonto(const Monto& monto);

@@ -32,21 +32,38 @@
 
 namespace lib {
 
+QString rutaInstanciaUnica(const QString& nombrePrograma)
+{
+    // The user's own runtime folder (owner-only): no other user can create
+    // the lock in our place, and two users of one computer do not block
+    // each other.
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (carpeta.isEmpty())
+        carpeta = QDir::homePath();
+    return carpeta + QLatin1Char('/') + nombrePrograma + QStringLiteral(".lock");
+}
+
 std::unique_ptr<QLockFile> tomarInstanciaUnica(const QString& nombrePrograma)
 {
-    const QString carpeta = QDir::tempPath();
-    auto lock = std::make_unique<QLockFile>(carpeta + QLatin1Char('/') + nombrePrograma + QStringLiteral(".lock"));
+    auto lock = std::make_unique<QLockFile>(rutaInstanciaUnica(nombrePrograma));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return nullptr;
+    if (lock->tryLock(0))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
+        return nullptr; // another copy holds it
+    // The lock cannot be written at all: nothing tells whether another copy
+    // runs, and refusing would keep the user out for no reason.
+    qWarning("No se puede crear el bloqueo %s", qPrintable(rutaInstanciaUnica(nombrePrograma)));
     return lock;
 }
 
-void conectarYMigrar(Conexion& c, const QStringList& config, const QString& datos)
+void conectarYMigrar(Conexion& c, const QStringList& config, const QString& datos, bool crearBase)
 {
-    const ParametrosConexion p = parametrosDeConfig(config, descifrarLineaClave(config.value(4)), datos);
-    if (p.motor == Motor::SQLite)
-        QDir().mkpath(QFileInfo(p.baseDatos).absolutePath());
+    ParametrosConexion p = parametrosDeConfig(config, descifrarLineaClave(config.value(4)), datos);
+    if (p.motor == Motor::SQLite && crearBase) {
+        crearCarpetaPrivada(QFileInfo(p.baseDatos).absolutePath());
+        p.crearSiFalta = true;
+    }
     c.abrir(p);
     aplicarMigraciones(c);
 }
@@ -116,7 +133,15 @@ bool Conectar(const QString& ruta, const QString& datos, const std::function<voi
         mostrarConfiguracion();
         return c.abierta();
     }
-    QStringList config = leerLineas(ruta, LineasArchivoServidor);
+    QStringList config;
+    try {
+        config = leerLineas(ruta, LineasArchivoServidor);
+    } catch (const ArchivoDanado& e) {
+        // Nothing of a damaged file is used: the person fixes the settings.
+        msgExclamacion(e.texto());
+        mostrarConfiguracion();
+        return c.abierta();
+    }
     while (config.size() < LineasArchivoServidor)
         config << QString();
     try {

@@ -17,17 +17,23 @@ class Conexion;
 // The program's entry procedure.
 int Main(int argc, char** argv);
 
-// Holds the per-computer lock of a running copy; null when another copy
-// already runs.
+// Holds the lock of the user's running copy (a lock file in the user's
+// runtime folder); null when another copy already runs.
 std::unique_ptr<QLockFile> tomarInstanciaUnica(const QString& nombrePrograma);
+QString rutaInstanciaUnica(const QString& nombrePrograma);
 
 // Opens `c` from the settings lines and brings its schema up to date.
-// Throws ErrorBD when it does not connect.
-void conectarYMigrar(Conexion& c, const QStringList& config, const QString& carpetaDatos);
+// A missing SQLite file is created (owner-only, in an owner-only folder)
+// only with `crearBase`, when the person setting up asked for a new
+// database; otherwise it is refused. Throws ErrorBD when it does not
+// connect.
+void conectarYMigrar(Conexion& c, const QStringList& config, const QString& carpetaDatos, bool crearBase = false);
 
 // Reads the settings file `ruta` and opens the shared connection; when the
-// file is missing or does not connect (after "...Por Favor intente de
-// nuevo...!") runs `mostrarConfiguracion` (the settings window). Returns
+// file is missing, is damaged (the message names the file and the line)
+// or does not connect (after "...Por Favor intente de nuevo...!"; a named
+// SQLite file that does not exist is such a failure, never a reason to
+// create one) runs `mostrarConfiguracion` (the settings window). Returns
 // whether the connection is open afterwards. A file that cannot be read or
 // has more than seven lines throws std::runtime_error.
 bool Conectar(const QString& ruta, const QString& carpetaDatos, const std::function<void()>& mostrarConfiguracion);

@@ -57,64 +57,119 @@ void AplicarConfiguracion(const QStringList& lineas)
     s.VersionSQL = etiquetaMotor(motorDeConfig(lineas));
 }
 
-bool ConectarInicio(Conexion& c, const DatosServidor& d, const QString& carpeta, const QString& ruta)
+bool confirmarBaseNueva(ParametrosConexion& p)
 {
-    QStringList lineas;
-    try {
-        lineas = lineasServidor(d); // enciphers the password
-        const ParametrosConexion p = parametrosDeDatos(d, carpeta);
-        if (p.motor == Motor::SQLite)
-            QDir().mkpath(QFileInfo(p.baseDatos).absolutePath());
-        c.abrir(p);
-        aplicarMigraciones(c);
-    } catch (const ErrorBD& e) {
-        avisarFallo(e);
+    if (p.motor != Motor::SQLite || QFileInfo::exists(p.baseDatos))
+        return true;
+    if (!msgPregunta(QStringLiteral("No existe la base de datos %1.\rDesea crear una base de datos nueva...?")
+                         .arg(QDir::toNativeSeparators(p.baseDatos))))
         return false;
-    } catch (const std::exception& e) {
-        avisarFallo(e);
-        return false;
-    }
-    AplicarConfiguracion(lineas);
-    CrearArchivoDatos(ruta);
-    EscribirArchivoServidor(ruta, int(lineas.size()));
+    if (!crearCarpetaPrivada(QFileInfo(p.baseDatos).absolutePath()))
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(QFileInfo(p.baseDatos).absolutePath())));
+    p.crearSiFalta = true;
     return true;
 }
 
-ResultadoCambio CambiarServidor(Conexion& c, const DatosServidor& d, const QString& carpeta, const QString& ruta)
+bool ConectarInicio(Conexion& c, const DatosServidor& d, const QString& carpeta, const QString& ruta)
 {
-    const ParametrosConexion p = parametrosDeDatos(d, carpeta);
-    QStringList lineas;
     try {
-        lineas = lineasServidor(d); // enciphers the password
-        // A throw-away connection first: the values connect and the schema is
-        // there before anything of the running session is touched.
-        if (p.motor == Motor::SQLite)
-            QDir().mkpath(QFileInfo(p.baseDatos).absolutePath());
+        const QStringList lineas = lineasServidor(d); // enciphers the password
+        ParametrosConexion p = parametrosDeDatos(d, carpeta);
+        if (!confirmarBaseNueva(p))
+            return false;
+        c.abrir(p);
+        aplicarMigraciones(c);
+        escribirLineas(ruta, lineas);
+        AplicarConfiguracion(lineas);
+        return true;
+    } catch (const ErrorBD& e) {
+        c.cerrar(); // nothing half-done stays open at start-up
+        avisarFallo(e);
+    } catch (const std::exception& e) {
+        c.cerrar();
+        avisarFallo(e);
+    }
+    return false;
+}
+
+namespace {
+
+// A throw-away connection first: the values connect and the schema is
+// there before anything of the running session is touched.
+bool probarConexion(ParametrosConexion& p)
+{
+    try {
+        if (!confirmarBaseNueva(p))
+            return false;
         Conexion prueba;
         prueba.abrir(p);
         aplicarMigraciones(prueba);
         prueba.cerrar();
+        return true;
     } catch (const ErrorBD& e) {
         avisarFallo(e);
-        return ResultadoCambio::FalloPrueba;
+    } catch (const std::exception& e) {
+        avisarFallo(e);
+    }
+    return false;
+}
+
+bool guardarArchivo(const QString& ruta, const QStringList& lineas)
+{
+    try {
+        escribirLineas(ruta, lineas);
+        return true;
+    } catch (const std::exception& e) {
+        avisarFallo(e);
+        return false;
+    }
+}
+
+} // namespace
+
+ResultadoCambio CambiarServidor(Conexion& c, const DatosServidor& d, const QString& carpeta, const QString& ruta)
+{
+    ParametrosConexion p = parametrosDeDatos(d, carpeta);
+    QStringList lineas;
+    try {
+        lineas = lineasServidor(d); // enciphers the password
     } catch (const std::exception& e) {
         avisarFallo(e);
         return ResultadoCambio::FalloPrueba;
     }
+    if (!probarConexion(p))
+        return ResultadoCambio::FalloPrueba;
     if (Mensajes::mostrar({QStringLiteral("Desea cambiar la conexión de la base de datos...?"), QStringLiteral("Información"),
                            Icono::Pregunta, BtnSi | BtnNo, BtnSi}) != BtnSi)
         return ResultadoCambio::Cancelado;
+    // The file first: when it cannot be written nothing has changed yet.
+    QStringList anteriores;
+    bool habia = false;
+    try {
+        anteriores = leerLineas(ruta, LineasArchivoServidor);
+        habia = true;
+    } catch (const std::exception&) {
+    }
+    if (!guardarArchivo(ruta, lineas))
+        return ResultadoCambio::FalloArchivo;
     Sesion& s = sesion();
     BorrarSesion(s.EmpresaActual, s.MatrizActual, s.UsuarioActual);
     try {
         c.reemplazar(p); // the old connection stays when this fails
     } catch (const ErrorBD& e) {
         avisarFallo(e);
+        // The program stays where it was: so does the file.
+        try {
+            if (habia)
+                escribirLineas(ruta, anteriores);
+            else
+                QFile::remove(ruta);
+        } catch (const std::exception&) {
+        }
         return ResultadoCambio::FalloConexion;
     }
     AplicarConfiguracion(lineas);
-    CrearArchivoDatos(ruta);
-    EscribirArchivoServidor(ruta, int(lineas.size()));
     return ResultadoCambio::Cambiado;
 }
 
@@ -246,6 +301,18 @@ void frmConfServidor::elegirAutenticacion()
 }
 
 void frmConfServidor::aceptar()
+{
+    // A slot: nothing may leave it by an exception (Qt's event loop would
+    // end the program). The steps report their own failures.
+    try {
+        conectar();
+    } catch (const std::exception& e) {
+        lblStatusConexion_->clear();
+        msgError(QString::fromUtf8(e.what()));
+    }
+}
+
+void frmConfServidor::conectar()
 {
     const DatosServidor d = datos();
     int campo = 0;

@@ -18,17 +18,23 @@ namespace lib {
 
 class Conexion;
 
+// A SQLite file that does not exist yet: asks whether to create a new
+// database and, on Yes, lets the open create it (its folder owner-only).
+// False on No. Nothing to ask for an existing file or PostgreSQL.
+bool confirmarBaseNueva(ParametrosConexion& p);
+
 // Opens `c` with the values, brings its schema up to date and writes the
 // settings file `ruta`. Reports a failure ("...Por Favor intente de
-// nuevo...!") and returns false.
+// nuevo...!"; the settings file not written is one), leaves `c` closed and
+// returns false.
 bool ConectarInicio(Conexion& c, const DatosServidor& d, const QString& carpetaDatos, const QString& ruta);
 
-enum class ResultadoCambio { FalloPrueba, Cancelado, FalloConexion, Cambiado };
+enum class ResultadoCambio { FalloPrueba, Cancelado, FalloArchivo, FalloConexion, Cambiado };
 // Moves a running program to another database: tries the values on a
 // separate connection (and brings that schema up to date), asks "Desea
-// cambiar la conexión de la base de datos...?", removes the user's session
-// row, switches `c` and writes the file. Until the switch succeeds `c`
-// keeps its connection.
+// cambiar la conexión de la base de datos...?", writes the file, removes
+// the user's session row and switches `c`. Until the switch succeeds `c`
+// keeps its connection (and the file its old values).
 ResultadoCambio CambiarServidor(Conexion& c, const DatosServidor& d, const QString& carpetaDatos, const QString& ruta);
 
 // Session values that follow a saved configuration.
@@ -54,6 +60,7 @@ protected:
     void Cargar() override;
 
 private:
+    void conectar();
     void elegirMotor();
     void elegirAutenticacion();
 

@@ -14,8 +14,26 @@
 
 namespace lib {
 
-bool SesionesUsuario::RegistrarSesion(const QString& empresa, const QString& matriz, const QString& usuario,
-                                      const QString& equipo, const QDate& hoy)
+namespace {
+
+// What the user reads when the database refused a registration.
+Resultado falloRegistro(const ErrorBD& e)
+{
+    // A key refused a registration that raced with ours: the other one
+    // took the company first.
+    if (e.esDuplicado())
+        return Resultado::rechazo(MensajeSesionTomada);
+    const QString causa = e.esBloqueo()
+        ? QStringLiteral("la base de datos está ocupada por otra estación y no se liberó a tiempo")
+        : e.texto();
+    return Resultado::error(
+        QStringLiteral("No se pudo registrar la sesión en la empresa seleccionada: %1\rPor Favor intente de nuevo...!").arg(causa));
+}
+
+} // namespace
+
+Resultado SesionesUsuario::RegistrarSesion(const QString& empresa, const QString& matriz, const QString& usuario,
+                                           const QString& equipo, const QDate& hoy)
 {
     const QString e = normalizarCodigo(empresa), m = normalizarCodigo(matriz), u = normalizarCodigo(usuario);
     const QString pc = equipo.trimmed().toLower();
@@ -27,7 +45,7 @@ bool SesionesUsuario::RegistrarSesion(const QString& empresa, const QString& mat
                            "AND NombreEquipo <> ?"),
             {u, e, m, pc});
         if (otro.isValid())
-            return false;
+            return Resultado::rechazo(MensajeSesionTomada);
         if (trasVerificar)
             trasVerificar();
         // Re-point this computer's row (its date stays), or insert it.
@@ -39,12 +57,9 @@ bool SesionesUsuario::RegistrarSesion(const QString& empresa, const QString& mat
                                        "VALUES (?, ?, ?, ?, ?)"),
                         {e, m, u, hoy, pc});
         t.confirmar();
-        return true;
+        return Resultado::exito();
     } catch (const ErrorBD& err) {
-        // A key refused a registration that raced with ours, or the write
-        // failed: the session is not taken.
-        qWarning("RegistrarSesion: %s", qPrintable(err.texto()));
-        return false;
+        return falloRegistro(err);
     }
 }
 
@@ -194,8 +209,9 @@ bool SeleccionEmpresa::tomarEmpresa(const QStringList& fila)
             abrirPeriodo();
         return true;
     }
-    if (!SesionesUsuario(con()).RegistrarSesion(codigo, matriz, s.UsuarioActual, equipo())) {
-        msgExclamacion(QStringLiteral("¡El usuario ya inicio sesión en la empresa seleccionada!"));
+    const Resultado registro = SesionesUsuario(con()).RegistrarSesion(codigo, matriz, s.UsuarioActual, equipo());
+    if (!registro) {
+        registro.mostrar();
         return false;
     }
     const QString titulo = aplicarEmpresa(s, fila);

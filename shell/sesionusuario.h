@@ -13,20 +13,25 @@
 #include <QVariantList>
 #include <functional>
 
+#include "services/resultado.h"
+
 namespace lib {
 
 class Conexion;
 struct Sesion;
+
+inline const QString MensajeSesionTomada = QStringLiteral("¡El usuario ya inicio sesión en la empresa seleccionada!");
 
 class SesionesUsuario {
 public:
     explicit SesionesUsuario(Conexion& c) : c_(c) {}
 
     // Writes this computer's row for the user and company: re-points the
-    // computer's row, or inserts one. False, and nothing written, when the
-    // user already works in that company on another computer or the write
-    // failed.
-    bool RegistrarSesion(const QString& empresa, const QString& matriz, const QString& usuario,
+    // computer's row, or inserts one. Nothing is written on a refusal: the
+    // user already works in that company on another computer
+    // (MensajeSesionTomada), or the database failed (an error naming the
+    // cause: busy past its wait, connection lost, ...).
+    Resultado RegistrarSesion(const QString& empresa, const QString& matriz, const QString& usuario,
                          const QString& equipo, const QDate& hoy = QDate::currentDate());
     // Deletes every row of that user in that company, whatever the computer.
     void BorrarSesion(const QString& empresa, const QString& matriz, const QString& usuario);

@@ -65,6 +65,7 @@ void abrirBaseNueva(lib::Conexion& c, bool migrar)
     ++g_contador;
     if (p.motor == lib::Motor::SQLite) {
         p.baseDatos = carpetaTemporal() + QStringLiteral("/prueba%1.db").arg(g_contador);
+        p.crearSiFalta = true;
     } else {
         p.servidor = env("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
         p.puerto = env("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the build, the program and the tests need,
 # then configures and builds into ./build. Sourced by run.sh and test.sh.
+# LIBRANTA_OBJETIVOS names the targets to build (separated by blanks);
+# empty or unset builds every target, test programs included.
 set -e
 PAQUETES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql \
 libgl-dev libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev libsqlite3-dev libpq-dev libbenchmark-dev \
@@ -18,4 +20,9 @@ if [ -n "$FALTAN" ]; then
 fi
 JOBS="$(nproc 2>/dev/null || echo 2)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release ${LIBRANTA_CMAKE_ARGS:-}
-cmake --build build -j "$JOBS"
+if [ -n "${LIBRANTA_OBJETIVOS:-}" ]; then
+  # shellcheck disable=SC2086 # one word per target
+  cmake --build build -j "$JOBS" --target $LIBRANTA_OBJETIVOS
+else
+  cmake --build build -j "$JOBS"
+fi

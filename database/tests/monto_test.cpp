@@ -1,8 +1,50 @@
 #include "database/monto.h"
 #include "testkit/prueba.h"
 
+#include <functional>
+
 using lib::Decimal;
+using lib::ErrorMonto;
 using lib::Monto;
+
+namespace {
+constexpr qlonglong kMaximo = Monto::kMaximoCentimos;
+const Monto kTope = Monto::centimos(kMaximo);
+
+// Operations at the edge of the range: those that leave it must throw,
+// those that stay inside must give the exact result.
+struct CasoRango {
+    const char* nombre;
+    std::function<Monto()> operacion;
+    std::optional<qlonglong> centimos; // nullopt: ErrorMonto
+};
+
+const std::vector<CasoRango>& casosRango()
+{
+    static const std::vector<CasoRango> casos = {
+        {"suma desborda", [] { return kTope + Monto::centimos(1); }, std::nullopt},
+        {"suma al tope", [] { return Monto::centimos(kMaximo - 1) + Monto::centimos(1); }, kMaximo},
+        {"resta desborda", [] { return -kTope - Monto::centimos(1); }, std::nullopt},
+        {"resta al tope", [] { return Monto() - kTope; }, -kMaximo},
+        {"mas igual", [] { Monto m = kTope; m += kTope; return m; }, std::nullopt},
+        {"menos igual", [] { Monto m = -kTope; m -= kTope; return m; }, std::nullopt},
+        {"por entero", [] { return Monto::centimos(kMaximo / 2 + 1).por(std::int64_t(2)); }, std::nullopt},
+        {"por entero al tope", [] { return Monto::centimos(kMaximo / 7).por(std::int64_t(7)); }, kMaximo / 7 * 7},
+        {"por entero negativo", [] { return kTope.por(std::int64_t(-1)); }, -kMaximo},
+        {"por decimal", [] { return kTope.por(Decimal(2, 0)); }, std::nullopt},
+        {"por decimal grande", [] { return Monto::centimos(100).por(Decimal(kMaximo, 0)); }, std::nullopt},
+        {"por decimal dentro", [] { return kTope.por(Decimal(5, 1)); }, kMaximo / 2 + 1},
+        {"porcentaje", [] { return kTope.porcentaje(Decimal(200, 0)); }, std::nullopt},
+        {"porcentaje dentro", [] { return kTope.porcentaje(Decimal(100, 0)); }, kMaximo},
+        {"fraccion", [] { return kTope.fraccion(3, 2); }, std::nullopt},
+        {"fraccion dentro", [] { return kTope.fraccion(-kMaximo, kMaximo); }, -kMaximo},
+        {"unidades", [] { return Monto::unidades(kMaximo / 100 + 1); }, std::nullopt},
+        {"centimos sin negacion", [] { return Monto::centimos(std::numeric_limits<std::int64_t>::min()); }, std::nullopt},
+        {"negacion del tope", [] { return -kTope; }, -kMaximo},
+    };
+    return casos;
+}
+} // namespace
 
 class PruebaMonto : public QObject {
     Q_OBJECT
@@ -33,6 +75,14 @@ private slots:
         QTest::newRow("solo signo") << "-" << "." << "" << false << 0LL;
         QTest::newRow("dos puntos") << "1.2.3" << "." << "" << false << 0LL;
         QTest::newRow("sin entero") << ".75" << "." << "" << true << 75LL;
+        QTest::newRow("tope") << "92233720368547758.07" << "." << "" << true << kMaximo;
+        QTest::newRow("tope negativo") << "-92233720368547758.07" << "." << "" << true << -kMaximo;
+        QTest::newRow("tope agrupado") << "92.233.720.368.547.758,07" << "," << "." << true << kMaximo;
+        QTest::newRow("tope mas un centimo") << "92233720368547758.08" << "." << "" << false << 0LL;
+        QTest::newRow("bajo el tope negativo") << "-92233720368547758.08" << "." << "" << false << 0LL;
+        QTest::newRow("redondeo pasa el tope") << "92233720368547758.075" << "." << "" << false << 0LL;
+        QTest::newRow("veinte digitos") << "10000000000000000000" << "." << "" << false << 0LL;
+        QTest::newRow("ceros a la izquierda") << "000000000000000000000012.5" << "." << "" << true << 1250LL;
     }
     void parse()
     {
@@ -92,6 +142,123 @@ private slots:
         const Decimal t = *Decimal::parse(tasa);
         QCOMPARE(Monto::centimos(centimos).porcentaje(t).centimos(), porcentaje);
         QCOMPARE(Monto::centimos(centimos).por(t).centimos(), producto);
+    }
+
+    void rango_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < int(casosRango().size()); ++i)
+            QTest::newRow(casosRango()[i].nombre) << i;
+    }
+    void rango()
+    {
+        QFETCH(int, caso);
+        const CasoRango& c = casosRango()[caso];
+        if (!c.centimos) {
+            QVERIFY_THROWS_EXCEPTION(ErrorMonto, c.operacion());
+            return;
+        }
+        QCOMPARE(c.operacion().centimos(), *c.centimos);
+    }
+
+    void errorNombraLaOperacion()
+    {
+        try {
+            (void)(kTope + kTope);
+            QFAIL("sin error");
+        } catch (const ErrorMonto& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Fuera de rango: suma de montos."));
+        }
+    }
+
+    void decimalParse_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("valor"); // "" = nullopt
+        QTest::newRow("doce decimales") << "0.123456789012" << "0.123456789012";
+        QTest::newRow("decimotercero redondea") << "0.1234567890125" << "0.123456789013";
+        QTest::newRow("negativo redondea lejos del cero") << "-0.1234567890125" << "-0.123456789013";
+        QTest::newRow("bajo la mitad") << "0.1234567890124999" << "0.123456789012";
+        QTest::newRow("redondeo al entero") << "0.9999999999995" << "1";
+        QTest::newRow("diecinueve digitos") << "123456789012.3456789" << "123456789012.3456789";
+        QTest::newRow("decimales que no caben se redondean") << "92233720368547758.075" << "92233720368547758.1";
+        QTest::newRow("tope entero") << "9223372036854775807" << "9223372036854775807";
+        QTest::newRow("sobre el tope") << "9223372036854775808" << "";
+        QTest::newRow("redondeo sobre el tope") << "9223372036854775807.5" << "";
+        QTest::newRow("tope negativo") << "-9223372036854775807" << "-9223372036854775807";
+        QTest::newRow("minimo de 64 bits") << "-9223372036854775808" << "";
+        QTest::newRow("veinte digitos") << "12345678901234567890" << "";
+    }
+    void decimalParse()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, valor);
+        const auto d = Decimal::parse(texto);
+        QCOMPARE(d.has_value(), !valor.isEmpty());
+        if (d)
+            QCOMPARE(d->toString(), valor);
+    }
+
+    void decimalTexto_data()
+    {
+        QTest::addColumn<qlonglong>("mantisa");
+        QTest::addColumn<int>("escala");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("10^17 a dos decimales") << 100000000000000000LL << 0 << 2 << "100000000000000000.00";
+        QTest::newRow("tope a cuatro decimales") << kMaximo << 0 << 4 << "9223372036854775807.0000";
+        QTest::newRow("tope negativo con escala") << -kMaximo << 3 << 6 << "-9223372036854775.807000";
+        QTest::newRow("redondeo negativo") << -15LL << 1 << 0 << "-2";
+        QTest::newRow("tope redondeado") << kMaximo << 12 << 2 << "9223372.04";
+        QTest::newRow("sin cambio") << 375LL << 3 << 3 << "0.375";
+    }
+    void decimalTexto()
+    {
+        QFETCH(qlonglong, mantisa);
+        QFETCH(int, escala);
+        QFETCH(int, decimales);
+        QFETCH(QString, texto);
+        QCOMPARE(Decimal(mantisa, escala).toString(decimales), texto);
+    }
+
+    void escalaFueraDeRango()
+    {
+        QVERIFY_THROWS_EXCEPTION(ErrorMonto, Decimal(1, 13));
+        QVERIFY_THROWS_EXCEPTION(ErrorMonto, Decimal(1, -1));
+    }
+
+    void centimosDeVariant_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("resultado"); // cents, "nulo" or "error"
+        QTest::newRow("entero") << QVariant(1250LL) << "1250";
+        QTest::newRow("int") << QVariant(-7) << "-7";
+        QTest::newRow("monto") << QVariant::fromValue(Monto::centimos(33)) << "33";
+        QTest::newRow("texto entero") << QVariant(QStringLiteral(" 1250 ")) << "1250";
+        QTest::newRow("texto con ceros decimales") << QVariant(QStringLiteral("1250.00")) << "1250";
+        QTest::newRow("texto tope") << QVariant(QStringLiteral("9223372036854775807")) << "9223372036854775807";
+        QTest::newRow("texto fraccionario") << QVariant(QStringLiteral("12.5")) << "nulo";
+        QTest::newRow("texto sobre el tope") << QVariant(QStringLiteral("9223372036854775808")) << "nulo";
+        QTest::newRow("letras") << QVariant(QStringLiteral("abc")) << "nulo";
+        QTest::newRow("nulo") << QVariant() << "nulo";
+        QTest::newRow("coma flotante fraccionaria") << QVariant(12.5) << "error";
+        QTest::newRow("coma flotante entera") << QVariant(1250.0) << "error";
+        QTest::newRow("float") << QVariant(2.0f) << "error";
+        QTest::newRow("sin signo sobre el tope") << QVariant(std::numeric_limits<qulonglong>::max()) << "error";
+        QTest::newRow("minimo de 64 bits") << QVariant(std::numeric_limits<qlonglong>::min()) << "error";
+    }
+    void centimosDeVariant()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, resultado);
+        if (resultado == QLatin1String("error")) {
+            QVERIFY_THROWS_EXCEPTION(ErrorMonto, Monto::desdeCentimosVariant(valor));
+            return;
+        }
+        const auto m = Monto::desdeCentimosVariant(valor);
+        QCOMPARE(m.has_value(), resultado != QLatin1String("nulo"));
+        if (m)
+            QCOMPARE(m->centimos(), resultado.toLongLong());
     }
 
     void decimales()

@@ -49,6 +49,26 @@ private slots:
         QTest::newRow("cadena de operaciones") << "2 * 3 + 4 * 5 =" << "50,";
         QTest::newRow("numero nuevo tras igual") << "2 + 3 = 4 + 1 =" << "5,";
         QTest::newRow("borrar") << "2 + 3 C" << "0,";
+        // Exact decimal arithmetic: what a binary floating point got wrong.
+        QTest::newRow("resta de billones con centimos")
+            << "1 0 0 0 0 0 0 0 0 0 0 0 0 , 0 7 - 1 0 0 0 0 0 0 0 0 0 0 0 0 =" << "0,07";
+        QTest::newRow("suma de 14 digitos con centimos")
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 , 5 6 + 0 , 0 1 =" << "12.345.678.901.234,57";
+        QTest::newRow("producto de 20 digitos") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 * 9 ="
+                                                << "11.111.111.011.111.111.101,";
+        QTest::newRow("porcentaje exacto") << "9 9 9 9 9 9 9 9 9 9 9 9 9 9 , 9 9 + 1 %" << "999.999.999.999,9999";
+        QTest::newRow("division exacta") << "1 / 8 =" << "0,125";
+        QTest::newRow("division redondeada a la pantalla") << "2 / 3 =" << "0,666666666666666666667";
+        QTest::newRow("division negativa redondeada") << "2 +/- / 3 =" << "-0,666666666666666666667";
+        QTest::newRow("division de un numero pequeno") << "1 / 3 0 0 0 =" << "0,000333333333333333333333";
+        QTest::newRow("division grande conserva el entero")
+            << "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 / 3 =" << "33.333.333.333.333.333.333,3";
+        QTest::newRow("reciproco de tres") << "3 1/x" << "0,333333333333333333333";
+        QTest::newRow("raiz de dos") << "2 sqr" << "1,4142135623730950488";
+        QTest::newRow("raiz de un decimal") << "0 , 0 4 sqr" << "0,2";
+        QTest::newRow("factorial exacto") << "2 5 n!" << "15.511.210.043.330.985.984.000.000,";
+        QTest::newRow("factorial desborda") << "1 7 1 n!" << "Error";
+        QTest::newRow("cero sin signo") << "5 +/- + 5 =" << "0,";
     }
     void secuencias()
     {
@@ -74,23 +94,23 @@ private slots:
     {
         Calculadora c;
         c.teclas(QStringLiteral("M+ MS"));           // nothing to store: display 0
-        QCOMPARE(c.memoria(), 0.0);
+        QCOMPARE(c.memoria().toString(), QStringLiteral("0"));
         QVERIFY(!c.indicadorMemoria());
         c.teclas(QStringLiteral("7 M+"));            // M+ with an empty memory adds nothing
-        QCOMPARE(c.memoria(), 0.0);
+        QCOMPARE(c.memoria().toString(), QStringLiteral("0"));
         c.teclas(QStringLiteral("MS"));
-        QCOMPARE(c.memoria(), 7.0);
+        QCOMPARE(c.memoria().toString(), QStringLiteral("7"));
         QVERIFY(c.indicadorMemoria());
         c.teclas(QStringLiteral("C 3 M+ C MR"));
         QCOMPARE(c.pantalla(), QStringLiteral("10,"));
         // A new calculator (the window opened again) keeps the memory, without "M".
         Calculadora otra;
-        QCOMPARE(otra.memoria(), 10.0);
+        QCOMPARE(otra.memoria().toString(), QStringLiteral("10"));
         QVERIFY(!otra.indicadorMemoria());
         otra.teclas(QStringLiteral("MR + 1 ="));
         QCOMPARE(otra.pantalla(), QStringLiteral("11,"));
         otra.tecla(QStringLiteral("MC"));
-        QCOMPARE(otra.memoria(), 0.0);
+        QCOMPARE(otra.memoria().toString(), QStringLiteral("0"));
         otra.teclas(QStringLiteral("C 4 MR"));       // an empty memory recalls nothing
         QCOMPARE(otra.pantalla(), QStringLiteral("4,"));
     }
@@ -101,6 +121,67 @@ private slots:
         c.teclas(QStringLiteral("1 2 , 5"));
         QCOMPARE(c.Atras(), QStringLiteral("12,"));
         QCOMPARE(c.pantalla(), QStringLiteral("12,5"));
+    }
+
+    // Keys arrive from the window system faster than a flash lasts: each one
+    // is applied when it arrives, in order.
+    void teclas_a_ritmo_data()
+    {
+        QTest::addColumn<int>("pausaMs");
+        QTest::addColumn<QString>("teclas"); // "\n" = Enter
+        QTest::addColumn<QString>("pantalla");
+        QTest::newRow("sin pausa") << 0 << "123456" << "123.456,";
+        QTest::newRow("40 ms") << 40 << "123456" << "123.456,";
+        QTest::newRow("operacion sin pausa") << 0 << "12.5*4\n" << "50,";
+        QTest::newRow("operacion a 40 ms") << 40 << "987-654\n" << "333,";
+    }
+    void teclas_a_ritmo()
+    {
+        QFETCH(int, pausaMs);
+        QFETCH(QString, teclas);
+        QFETCH(QString, pantalla);
+        frmCalculadora* w = crearCalculadora();
+        w->show();
+        w->pulsar(QStringLiteral("C"));
+        auto* texto = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        for (int i = 0; i < teclas.size(); ++i) {
+            const QChar ch = teclas[i];
+            const int tecla = ch == QLatin1Char('\n') ? Qt::Key_Return
+                : ch.isDigit()                      ? Qt::Key_0 + ch.digitValue()
+                : ch == QLatin1Char('.')            ? Qt::Key_Period
+                : ch == QLatin1Char('*')            ? Qt::Key_Asterisk
+                                                    : Qt::Key_Minus;
+            const QString t = ch == QLatin1Char('\n') ? QString() : QString(ch);
+            // Posted like the window system's own events, not sent directly.
+            const auto enviar = [w, tecla, t] {
+                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, t));
+                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier, t));
+            };
+            if (pausaMs == 0)
+                enviar();
+            else
+                QTimer::singleShot(i * pausaMs, w, enviar);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(texto->text(), pantalla, 5000);
+        QTest::qWait(pausaMs + 2 * frmCalculadora::kDuracionDestelloMs); // every flash over
+        QCOMPARE(texto->text(), pantalla);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void el_destello_no_retrasa_la_tecla()
+    {
+        frmCalculadora* w = crearCalculadora();
+        w->show();
+        w->pulsar(QStringLiteral("C"));
+        auto* boton = w->findChild<QPushButton*>(QStringLiteral("Command3_7"));
+        QTest::keyClick(w, Qt::Key_7);
+        // Applied at once, while the button still shows its flash.
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("7,"));
+        QVERIFY(!boton->styleSheet().contains(QStringLiteral("white")));
+        QTRY_VERIFY(boton->styleSheet().contains(QStringLiteral("white")));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void ventana_y_teclado()

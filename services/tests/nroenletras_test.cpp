@@ -142,6 +142,43 @@ private slots:
         QCOMPARE(NroEnLetras(m("7.5")), QStringLiteral("SIETE CON 50/100"));
     }
 
+    // The whole part counts in 32-bit groups of millions: beyond, an
+    // overflow error, never wrong words or CERO.
+    void fuera_de_rango_data()
+    {
+        QTest::addColumn<QString>("monto");
+        QTest::addColumn<bool>("esMonto"); // a Monto, else a Decimal
+        QTest::addColumn<bool>("desborda");
+        QTest::newRow("ultimo que cabe") << "2147483647999999.99" << true << false;
+        QTest::newRow("ultimo que cabe negativo") << "-2147483647999999.99" << true << false;
+        QTest::newRow("primero que no cabe") << "2147483648000000" << true << true;
+        QTest::newRow("primero que no cabe negativo") << "-2147483648000000" << true << true;
+        QTest::newRow("tope del monto") << "92233720368547758.07" << true << true;
+        QTest::newRow("decimal que cabe") << "2147483647999999.994" << false << false;
+        QTest::newRow("decimal que redondea fuera") << "2147483647999999.995" << false << true;
+        QTest::newRow("decimal 10^17") << "100000000000000000" << false << true;
+        QTest::newRow("decimal tope") << "9223372036854775807" << false << true;
+        QTest::newRow("decimal tope negativo") << "-9223372036854775807" << false << true;
+    }
+    void fuera_de_rango()
+    {
+        QFETCH(QString, monto);
+        QFETCH(bool, esMonto);
+        QFETCH(bool, desborda);
+        const clsNumerosToLetras n;
+        const auto escribir = [&] {
+            return esMonto ? n.NroEnLetras(*Monto::parse(monto)) : n.NroEnLetras(*Decimal::parse(monto));
+        };
+        if (desborda) {
+            QVERIFY_THROWS_EXCEPTION(ErrorMonto, escribir());
+            return;
+        }
+        const QString t = escribir();
+        const auto leido = leerPalabras(t);
+        QVERIFY2(leido.has_value(), qPrintable(t));
+        QCOMPARE(*leido, Monto::parse(monto)->centimos());
+    }
+
     void todo_el_rango_se_lee_de_vuelta()
     {
         QRandomGenerator g(20261216);

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     try {
         const QStringList config = lib::leerLineas(carpeta + QStringLiteral("/srvsql.txt"), lib::LineasArchivoServidor);
         lib::Conexion c(QStringLiteral("initdb"));
-        lib::conectarYMigrar(c, config, carpeta);
+        lib::conectarYMigrar(c, config, carpeta, true); // a set-up tool: a new SQLite file is asked for
         if (lib::hayUsuarios(c)) {
             std::fprintf(stderr, "La base de datos ya tiene usuarios; no se crea el administrador.\n");
             return 0;

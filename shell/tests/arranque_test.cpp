@@ -1,6 +1,8 @@
 #include <QLockFile>
+#include <QStandardPaths>
 
 #include "services/claves.h"
+#include "services/mensajes.h"
 #include "shell/arranque.h"
 #include "shell/configservidor.h"
 #include "testkit/prueba.h"
@@ -44,6 +46,42 @@ private slots:
         escribirLineas(ruta, {});
         QCOMPARE(leerLineas(ruta, 7), QStringList());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, leerLineas(ruta + QStringLiteral(".no"), 7));
+    }
+
+    void archivo_danado_data()
+    {
+        // 0 = a sound file, else the line the refusal names
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<int>("linea");
+        QTest::newRow("utf-8 invalido") << QByteArray("conta\xff\xfe.db\r\n\r\n0\r\n") << 1;
+        QTest::newRow("nul") << QByteArray("libranta.db\0otra.db\r\n", 21) << 1;
+        QTest::newRow("control en la linea 3") << QByteArray("a.db\r\n\r\n0\x01\r\n") << 3;
+        QTest::newRow("retorno suelto") << QByteArray("a.db\rb.db\r\n") << 1;
+        QTest::newRow("utf-8 partido al final") << QByteArray("a.db\r\n\r\n\r\nana\xc3") << 4;
+        QTest::newRow("marca de orden y eñe") << QByteArray("\xef\xbb\xbf" "contabilidad \xc3\xb1.db\r\n\r\n0\r\n") << 0;
+    }
+    void archivo_danado()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(int, linea);
+        const QString ruta = prueba::carpetaTemporal() + QStringLiteral("/danado-%1.txt").arg(QTest::currentDataTag());
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        f.close();
+        if (linea == 0) {
+            QCOMPARE(leerLineas(ruta, LineasArchivoServidor).value(0), QStringLiteral("contabilidad ñ.db"));
+            return;
+        }
+        try {
+            leerLineas(ruta, LineasArchivoServidor);
+            QFAIL("a damaged file was read");
+        } catch (const ArchivoDanado& e) {
+            QVERIFY2(e.texto().startsWith(QStringLiteral("El archivo %1 está dañado: la línea %2 ")
+                                              .arg(QDir::toNativeSeparators(ruta))
+                                              .arg(linea)),
+                     qPrintable(e.texto()));
+        }
     }
 
     void motor_de_la_linea_seis_data()
@@ -92,12 +130,44 @@ private slots:
         QVERIFY(!tomarInstanciaUnica(nombre));
         primera.reset();
         QVERIFY(tomarInstanciaUnica(nombre));
+        // The lock is the user's own: whatever sits under that name in the
+        // shared temporary folder blocks nothing.
+        QVERIFY(rutaInstanciaUnica(nombre).startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/')));
+        const QString compartida = QDir::tempPath() + QLatin1Char('/') + nombre + QStringLiteral(".lock");
+        QVERIFY(QDir().mkpath(compartida));
+        auto otra = tomarInstanciaUnica(nombre);
+        QDir(compartida).removeRecursively();
+        QVERIFY(otra);
+        QVERIFY(QFileInfo::exists(rutaInstanciaUnica(nombre)));
     }
 };
 
 class PruebaArranque : public QObject {
     Q_OBJECT
+
+    static QFileDevice::Permissions ajenos()
+    {
+        return QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    }
+    // A data folder of its own for one case.
+    static QString carpetaNueva(const QString& nombre)
+    {
+        return prueba::carpetaTemporal() + QLatin1Char('/') + nombre + QLatin1Char('-') + prueba::nombreMotor();
+    }
+    static void escribir(const QString& ruta, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
 private slots:
+    void initTestCase() { Mensajes::modoPrueba(); }
+    void init() { Mensajes::limpiarRegistro(); }
+    void cleanup() { Conexion::principal().cerrar(); }
+
     void base_nueva_y_administrador()
     {
         Conexion c(QStringLiteral("prueba-arranque"));
@@ -113,16 +183,56 @@ private slots:
         QCOMPARE(c.valor(QStringLiteral("SELECT CodGrupo FROM USUARIOGRUPO WHERE CodUsuario = 'ADMIN'")).toString(), QStringLiteral("SISTEMAS"));
     }
 
-    void nuevo_archivo_sqlite_se_crea()
+    void nuevo_archivo_sqlite_solo_si_se_pide()
     {
         if (prueba::motor() != Motor::SQLite)
             QSKIP("SQLite only");
-        const QString datos = prueba::carpetaTemporal() + QStringLiteral("/datos-nuevos");
+        const QString datos = carpetaNueva(QStringLiteral("datos-nuevos"));
+        const QStringList config{QStringLiteral("sub/libranta.db"), QString(), QString(), QString(), QString(), QStringLiteral("SQLITE")};
         Conexion c(QStringLiteral("prueba-nuevo"));
-        conectarYMigrar(c, {QStringLiteral("sub/libranta.db"), QString(), QString(), QString(), QString(), QStringLiteral("SQLITE")}, datos);
-        QVERIFY(QFileInfo::exists(datos + QStringLiteral("/sub/libranta.db")));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, conectarYMigrar(c, config, datos));
+        QVERIFY(!QFileInfo::exists(datos));
+        conectarYMigrar(c, config, datos, true); // libranta-initdb's way
+        const QString archivo = datos + QStringLiteral("/sub/libranta.db");
+        QVERIFY(QFileInfo::exists(archivo));
         QVERIFY(c.existeTabla(QStringLiteral("PERIODO")));
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM OPCIONES")).toInt(), 10);
+        // owner-only: the folders, the file and the engine's side files
+        for (const QString& p : {datos, datos + QStringLiteral("/sub"), archivo, archivo + QStringLiteral("-wal"), archivo + QStringLiteral("-shm")}) {
+            QVERIFY2(QFileInfo::exists(p), qPrintable(p));
+            QVERIFY2((QFile::permissions(p) & ajenos()) == QFileDevice::Permissions(), qPrintable(p));
+        }
+    }
+
+    void archivo_danado_no_abre_nada()
+    {
+        // Invalid UTF-8 in the database line: refused with the file and the
+        // line named, nothing created beside the real database, and the
+        // settings window opens.
+        const QString datos = carpetaNueva(QStringLiteral("datos-danados"));
+        const QString ruta = datos + QStringLiteral("/srvsql.txt");
+        escribir(ruta, "libranta\xe9.db\r\n\r\n0\r\n\r\n\r\nSQLITE\r\n");
+        int ventanas = 0;
+        QVERIFY(!Conectar(ruta, datos, [&] { ++ventanas; }));
+        QCOMPARE(ventanas, 1);
+        QCOMPARE(Mensajes::ultimoTexto(),
+                 QStringLiteral("El archivo %1 está dañado: la línea 1 no es texto UTF-8 válido.").arg(QDir::toNativeSeparators(ruta)));
+        QCOMPARE(QDir(datos).entryList(QDir::Files), QStringList{QStringLiteral("srvsql.txt")});
+    }
+
+    void base_nombrada_que_falta_es_un_error()
+    {
+        if (prueba::motor() != Motor::SQLite)
+            QSKIP("SQLite only");
+        const QString datos = carpetaNueva(QStringLiteral("datos-sin-base"));
+        const QString ruta = datos + QStringLiteral("/srvsql.txt");
+        escribir(ruta, "contabilidad.db\r\n\r\n0\r\n\r\n\r\nSQLITE\r\n");
+        int ventanas = 0;
+        QVERIFY(!Conectar(ruta, datos, [&] { ++ventanas; }));
+        QCOMPARE(ventanas, 1);
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existe la base de datos %1\rPor Favor intente de nuevo...!")
+                                               .arg(QDir::toNativeSeparators(datos + QStringLiteral("/contabilidad.db"))));
+        QVERIFY(!QFileInfo::exists(datos + QStringLiteral("/contabilidad.db")));
     }
 };
 

@@ -1,3 +1,7 @@
+#include <latch>
+#include <thread>
+#include <vector>
+
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
@@ -72,18 +76,110 @@ private slots:
     {
         // Two computers race for the same user and company: the second one
         // registers between the first one's check and its write.
+        // (On SQLite the second one waits for the first one's write lock,
+        // which it holds until the second one gives up.)
         Conexion otra(QStringLiteral("prueba-sesiones-2"));
-        otra.abrir(prueba::ultimosParametros());
+        ParametrosConexion p = prueba::ultimosParametros();
+        p.segundosEspera = 1;
+        otra.abrir(p);
         SesionesUsuario a(c), b(otra);
         bool segundo = false;
         a.trasVerificar = [&] {
-            segundo = b.RegistrarSesion(QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("ANA"), QStringLiteral("pc-2"));
+            segundo = b.RegistrarSesion(QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("ANA"), QStringLiteral("pc-2")).ok();
         };
-        const bool primero = a.RegistrarSesion(QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("ANA"), QStringLiteral("pc-1"));
+        const Resultado r = a.RegistrarSesion(QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("ANA"), QStringLiteral("pc-1"));
+        const bool primero = r.ok();
+        if (!primero) // its key refused it: the other computer took the company
+            QCOMPARE(r.mensaje(), MensajeSesionTomada);
         QVERIFY2(primero != segundo, "both or neither computer took the company");
         QCOMPARE(filas(QStringLiteral("Usuario = 'ANA'")), 1);
         QVERIFY(!c.enTransaccion());
         otra.cerrar();
+    }
+
+    void sesiones_simultaneas()
+    {
+        // Eight computers take sessions of different users at once, over
+        // and over, each on its own connection: none is refused.
+        constexpr int Equipos = 8, Vueltas = 15;
+        const QList<QPair<QString, QString>> empresas{{"J1", "J1"}, {"S1", "J1"}, {"J2", "J2"}};
+        std::latch salida(Equipos);
+        std::vector<QStringList> rechazos(Equipos);
+        std::vector<std::thread> hilos;
+        for (int i = 0; i < Equipos; ++i)
+            hilos.emplace_back([&, i] {
+                Conexion propia;
+                try {
+                    propia.abrir(prueba::ultimosParametros());
+                } catch (const ErrorBD& e) {
+                    rechazos[i] << e.texto();
+                    salida.count_down();
+                    return;
+                }
+                SesionesUsuario s(propia);
+                salida.arrive_and_wait();
+                for (int v = 0; v < Vueltas; ++v) {
+                    const auto& [empresa, matriz] = empresas[(i + v) % empresas.size()];
+                    const Resultado r = s.RegistrarSesion(empresa, matriz, QStringLiteral("U%1").arg(i), QStringLiteral("pc-%1").arg(i));
+                    if (!r)
+                        rechazos[i] << r.mensaje();
+                }
+                propia.cerrar();
+            });
+        for (auto& h : hilos)
+            h.join();
+        QStringList todos;
+        for (const QStringList& r : rechazos)
+            todos << r;
+        QVERIFY2(todos.isEmpty(), qPrintable(QStringLiteral("%1 refused: %2").arg(todos.size()).arg(todos.value(0))));
+        QCOMPARE(filas(QStringLiteral("Usuario LIKE 'U%'")), Equipos);
+    }
+
+    void registro_fallido_nombra_la_causa()
+    {
+        // Another computer holds the table past this one's wait: the user
+        // reads that the database is busy, not that someone holds the
+        // company.
+        QStringList j1;
+        {
+            Recordset r = c.consultar(sqlEmpresas(true));
+            QVERIFY(r.buscar(QStringLiteral("Codigo"), QStringLiteral("J1")));
+            for (int i = 0; i < r.columnas(); ++i)
+                j1 << r.valor(i).toString();
+        }
+        ParametrosConexion p = prueba::ultimosParametros();
+        p.segundosEspera = 1;
+        Conexion espera(QStringLiteral("prueba-sesiones-espera"));
+        espera.abrir(p);
+        if (prueba::motor() == Motor::PostgreSQL)
+            espera.ejecutar(QStringLiteral("SET lock_timeout = '500ms'"));
+        SeleccionEmpresa& sel = SeleccionEmpresa::principal();
+        sel.conexion = &espera;
+        sel.nombreEquipo = [] { return QStringLiteral("pc-1"); };
+        sel.abrirNodo = [](const QString&) {};
+        sel.ponerEstado = [](const QString&) {};
+        sel.ponerTitulo = [](const QString&) {};
+        {
+            Transaccion ocupada(c); // SQLite: the write lock from BEGIN
+            if (prueba::motor() == Motor::PostgreSQL)
+                c.ejecutar(QStringLiteral("LOCK TABLE SESIONUSUARIO IN ACCESS EXCLUSIVE MODE"));
+            QVERIFY(!sel.tomarEmpresa(j1));
+        }
+        QVERIFY2(Mensajes::ultimoTexto().startsWith(QStringLiteral("No se pudo registrar la sesión en la empresa seleccionada: "
+                                                                    "la base de datos está ocupada")),
+                 qPrintable(Mensajes::ultimoTexto()));
+        QCOMPARE(Mensajes::registrados().last().icono, Icono::Critico);
+        QVERIFY(sesion().EmpresaActual.isEmpty());
+        QCOMPARE(filas(), 0);
+        // Freed: the same choice goes through.
+        QVERIFY(sel.tomarEmpresa(j1));
+        QCOMPARE(sesion().EmpresaActual, QStringLiteral("J1"));
+        // A lost connection says so.
+        espera.cerrar();
+        const Resultado r = SesionesUsuario(espera).RegistrarSesion(QStringLiteral("S1"), QStringLiteral("J1"), QStringLiteral("ANA"),
+                                                                     QStringLiteral("pc-1"));
+        QCOMPARE(r.tipo(), Resultado::Tipo::Error);
+        QVERIFY2(r.mensaje().contains(QStringLiteral("No hay conexión con la base de datos")), qPrintable(r.mensaje()));
     }
 
     void empresas_concedidas()
