@@ -12,6 +12,8 @@ namespace prueba {
 
 inline void sembrarCatalogos(lib::Conexion& c)
 {
+    // Only these three voucher types (a fresh database seeds the fixed ones).
+    c.ejecutar(QStringLiteral("DELETE FROM COMPROBANTE"));
     for (const char* t : {"001", "002", "099"})
         c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre) VALUES (?, ?)"),
                    {QLatin1String(t), QStringLiteral("TIPO ") + QLatin1String(t)});

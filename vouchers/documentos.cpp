@@ -1,0 +1,90 @@
+#include "vouchers/documentos.h"
+
+#include "database/conexion.h"
+#include "services/sesion.h"
+#include "vouchers/codigos.h"
+
+namespace lib {
+
+namespace {
+const QString kDuplicado = QStringLiteral("Registro duplicado!.");
+const QString kNoSeGuardaron = QStringLiteral("Registros no se guardaron!");
+} // namespace
+
+const ListaColumnas<DatosDocumento>& columnasDocumento()
+{
+    using L = ListaColumnas<DatosDocumento>;
+    static const L l(QStringLiteral("DOCUMENTO"), {
+                                                      L::clave("Codigo", &DatosDocumento::Codigo),
+                                                      L::campo("Nombre", &DatosDocumento::Nombre),
+                                                      L::campo("Observacion", &DatosDocumento::Observacion),
+                                                      L::campo("CompraExcenta", &DatosDocumento::CompraExcenta),
+                                                      L::campo("Status", &DatosDocumento::Status),
+                                                  });
+    return l;
+}
+
+Resultado Documentos::guardar(const DatosDocumento& datos, bool nuevo)
+{
+    DatosDocumento d = datos;
+    d.Codigo = normalizarCodigo(datos.Codigo.trimmed());
+    d.Nombre = datos.Nombre.trimmed().toUpper().left(kLargoNombre);
+    d.Observacion = datos.Observacion.trimmed().toUpper().left(kLargoObservacion);
+    d.CompraExcenta = datos.CompraExcenta ? 1 : 0;
+    d.Status = datos.Status ? 1 : 0;
+    if (d.Codigo.isEmpty() || d.Codigo.size() > kLargoCodigo)
+        return Resultado::rechazo(QStringLiteral("¡El campo no debe estar vacío!"), QStringLiteral("txtCodigo"),
+                                  QStringLiteral("Error"));
+    try {
+        if (nuevo)
+            columnasDocumento().insertar(c_, d);
+        else if (columnasDocumento().actualizar(c_, d) != 1)
+            return Resultado::error(kNoSeGuardaron);
+        return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        return Resultado::error(e.esDuplicado() ? kDuplicado : kNoSeGuardaron);
+    }
+}
+
+bool Documentos::eliminar(const QString& codigo)
+{
+    try {
+        return c_.ejecutar(QStringLiteral("DELETE FROM DOCUMENTO WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0;
+    } catch (const ErrorBD&) {
+        return false;
+    }
+}
+
+std::optional<int> Documentos::status(const QString& codigo)
+{
+    const QVariant v =
+        c_.valor(QStringLiteral("SELECT Status FROM DOCUMENTO WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+QString Documentos::sqlBusqueda()
+{
+    return QStringLiteral("SELECT Codigo,Nombre,Observacion,CompraExcenta,Status FROM DOCUMENTO WHERE Codigo <> '%1' "
+                          "ORDER BY Codigo")
+        .arg(tipo_documento::ninguno());
+}
+
+QString Documentos::sqlPrimero(const Dialecto& d) { return sqlBusqueda() + d.limite(1); }
+
+SentenciaReporte Documentos::reporte(const Sesion& s)
+{
+    SentenciaReporte r;
+    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
+            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) + QStringLiteral(" AS Etiqueta1, Nombre, ") +
+            textoLibre(30) + QStringLiteral(" AS Etiqueta2, Observacion, ") + textoLibre(12) +
+            QStringLiteral(" AS NombreIDEmpresa FROM DOCUMENTO WHERE Codigo <> '%1' ORDER BY Codigo")
+                .arg(tipo_documento::ninguno());
+    r.parametros = valoresEncabezadoLargo(s);
+    r.parametros << QStringLiteral("DOCUMENTOS") << QStringLiteral("Nombre") << QStringLiteral("Observación")
+                 << s.EtiquetaIDEmpresa;
+    return r;
+}
+
+} // namespace lib
