@@ -8,7 +8,7 @@ LIBRANTA_OBJETIVOS="" # every target, test programs included
 export QT_QPA_PLATFORM=offscreen
 # pg_virtualenv creates a temporary cluster, exports PG* for it and removes
 # it when the command ends.
-exec pg_virtualenv -o "max_connections=200" sh -c '
+exec pg_virtualenv -t -o "max_connections=200" sh -c '
   export LIBRANTA_TEST_PGHOST="$PGHOST" LIBRANTA_TEST_PGPORT="$PGPORT" \
          LIBRANTA_TEST_PGUSER="$PGUSER" LIBRANTA_TEST_PGPASSWORD="$PGPASSWORD"
   ctest --test-dir build --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 900
