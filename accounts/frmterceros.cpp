@@ -170,6 +170,7 @@ void frmTercero::Cargar()
     abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
     CargarRegimenes();
     setSqlBusqueda(sql);
+    setColumnaClave(QStringLiteral("T.Codigo")); // the lookup joins REGIMEN, which has a Codigo too
     CargarBarra(sesion().NodoActual, *this);
     Protocolo::DeshabilitarGenerico(*this);
 }
