@@ -101,12 +101,7 @@ frmConcepto::frmConcepto(QWidget* padre) : VentanaRegistro(padre)
 
 void frmConcepto::Cargar()
 {
-    setManejoGenerico(true);
-    const QString sql = Conceptos::sqlListado(Conexion::principal().dialecto());
-    abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
-    CargarBarra(sesion().NodoActual, *this);
-    setSqlBusqueda(sql);
-    Protocolo::DeshabilitarGenerico(*this);
+    cargarCatalogo(Conceptos::sqlListado(Conexion::principal().dialecto()));
 }
 
 Resultado frmConcepto::leerDatos(DatosConcepto& d) const

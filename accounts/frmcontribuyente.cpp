@@ -46,13 +46,7 @@ frmContribuyente::frmContribuyente(QWidget* padre) : VentanaRegistro(padre)
 
 void frmContribuyente::Cargar()
 {
-    setAccionRegistro(AccNinguna);
-    setManejoGenerico(true);
-    const QString sql = Regimenes::sqlListado();
-    abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
-    setSqlBusqueda(sql);
-    CargarBarra(sesion().NodoActual, *this);
-    Protocolo::DeshabilitarGenerico(*this);
+    cargarCatalogo(Regimenes::sqlListado());
 }
 
 bool frmContribuyente::Guardar()

@@ -164,15 +164,9 @@ frmTercero::frmTercero(QWidget* padre) : VentanaRegistro(padre)
 
 void frmTercero::Cargar()
 {
-    setAccionRegistro(AccNinguna);
-    setManejoGenerico(true);
-    const QString sql = Terceros::sqlListado();
-    abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
     CargarRegimenes();
-    setSqlBusqueda(sql);
     setColumnaClave(QStringLiteral("T.Codigo")); // the lookup joins REGIMEN, which has a Codigo too
-    CargarBarra(sesion().NodoActual, *this);
-    Protocolo::DeshabilitarGenerico(*this);
+    cargarCatalogo(Terceros::sqlListado());
 }
 
 bool frmTercero::Guardar()

@@ -55,13 +55,7 @@ frmCentroCosto::frmCentroCosto(QWidget* padre) : VentanaRegistro(padre)
 
 void frmCentroCosto::Cargar()
 {
-    setAccionRegistro(AccNinguna);
-    setManejoGenerico(true);
-    const QString sql = CentrosCosto::sqlListado();
-    abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
-    setSqlBusqueda(sql);
-    CargarBarra(sesion().NodoActual, *this);
-    Protocolo::DeshabilitarGenerico(*this);
+    cargarCatalogo(CentrosCosto::sqlListado());
 }
 
 bool frmCentroCosto::Guardar()
@@ -128,14 +122,8 @@ void frmTablaValores::CargarTiposTabla()
 
 void frmTablaValores::Cargar()
 {
-    setAccionRegistro(AccNinguna);
-    setManejoGenerico(true);
-    const QString sql = TablaValores::sqlListado(Conexion::principal().dialecto());
-    abrirConsulta(sql + Conexion::principal().dialecto().limite(1));
     CargarTiposTabla();
-    setSqlBusqueda(sql);
-    CargarBarra(sesion().NodoActual, *this);
-    Protocolo::DeshabilitarGenerico(*this);
+    cargarCatalogo(TablaValores::sqlListado(Conexion::principal().dialecto()));
 }
 
 void frmTablaValores::proponerCodigo()

@@ -231,14 +231,9 @@ void frmCrearEmpresa::CargarMatrices()
 
 void frmCrearEmpresa::Cargar()
 {
-    setAccionRegistro(AccNinguna);
-    setManejoGenerico(true);
     SSTab1->setCurrentIndex(0);
-    abrirConsulta(Empresas::sqlListado() + Conexion::principal().dialecto().limite(1));
     CargarMatrices();
-    setSqlBusqueda(Empresas::sqlListado());
-    CargarBarra(sesion().NodoActual, *this);
-    Protocolo::DeshabilitarGenerico(*this);
+    cargarCatalogo(Empresas::sqlListado());
     if (Recordset* r = rcsConsulta(); r && !r->vacio())
         MostrarEmpresa(r->texto(QStringLiteral("Codigo")), r->texto(QStringLiteral("CodMatriz")));
     else

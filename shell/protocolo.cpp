@@ -442,6 +442,21 @@ void Protocolo::RefrescarGenerico(VentanaRegistro& v)
     vaciarControles(v);
 }
 
+void VentanaRegistro::cargarCatalogo(const QString& sqlPrimero, const QString& sqlBusqueda)
+{
+    setAccionRegistro(AccNinguna);
+    setManejoGenerico(true);
+    abrirConsulta(sqlPrimero);
+    setSqlBusqueda(sqlBusqueda);
+    CargarBarra(sesion().NodoActual, *this);
+    Protocolo::DeshabilitarGenerico(*this);
+}
+
+void VentanaRegistro::cargarCatalogo(const QString& sqlListado)
+{
+    cargarCatalogo(sqlListado + Conexion::principal().dialecto().limite(1), sqlListado);
+}
+
 QString VentanaRegistro::columnaClave() const
 {
     if (!columnaClave_.isEmpty() || controles_.isEmpty())

@@ -144,6 +144,12 @@ public:
     Recordset* rcsConsulta() { return consulta_ ? &*consulta_ : nullptr; }
     void abrirConsulta(const QString& sql, const QVariantList& params = {});
     void abrirConsulta(Conexion& c, const QString& sql, const QVariantList& params = {});
+    // The load of a plain catalogue window: browse state, generic handling,
+    // the record set on `sqlPrimero`, the lookup statement, the toolbar of
+    // the window's node and the data controls disabled. The one-argument
+    // form reads the listing statement's first row for the record set.
+    void cargarCatalogo(const QString& sqlPrimero, const QString& sqlBusqueda);
+    void cargarCatalogo(const QString& sqlListado);
 
     // The data controls in the window's order; the first one is the key.
     void declararControles(const QList<QWidget*>& controles);

@@ -255,12 +255,10 @@ std::optional<FilaCorrelativo> Correlativos::leerBloqueada(const QString& tipo, 
     // write transaction already holds the database's write lock.
     if (c_.ejecutar(QStringLiteral("UPDATE %1 SET Continuo = Continuo WHERE %2").arg(l.tabla(), l.condicionClave()), clave) == 0)
         return std::nullopt;
-    const Recordset r =
-        c_.consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(l.listaSelect(), l.tabla(), l.condicionClave()), clave);
-    if (r.vacio())
+    const std::optional<DatosCorrelativo> leida = l.leer(c_, clave);
+    if (!leida)
         return std::nullopt;
-    DatosCorrelativo d;
-    l.leerFila(r, d);
+    const DatosCorrelativo& d = *leida;
     FilaCorrelativo f;
     f.Codigo = tipo;
     f.Continuo = d.Continuo == 1 ? 1 : 0; // NULL numbers per month

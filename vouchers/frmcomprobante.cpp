@@ -78,13 +78,7 @@ frmComprobante::frmComprobante(QWidget* padre) : VentanaRegistro(padre)
 
 void frmComprobante::Cargar()
 {
-    setAccionRegistro(AccNinguna);
-    setManejoGenerico(true);
-    Conexion& c = Conexion::principal();
-    abrirConsulta(Comprobantes::sqlPrimero(c.dialecto()));
-    setSqlBusqueda(Comprobantes::sqlBusqueda());
-    CargarBarra(sesion().NodoActual, *this);
-    Protocolo::DeshabilitarGenerico(*this);
+    cargarCatalogo(Comprobantes::sqlPrimero(Conexion::principal().dialecto()), Comprobantes::sqlBusqueda());
     Recordset* r = rcsConsulta();
     MostrarStatus(r && !r->vacio() ? r->valor(0, 0).toString() : QStringLiteral("0"));
 }

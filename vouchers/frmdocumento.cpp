@@ -67,12 +67,7 @@ frmDocumento::frmDocumento(QWidget* padre) : VentanaRegistro(padre)
 
 void frmDocumento::Cargar()
 {
-    setAccionRegistro(AccNinguna);
-    setManejoGenerico(true);
-    abrirConsulta(Documentos::sqlPrimero(Conexion::principal().dialecto()));
-    setSqlBusqueda(Documentos::sqlBusqueda());
-    CargarBarra(sesion().NodoActual, *this);
-    Protocolo::DeshabilitarGenerico(*this);
+    cargarCatalogo(Documentos::sqlPrimero(Conexion::principal().dialecto()), Documentos::sqlBusqueda());
     // The options show "Activo" until an action reloads them.
 }
 
