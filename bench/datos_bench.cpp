@@ -1,21 +1,38 @@
-// Data layer overhead: bulk insert of ledger-like rows in one transaction
-// and a grouped sum by account, through lib::Conexion and through the
-// engine's own C interface, on the same data.
+// The data layer against the engines' own C interfaces, on the same rows
+// and on connections opened before any clock starts:
 //
-//   LIBRANTA_BENCH_ENGINE=SQLITE|POSTGRESQL  (PostgreSQL reads LIBRANTA_TEST_PG*)
+//   1. single-row inserts in one transaction: Conexion::ejecutar against a
+//      prepared statement run row by row (sqlite3_step / PQexecPrepared);
+//   2. a batch of every row: Conexion::escribirLote against the prepared
+//      statement reused (SQLite) and prepared multi-row INSERTs of 1,000
+//      rows (PostgreSQL; COPY beside it);
+//   3. reading every row (7 columns) into a Recordset against the C API
+//      (SQLite: stepping through the rows reading each value; PostgreSQL:
+//      the whole libpq result), time and memory;
+//   4. a grouped sum by account (500 accounts).
+//
+// Each step runs LIBRANTA_BENCH_VECES times (3) on each side, alternating,
+// and the best time counts.
+//
+//   LIBRANTA_BENCH_ENGINE=SQLITE|POSTGRESQL   (PostgreSQL reads LIBRANTA_TEST_PG*)
 //   LIBRANTA_BENCH_ROWS=1000000
+//   LIBRANTA_BENCH_ROWS_SINGLE=<rows of step 1> (all on SQLite, 100000 on PostgreSQL)
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "database/conexion.h"
 
@@ -23,17 +40,26 @@ using namespace lib;
 
 namespace {
 
-std::map<std::string, double> g_segundos;
-QTemporaryDir* g_dir = nullptr;
-
 QString env(const char* n, const QString& d = {})
 {
     const QByteArray v = qgetenv(n);
     return v.isEmpty() ? d : QString::fromLocal8Bit(v);
 }
 
-Motor motor() { return env("LIBRANTA_BENCH_ENGINE", QStringLiteral("SQLITE")).toUpper() == QLatin1String("POSTGRESQL") ? Motor::PostgreSQL : Motor::SQLite; }
+Motor motor()
+{
+    return env("LIBRANTA_BENCH_ENGINE", QStringLiteral("SQLITE")).toUpper() == QLatin1String("POSTGRESQL") ? Motor::PostgreSQL
+                                                                                                           : Motor::SQLite;
+}
 int filas() { return env("LIBRANTA_BENCH_ROWS", QStringLiteral("1000000")).toInt(); }
+int filasUnaAUna()
+{
+    return env("LIBRANTA_BENCH_ROWS_SINGLE", QString::number(motor() == Motor::SQLite ? filas() : std::min(filas(), 100000))).toInt();
+}
+int veces() { return env("LIBRANTA_BENCH_VECES", QStringLiteral("3")).toInt(); }
+
+QTemporaryDir* g_dir = nullptr;
+const QString kBase = QStringLiteral("bench_datos");
 
 ParametrosConexion parametros(const QString& base)
 {
@@ -41,6 +67,7 @@ ParametrosConexion parametros(const QString& base)
     p.motor = motor();
     if (p.motor == Motor::SQLite) {
         p.baseDatos = g_dir->path() + QLatin1Char('/') + base + QStringLiteral(".db");
+        p.crearSiFalta = true;
     } else {
         p.servidor = env("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
         p.puerto = env("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
@@ -51,207 +78,385 @@ ParametrosConexion parametros(const QString& base)
     return p;
 }
 
-const char* kTabla = "CREATE TABLE MOV (Empresa VARCHAR(15), Matriz VARCHAR(15), Cuenta VARCHAR(12), Fecha DATE, "
-                     "ValorDebito BIGINT, ValorCredito BIGINT, Descripcion VARCHAR(60))";
-const char* kSuma = "SELECT Cuenta, SUM(ValorDebito) - SUM(ValorCredito) AS Saldo FROM MOV GROUP BY Cuenta";
+const char* kColumnas = "(Empresa VARCHAR(15), Matriz VARCHAR(15), Cuenta VARCHAR(12), Fecha DATE, "
+                        "ValorDebito BIGINT, ValorCredito BIGINT, Descripcion VARCHAR(60))";
+const char* kEmpresa = "J-12345678-9";
+const char* kDescripcion = "Movimiento de prueba";
 
-// A fresh database with an empty MOV table; returns its name.
-QString baseNueva(const char* etiqueta)
+QString insertarEn(const QString& tabla)
 {
-    static int n = 0;
-    const QString nombre = QStringLiteral("bench_%1_%2").arg(QString::fromLatin1(etiqueta)).arg(++n);
-    if (motor() == Motor::PostgreSQL) {
-        Conexion admin(QStringLiteral("bench-admin"));
-        ParametrosConexion p = parametros(QStringLiteral("postgres"));
-        admin.abrir(p);
-        admin.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
-        admin.ejecutar(QStringLiteral("CREATE DATABASE ") + nombre);
-    }
-    Conexion c(QStringLiteral("bench-crear"));
-    ParametrosConexion nueva = parametros(nombre);
-    nueva.crearSiFalta = true;
-    c.abrir(nueva);
-    c.ejecutar(QString::fromLatin1(kTabla));
-    return nombre;
+    return QStringLiteral("INSERT INTO %1 (Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?)").arg(tabla);
 }
 
 QString cuenta(int i) { return QStringLiteral("1101%1").arg(i % 500, 4, 10, QLatin1Char('0')); }
+const QDate kDia0(2026, 1, 1);
+qint64 debito(int i) { return i % 2 ? 12345 : 0; }
+qint64 credito(int i) { return i % 2 ? 0 : 12345; }
 
-void insertarCapa(Conexion& c, int n)
+// "yyyy-MM-dd" of row i, as a C program would write it.
+void fechaCruda(int i, char* b)
 {
-    const QDate base(2026, 1, 1);
-    Transaccion t(c);
-    const QString sql = QStringLiteral("INSERT INTO MOV (Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    const QString emp = QStringLiteral("J-12345678-9");
-    const QString desc = QStringLiteral("Movimiento de prueba");
-    for (int i = 0; i < n; ++i)
-        c.ejecutar(sql, {emp, emp, cuenta(i), base.addDays(i % 365), QVariant::fromValue(Monto::centimos(i % 2 ? 12345 : 0)),
-                         QVariant::fromValue(Monto::centimos(i % 2 ? 0 : 12345)), desc});
-    t.confirmar();
+    int a, m, d;
+    kDia0.addDays(i % 365).getDate(&a, &m, &d);
+    std::snprintf(b, 11, "%04d-%02d-%02d", a, m, d);
 }
 
-// ---- raw SQLite
-void insertarSqlite(const QString& archivo, int n)
+// The row's values as the data layer takes them.
+void valoresCapa(qint64 i, QVariantList& v)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO MOV (Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion) VALUES (?,?,?,?,?,?,?)", -1, &st, nullptr);
-    const QDate base(2026, 1, 1);
-    for (int i = 0; i < n; ++i) {
-        const QByteArray cta = cuenta(i).toUtf8();
-        const QByteArray fecha = base.addDays(i % 365).toString(Qt::ISODate).toUtf8();
-        sqlite3_bind_text(st, 1, "J-12345678-9", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "J-12345678-9", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, cta.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, fecha.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 5, i % 2 ? 12345 : 0);
-        sqlite3_bind_int64(st, 6, i % 2 ? 0 : 12345);
-        sqlite3_bind_text(st, 7, "Movimiento de prueba", -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    static const QString emp = QString::fromLatin1(kEmpresa), desc = QString::fromLatin1(kDescripcion);
+    const int k = int(i);
+    v << emp << emp << cuenta(k) << kDia0.addDays(k % 365) << QVariant::fromValue(Monto::centimos(debito(k)))
+      << QVariant::fromValue(Monto::centimos(credito(k))) << desc;
 }
 
-long long sumarSqlite(const QString& archivo)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kSuma, -1, &st, nullptr);
-    long long total = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        total += sqlite3_column_int64(st, 1) + (sqlite3_column_text(st, 0) ? 1 : 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return total;
-}
-
-// ---- raw PostgreSQL
-PGconn* conectarPg(const QString& base)
-{
-    const ParametrosConexion p = parametros(base);
-    const char* claves[] = {"host", "port", "user", "password", "dbname", nullptr};
-    const QByteArray h = p.servidor.toUtf8(), po = QByteArray::number(p.puerto), u = p.usuario.toUtf8(), pw = p.clave.toUtf8(), d = base.toUtf8();
-    const char* valores[] = {h.constData(), po.constData(), u.constData(), pw.constData(), d.constData(), nullptr};
-    return PQconnectdbParams(claves, valores, 0);
-}
-
-void insertarPg(const QString& base, int n)
-{
-    PGconn* c = conectarPg(base);
-    PQclear(PQexec(c, "BEGIN"));
-    PQclear(PQprepare(c, "ins", "INSERT INTO MOV (Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion) VALUES ($1,$2,$3,$4,$5,$6,$7)", 7, nullptr));
-    const QDate base0(2026, 1, 1);
-    for (int i = 0; i < n; ++i) {
-        const QByteArray cta = cuenta(i).toUtf8();
-        const QByteArray fecha = base0.addDays(i % 365).toString(Qt::ISODate).toUtf8();
-        const QByteArray deb = QByteArray::number(i % 2 ? 12345 : 0), cre = QByteArray::number(i % 2 ? 0 : 12345);
-        const char* v[] = {"J-12345678-9", "J-12345678-9", cta.constData(), fecha.constData(), deb.constData(), cre.constData(), "Movimiento de prueba"};
-        PQclear(PQexecPrepared(c, "ins", 7, v, nullptr, nullptr, 0));
-    }
-    PQclear(PQexec(c, "COMMIT"));
-    PQfinish(c);
-}
-
-long long sumarPg(const QString& base)
-{
-    PGconn* c = conectarPg(base);
-    PGresult* r = PQexec(c, kSuma);
-    long long total = 0;
-    for (int i = 0; i < PQntuples(r); ++i)
-        total += std::atoll(PQgetvalue(r, i, 1)) + (PQgetvalue(r, i, 0)[0] ? 1 : 0);
-    PQclear(r);
-    PQfinish(c);
-    return total;
-}
-
-QString g_baseCapa, g_baseCruda;
-
-double medir(const std::function<void()>& f)
+double segundos(const std::function<void()>& f)
 {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_InsertarCapa(benchmark::State& s)
+// Bytes the program holds on its heap now.
+qint64 memoria()
 {
-    for (auto _ : s) {
-        s.PauseTiming();
-        g_baseCapa = baseNueva("capa");
-        Conexion c(QStringLiteral("bench-capa"));
-        c.abrir(parametros(g_baseCapa));
-        s.ResumeTiming();
-        g_segundos["insertar capa"] = medir([&] { insertarCapa(c, filas()); });
-    }
-    s.counters["filas"] = filas();
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
 }
 
-void BM_InsertarCrudo(benchmark::State& s)
+void fallar(const char* que)
 {
-    for (auto _ : s) {
-        s.PauseTiming();
-        g_baseCruda = baseNueva("cruda");
-        s.ResumeTiming();
-        g_segundos["insertar crudo"] = medir([&] {
-            if (motor() == Motor::SQLite)
-                insertarSqlite(parametros(g_baseCruda).baseDatos, filas());
-            else
-                insertarPg(g_baseCruda, filas());
-        });
-    }
+    std::fprintf(stderr, "bench_datos: %s\n", que);
+    std::exit(1);
 }
 
-void BM_SumarCapa(benchmark::State& s)
-{
-    for (auto _ : s) {
-        Conexion c(QStringLiteral("bench-suma"));
-        c.abrir(parametros(g_baseCapa));
-        g_segundos["sumar capa"] = medir([&] {
-            Recordset r = c.consultar(QString::fromLatin1(kSuma));
-            long long total = 0;
-            for (r.moverPrimero(); !r.eof(); r.moverSiguiente())
-                total += r.monto(QStringLiteral("Saldo")).centimos();
-            benchmark::DoNotOptimize(total);
-        });
+// ---- the raw engines -------------------------------------------------------
+
+struct CrudoSqlite {
+    sqlite3* db = nullptr;
+    explicit CrudoSqlite(const QString& archivo)
+    {
+        if (sqlite3_open(archivo.toUtf8().constData(), &db) != SQLITE_OK)
+            fallar("sqlite3_open");
+        sqlite3_busy_timeout(db, 30000);
+        exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
     }
+    ~CrudoSqlite() { sqlite3_close(db); }
+    void exec(const char* sql)
+    {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fallar(sqlite3_errmsg(db));
+    }
+    void insertar(const QString& tabla, int n)
+    {
+        exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = insertarEn(tabla).toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        char fecha[11];
+        for (int i = 0; i < n; ++i) {
+            const QByteArray cta = cuenta(i).toUtf8();
+            fechaCruda(i, fecha);
+            sqlite3_bind_text(st, 1, kEmpresa, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, kEmpresa, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, cta.constData(), int(cta.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 4, fecha, 10, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 5, debito(i));
+            sqlite3_bind_int64(st, 6, credito(i));
+            sqlite3_bind_text(st, 7, kDescripcion, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) != SQLITE_DONE)
+                fallar(sqlite3_errmsg(db));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        exec("COMMIT");
+    }
+    // Steps through every row reading each value; returns the bytes the
+    // engine handed over (texts' bytes, 8 per number).
+    qint64 leer(const QString& tabla)
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = ("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM " + tabla).toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        qint64 bytes = 0, suma = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < 7; ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_INTEGER) {
+                    suma += sqlite3_column_int64(st, i);
+                    bytes += 8;
+                } else {
+                    const unsigned char* t = sqlite3_column_text(st, i);
+                    suma += t ? t[0] : 0;
+                    bytes += sqlite3_column_bytes(st, i);
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        if (suma == 42)
+            std::puts("");
+        return bytes;
+    }
+    qint64 sumar(const QString& tabla)
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = ("SELECT Cuenta, SUM(ValorDebito) - SUM(ValorCredito) AS Saldo FROM " + tabla + " GROUP BY Cuenta").toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        qint64 total = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            total += sqlite3_column_int64(st, 1) + (sqlite3_column_text(st, 0) ? 1 : 0);
+        sqlite3_finalize(st);
+        return total;
+    }
+};
+
+struct CrudoPg {
+    PGconn* c = nullptr;
+    explicit CrudoPg(const QString& base)
+    {
+        const ParametrosConexion p = parametros(base);
+        const char* claves[] = {"host", "port", "user", "password", "dbname", nullptr};
+        const QByteArray h = p.servidor.toUtf8(), po = QByteArray::number(p.puerto), u = p.usuario.toUtf8(), pw = p.clave.toUtf8(),
+                         d = base.toUtf8();
+        const char* valores[] = {h.constData(), po.constData(), u.constData(), pw.constData(), d.constData(), nullptr};
+        c = PQconnectdbParams(claves, valores, 0);
+        if (PQstatus(c) != CONNECTION_OK)
+            fallar(PQerrorMessage(c));
+    }
+    ~CrudoPg() { PQfinish(c); }
+    void exec(const char* sql)
+    {
+        PGresult* r = PQexec(c, sql);
+        const ExecStatusType e = PQresultStatus(r);
+        PQclear(r);
+        if (e != PGRES_COMMAND_OK && e != PGRES_TUPLES_OK)
+            fallar(PQerrorMessage(c));
+    }
+    static QByteArray sentencia(const QString& tabla, int tuplas)
+    {
+        QByteArray s = "INSERT INTO " + tabla.toUtf8() + " (Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion) VALUES ";
+        for (int t = 0; t < tuplas; ++t) {
+            s += t ? ",(" : "(";
+            for (int k = 1; k <= 7; ++k)
+                s += (k > 1 ? ",$" : "$") + QByteArray::number(t * 7 + k);
+            s += ')';
+        }
+        return s;
+    }
+    // `tuplas` rows per prepared statement.
+    void insertar(const QString& tabla, int n, int tuplas)
+    {
+        static int nombres = 0;
+        const QByteArray completa = "c" + QByteArray::number(++nombres), resto = "r" + QByteArray::number(nombres);
+        PQclear(PQprepare(c, completa.constData(), sentencia(tabla, tuplas).constData(), 0, nullptr));
+        if (n % tuplas)
+            PQclear(PQprepare(c, resto.constData(), sentencia(tabla, n % tuplas).constData(), 0, nullptr));
+        exec("BEGIN");
+        std::vector<QByteArray> textos(size_t(tuplas) * 5);
+        std::vector<const char*> v(size_t(tuplas) * 7);
+        char fecha[11];
+        for (int i = 0; i < n;) {
+            const int enEsta = std::min(tuplas, n - i);
+            for (int t = 0; t < enEsta; ++t, ++i) {
+                QByteArray* x = &textos[size_t(t) * 5];
+                x[0] = cuenta(i).toUtf8();
+                fechaCruda(i, fecha);
+                x[1] = QByteArray(fecha, 10);
+                x[2] = QByteArray::number(debito(i));
+                x[3] = QByteArray::number(credito(i));
+                const char** f = &v[size_t(t) * 7];
+                f[0] = kEmpresa;
+                f[1] = kEmpresa;
+                f[2] = x[0].constData();
+                f[3] = x[1].constData();
+                f[4] = x[2].constData();
+                f[5] = x[3].constData();
+                f[6] = kDescripcion;
+            }
+            PGresult* r = PQexecPrepared(c, (enEsta == tuplas ? completa : resto).constData(), enEsta * 7, v.data(), nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                fallar(PQerrorMessage(c));
+            PQclear(r);
+        }
+        exec("COMMIT");
+    }
+    void copiar(const QString& tabla, int n)
+    {
+        exec("BEGIN");
+        PQclear(PQexec(c, ("COPY " + tabla.toUtf8() + " (Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion) FROM STDIN")
+                              .constData()));
+        QByteArray datos;
+        char fecha[11];
+        for (int i = 0; i < n; ++i) {
+            fechaCruda(i, fecha);
+            datos += kEmpresa;
+            datos += '\t';
+            datos += kEmpresa;
+            datos += '\t';
+            datos += cuenta(i).toUtf8();
+            datos += '\t';
+            datos.append(fecha, 10);
+            datos += '\t';
+            datos += QByteArray::number(debito(i));
+            datos += '\t';
+            datos += QByteArray::number(credito(i));
+            datos += '\t';
+            datos += kDescripcion;
+            datos += '\n';
+            if (datos.size() > (1 << 18)) {
+                PQputCopyData(c, datos.constData(), int(datos.size()));
+                datos.resize(0);
+            }
+        }
+        PQputCopyData(c, datos.constData(), int(datos.size()));
+        PQputCopyEnd(c, nullptr);
+        while (PGresult* r = PQgetResult(c))
+            PQclear(r);
+        exec("COMMIT");
+    }
+    PGresult* leer(const QString& tabla)
+    {
+        return PQexec(c, ("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM " + tabla.toUtf8()).constData());
+    }
+    qint64 sumar(const QString& tabla)
+    {
+        PGresult* r = PQexec(c, ("SELECT Cuenta, SUM(ValorDebito) - SUM(ValorCredito) AS Saldo FROM " + tabla.toUtf8() + " GROUP BY Cuenta").constData());
+        qint64 total = 0;
+        for (int i = 0; i < PQntuples(r); ++i)
+            total += std::atoll(PQgetvalue(r, i, 1)) + (PQgetvalue(r, i, 0)[0] ? 1 : 0);
+        PQclear(r);
+        return total;
+    }
+};
+
+// ---- the run ---------------------------------------------------------------
+
+struct Paso {
+    const char* nombre;
+    double capa = 1e30, crudo = 1e30, otro = 1e30;
+};
+
+void nuevaTabla(Conexion& c, const QString& tabla)
+{
+    c.ejecutar(QStringLiteral("DROP TABLE IF EXISTS ") + tabla);
+    c.ejecutar(QStringLiteral("CREATE TABLE ") + tabla + QString::fromLatin1(kColumnas));
 }
 
-void BM_SumarCrudo(benchmark::State& s)
+double carga()
 {
-    for (auto _ : s) {
-        g_segundos["sumar crudo"] = medir([&] {
-            long long t = motor() == Motor::SQLite ? sumarSqlite(parametros(g_baseCruda).baseDatos) : sumarPg(g_baseCruda);
-            benchmark::DoNotOptimize(t);
-        });
-    }
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
 }
 
 } // namespace
-
-BENCHMARK(BM_InsertarCapa)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertarCrudo)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumarCapa)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumarCrudo)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double ins = g_segundos["insertar capa"] / g_segundos["insertar crudo"];
-    const double sum = g_segundos["sumar capa"] / g_segundos["sumar crudo"];
-    std::printf("\n%s, %d filas\n", qPrintable(nombreMotor(motor())), filas());
-    std::printf("insertar: capa %.2f s, crudo %.2f s, razón %.2f\n", g_segundos["insertar capa"], g_segundos["insertar crudo"], ins);
-    std::printf("sumar:    capa %.4f s, crudo %.4f s, razón %.2f\n", g_segundos["sumar capa"], g_segundos["sumar crudo"], sum);
+    const bool sqlite = motor() == Motor::SQLite;
+    const int n = filas(), nUna = filasUnaAUna();
+    if (!sqlite) {
+        Conexion admin(QStringLiteral("bench-admin"));
+        admin.abrir(parametros(QStringLiteral("postgres")));
+        admin.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + kBase);
+        admin.ejecutar(QStringLiteral("CREATE DATABASE ") + kBase);
+    }
+    std::printf("%s, %d filas (%d fila a fila), %d CPU, carga %.1f al empezar\n", qPrintable(nombreMotor(motor())), n, nUna,
+                QThread::idealThreadCount(), carga());
+
+    // Both sides open before any clock starts.
+    Conexion c(QStringLiteral("bench-capa"));
+    c.abrir(parametros(kBase));
+    std::unique_ptr<CrudoSqlite> rs;
+    std::unique_ptr<CrudoPg> rp;
+    if (sqlite)
+        rs = std::make_unique<CrudoSqlite>(parametros(kBase).baseDatos);
+    else
+        rp = std::make_unique<CrudoPg>(kBase);
+
+    const QString capa = QStringLiteral("MOV_CAPA"), cruda = QStringLiteral("MOV_CRUDA");
+    Paso una{"insertar fila a fila"}, lote{"escribir en lote"}, leer{"leer todas las filas"}, sumar{"suma agrupada"};
+    qint64 memCapa = 0, memCruda = 0, bytesRecordset = 0;
+    for (int vez = 0; vez < veces(); ++vez) {
+        // 1. one row at a time
+        nuevaTabla(c, capa);
+        nuevaTabla(c, cruda);
+        una.capa = std::min(una.capa, segundos([&] {
+            Transaccion t(c);
+            const QString sql = insertarEn(capa);
+            QVariantList v;
+            for (int i = 0; i < nUna; ++i) {
+                v.clear();
+                valoresCapa(i, v);
+                c.ejecutar(sql, v);
+            }
+            t.confirmar();
+        }));
+        una.crudo = std::min(una.crudo, segundos([&] {
+            if (sqlite)
+                rs->insertar(cruda, nUna);
+            else
+                rp->insertar(cruda, nUna, 1);
+        }));
+        // 2. the batch
+        nuevaTabla(c, capa);
+        nuevaTabla(c, cruda);
+        lote.capa = std::min(lote.capa, segundos([&] { c.escribirLote(insertarEn(capa), n, valoresCapa); }));
+        lote.crudo = std::min(lote.crudo, segundos([&] {
+            if (sqlite)
+                rs->insertar(cruda, n);
+            else
+                rp->insertar(cruda, n, 1000);
+        }));
+        if (!sqlite) {
+            nuevaTabla(c, QStringLiteral("MOV_COPIA"));
+            lote.otro = std::min(lote.otro, segundos([&] { rp->copiar(QStringLiteral("MOV_COPIA"), n); }));
+            c.ejecutar(QStringLiteral("VACUUM ANALYZE"));
+        }
+        // 3. reading every row
+        {
+            const qint64 antes = memoria();
+            Recordset r;
+            leer.capa = std::min(leer.capa, segundos([&] {
+                r = c.consultar(QStringLiteral("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM ") + capa);
+            }));
+            if (r.cantidad() != n)
+                fallar("lectura incompleta");
+            memCapa = memoria() - antes;
+            bytesRecordset = r.bytesDatos();
+        }
+        if (sqlite) {
+            leer.crudo = std::min(leer.crudo, segundos([&] { memCruda = rs->leer(cruda); }));
+        } else {
+            const qint64 antes = memoria();
+            PGresult* r = nullptr;
+            leer.crudo = std::min(leer.crudo, segundos([&] { r = rp->leer(cruda); }));
+            memCruda = memoria() - antes;
+            PQclear(r);
+        }
+        // 4. the grouped sum
+        sumar.capa = std::min(sumar.capa, segundos([&] {
+            Recordset r = c.consultar(QStringLiteral("SELECT Cuenta, SUM(ValorDebito) - SUM(ValorCredito) AS Saldo FROM ") + capa
+                                      + QStringLiteral(" GROUP BY Cuenta"));
+            qint64 total = 0;
+            for (r.moverPrimero(); !r.eof(); r.moverSiguiente())
+                total += r.monto(QStringLiteral("Saldo")).centimos();
+            if (total == 42)
+                std::puts("");
+        }));
+        sumar.crudo = std::min(sumar.crudo, segundos([&] { sqlite ? rs->sumar(cruda) : rp->sumar(cruda); }));
+    }
+
+    std::printf("carga %.1f al terminar; el mejor de %d\n\n", carga(), veces());
+    std::printf("| paso | capa de datos | C del motor | razón |\n|---|---|---|---|\n");
+    for (const Paso* p : {&una, &lote, &leer, &sumar})
+        std::printf("| %s | %.3f s | %.3f s | %.2f |\n", p->nombre, p->capa, p->crudo, p->capa / p->crudo);
+    if (!sqlite)
+        std::printf("| (COPY crudo de las mismas filas) | | %.3f s | %.2f |\n", lote.otro, lote.capa / lote.otro);
+    std::printf("\nmemoria de la lectura: Recordset %.1f MB (filas %.1f MB), %s %.1f MB, razón %.2f\n", memCapa / 1e6,
+                bytesRecordset / 1e6, sqlite ? "bytes que entrega el motor" : "resultado de libpq", memCruda / 1e6,
+                double(memCapa) / double(memCruda));
     return 0;
 }

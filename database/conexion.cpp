@@ -1,6 +1,11 @@
 #include "database/conexion.h"
 
 #include <QCoreApplication>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <libpq-fe.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -18,123 +23,37 @@
 #include <QUuid>
 #include <sqlite3.h>
 
+#include "database/nativo.h"
+#include "database/numerico.h"
+
 namespace lib {
 
 namespace {
 
 QString nombreDriver(Motor m) { return m == Motor::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"); }
 
-// Type class of a SQLite column from its declared type.
-TipoColumna tipoSqlite(const QString& decl)
-{
-    const QString d = decl.toUpper();
-    if (d.isEmpty())
-        return TipoColumna::Desconocido;
-    if (d.contains(QLatin1String("TINYINT")))
-        return TipoColumna::Entero8;
-    if (d.contains(QLatin1String("SMALLINT")))
-        return TipoColumna::Entero16;
-    if (d.contains(QLatin1String("BIGINT")))
-        return TipoColumna::Entero64;
-    if (d.contains(QLatin1String("INT")))
-        return TipoColumna::Entero32;
-    if (d.startsWith(QLatin1String("NUMERIC")) || d.startsWith(QLatin1String("DECIMAL")))
-        return TipoColumna::Numerico;
-    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
-        return TipoColumna::Real;
-    if (d.startsWith(QLatin1String("BOOL")))
-        return TipoColumna::Booleano;
-    if (d == QLatin1String("DATE"))
-        return TipoColumna::Fecha;
-    if (d.startsWith(QLatin1String("TIMESTAMP")) || d.startsWith(QLatin1String("DATETIME")))
-        return TipoColumna::FechaHora;
-    if (d.contains(QLatin1String("BLOB")))
-        return TipoColumna::Binario;
-    return TipoColumna::Texto;
-}
-
-// Type class of a PostgreSQL column from its type OID.
-TipoColumna tipoPostgres(int oid)
-{
-    switch (oid) {
-    case 16: return TipoColumna::Booleano;
-    case 17: return TipoColumna::Binario;
-    case 20: return TipoColumna::Entero64;
-    case 21: return TipoColumna::Entero16;
-    case 23: return TipoColumna::Entero32;
-    case 700:
-    case 701: return TipoColumna::Real;
-    case 1700: return TipoColumna::Numerico;
-    case 1082: return TipoColumna::Fecha;
-    case 1114:
-    case 1184: return TipoColumna::FechaHora;
-    case 18:
-    case 19:
-    case 25:
-    case 1042:
-    case 1043: return TipoColumna::Texto;
-    default: return TipoColumna::Desconocido;
-    }
-}
-
-TipoColumna tipoPorMeta(QMetaType t)
-{
-    switch (t.id()) {
-    case QMetaType::Int: return TipoColumna::Entero32;
-    case QMetaType::LongLong: return TipoColumna::Entero64;
-    case QMetaType::Double: return TipoColumna::Real;
-    case QMetaType::Bool: return TipoColumna::Booleano;
-    case QMetaType::QDate: return TipoColumna::Fecha;
-    case QMetaType::QDateTime: return TipoColumna::FechaHora;
-    case QMetaType::QByteArray: return TipoColumna::Binario;
-    case QMetaType::QString: return TipoColumna::Texto;
-    default: return TipoColumna::Desconocido;
-    }
-}
-
-// Brings a value read from the engine to the form its type class promises.
-QVariant normalizarLeido(const QVariant& v, TipoColumna t)
-{
-    if (v.isNull())
-        return v;
-    switch (t) {
-    case TipoColumna::Fecha:
-        if (v.metaType().id() == QMetaType::QString)
-            return QDate::fromString(v.toString().left(10), Qt::ISODate);
-        if (v.metaType().id() == QMetaType::QDateTime)
-            return v.toDateTime().date();
-        return v;
-    case TipoColumna::FechaHora:
-        if (v.metaType().id() == QMetaType::QString) {
-            QString s = v.toString();
-            s.replace(QLatin1Char(' '), QLatin1Char('T'));
-            QDateTime d = QDateTime::fromString(s.left(19), Qt::ISODate);
-            if (!d.isValid())
-                d = QDateTime(QDate::fromString(s.left(10), Qt::ISODate), QTime(0, 0));
-            return d;
-        }
-        return v;
-    case TipoColumna::Entero8:
-    case TipoColumna::Entero16:
-    case TipoColumna::Entero32:
-        return v.metaType().id() == QMetaType::Int ? v : QVariant(v.toInt());
-    case TipoColumna::Entero64:
-        return v.metaType().id() == QMetaType::LongLong ? v : QVariant(v.toLongLong());
-    case TipoColumna::Booleano:
-        return QVariant(v.toBool());
-    default:
-        return v;
-    }
-}
-
-sqlite3* manejadorSqlite(const QSqlDatabase& d)
+// The engine's own handle under the Qt driver's connection (the driver
+// names its type "sqlite3*", "pg_conn*" or, in some versions, "PGconn*").
+template <class T>
+T* manejador(const QSqlDatabase& d, std::initializer_list<const char*> tipos)
 {
     if (!d.isValid() || !d.driver())
         return nullptr;
     const QVariant h = d.driver()->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(h.constData());
+    for (const char* tipo : tipos)
+        if (h.isValid() && qstrcmp(h.typeName(), tipo) == 0)
+            return *static_cast<T* const*>(h.constData());
     return nullptr;
+}
+
+sqlite3* manejadorSqlite(const QSqlDatabase& d) { return manejador<sqlite3>(d, {"sqlite3*"}); }
+PGconn* manejadorPg(const QSqlDatabase& d) { return manejador<PGconn>(d, {"pg_conn*", "PGconn*"}); }
+
+// The collation of NUMERIC text columns on SQLite: by decimal value.
+int compararNumerico(void*, int na, const void* a, int nb, const void* b)
+{
+    return compararTextoDecimal(std::string_view(static_cast<const char*>(a), size_t(na)),
+                                std::string_view(static_cast<const char*>(b), size_t(nb)));
 }
 
 } // namespace
@@ -149,23 +68,17 @@ QString normalizarCodigo(const QString& codigo)
     return s;
 }
 
-struct Conexion::Cache {
-    static constexpr int Maximo = 64;
-    QHash<QString, std::shared_ptr<QSqlQuery>> sentencias;
-    QStringList orden; // least recently prepared first
-    // SQLite: statements run on the engine's own handle, which saves the
-    // driver's per-value bookkeeping on bulk writes.
-    QHash<QString, sqlite3_stmt*> nativas;
-    QStringList ordenNativas;
-    void finalizarNativas()
-    {
-        for (sqlite3_stmt* st : std::as_const(nativas))
-            sqlite3_finalize(st);
-        nativas.clear();
-        ordenNativas.clear();
-    }
-    ~Cache() { finalizarNativas(); }
-};
+void Conexion::Cache::finalizarNativas()
+{
+    for (sqlite3_stmt* st : std::as_const(nativas))
+        sqlite3_finalize(st);
+    nativas.clear();
+    ordenNativas.clear();
+    ultimaSql.clear();
+    ultima = nullptr;
+}
+
+Conexion::Cache::~Cache() { finalizarNativas(); }
 
 Conexion::Conexion(QString nombre)
     : nombre_(nombre.isEmpty() ? QStringLiteral("libranta-") + QUuid::createUuid().toString(QUuid::WithoutBraces) : nombre)
@@ -183,111 +96,8 @@ Conexion::~Conexion()
 
 void Conexion::olvidarSentencias()
 {
-    cache_->sentencias.clear();
-    cache_->orden.clear();
     cache_->finalizarNativas();
-}
-
-namespace {
-
-ErrorBD errorSqlite(sqlite3* db, int rc, const QString& sql)
-{
-    const int ext = sqlite3_extended_errcode(db);
-    const QString texto = QString::fromUtf8(sqlite3_errmsg(db));
-    TipoErrorBD t = TipoErrorBD::Otro;
-    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-        t = TipoErrorBD::Duplicado;
-    else if ((rc & 0xff) == SQLITE_CONSTRAINT)
-        t = TipoErrorBD::Integridad;
-    else if (texto.contains(QLatin1String("no such table")))
-        t = TipoErrorBD::TablaInexistente;
-    return ErrorBD(t, QString::number(ext), texto, sql);
-}
-
-} // namespace
-
-int Conexion::ejecutarSqlite(const QString& sql, const QVariantList& params)
-{
-    sqlite3* db = nativo_;
-    if (!db)
-        return -1;
-    sqlite3_stmt* st = cache_->nativas.value(sql, nullptr);
-    if (!st) {
-        const QByteArray texto = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(st);
-            throw errorSqlite(db, rc, sql);
-        }
-        if (cache_->ordenNativas.size() >= Cache::Maximo)
-            sqlite3_finalize(cache_->nativas.take(cache_->ordenNativas.takeFirst()));
-        cache_->ordenNativas.push_back(sql);
-        cache_->nativas.insert(sql, st);
-    }
-    if (sqlite3_bind_parameter_count(st) != params.size())
-        throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant v = prepararValor(params[i]);
-        const int k = i + 1;
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(st, k);
-            continue;
-        }
-        switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            sqlite3_bind_int64(st, k, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(st, k, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(st, k, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const ErrorBD e = errorSqlite(db, rc, sql);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        throw e;
-    }
-    const int n = sqlite3_changes(db);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    return n;
-}
-
-QSqlQuery* Conexion::sentencia(const QString& sql)
-{
-    auto it = cache_->sentencias.find(sql);
-    if (it != cache_->sentencias.end())
-        return it->get();
-    auto q = std::make_shared<QSqlQuery>(db());
-    if (!q->prepare(sql)) {
-        const QSqlError e = q->lastError();
-        throw traducirError(e, sql);
-    }
-    if (cache_->orden.size() >= Cache::Maximo)
-        cache_->sentencias.remove(cache_->orden.takeFirst());
-    cache_->orden.push_back(sql);
-    cache_->sentencias.insert(sql, q);
-    return q.get();
+    olvidarSentenciasPg();
 }
 
 Conexion& Conexion::principal()
@@ -405,10 +215,18 @@ void Conexion::abrir(const ParametrosConexion& p)
         QSqlDatabase d = QSqlDatabase::addDatabase(nombreDriver(p.motor), nombre);
         fijarParametros(d, p);
         abrirDriver(d);
-        if (p.motor == Motor::SQLite)
+        if (p.motor == Motor::SQLite) {
+            sqlite3* h = manejadorSqlite(d);
+            if (!h || sqlite3_create_collation_v2(h, kColacionNumerica, SQLITE_UTF8, nullptr, &compararNumerico, nullptr) != SQLITE_OK)
+                throw ErrorBD(TipoErrorBD::Otro, QString(),
+                              QStringLiteral("No se pudo preparar la base de datos %1 para los valores numéricos exactos")
+                                  .arg(QDir::toNativeSeparators(p.baseDatos)));
             ajustarSqlite(d);
-        else
+        } else {
+            if (!manejadorPg(d))
+                throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("No se pudo abrir la base de datos"));
             ordenSesion(d, QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("el nivel de avisos"));
+        }
     } catch (...) {
         QSqlDatabase::removeDatabase(nombre);
         // A file created for this open and left empty is not a database.
@@ -421,6 +239,7 @@ void Conexion::abrir(const ParametrosConexion& p)
     olvidarSentencias();
     bd_ = QSqlDatabase::database(nombre, false);
     nativo_ = p.motor == Motor::SQLite ? manejadorSqlite(bd_) : nullptr;
+    pg_ = p.motor == Motor::PostgreSQL ? manejadorPg(bd_) : nullptr;
     generacion_ = nueva;
     registrada_ = true;
     motor_ = p.motor;
@@ -434,17 +253,20 @@ void Conexion::cerrar()
     if (generacion_ == 0 || !registrada_)
         return;
     registrada_ = false;
+    if (enTransaccion_) {
+        try {
+            revertir();
+        } catch (const ErrorBD&) {
+            // closing ends the transaction anyway
+        }
+    }
     olvidarSentencias();
     bd_ = QSqlDatabase();
     nativo_ = nullptr;
+    pg_ = nullptr;
     const QString nombre = nombre_ + QLatin1Char('#') + QString::number(generacion_);
     if (QSqlDatabase::contains(nombre)) {
-        {
-            QSqlDatabase d = QSqlDatabase::database(nombre, false);
-            if (enTransaccion_)
-                d.rollback();
-            d.close();
-        }
+        QSqlDatabase::database(nombre, false).close();
         QSqlDatabase::removeDatabase(nombre);
     }
     enTransaccion_ = false;
@@ -459,42 +281,14 @@ void Conexion::verificarAbierta(const QString& sql) const
         throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("No hay conexión con la base de datos"), sql);
 }
 
-ErrorBD Conexion::traducirError(const QSqlError& e, const QString& sql) const
-{
-    const QString codigo = e.nativeErrorCode();
-    const QString texto = e.text().trimmed();
-    TipoErrorBD t = TipoErrorBD::Otro;
-    if (motor_ == Motor::PostgreSQL) {
-        if (codigo == QLatin1String("23505"))
-            t = TipoErrorBD::Duplicado;
-        else if (codigo.startsWith(QLatin1String("23")))
-            t = TipoErrorBD::Integridad;
-        else if (codigo == QLatin1String("42P01"))
-            t = TipoErrorBD::TablaInexistente;
-        else if (codigo.startsWith(QLatin1String("08")) || codigo.startsWith(QLatin1String("57P")))
-            t = TipoErrorBD::ConexionPerdida;
-    } else {
-        const QString dbText = e.databaseText();
-        if (dbText.contains(QLatin1String("UNIQUE constraint failed")) || dbText.contains(QLatin1String("PRIMARY KEY")))
-            t = TipoErrorBD::Duplicado;
-        else if (dbText.contains(QLatin1String("constraint failed")))
-            t = TipoErrorBD::Integridad;
-        else if (dbText.contains(QLatin1String("no such table")))
-            t = TipoErrorBD::TablaInexistente;
-    }
-    if (t == TipoErrorBD::Otro && e.type() == QSqlError::ConnectionError)
-        t = TipoErrorBD::ConexionPerdida;
-    if (t == TipoErrorBD::Otro && !abierta())
-        t = TipoErrorBD::ConexionPerdida;
-    return ErrorBD(t, codigo, texto, sql);
-}
-
 QVariant Conexion::prepararValor(const QVariant& v) const
 {
     if (!v.isValid())
         return QVariant();
     if (v.metaType() == QMetaType::fromType<Monto>())
         return QVariant::fromValue<qlonglong>(v.value<Monto>().centimos());
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return QVariant(v.value<Decimal>().toString());
     if (v.isNull())
         return QVariant();
     switch (v.metaType().id()) {
@@ -523,6 +317,8 @@ QString Conexion::sqlConValores(const QString& sql, const QVariantList& params)
                 out += QStringLiteral("NULL");
             else if (v.metaType() == QMetaType::fromType<Monto>())
                 out += v.value<Monto>().toString();
+            else if (v.metaType() == QMetaType::fromType<Decimal>())
+                out += v.value<Decimal>().toString();
             else if (v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QDate
                      || v.metaType().id() == QMetaType::QDateTime) {
                 QString s = v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
@@ -538,103 +334,55 @@ QString Conexion::sqlConValores(const QString& sql, const QVariantList& params)
     return out;
 }
 
-namespace {
-
-void enlazar(QSqlQuery& q, const Conexion& c, const QVariantList& params)
+void Conexion::verificarLibre(const QString& sql) const
 {
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, c.prepararValor(params[i]));
+    verificarAbierta(sql);
+    if (enLote_)
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("La conexión está escribiendo un lote; no admite otra sentencia a la vez"), sql);
 }
-
-} // namespace
 
 int Conexion::ejecutar(const QString& sql, const QVariantList& params)
 {
-    verificarAbierta(sql);
-    if (params.isEmpty()) {
-        QSqlQuery q(db());
-        if (!q.exec(sql))
-            throw traducirError(q.lastError(), sql);
-        const int n = q.numRowsAffected();
-        q.finish();
-        return n;
-    }
-    if (motor_ == Motor::SQLite) {
-        const int n = ejecutarSqlite(sql, params);
-        if (n >= 0)
-            return n;
-    }
-    QSqlQuery& q = *sentencia(sql);
-    enlazar(q, *this, params);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        throw traducirError(e, sql);
-    }
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    verificarLibre(sql);
+    return motor_ == Motor::SQLite ? ejecutarSqlite(sql, params) : ejecutarPg(sql, params);
 }
 
 Recordset Conexion::consultar(const QString& sql, const QVariantList& params)
 {
-    verificarAbierta(sql);
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            enlazar(q, *this, params);
-            ok = q.exec();
-        }
-    }
-    if (!ok)
-        throw traducirError(q.lastError(), sql);
-
-    const QSqlRecord rec = q.record();
-    QVector<Columna> cols(rec.count());
-    sqlite3_stmt* stmt = nullptr;
-    if (motor_ == Motor::SQLite) {
-        const QVariant h = q.result()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-            stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
-    }
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
-        cols[i].nombre = f.name();
-        TipoColumna t = TipoColumna::Desconocido;
-        if (stmt) {
-            const char* decl = sqlite3_column_decltype(stmt, i);
-            t = tipoSqlite(decl ? QString::fromUtf8(decl) : QString());
-        } else if (motor_ == Motor::PostgreSQL) {
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-            t = tipoPostgres(f.typeID());
-QT_WARNING_POP
-        }
-        if (t == TipoColumna::Desconocido)
-            t = tipoPorMeta(f.metaType());
-        cols[i].tipo = t;
-        cols[i].escala = f.precision() > 0 ? f.precision() : 0;
-    }
-    QVector<QVector<QVariant>> filas;
-    const int n = rec.count();
-    while (q.next()) {
-        QVector<QVariant> fila(n);
-        for (int i = 0; i < n; ++i)
-            fila[i] = normalizarLeido(q.value(i), cols[i].tipo);
-        filas.push_back(std::move(fila));
-    }
-    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
-        throw traducirError(q.lastError(), sql);
-    q.finish();
-    Recordset r;
-    r.cargar(std::move(cols), std::move(filas));
+    verificarLibre(sql);
+    Recordset r = motor_ == Motor::SQLite ? consultarSqlite(sql, params) : consultarPg(sql, params);
     r.origen(this, sql, params);
     return r;
+}
+
+qint64 Conexion::escribirLote(const QString& sql, const QVector<QVariantList>& filas)
+{
+    return escribirLote(sql, filas.size(), [&filas](qint64 i, QVariantList& v) { v = filas[qsizetype(i)]; });
+}
+
+qint64 Conexion::escribirLote(const QString& sql, qint64 filas,
+                              const std::function<void(qint64 fila, QVariantList& valores)>& valoresDe)
+{
+    verificarLibre(sql);
+    if (filas <= 0)
+        return 0;
+    // All rows or none: a batch outside a transaction has one of its own.
+    std::optional<Transaccion> propia;
+    if (!enTransaccion_)
+        propia.emplace(*this);
+    qint64 n = 0;
+    enLote_ = true;
+    try {
+        n = motor_ == Motor::SQLite ? loteSqlite(sql, filas, valoresDe) : lotePg(sql, filas, valoresDe);
+    } catch (...) {
+        enLote_ = false;
+        throw;
+    }
+    enLote_ = false;
+    if (propia)
+        propia->confirmar();
+    return n;
 }
 
 QVariant Conexion::valor(const QString& sql, const QVariantList& params)
@@ -670,41 +418,38 @@ void Conexion::ejecutarGuion(const QString& guion)
 
 void Conexion::iniciarTransaccion()
 {
-    verificarAbierta(QStringLiteral("BEGIN"));
+    verificarLibre(QStringLiteral("BEGIN"));
     if (enTransaccion_)
         throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Ya hay una transacción abierta"));
-    QSqlDatabase d = db();
-    if (motor_ == Motor::SQLite) {
+    if (motor_ == Motor::SQLite)
         // A deferred BEGIN takes the write lock only at the first write; a
         // transaction that reads first then fails busy at once instead of
         // waiting. IMMEDIATE waits for the lock (busy timeout) up front.
-        QSqlQuery q(d);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw traducirError(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
-    } else if (!d.transaction()) {
-        throw traducirError(d.lastError(), QStringLiteral("BEGIN"));
-    }
+        ordenSqlite("BEGIN IMMEDIATE");
+    else
+        ordenPg("BEGIN");
     enTransaccion_ = true;
 }
 
 void Conexion::confirmar()
 {
-    QSqlDatabase d = db();
+    verificarAbierta(QStringLiteral("COMMIT"));
     enTransaccion_ = false;
-    if (!d.commit())
-        throw traducirError(d.lastError(), QStringLiteral("COMMIT"));
+    if (motor_ == Motor::SQLite)
+        ordenSqlite("COMMIT");
+    else
+        ordenPg("COMMIT");
 }
 
 void Conexion::revertir()
 {
-    if (!abierta()) {
-        enTransaccion_ = false;
-        return;
-    }
-    QSqlDatabase d = db();
     enTransaccion_ = false;
-    if (!d.rollback())
-        throw traducirError(d.lastError(), QStringLiteral("ROLLBACK"));
+    if (!abierta())
+        return;
+    if (motor_ == Motor::SQLite)
+        ordenSqlite("ROLLBACK");
+    else
+        ordenPg("ROLLBACK");
 }
 
 bool Conexion::existeTabla(const QString& tabla)
@@ -716,3 +461,209 @@ bool Conexion::existeTabla(const QString& tabla)
 }
 
 } // namespace lib
+
+namespace lib::nativo {
+
+namespace {
+
+// Two digits, zero-padded.
+char* dosDigitos(char* p, int v)
+{
+    p[0] = char('0' + v / 10);
+    p[1] = char('0' + v % 10);
+    return p + 2;
+}
+
+// "yyyy-MM-dd" into p (10 characters); false for a year out of 0..9999.
+bool escribirFecha(char* p, const QDate& f)
+{
+    int a = 0, m = 0, d = 0;
+    f.getDate(&a, &m, &d);
+    if (a < 0 || a > 9999)
+        return false;
+    p = dosDigitos(p, a / 100);
+    p = dosDigitos(p, a % 100);
+    *p++ = '-';
+    p = dosDigitos(p, m);
+    *p++ = '-';
+    dosDigitos(p, d);
+    return true;
+}
+
+bool digitos(const char* p, int n, int& v)
+{
+    v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        v = v * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+void Valor::corto(const char* p, int n)
+{
+    std::memcpy(corto_, p, size_t(n));
+    corto_[n] = '\0';
+    nCorto_ = n;
+    enCorto_ = true;
+}
+
+void Valor::fijar(const QVariant& v, bool todoTexto)
+{
+    enCorto_ = false;
+    largo_.clear();
+    if (!v.isValid()) {
+        tipo_ = Nulo;
+        return;
+    }
+    const QMetaType mt = v.metaType();
+    if (mt == QMetaType::fromType<Monto>()) {
+        tipo_ = Entero;
+        entero_ = v.value<Monto>().centimos();
+    } else if (mt == QMetaType::fromType<Decimal>()) {
+        tipo_ = Texto;
+        largo_ = v.value<Decimal>().toString().toLatin1();
+        return;
+    } else if (v.isNull()) {
+        tipo_ = Nulo;
+        return;
+    } else {
+        switch (mt.id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+            tipo_ = Entero;
+            entero_ = v.toLongLong();
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+            if (v.toULongLong() > qulonglong(INT64_MAX)) {
+                tipo_ = Texto;
+                largo_ = QByteArray::number(v.toULongLong());
+                return;
+            }
+            tipo_ = Entero;
+            entero_ = v.toLongLong();
+            break;
+        case QMetaType::Bool:
+            tipo_ = Entero;
+            entero_ = v.toBool() ? 1 : 0;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            tipo_ = Real;
+            real_ = v.toDouble();
+            break;
+        case QMetaType::QByteArray:
+            tipo_ = Bytes;
+            largo_ = v.toByteArray();
+            return;
+        case QMetaType::QString:
+            tipo_ = Texto;
+            largo_ = v.toString().toUtf8();
+            return;
+        case QMetaType::QDate: {
+            tipo_ = Texto;
+            char b[10];
+            if (escribirFecha(b, v.toDate()))
+                corto(b, 10);
+            else
+                largo_ = v.toDate().toString(Qt::ISODate).toUtf8();
+            return;
+        }
+        case QMetaType::QDateTime: {
+            tipo_ = Texto;
+            const QDateTime t = v.toDateTime();
+            char b[19];
+            if (t.isValid() && escribirFecha(b, t.date())) {
+                const QTime h = t.time();
+                b[10] = ' ';
+                dosDigitos(b + 11, h.hour());
+                b[13] = ':';
+                dosDigitos(b + 14, h.minute());
+                b[16] = ':';
+                dosDigitos(b + 17, h.second());
+                corto(b, 19);
+            } else {
+                largo_ = t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            }
+            return;
+        }
+        default:
+            tipo_ = Texto;
+            largo_ = v.toString().toUtf8();
+            return;
+        }
+    }
+    if (!todoTexto)
+        return;
+    // Numbers as text, for the engines that take every value so.
+    char b[40];
+    if (tipo_ == Entero) {
+        const auto r = std::to_chars(b, b + sizeof b, entero_);
+        corto(b, int(r.ptr - b));
+    } else if (std::isnan(real_)) {
+        corto("NaN", 3);
+    } else if (std::isinf(real_)) {
+        real_ > 0 ? corto("Infinity", 8) : corto("-Infinity", 9);
+    } else {
+        const auto r = std::to_chars(b, b + sizeof b, real_);
+        corto(b, int(r.ptr - b));
+    }
+    tipo_ = Texto;
+}
+
+bool partesFecha(const char* p, qsizetype n, int& a, int& m, int& d)
+{
+    return n >= 10 && p[4] == '-' && p[7] == '-' && digitos(p, 4, a) && digitos(p + 5, 2, m) && digitos(p + 8, 2, d);
+}
+
+bool partesFechaHora(const char* p, qsizetype n, int& a, int& m, int& d, int& h, int& mi, int& s)
+{
+    return n >= 19 && partesFecha(p, n, a, m, d) && (p[10] == ' ' || p[10] == 'T') && p[13] == ':' && p[16] == ':'
+        && digitos(p + 11, 2, h) && digitos(p + 14, 2, mi) && digitos(p + 17, 2, s);
+}
+
+QByteArray marcadoresPg(const QString& sql, int& cantidad)
+{
+    const QByteArray t = sql.toUtf8();
+    QByteArray r;
+    r.reserve(t.size() + 16);
+    cantidad = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '\'' || c == '"') { // a quoted text or name, doubled quotes inside
+            const qsizetype fin = t.indexOf(c, i + 1);
+            const qsizetype hasta = fin < 0 ? t.size() - 1 : fin;
+            r.append(t.constData() + i, hasta - i + 1);
+            i = hasta;
+        } else if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
+            const qsizetype fin = t.indexOf('\n', i);
+            const qsizetype hasta = fin < 0 ? t.size() - 1 : fin;
+            r.append(t.constData() + i, hasta - i + 1);
+            i = hasta;
+        } else if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+            const qsizetype fin = t.indexOf("*/", i + 2);
+            const qsizetype hasta = fin < 0 ? t.size() - 1 : fin + 1;
+            r.append(t.constData() + i, hasta - i + 1);
+            i = hasta;
+        } else if (c == '?') {
+            r += '$';
+            r += QByteArray::number(++cantidad);
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+} // namespace lib::nativo

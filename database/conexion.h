@@ -4,16 +4,25 @@
 // second one of their own.
 //
 // Every value goes in as a bound parameter ("?" placeholders, in order).
-// Amounts are Monto (bound as integer cents), dates QDate, date-times
-// QDateTime. Failures throw ErrorBD.
+// Amounts are Monto (bound as integer cents), rates Decimal (bound as their
+// exact text), dates QDate, date-times QDateTime. Failures throw ErrorBD.
+//
+// Statements run on the engines' own C interfaces (sqlite3 on SQLite, libpq
+// on PostgreSQL) over the connection the Qt driver opened, and results are
+// read straight into a Recordset's compact rows.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
+struct pg_conn;
+struct pg_result;
 
 #include "database/dialecto.h"
 #include "database/errores.h"
@@ -71,6 +80,19 @@ public:
     // Runs several statements separated by ";" at line ends (schema text).
     void ejecutarGuion(const QString& guion);
 
+    // Writes many rows with one statement of one row's "?" (an INSERT ...
+    // VALUES (?, ...), or any statement run once per row), the rows' values
+    // in order. A plain INSERT goes to PostgreSQL as one COPY, any other
+    // statement in pipelined round trips; SQLite reuses the prepared
+    // statement. All rows or none: outside a transaction the batch runs in
+    // one of its own. Returns the rows affected, summed.
+    qint64 escribirLote(const QString& sql, const QVector<QVariantList>& filas);
+    // The same with the rows given one at a time: `valoresDe(i, valores)`
+    // fills the values of row i (0 <= i < filas). It must not use this
+    // connection.
+    qint64 escribirLote(const QString& sql, qint64 filas,
+                        const std::function<void(qint64 fila, QVariantList& valores)>& valoresDe);
+
     // Transactions (not nested).
     void iniciarTransaccion();
     void confirmar();
@@ -90,10 +112,28 @@ public:
     void olvidarSentencias();
 
 private:
-    QSqlQuery* sentencia(const QString& sql);
-    int ejecutarSqlite(const QString& sql, const QVariantList& params);
     void verificarAbierta(const QString& sql) const;
-    ErrorBD traducirError(const QSqlError& e, const QString& sql) const;
+    void verificarLibre(const QString& sql) const; // open, and no batch under way
+
+    // SQLite, on the engine's handle (conexion_sqlite.cpp).
+    sqlite3_stmt* sentenciaSqlite(const QString& sql, bool guardar);
+    void liberarSqlite(sqlite3_stmt* st, bool guardada);
+    void enlazarSqlite(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
+    int ejecutarSqlite(const QString& sql, const QVariantList& params);
+    Recordset consultarSqlite(const QString& sql, const QVariantList& params);
+    qint64 loteSqlite(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    void ordenSqlite(const char* sql);
+    // PostgreSQL, on libpq (conexion_postgres.cpp).
+    pg_result* ejecutarPgCrudo(const QString& sql, const QVariantList& params, bool preparada);
+    QByteArray preparadaPg(const QString& sql, const QByteArray& texto);
+    int ejecutarPg(const QString& sql, const QVariantList& params);
+    Recordset consultarPg(const QString& sql, const QVariantList& params);
+    qint64 lotePg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    qint64 copiarPg(const QByteArray& orden, const QString& sql, qint64 filas,
+                    const std::function<void(qint64, QVariantList&)>& valoresDe);
+    qint64 canalizarPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    void ordenPg(const char* sql);
+    void olvidarSentenciasPg();
 
     QString nombre_;
     Motor motor_ = Motor::SQLite;
@@ -101,8 +141,10 @@ private:
     bool enTransaccion_ = false;
     int generacion_ = 0;
     bool registrada_ = false; // a driver connection is registered (cerrar() has work to do)
+    bool enLote_ = false;     // a batch is being written: no other statement may run
     QSqlDatabase bd_;
     ::sqlite3* nativo_ = nullptr;
+    ::pg_conn* pg_ = nullptr;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };

@@ -41,6 +41,14 @@ public:
     QString tipoBinario() const;   // BLOB / BYTEA
     QString tipoByte() const;      // TINYINT / SMALLINT
     QString tipoAutonumerico() const; // integer key filled by the engine
+    // The column type of exact decimals NUMERIC(p,s). SQLite keeps NUMERIC
+    // as floating values, so there it is NUMERIC_TEXT(p,s) COLLATE NUMERICO:
+    // a type without numeric affinity, holding the decimal text, with the
+    // collation that compares, sorts, groups and takes MIN/MAX by value
+    // (sums and arithmetic read the text as a number, as SQLite always
+    // does: floating, like every SQLite NUMERIC). The collation is
+    // registered on every connection Conexion opens.
+    QString tipoNumerico(int precision, int escala) const;
 
     // The session's statement time limit: a SELECT that returns it as text,
     // and a SELECT that sets it from one bound text ("0" = none). Empty on
@@ -55,7 +63,8 @@ public:
     QString bloqueoTransaccion() const;
 
     // Replaces the schema tokens {BLOB}, {TINYINT}, {AUTOID}, {NOW}, {TODAY}
-    // in a migration's text.
+    // in a migration's text, and on SQLite gives NUMERIC(p,s) and
+    // DECIMAL(p,s) columns the type tipoNumerico(p, s).
     QString traducirEsquema(QString sql) const;
 
 private:

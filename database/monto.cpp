@@ -155,6 +155,8 @@ std::optional<Decimal> Decimal::desdeVariant(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:

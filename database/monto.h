@@ -144,3 +144,4 @@ std::int64_t dividirRedondeando(Entero128 num, Entero128 den);
 } // namespace lib
 
 Q_DECLARE_METATYPE(lib::Monto)
+Q_DECLARE_METATYPE(lib::Decimal)

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "database/almacen.h"
 #include "database/conexion.h"
+#include "database/numerico.h"
 
 namespace lib {
 
@@ -73,11 +75,76 @@ int compararValores(const QVariant& a, const QVariant& b)
     return QString::compare(textoComparable(a), textoComparable(b), Qt::CaseInsensitive);
 }
 
+int compararValores(const QVariant& a, const QVariant& b, TipoColumna tipo)
+{
+    if (tipo == TipoColumna::Numerico && a.metaType().id() == QMetaType::QString && !a.isNull() && !b.isNull()
+        && b.isValid()) {
+        if (b.metaType().id() == QMetaType::QString)
+            return compararTextoDecimal(a.toString(), b.toString());
+        if (esEntero(b))
+            return compararTextoDecimal(a.toString(), QString::number(b.toLongLong()));
+        if (esNumero(b)) {
+            const auto t = textoDecimalDeReal(b.toDouble(), -1);
+            if (t)
+                return compararTextoDecimal(a.toString(), QString::fromLatin1(*t));
+        }
+    }
+    return compararValores(a, b);
+}
+
+Recordset::Recordset() = default;
+Recordset::Recordset(const Recordset&) = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(const Recordset&) = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::~Recordset() = default;
+
 void Recordset::cargar(QVector<Columna> cols, QVector<QVector<QVariant>> filas)
 {
+    auto d = std::make_shared<detalle::Almacen>();
+    d->columnas.resize(size_t(cols.size()));
+    for (auto& c : d->columnas)
+        c.reservar(filas.size());
+    for (const QVector<QVariant>& f : std::as_const(filas)) {
+        for (int i = 0; i < cols.size(); ++i)
+            d->columnas[size_t(i)].agregarVariant(i < f.size() ? f[i] : QVariant());
+    }
+    d->filas = filas.size();
+    cargar(std::move(cols), std::move(d));
+}
+
+void Recordset::cargar(QVector<Columna> cols, std::shared_ptr<detalle::Almacen> datos)
+{
     columnas_ = std::move(cols);
-    filas_ = std::move(filas);
+    filas_ = int(datos->filas);
+    datos_ = std::move(datos);
+    permutacion_.clear();
     pos_ = 0;
+}
+
+void Recordset::agregarFila(const QVector<QVariant>& f)
+{
+    // Rows added by hand go after the others, in the order shown.
+    auto d = datos_ ? std::make_shared<detalle::Almacen>(*datos_) : std::make_shared<detalle::Almacen>();
+    if (d->columnas.size() < size_t(columnas_.size()))
+        d->columnas.resize(size_t(columnas_.size()));
+    for (int i = 0; i < columnas_.size(); ++i)
+        d->columnas[size_t(i)].agregarVariant(i < f.size() ? f[i] : QVariant());
+    if (!permutacion_.empty())
+        permutacion_.push_back(int(d->filas));
+    ++d->filas;
+    ++filas_;
+    datos_ = std::move(d);
+}
+
+qsizetype Recordset::bytesDatos() const
+{
+    return (datos_ ? datos_->bytes() : 0) + qsizetype(permutacion_.capacity() * sizeof(int));
+}
+
+QVariant Recordset::celda(qsizetype f, int columna) const
+{
+    return datos_->columnas[size_t(columna)].valor(f);
 }
 
 int Recordset::indiceColumna(const QString& nombre) const
@@ -102,7 +169,7 @@ QVariant Recordset::valor(int columna) const
         throw std::out_of_range("no current row");
     if (columna < 0 || columna >= columnas())
         throw std::out_of_range("no such column");
-    return filas_[pos_][columna];
+    return celda(fisica(pos_), columna);
 }
 
 QVariant Recordset::valor(const QString& columna) const { return valor(columnaOExcepcion(columna)); }
@@ -111,7 +178,18 @@ QVariant Recordset::valor(int fila, int columna) const
 {
     if (fila < 0 || fila >= cantidad() || columna < 0 || columna >= columnas())
         throw std::out_of_range("no such cell");
-    return filas_[fila][columna];
+    return celda(fisica(fila), columna);
+}
+
+QVector<QVariant> Recordset::fila(int i) const
+{
+    if (i < 0 || i >= cantidad())
+        throw std::out_of_range("no such row");
+    QVector<QVariant> f(columnas());
+    const qsizetype p = fisica(i);
+    for (int c = 0; c < columnas(); ++c)
+        f[c] = celda(p, c);
+    return f;
 }
 
 QString Recordset::texto(const QString& c) const
@@ -151,8 +229,10 @@ void Recordset::requery()
         return;
     const QString orden = orden_;
     Recordset r = con_->consultar(sql_, params_);
-    columnas_ = r.columnas_;
+    columnas_ = std::move(r.columnas_);
+    datos_ = std::move(r.datos_);
     filas_ = r.filas_;
+    permutacion_.clear();
     pos_ = 0;
     orden_.clear();
     if (!orden.isEmpty())
@@ -183,11 +263,25 @@ void Recordset::ordenar(const QString& clausula)
         }
         claves.push_back({c, desc});
     }
-    std::stable_sort(filas_.begin(), filas_.end(), [&](const QVector<QVariant>& a, const QVector<QVariant>& b) {
-        for (const Clave& k : claves) {
-            const int r = compararValores(a[k.col], b[k.col]);
+    // The key columns are read once (by stored row); the order is sorted.
+    const qsizetype n = datos_ ? datos_->filas : 0;
+    std::vector<std::vector<QVariant>> valores(size_t(claves.size()));
+    for (int k = 0; k < claves.size(); ++k) {
+        valores[size_t(k)].reserve(size_t(n));
+        for (qsizetype f = 0; f < n; ++f)
+            valores[size_t(k)].push_back(celda(f, claves[k].col));
+    }
+    if (permutacion_.empty()) {
+        permutacion_.resize(size_t(filas_));
+        for (int i = 0; i < filas_; ++i)
+            permutacion_[size_t(i)] = i;
+    }
+    std::stable_sort(permutacion_.begin(), permutacion_.end(), [&](int a, int b) {
+        for (int k = 0; k < claves.size(); ++k) {
+            const auto& v = valores[size_t(k)];
+            const int r = compararValores(v[size_t(a)], v[size_t(b)], columnas_[claves[k].col].tipo);
             if (r != 0)
-                return k.desc ? r > 0 : r < 0;
+                return claves[k].desc ? r > 0 : r < 0;
         }
         return false;
     });
@@ -198,8 +292,9 @@ void Recordset::ordenar(const QString& clausula)
 bool Recordset::buscar(const QString& columna, const QVariant& valor, int desde)
 {
     const int c = columnaOExcepcion(columna);
+    const TipoColumna t = columnas_[c].tipo;
     for (int i = std::max(0, desde); i < cantidad(); ++i) {
-        if (compararValores(filas_[i][c], valor) == 0) {
+        if (compararValores(celda(fisica(i), c), valor, t) == 0) {
             pos_ = i;
             return true;
         }

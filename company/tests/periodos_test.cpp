@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(r.entero(QStringLiteral("NumeroContinuo")), 57);
         QCOMPARE(r.entero(QStringLiteral("Marzo")) + r.entero(QStringLiteral("Diciembre")), 0);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = 2026 AND Enero + Febrero = 0")), 2);
-        QCOMPARE(c.valor(QStringLiteral("SELECT Valor FROM TRM WHERE Ano = 2026 AND Mes = 1")).toInt(), 99);
+        QCOMPARE(Decimal::desdeVariant(c.valor(QStringLiteral("SELECT Valor FROM TRM WHERE Ano = 2026 AND Mes = 1")))->toString(),
+                 QStringLiteral("99"));
         QCOMPARE(Decimal::desdeVariant(c.valor(QStringLiteral("SELECT Valor FROM TRM WHERE Ano = 2026 AND Mes = 7")))->toString(),
                  QStringLiteral("36.1257"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CORRCOMPROBANTE WHERE Empresa = 'J-9'")), 0);

@@ -1,0 +1,353 @@
+#include "database/almacen.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <algorithm>
+
+namespace lib::detalle {
+
+namespace {
+
+constexpr qint64 kMsPorDia = 86400000;
+// Day numbers whose packed date and time fit in 64 bits with room to spare.
+constexpr qint64 kDiaMaximo = INT64_MAX / kMsPorDia - 1;
+
+QVariant entero(qint64 v, int tipo)
+{
+    switch (tipo) {
+    case QMetaType::Int: return QVariant(int(v));
+    case QMetaType::Bool: return QVariant(v != 0);
+    default: return QVariant(qlonglong(v));
+    }
+}
+
+const char kVacio[] = "";
+
+} // namespace
+
+ColumnaAlmacen::ColumnaAlmacen(Forma f, int tipoValor, int tipoNulo) : forma_(f), tipoValor_(tipoValor), tipoNulo_(tipoNulo) {}
+
+void ColumnaAlmacen::reservar(qsizetype filas, qsizetype bytesTexto)
+{
+    switch (forma_) {
+    case Forma::Enteros:
+    case Forma::Reales:
+    case Forma::Fechas:
+    case Forma::FechasHoras:
+        numeros_.reservar(filas);
+        break;
+    case Forma::Textos:
+    case Forma::Bytes:
+        fines_.reservar(filas);
+        texto_.reservar(bytesTexto);
+        break;
+    case Forma::Variantes:
+        variantes_.reserve(filas);
+        break;
+    case Forma::Pendiente:
+        break;
+    }
+}
+
+void ColumnaAlmacen::ajustar()
+{
+    numeros_.ajustar();
+    texto_.ajustar();
+    fines_.ajustar();
+    nulos_.ajustar();
+    variantes_.squeeze();
+}
+
+qsizetype ColumnaAlmacen::bytes() const
+{
+    qsizetype b = numeros_.bytes() + texto_.bytes() + fines_.bytes() + nulos_.bytes()
+        + variantes_.capacity() * qsizetype(sizeof(QVariant)) + qsizetype(excepciones_.capacity() * sizeof(excepciones_[0]));
+    return b;
+}
+
+qsizetype Almacen::bytes() const
+{
+    qsizetype b = qsizetype(columnas.capacity() * sizeof(ColumnaAlmacen));
+    for (const ColumnaAlmacen& c : columnas)
+        b += c.bytes();
+    return b;
+}
+
+void ColumnaAlmacen::decidir(Forma f, int tipoValor)
+{
+    forma_ = f;
+    tipoValor_ = tipoValor;
+    // The rows so far were nulls or kept aside: give them their entries.
+    const qsizetype antes = n_;
+    n_ = 0;
+    for (qsizetype i = 0; i < antes; ++i) {
+        if (f == Forma::Variantes) {
+            const QVariant* e = buscarExcepcion(i);
+            variantes_.push_back(e ? *e : nulo());
+        } else {
+            rellenar();
+        }
+        ++n_;
+    }
+    if (f == Forma::Variantes)
+        excepciones_.clear();
+}
+
+void ColumnaAlmacen::rellenar()
+{
+    switch (forma_) {
+    case Forma::Enteros:
+    case Forma::Reales:
+    case Forma::Fechas:
+    case Forma::FechasHoras:
+        numeros_.agregar(0);
+        break;
+    case Forma::Textos:
+    case Forma::Bytes:
+        fines_.agregar(texto_.size());
+        break;
+    case Forma::Variantes:
+    case Forma::Pendiente:
+        break;
+    }
+}
+
+void ColumnaAlmacen::marcarNulo(qsizetype fila)
+{
+    const qsizetype palabra = fila / 64;
+    while (nulos_.size() <= palabra)
+        nulos_.agregar(0);
+    nulos_.poner(palabra, nulos_[palabra] | (quint64(1) << (fila % 64)));
+}
+
+QVariant ColumnaAlmacen::nulo() const
+{
+    return tipoNulo_ > 0 ? QVariant(QMetaType(tipoNulo_)) : QVariant();
+}
+
+void ColumnaAlmacen::excepcion(QVariant v)
+{
+    if (forma_ == Forma::Variantes) {
+        variantes_.push_back(std::move(v));
+    } else {
+        rellenar();
+        excepciones_.emplace_back(n_, std::move(v));
+    }
+    ++n_;
+}
+
+const QVariant* ColumnaAlmacen::buscarExcepcion(qsizetype fila) const
+{
+    if (excepciones_.empty())
+        return nullptr;
+    auto it = std::lower_bound(excepciones_.begin(), excepciones_.end(), fila,
+                               [](const std::pair<qsizetype, QVariant>& e, qsizetype f) { return e.first < f; });
+    return it != excepciones_.end() && it->first == fila ? &it->second : nullptr;
+}
+
+void ColumnaAlmacen::agregarNulo()
+{
+    if (tipoNulo_ == kNuloSinDecidir)
+        tipoNulo_ = 0;
+    if (forma_ == Forma::Variantes) {
+        variantes_.push_back(nulo());
+        ++n_;
+        return;
+    }
+    rellenar();
+    marcarNulo(n_);
+    ++n_;
+}
+
+void ColumnaAlmacen::agregarEntero(qint64 v, int tipo)
+{
+    if (forma_ == Forma::Pendiente)
+        decidir(Forma::Enteros, tipo);
+    if (forma_ != Forma::Enteros || tipo != tipoValor_)
+        return excepcion(entero(v, tipo));
+    numeros_.agregar(v);
+    ++n_;
+}
+
+void ColumnaAlmacen::agregarReal(double v)
+{
+    if (forma_ == Forma::Pendiente)
+        decidir(Forma::Reales, QMetaType::Double);
+    if (forma_ != Forma::Reales)
+        return excepcion(QVariant(v));
+    qint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    numeros_.agregar(bits);
+    ++n_;
+}
+
+void ColumnaAlmacen::agregarFecha(qint64 dia)
+{
+    if (forma_ == Forma::Pendiente)
+        decidir(Forma::Fechas, QMetaType::QDate);
+    if (forma_ != Forma::Fechas)
+        return excepcion(QVariant(dia == kInvalida ? QDate() : QDate::fromJulianDay(dia)));
+    numeros_.agregar(dia);
+    ++n_;
+}
+
+void ColumnaAlmacen::agregarFechaHora(qint64 dia, int ms)
+{
+    if (forma_ == Forma::Pendiente)
+        decidir(Forma::FechasHoras, QMetaType::QDateTime);
+    const bool cabe = dia == kInvalida || (dia >= -kDiaMaximo && dia <= kDiaMaximo && ms >= 0 && ms < kMsPorDia);
+    if (forma_ != Forma::FechasHoras || !cabe)
+        return excepcion(QVariant(dia == kInvalida ? QDateTime()
+                                                   : QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(ms))));
+    numeros_.agregar(dia == kInvalida ? kInvalida : dia * kMsPorDia + ms);
+    ++n_;
+}
+
+void ColumnaAlmacen::agregarTexto(const char* p, qsizetype n)
+{
+    if (forma_ == Forma::Pendiente)
+        decidir(Forma::Textos, QMetaType::QString);
+    if (forma_ != Forma::Textos)
+        return excepcion(QVariant(QString::fromUtf8(p ? p : kVacio, n)));
+    texto_.agregar(p, n);
+    fines_.agregar(texto_.size());
+    ++n_;
+}
+
+void ColumnaAlmacen::agregarBytes(const char* p, qsizetype n)
+{
+    if (forma_ == Forma::Pendiente)
+        decidir(Forma::Bytes, QMetaType::QByteArray);
+    if (forma_ != Forma::Bytes)
+        return excepcion(QVariant(QByteArray(p ? p : kVacio, n)));
+    texto_.agregar(p, n);
+    fines_.agregar(texto_.size());
+    ++n_;
+}
+
+void ColumnaAlmacen::agregarVariant(const QVariant& v)
+{
+    if (forma_ == Forma::Variantes) {
+        if (tipoNulo_ == kNuloSinDecidir && v.isNull())
+            tipoNulo_ = v.metaType().id();
+        variantes_.push_back(v);
+        ++n_;
+        return;
+    }
+    const int t = v.metaType().id();
+    if (v.isNull()) {
+        if (tipoNulo_ == kNuloSinDecidir)
+            tipoNulo_ = t;
+        if (t == tipoNulo_) {
+            agregarNulo();
+            return;
+        }
+        if (forma_ == Forma::Pendiente)
+            decidir(Forma::Variantes, 0);
+        return excepcion(v);
+    }
+    switch (t) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return agregarEntero(v.toLongLong(), t);
+    case QMetaType::Double:
+        return agregarReal(v.toDouble());
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return agregarFecha(d.isValid() ? d.toJulianDay() : kInvalida);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        if (d.timeSpec() == Qt::LocalTime) {
+            if (!d.isValid())
+                return agregarFechaHora(kInvalida, 0);
+            // Kept as the local date and time it was built from; a time in
+            // a daylight-saving gap was already moved when it was built.
+            if (QDateTime(d.date(), d.time()) == d)
+                return agregarFechaHora(d.date().toJulianDay(), d.time().msecsSinceStartOfDay());
+        }
+        break;
+    }
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        if (s.isNull())
+            break; // a null string is kept as it is
+        const QByteArray b = s.toUtf8();
+        if (QString::fromUtf8(b) == s) // not every QString survives UTF-8 (a lone surrogate)
+            return agregarTexto(b.constData(), b.size());
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        if (b.isNull())
+            break;
+        return agregarBytes(b.constData(), b.size());
+    }
+    default:
+        break;
+    }
+    if (forma_ == Forma::Pendiente)
+        decidir(Forma::Variantes, 0);
+    excepcion(v);
+}
+
+bool ColumnaAlmacen::esNulo(qsizetype fila) const
+{
+    if (forma_ == Forma::Variantes)
+        return variantes_[fila].isNull();
+    if (const QVariant* e = buscarExcepcion(fila))
+        return e->isNull();
+    const qsizetype palabra = fila / 64;
+    return forma_ == Forma::Pendiente || (palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1);
+}
+
+QVariant ColumnaAlmacen::valor(qsizetype fila) const
+{
+    if (forma_ == Forma::Variantes)
+        return variantes_[fila];
+    if (const QVariant* e = buscarExcepcion(fila))
+        return *e;
+    const qsizetype palabra = fila / 64;
+    if (forma_ == Forma::Pendiente || (palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1))
+        return nulo();
+    switch (forma_) {
+    case Forma::Enteros:
+        return entero(numeros_[fila], tipoValor_);
+    case Forma::Reales: {
+        const qint64 bits = numeros_[fila];
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return QVariant(d);
+    }
+    case Forma::Fechas: {
+        const qint64 dia = numeros_[fila];
+        return QVariant(dia == kInvalida ? QDate() : QDate::fromJulianDay(dia));
+    }
+    case Forma::FechasHoras: {
+        const qint64 x = numeros_[fila];
+        if (x == kInvalida)
+            return QVariant(QDateTime());
+        qint64 dia = x / kMsPorDia, ms = x % kMsPorDia;
+        if (ms < 0) {
+            ms += kMsPorDia;
+            --dia;
+        }
+        return QVariant(QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int(ms))));
+    }
+    case Forma::Textos:
+    case Forma::Bytes: {
+        const qsizetype fin = qsizetype(fines_[fila]);
+        const qsizetype inicio = fila == 0 ? 0 : qsizetype(fines_[fila - 1]);
+        const char* p = texto_.data() ? texto_.data() + inicio : kVacio;
+        if (forma_ == Forma::Bytes)
+            return QVariant(QByteArray(p, fin - inicio));
+        return QVariant(QString::fromUtf8(p, fin - inicio));
+    }
+    default:
+        return nulo();
+    }
+}
+
+} // namespace lib::detalle

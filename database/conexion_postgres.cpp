@@ -1,0 +1,501 @@
+// The PostgreSQL half of Conexion: statements sent through libpq on the
+// connection the Qt driver opened, results read straight from libpq's text
+// form (NUMERIC values exactly as the server writes them), batches through
+// COPY or pipelined round trips.
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+#include <charconv>
+#include <libpq-fe.h>
+
+#include "database/almacen.h"
+#include "database/conexion.h"
+#include "database/nativo.h"
+
+namespace lib {
+
+using detalle::Almacen;
+using detalle::ColumnaAlmacen;
+
+namespace {
+
+// Type OIDs of the server's built-in types.
+enum : Oid {
+    OidBool = 16, OidBytea = 17, OidChar = 18, OidName = 19, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23, OidText = 25,
+    OidFloat4 = 700, OidFloat8 = 701, OidBpchar = 1042, OidVarchar = 1043, OidDate = 1082, OidTime = 1083,
+    OidTimestamp = 1114, OidTimestamptz = 1184, OidTimetz = 1266, OidNumeric = 1700
+};
+
+constexpr int kTamanoCopia = 1 << 18;  // bytes of COPY data sent at a time
+constexpr int kFilasPorSincronia = 256; // pipelined statements between two syncs
+
+TipoColumna tipoPostgres(Oid oid)
+{
+    switch (oid) {
+    case OidBool: return TipoColumna::Booleano;
+    case OidBytea: return TipoColumna::Binario;
+    case OidInt8: return TipoColumna::Entero64;
+    case OidInt2: return TipoColumna::Entero16;
+    case OidInt4: return TipoColumna::Entero32;
+    case OidFloat4:
+    case OidFloat8: return TipoColumna::Real;
+    case OidNumeric: return TipoColumna::Numerico;
+    case OidDate: return TipoColumna::Fecha;
+    case OidTimestamp:
+    case OidTimestamptz: return TipoColumna::FechaHora;
+    case OidChar:
+    case OidName:
+    case OidText:
+    case OidBpchar:
+    case OidVarchar: return TipoColumna::Texto;
+    default: return TipoColumna::Desconocido;
+    }
+}
+
+ErrorBD errorPg(PGconn* c, const PGresult* r, const QString& sql)
+{
+    const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QString codigo = QString::fromLatin1(estado ? estado : "");
+    QString texto = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
+    if (texto.isEmpty())
+        texto = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+    TipoErrorBD t = TipoErrorBD::Otro;
+    if (codigo == QLatin1String("23505"))
+        t = TipoErrorBD::Duplicado;
+    else if (codigo.startsWith(QLatin1String("23")))
+        t = TipoErrorBD::Integridad;
+    else if (codigo == QLatin1String("42P01"))
+        t = TipoErrorBD::TablaInexistente;
+    else if (codigo.startsWith(QLatin1String("08")) || codigo.startsWith(QLatin1String("57P")) || PQstatus(c) != CONNECTION_OK)
+        t = TipoErrorBD::ConexionPerdida;
+    return ErrorBD(t, codigo, texto, sql);
+}
+
+struct Liberar {
+    PGresult* r;
+    ~Liberar() { PQclear(r); }
+};
+
+// The statement's values in libpq's form.
+struct Parametros {
+    std::vector<nativo::Valor> valores;
+    std::vector<const char*> datos;
+    std::vector<int> largos, formatos;
+
+    void fijar(const QVariantList& params)
+    {
+        const size_t n = size_t(params.size());
+        if (valores.size() < n)
+            valores.resize(n);
+        datos.resize(n);
+        largos.resize(n);
+        formatos.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            nativo::Valor& v = valores[i];
+            v.fijar(params[qsizetype(i)], true);
+            datos[i] = v.tipo() == nativo::Valor::Nulo ? nullptr : v.datos();
+            largos[i] = v.largo();
+            formatos[i] = v.tipo() == nativo::Valor::Bytes ? 1 : 0; // bytes in binary, the rest as text
+        }
+    }
+};
+
+Parametros& parametros()
+{
+    static thread_local Parametros p;
+    return p;
+}
+
+// The date-time as the Qt driver read it: an offset "+hh" completed to
+// "+hh:00", the text read as ISO, the result in local time.
+QDateTime fechaHoraComoDriver(const char* p, int n)
+{
+    QString t = QString::fromLatin1(p, n);
+    if (t.size() < 10)
+        return QDateTime();
+    const QChar signo = t[t.size() - 3];
+    if (signo == QLatin1Char('-') || signo == QLatin1Char('+'))
+        t += QStringLiteral(":00");
+    return QDateTime::fromString(t, Qt::ISODate).toLocalTime();
+}
+
+// How each column's cells become values.
+struct LectorPg {
+    Oid oid = 0;
+
+    ColumnaAlmacen columna() const
+    {
+        using F = ColumnaAlmacen::Forma;
+        switch (oid) {
+        case OidBool: return ColumnaAlmacen(F::Enteros, QMetaType::Bool, QMetaType::Bool);
+        case OidInt8: return ColumnaAlmacen(F::Enteros, QMetaType::LongLong, QMetaType::LongLong);
+        case OidInt2:
+        case OidInt4: return ColumnaAlmacen(F::Enteros, QMetaType::Int, QMetaType::Int);
+        case OidFloat4:
+        case OidFloat8: return ColumnaAlmacen(F::Reales, QMetaType::Double, QMetaType::Double);
+        case OidDate: return ColumnaAlmacen(F::Fechas, QMetaType::QDate, QMetaType::QDate);
+        case OidTimestamp:
+        case OidTimestamptz: return ColumnaAlmacen(F::FechasHoras, QMetaType::QDateTime, QMetaType::QDateTime);
+        case OidBytea: return ColumnaAlmacen(F::Bytes, QMetaType::QByteArray, QMetaType::QByteArray);
+        case OidTime:
+        case OidTimetz: return ColumnaAlmacen(F::Variantes, QMetaType::QTime, QMetaType::QTime);
+        default: return ColumnaAlmacen(F::Textos, QMetaType::QString, QMetaType::QString); // NUMERIC among them
+        }
+    }
+
+    bool esTexto() const { return columna().forma() == ColumnaAlmacen::Forma::Textos || oid == OidBytea; }
+
+    void leer(ColumnaAlmacen& c, const char* p, int n) const
+    {
+        switch (oid) {
+        case OidBool:
+            return c.agregarEntero(p[0] == 't', QMetaType::Bool);
+        case OidInt8:
+        case OidInt2:
+        case OidInt4: {
+            qint64 v = 0;
+            std::from_chars(p, p + n, v);
+            return c.agregarEntero(v, oid == OidInt8 ? QMetaType::LongLong : QMetaType::Int);
+        }
+        case OidFloat4:
+        case OidFloat8: {
+            double v = 0;
+            std::from_chars(p, p + n, v); // "NaN" and "Infinity" as well
+            return c.agregarReal(v);
+        }
+        case OidDate: {
+            int a, m, d;
+            if (n == 10 && nativo::partesFecha(p, n, a, m, d) && a >= 1) {
+                const QDate f(a, m, d);
+                return c.agregarFecha(f.isValid() ? f.toJulianDay() : ColumnaAlmacen::kInvalida);
+            }
+            const QDate f = QDate::fromString(QString::fromLatin1(p, n), Qt::ISODate);
+            return c.agregarFecha(f.isValid() ? f.toJulianDay() : ColumnaAlmacen::kInvalida);
+        }
+        case OidTimestamp: {
+            int a, m, d, h, mi, s;
+            if (n == 19 && nativo::partesFechaHora(p, n, a, m, d, h, mi, s) && a >= 1) {
+                const QDate f(a, m, d);
+                if (f.isValid() && QTime::isValid(h, mi, s))
+                    return c.agregarFechaHora(f.toJulianDay(), (h * 3600 + mi * 60 + s) * 1000);
+            }
+            return c.agregarVariant(QVariant(fechaHoraComoDriver(p, n)));
+        }
+        case OidTimestamptz:
+            return c.agregarVariant(QVariant(fechaHoraComoDriver(p, n)));
+        case OidBytea: {
+            size_t largo = 0;
+            unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &largo);
+            if (!b)
+                throw std::bad_alloc();
+            c.agregarBytes(reinterpret_cast<const char*>(b), qsizetype(largo));
+            PQfreemem(b);
+            return;
+        }
+        case OidTime:
+        case OidTimetz:
+            return c.agregarVariant(QVariant(QTime::fromString(QString::fromLatin1(p, n), Qt::ISODate)));
+        default:
+            return c.agregarTexto(p, n); // texts, and NUMERIC as its exact text
+        }
+    }
+};
+
+// Appends a text to COPY data, escaped for its text format.
+void agregarCopia(QByteArray& b, const char* p, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const char c = p[i];
+        switch (c) {
+        case '\\': b += "\\\\"; break;
+        case '\n': b += "\\n"; break;
+        case '\r': b += "\\r"; break;
+        case '\t': b += "\\t"; break;
+        default: b += c; break;
+        }
+    }
+}
+
+} // namespace
+
+QByteArray Conexion::preparadaPg(const QString& sql, const QByteArray& texto)
+{
+    Cache& k = *cache_;
+    const auto it = k.preparadasPg.constFind(sql);
+    if (it != k.preparadasPg.constEnd())
+        return *it;
+    const QByteArray nombre = "libranta_" + QByteArray::number(++k.siguientePg);
+    PGresult* r = PQprepare(pg_, nombre.constData(), texto.constData(), 0, nullptr);
+    Liberar liberar{r};
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        throw errorPg(pg_, r, sql);
+    if (k.ordenPg.size() >= Cache::Maximo) {
+        const QByteArray vieja = k.preparadasPg.take(k.ordenPg.takeFirst());
+        PQclear(PQexec(pg_, ("DEALLOCATE " + vieja).constData()));
+    }
+    k.ordenPg.push_back(sql);
+    k.preparadasPg.insert(sql, nombre);
+    return nombre;
+}
+
+void Conexion::olvidarSentenciasPg()
+{
+    Cache& k = *cache_;
+    // Statements prepared on the server outlive transactions; they are
+    // given up where the server can take the word (a failed transaction
+    // refuses it, and their names are never used again anyway).
+    if (pg_ && PQstatus(pg_) == CONNECTION_OK && PQtransactionStatus(pg_) != PQTRANS_INERROR)
+        for (const QByteArray& nombre : std::as_const(k.preparadasPg))
+            PQclear(PQexec(pg_, ("DEALLOCATE " + nombre).constData()));
+    k.preparadasPg.clear();
+    k.ordenPg.clear();
+    k.textosPg.clear();
+}
+
+PGresult* Conexion::ejecutarPgCrudo(const QString& sql, const QVariantList& params, bool preparada)
+{
+    PGresult* r = nullptr;
+    if (params.isEmpty()) {
+        r = PQexec(pg_, sql.toUtf8().constData());
+    } else {
+        Cache& k = *cache_;
+        auto it = k.textosPg.constFind(sql);
+        if (it == k.textosPg.constEnd()) {
+            int cantidad = 0;
+            const QByteArray texto = nativo::marcadoresPg(sql, cantidad);
+            if (cantidad != params.size())
+                throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+            if (k.textosPg.size() >= 4 * Cache::Maximo)
+                k.textosPg.clear();
+            it = k.textosPg.insert(sql, texto);
+        }
+        const QByteArray texto = *it;
+        const QByteArray nombre = preparada ? preparadaPg(sql, texto) : QByteArray();
+        Parametros& p = parametros();
+        p.fijar(params);
+        const int n = int(params.size());
+        r = preparada ? PQexecPrepared(pg_, nombre.constData(), n, p.datos.data(), p.largos.data(), p.formatos.data(), 0)
+                      : PQexecParams(pg_, texto.constData(), n, nullptr, p.datos.data(), p.largos.data(), p.formatos.data(), 0);
+    }
+    const ExecStatusType e = PQresultStatus(r);
+    if (e != PGRES_COMMAND_OK && e != PGRES_TUPLES_OK) {
+        const ErrorBD error = e == PGRES_COPY_IN || e == PGRES_COPY_OUT
+            ? ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Una copia masiva se escribe con escribirLote"), sql)
+            : errorPg(pg_, r, sql);
+        PQclear(r);
+        if (e == PGRES_COPY_IN)
+            PQputCopyEnd(pg_, "no admitida");
+        if (e == PGRES_COPY_IN || e == PGRES_COPY_OUT)
+            while (PGresult* resto = PQgetResult(pg_))
+                PQclear(resto);
+        throw error;
+    }
+    return r;
+}
+
+int Conexion::ejecutarPg(const QString& sql, const QVariantList& params)
+{
+    PGresult* r = ejecutarPgCrudo(sql, params, !params.isEmpty());
+    Liberar liberar{r};
+    return std::atoi(PQcmdTuples(r));
+}
+
+Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
+{
+    PGresult* r = ejecutarPgCrudo(sql, params, false);
+    Liberar liberar{r};
+    const int n = PQnfields(r);
+    const int filas = PQntuples(r);
+    QVector<Columna> cols(n);
+    std::vector<LectorPg> lectores(static_cast<size_t>(n));
+    auto datos = std::make_shared<Almacen>();
+    datos->columnas.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        LectorPg& l = lectores[size_t(i)];
+        l.oid = PQftype(r, i);
+        cols[i].nombre = QString::fromUtf8(PQfname(r, i));
+        cols[i].tipo = tipoPostgres(l.oid);
+        const int modo = PQfmod(r, i);
+        cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
+        datos->columnas.push_back(l.columna());
+        qsizetype bytes = 0;
+        if (l.esTexto())
+            for (int f = 0; f < filas; ++f)
+                bytes += PQgetlength(r, f, i);
+        datos->columnas.back().reservar(filas, bytes);
+    }
+    for (int i = 0; i < n; ++i) {
+        const LectorPg& l = lectores[size_t(i)];
+        ColumnaAlmacen& c = datos->columnas[size_t(i)];
+        for (int f = 0; f < filas; ++f) {
+            if (PQgetisnull(r, f, i))
+                c.agregarNulo();
+            else
+                l.leer(c, PQgetvalue(r, f, i), PQgetlength(r, f, i));
+        }
+        c.ajustar();
+    }
+    datos->filas = filas;
+    Recordset rs;
+    rs.cargar(std::move(cols), std::move(datos));
+    return rs;
+}
+
+qint64 Conexion::lotePg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe)
+{
+    // A plain INSERT of one row of values is a COPY of every row.
+    static const QRegularExpression insercion(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*\\(([^()?']*)\\)\\s*VALUES\\s*\\(\\s*\\?\\s*(?:,\\s*\\?\\s*)*\\)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = insercion.match(sql);
+    if (m.hasMatch() && m.captured(2).count(QLatin1Char(',')) == sql.count(QLatin1Char('?')) - 1)
+        return copiarPg(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(m.captured(1), m.captured(2)).toUtf8(), sql, filas,
+                        valoresDe);
+    return canalizarPg(sql, filas, valoresDe);
+}
+
+qint64 Conexion::copiarPg(const QByteArray& orden, const QString& sql, qint64 filas,
+                          const std::function<void(qint64, QVariantList&)>& valoresDe)
+{
+    {
+        PGresult* r = PQexec(pg_, orden.constData());
+        Liberar liberar{r};
+        if (PQresultStatus(r) != PGRES_COPY_IN)
+            throw errorPg(pg_, r, sql);
+    }
+    const int columnas = int(sql.count(QLatin1Char('?')));
+    auto terminar = [&](const char* error) -> PGresult* {
+        if (PQputCopyEnd(pg_, error) != 1)
+            throw errorPg(pg_, nullptr, sql);
+        PGresult* r = PQgetResult(pg_);
+        while (PGresult* resto = PQgetResult(pg_))
+            PQclear(resto);
+        return r;
+    };
+    QByteArray datos;
+    datos.reserve(kTamanoCopia + 4096);
+    QVariantList valores;
+    nativo::Valor v;
+    try {
+        for (qint64 i = 0; i < filas; ++i) {
+            valores.clear();
+            valoresDe(i, valores);
+            if (valores.size() != columnas)
+                throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+            for (int j = 0; j < columnas; ++j) {
+                if (j > 0)
+                    datos += '\t';
+                v.fijar(valores[j], true);
+                switch (v.tipo()) {
+                case nativo::Valor::Nulo: datos += "\\N"; break;
+                case nativo::Valor::Bytes:
+                    datos += "\\\\x";
+                    datos += QByteArray::fromRawData(v.datos(), v.largo()).toHex();
+                    break;
+                default: agregarCopia(datos, v.datos(), v.largo()); break;
+                }
+            }
+            datos += '\n';
+            if (datos.size() >= kTamanoCopia) {
+                if (PQputCopyData(pg_, datos.constData(), int(datos.size())) != 1)
+                    throw errorPg(pg_, nullptr, sql);
+                datos.resize(0);
+            }
+        }
+        if (!datos.isEmpty() && PQputCopyData(pg_, datos.constData(), int(datos.size())) != 1)
+            throw errorPg(pg_, nullptr, sql);
+    } catch (...) {
+        PQclear(terminar("lote interrumpido"));
+        throw;
+    }
+    PGresult* r = terminar(nullptr);
+    Liberar liberar{r};
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        throw errorPg(pg_, r, sql);
+    return std::atoll(PQcmdTuples(r));
+}
+
+qint64 Conexion::canalizarPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe)
+{
+    int cantidad = 0;
+    const QByteArray texto = nativo::marcadoresPg(sql, cantidad);
+    const QByteArray nombre = preparadaPg(sql, texto);
+    if (PQenterPipelineMode(pg_) != 1)
+        throw errorPg(pg_, nullptr, sql);
+    std::optional<ErrorBD> error;
+    qint64 total = 0;
+    // Reads the results of the statements sent since the last sync, and
+    // the sync's own.
+    auto recoger = [&](int enviadas) {
+        if (PQpipelineSync(pg_) != 1 && !error)
+            error = errorPg(pg_, nullptr, sql);
+        for (int k = 0; k < enviadas; ++k) {
+            while (PGresult* r = PQgetResult(pg_)) {
+                const ExecStatusType e = PQresultStatus(r);
+                if (e == PGRES_COMMAND_OK || e == PGRES_TUPLES_OK)
+                    total += std::atoll(PQcmdTuples(r));
+                else if (e != PGRES_PIPELINE_ABORTED && !error)
+                    error = errorPg(pg_, r, sql);
+                PQclear(r);
+            }
+        }
+        while (PGresult* r = PQgetResult(pg_)) { // the sync
+            const bool sincronia = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sincronia)
+                break;
+        }
+    };
+    QVariantList valores;
+    Parametros& p = parametros();
+    qint64 i = 0;
+    int enviadas = 0; // sent since the last sync
+    try {
+        while (i < filas && !error) {
+            enviadas = 0;
+            for (; i < filas && enviadas < kFilasPorSincronia; ++i) {
+                valores.clear();
+                valoresDe(i, valores);
+                if (valores.size() != cantidad)
+                    throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+                p.fijar(valores);
+                if (PQsendQueryPrepared(pg_, nombre.constData(), cantidad, p.datos.data(), p.largos.data(), p.formatos.data(), 0)
+                    != 1) {
+                    error = errorPg(pg_, nullptr, sql);
+                    break;
+                }
+                ++enviadas;
+            }
+            const int n = enviadas;
+            enviadas = 0;
+            recoger(n);
+        }
+    } catch (...) {
+        // What was sent is given up with the transaction the caller rolls back.
+        recoger(enviadas);
+        PQexitPipelineMode(pg_);
+        throw;
+    }
+    PQexitPipelineMode(pg_);
+    if (error)
+        throw *error;
+    return total;
+}
+
+void Conexion::ordenPg(const char* sql)
+{
+    verificarAbierta(QString::fromLatin1(sql));
+    PGresult* r = PQexec(pg_, sql);
+    Liberar liberar{r};
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        throw errorPg(pg_, r, QString::fromLatin1(sql));
+    // A COMMIT of a transaction a failed statement spoiled rolls it back
+    // and says so only in its tag: that is no success.
+    if (qstrcmp(sql, "COMMIT") == 0 && qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0)
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("La transacción no se confirmó: un error anterior la anuló y se revirtió."), QStringLiteral("COMMIT"));
+}
+
+} // namespace lib
