@@ -8,8 +8,10 @@
 //      rows (PostgreSQL; COPY beside it);
 //   3. reading every row (7 columns) into a Recordset against the C API
 //      (SQLite: stepping through the rows reading each value; PostgreSQL:
-//      the whole libpq result), time and memory;
-//   4. a grouped sum by account (500 accounts).
+//      the whole libpq result, and beside it libpq's single-row mode), time
+//      and memory;
+//   4. a grouped sum by account (500 accounts);
+//   5. step 3 over rows whose descriptions all differ.
 //
 // Each step runs LIBRANTA_BENCH_VECES times (3) on each side, alternating,
 // and the best time counts.
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,11 +114,37 @@ void valoresCapa(qint64 i, QVariantList& v)
       << QVariant::fromValue(Monto::centimos(credito(k))) << desc;
 }
 
-double segundos(const std::function<void()>& f)
+// The same with a different description on every row.
+void valoresDistintos(qint64 i, QVariantList& v)
 {
+    valoresCapa(i, v);
+    v.last() = QString::fromLatin1(kDescripcion) + QLatin1Char(' ') + QString::number(i);
+}
+
+// Wall and CPU time of the calling thread (on a loaded machine the second
+// shows the work itself; both include the kernel's page faults).
+struct Tiempo {
+    double pared = 1e30, cpu = 1e30;
+    void mejor(const Tiempo& o)
+    {
+        pared = std::min(pared, o.pared);
+        cpu = std::min(cpu, o.cpu);
+    }
+};
+
+double cpuHilo()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+Tiempo medir(const std::function<void()>& f)
+{
+    const double c0 = cpuHilo();
     const auto t0 = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), cpuHilo() - c0};
 }
 
 // Bytes the program holds on its heap now.
@@ -314,6 +343,21 @@ struct CrudoPg {
             PQclear(r);
         exec("COMMIT");
     }
+    // The rows one at a time as they arrive (libpq's single-row mode),
+    // each value looked at.
+    qint64 leerFilaAFila(const QString& tabla)
+    {
+        PQsendQuery(c, ("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM " + tabla.toUtf8()).constData());
+        PQsetSingleRowMode(c);
+        qint64 bytes = 0;
+        while (PGresult* r = PQgetResult(c)) {
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE)
+                for (int i = 0; i < 7; ++i)
+                    bytes += PQgetlength(r, 0, i) + (PQgetvalue(r, 0, i)[0] ? 1 : 0);
+            PQclear(r);
+        }
+        return bytes;
+    }
     PGresult* leer(const QString& tabla)
     {
         return PQexec(c, ("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM " + tabla.toUtf8()).constData());
@@ -333,7 +377,7 @@ struct CrudoPg {
 
 struct Paso {
     const char* nombre;
-    double capa = 1e30, crudo = 1e30, otro = 1e30;
+    Tiempo capa, crudo, otro;
 };
 
 void nuevaTabla(Conexion& c, const QString& tabla)
@@ -377,13 +421,20 @@ int main(int argc, char** argv)
         rp = std::make_unique<CrudoPg>(kBase);
 
     const QString capa = QStringLiteral("MOV_CAPA"), cruda = QStringLiteral("MOV_CRUDA");
-    Paso una{"insertar fila a fila"}, lote{"escribir en lote"}, leer{"leer todas las filas"}, sumar{"suma agrupada"};
-    qint64 memCapa = 0, memCruda = 0, bytesRecordset = 0;
+    Paso una{"insertar fila a fila"}, lote{"escribir en lote"}, leer{"leer todas las filas"}, sumar{"suma agrupada"},
+        distintas{"leer, descripción distinta en cada fila"};
+    qint64 memCapa = 0, memCruda = 0, bytesRecordset = 0, memDistintas = 0, memDistintasCruda = 0;
+    const QString distinta = QStringLiteral("MOV_DISTINTA");
+    nuevaTabla(c, distinta);
+    c.escribirLote(insertarEn(distinta), n, valoresDistintos);
+    if (!sqlite)
+        c.ejecutar(QStringLiteral("VACUUM ANALYZE ") + distinta);
+    const QString leerDistinta = QStringLiteral("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM ") + distinta;
     for (int vez = 0; vez < veces(); ++vez) {
         // 1. one row at a time
         nuevaTabla(c, capa);
         nuevaTabla(c, cruda);
-        una.capa = std::min(una.capa, segundos([&] {
+        una.capa.mejor(medir([&] {
             Transaccion t(c);
             const QString sql = insertarEn(capa);
             QVariantList v;
@@ -394,7 +445,7 @@ int main(int argc, char** argv)
             }
             t.confirmar();
         }));
-        una.crudo = std::min(una.crudo, segundos([&] {
+        una.crudo.mejor(medir([&] {
             if (sqlite)
                 rs->insertar(cruda, nUna);
             else
@@ -403,8 +454,8 @@ int main(int argc, char** argv)
         // 2. the batch
         nuevaTabla(c, capa);
         nuevaTabla(c, cruda);
-        lote.capa = std::min(lote.capa, segundos([&] { c.escribirLote(insertarEn(capa), n, valoresCapa); }));
-        lote.crudo = std::min(lote.crudo, segundos([&] {
+        lote.capa.mejor(medir([&] { c.escribirLote(insertarEn(capa), n, valoresCapa); }));
+        lote.crudo.mejor(medir([&] {
             if (sqlite)
                 rs->insertar(cruda, n);
             else
@@ -412,14 +463,14 @@ int main(int argc, char** argv)
         }));
         if (!sqlite) {
             nuevaTabla(c, QStringLiteral("MOV_COPIA"));
-            lote.otro = std::min(lote.otro, segundos([&] { rp->copiar(QStringLiteral("MOV_COPIA"), n); }));
+            lote.otro.mejor(medir([&] { rp->copiar(QStringLiteral("MOV_COPIA"), n); }));
             c.ejecutar(QStringLiteral("VACUUM ANALYZE"));
         }
         // 3. reading every row
         {
             const qint64 antes = memoria();
             Recordset r;
-            leer.capa = std::min(leer.capa, segundos([&] {
+            leer.capa.mejor(medir([&] {
                 r = c.consultar(QStringLiteral("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM ") + capa);
             }));
             if (r.cantidad() != n)
@@ -428,16 +479,17 @@ int main(int argc, char** argv)
             bytesRecordset = r.bytesDatos();
         }
         if (sqlite) {
-            leer.crudo = std::min(leer.crudo, segundos([&] { memCruda = rs->leer(cruda); }));
+            leer.crudo.mejor(medir([&] { memCruda = rs->leer(cruda); }));
         } else {
             const qint64 antes = memoria();
             PGresult* r = nullptr;
-            leer.crudo = std::min(leer.crudo, segundos([&] { r = rp->leer(cruda); }));
+            leer.crudo.mejor(medir([&] { r = rp->leer(cruda); }));
             memCruda = memoria() - antes;
             PQclear(r);
+            leer.otro.mejor(medir([&] { rp->leerFilaAFila(cruda); }));
         }
         // 4. the grouped sum
-        sumar.capa = std::min(sumar.capa, segundos([&] {
+        sumar.capa.mejor(medir([&] {
             Recordset r = c.consultar(QStringLiteral("SELECT Cuenta, SUM(ValorDebito) - SUM(ValorCredito) AS Saldo FROM ") + capa
                                       + QStringLiteral(" GROUP BY Cuenta"));
             qint64 total = 0;
@@ -446,17 +498,44 @@ int main(int argc, char** argv)
             if (total == 42)
                 std::puts("");
         }));
-        sumar.crudo = std::min(sumar.crudo, segundos([&] { sqlite ? rs->sumar(cruda) : rp->sumar(cruda); }));
+        sumar.crudo.mejor(medir([&] { sqlite ? rs->sumar(cruda) : rp->sumar(cruda); }));
+        // 5. reading rows whose descriptions all differ
+        {
+            const qint64 antes = memoria();
+            Recordset r;
+            distintas.capa.mejor(medir([&] { r = c.consultar(leerDistinta); }));
+            memDistintas = memoria() - antes;
+        }
+        if (sqlite) {
+            distintas.crudo.mejor(medir([&] { memDistintasCruda = rs->leer(distinta); }));
+        } else {
+            const qint64 antes = memoria();
+            PGresult* r = nullptr;
+            distintas.crudo.mejor(medir([&] { r = rp->leer(distinta); }));
+            memDistintasCruda = memoria() - antes;
+            PQclear(r);
+            distintas.otro.mejor(medir([&] { rp->leerFilaAFila(distinta); }));
+        }
     }
 
     std::printf("carga %.1f al terminar; el mejor de %d\n\n", carga(), veces());
-    std::printf("| paso | capa de datos | C del motor | razón |\n|---|---|---|---|\n");
-    for (const Paso* p : {&una, &lote, &leer, &sumar})
-        std::printf("| %s | %.3f s | %.3f s | %.2f |\n", p->nombre, p->capa, p->crudo, p->capa / p->crudo);
-    if (!sqlite)
-        std::printf("| (COPY crudo de las mismas filas) | | %.3f s | %.2f |\n", lote.otro, lote.capa / lote.otro);
+    std::printf("| paso | capa de datos | C del motor | razón | CPU capa | CPU C | razón CPU |\n|---|---|---|---|---|---|---|\n");
+    for (const Paso* p : {&una, &lote, &leer, &distintas, &sumar})
+        std::printf("| %s | %.3f s | %.3f s | %.2f | %.3f s | %.3f s | %.2f |\n", p->nombre, p->capa.pared, p->crudo.pared,
+                    p->capa.pared / p->crudo.pared, p->capa.cpu, p->crudo.cpu, p->capa.cpu / p->crudo.cpu);
+    if (!sqlite) {
+        auto otro = [](const char* nombre, const Paso& p) {
+            std::printf("| %s | | %.3f s | %.2f | | %.3f s | %.2f |\n", nombre, p.otro.pared, p.capa.pared / p.otro.pared, p.otro.cpu,
+                        p.capa.cpu / p.otro.cpu);
+        };
+        otro("(escribir: COPY crudo de las mismas filas)", lote);
+        otro("(leer: libpq fila a fila)", leer);
+        otro("(leer, descripción distinta: libpq fila a fila)", distintas);
+    }
+    const char* crudoMem = sqlite ? "bytes que entrega el motor" : "resultado de libpq";
     std::printf("\nmemoria de la lectura: Recordset %.1f MB (filas %.1f MB), %s %.1f MB, razón %.2f\n", memCapa / 1e6,
-                bytesRecordset / 1e6, sqlite ? "bytes que entrega el motor" : "resultado de libpq", memCruda / 1e6,
-                double(memCapa) / double(memCruda));
+                bytesRecordset / 1e6, crudoMem, memCruda / 1e6, double(memCapa) / double(memCruda));
+    std::printf("memoria, descripciones distintas: Recordset %.1f MB, %s %.1f MB, razón %.2f\n", memDistintas / 1e6, crudoMem,
+                memDistintasCruda / 1e6, double(memDistintas) / double(memDistintasCruda));
     return 0;
 }

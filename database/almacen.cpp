@@ -30,38 +30,21 @@ ColumnaAlmacen::ColumnaAlmacen(Forma f, int tipoValor, int tipoNulo) : forma_(f)
 
 void ColumnaAlmacen::reservar(qsizetype filas, qsizetype bytesTexto)
 {
-    switch (forma_) {
-    case Forma::Enteros:
-    case Forma::Reales:
-    case Forma::Fechas:
-    case Forma::FechasHoras:
-        numeros_.reservar(filas);
-        break;
-    case Forma::Textos:
-    case Forma::Bytes:
-        fines_.reservar(filas);
-        texto_.reservar(bytesTexto);
-        break;
-    case Forma::Variantes:
+    // The pieces need no room set aside; only a column of QVariants does.
+    (void)bytesTexto;
+    if (forma_ == Forma::Variantes)
         variantes_.reserve(filas);
-        break;
-    case Forma::Pendiente:
-        break;
-    }
 }
 
 void ColumnaAlmacen::ajustar()
 {
-    numeros_.ajustar();
-    texto_.ajustar();
-    fines_.ajustar();
     nulos_.ajustar();
     variantes_.squeeze();
 }
 
 qsizetype ColumnaAlmacen::bytes() const
 {
-    qsizetype b = numeros_.bytes() + texto_.bytes() + fines_.bytes() + nulos_.bytes()
+    qsizetype b = numeros_.bytes() + texto_.bytes() + fines_.bytes() + nulos_.bytes() + codigos_.bytes() + diccionario_.bytes()
         + variantes_.capacity() * qsizetype(sizeof(QVariant)) + qsizetype(excepciones_.capacity() * sizeof(excepciones_[0]));
     return b;
 }
@@ -104,8 +87,14 @@ void ColumnaAlmacen::rellenar()
         numeros_.agregar(0);
         break;
     case Forma::Textos:
+        if (conDiccionario_) {
+            codigos_.agregar(0);
+            break;
+        }
+        fines_.agregar(texto_.fin());
+        break;
     case Forma::Bytes:
-        fines_.agregar(texto_.size());
+        fines_.agregar(texto_.fin());
         break;
     case Forma::Variantes:
     case Forma::Pendiente:
@@ -208,21 +197,55 @@ void ColumnaAlmacen::agregarTexto(const char* p, qsizetype n)
 {
     if (forma_ == Forma::Pendiente)
         decidir(Forma::Textos, QMetaType::QString);
-    if (forma_ != Forma::Textos)
+    if (forma_ != Forma::Textos || n > kTextoMaximo)
         return excepcion(QVariant(QString::fromUtf8(p ? p : kVacio, n)));
-    texto_.agregar(p, n);
-    fines_.agregar(texto_.size());
+    if (conDiccionario_) {
+        const std::string_view t(p ? p : kVacio, size_t(n));
+        qint64 k = diccionario_.buscar(t);
+        if (k < 0) {
+            const qsizetype distintos = diccionario_.cantidad();
+            if (distintos >= kDistintosMinimos && distintos * 4 > n_)
+                aTextoPlano();
+            else
+                k = diccionario_.agregar(t);
+        }
+        if (conDiccionario_) {
+            codigos_.agregar(quint32(k));
+            ++n_;
+            return;
+        }
+    }
+    fines_.agregar(texto_.agregar(p, n));
     ++n_;
+}
+
+void ColumnaAlmacen::aTextoPlano()
+{
+    // Every cell's text written out; a null or a cell kept aside gets an
+    // empty entry.
+    const quint64 uno = 1;
+    for (qsizetype i = 0; i < n_; ++i) {
+        const qsizetype palabra = i / 64;
+        const bool aparte = (palabra < nulos_.size() && (nulos_[palabra] >> (i % 64)) & uno) || buscarExcepcion(i);
+        if (aparte || diccionario_.cantidad() == 0) {
+            fines_.agregar(texto_.fin());
+        } else {
+            const std::string_view t = diccionario_.texto(codigos_[i]);
+            fines_.agregar(texto_.agregar(t.data(), qsizetype(t.size())));
+        }
+    }
+    conDiccionario_ = false;
+    diccionario_ = Diccionario();
+    codigos_ = Trozos<quint32, 14>();
 }
 
 void ColumnaAlmacen::agregarBytes(const char* p, qsizetype n)
 {
     if (forma_ == Forma::Pendiente)
         decidir(Forma::Bytes, QMetaType::QByteArray);
-    if (forma_ != Forma::Bytes)
+    if (forma_ != Forma::Bytes || n > kTextoMaximo)
         return excepcion(QVariant(QByteArray(p ? p : kVacio, n)));
-    texto_.agregar(p, n);
-    fines_.agregar(texto_.size());
+    fines_.agregar(texto_.agregar(p, n));
     ++n_;
 }
 
@@ -337,13 +360,17 @@ QVariant ColumnaAlmacen::valor(qsizetype fila) const
         return QVariant(QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int(ms))));
     }
     case Forma::Textos:
+        if (conDiccionario_)
+            return QVariant(diccionario_.cadena(codigos_[fila]));
+        [[fallthrough]];
     case Forma::Bytes: {
-        const qsizetype fin = qsizetype(fines_[fila]);
-        const qsizetype inicio = fila == 0 ? 0 : qsizetype(fines_[fila - 1]);
-        const char* p = texto_.data() ? texto_.data() + inicio : kVacio;
+        qsizetype n = 0;
+        const char* p = texto_.datos(fila == 0 ? 0 : fines_[fila - 1], fines_[fila], n);
+        if (!p)
+            p = kVacio;
         if (forma_ == Forma::Bytes)
-            return QVariant(QByteArray(p, fin - inicio));
-        return QVariant(QString::fromUtf8(p, fin - inicio));
+            return QVariant(QByteArray(p, n));
+        return QVariant(QString::fromUtf8(p, n));
     }
     default:
         return nulo();

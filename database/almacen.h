@@ -14,7 +14,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -112,6 +116,203 @@ private:
     qsizetype cap_ = 0;
 };
 
+// Values in pieces of 2^Bits: growing never moves what is stored (only the
+// first piece grows, up to its full size), so every page is written once.
+template <class T, int Bits>
+class Trozos {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    static constexpr qsizetype kPorTrozo = qsizetype(1) << Bits;
+
+    Trozos() = default;
+    ~Trozos() { liberar(); }
+    Trozos(const Trozos& o) { copiar(o); }
+    Trozos(Trozos&& o) noexcept : trozos_(std::move(o.trozos_)), n_(std::exchange(o.n_, 0)), cap0_(std::exchange(o.cap0_, 0)) {}
+    Trozos& operator=(const Trozos& o)
+    {
+        if (this != &o) {
+            liberar();
+            copiar(o);
+        }
+        return *this;
+    }
+    Trozos& operator=(Trozos&& o) noexcept
+    {
+        std::swap(trozos_, o.trozos_);
+        std::swap(n_, o.n_);
+        std::swap(cap0_, o.cap0_);
+        return *this;
+    }
+
+    qsizetype size() const { return n_; }
+    T operator[](qsizetype i) const { return trozos_[size_t(i >> Bits)][i & (kPorTrozo - 1)]; }
+    qsizetype bytes() const
+    {
+        return trozos_.empty() ? 0 : (cap0_ + qsizetype(trozos_.size() - 1) * kPorTrozo) * qsizetype(sizeof(T));
+    }
+    void agregar(T v)
+    {
+        const size_t t = size_t(n_ >> Bits);
+        const qsizetype i = n_ & (kPorTrozo - 1);
+        if (t == 0 ? i >= cap0_ : t >= trozos_.size())
+            crecer(t, i + 1);
+        trozos_[t][i] = v;
+        ++n_;
+    }
+    // Room for `k` values in piece t from position i (pieces are filled in order).
+    T* lugar(size_t t, qsizetype i, qsizetype k)
+    {
+        if (t == 0 ? i + k > cap0_ : t >= trozos_.size())
+            crecer(t, i + k);
+        return trozos_[t] + i;
+    }
+    const T* trozo(size_t t) const { return trozos_[t]; }
+    void fijarTamano(qsizetype n) { n_ = n; }
+
+private:
+    void crecer(size_t t, qsizetype minimo)
+    {
+        if (t == 0) {
+            const qsizetype cap = std::min(kPorTrozo, std::max(minimo, cap0_ * 2 + 16));
+            T* p = static_cast<T*>(std::realloc(trozos_.empty() ? nullptr : trozos_[0], size_t(cap) * sizeof(T)));
+            if (!p)
+                throw std::bad_alloc();
+            if (trozos_.empty())
+                trozos_.push_back(p);
+            else
+                trozos_[0] = p;
+            cap0_ = cap;
+            return;
+        }
+        while (trozos_.size() <= t) {
+            T* p = static_cast<T*>(std::malloc(size_t(kPorTrozo) * sizeof(T)));
+            if (!p)
+                throw std::bad_alloc();
+            trozos_.push_back(p);
+        }
+    }
+    void liberar()
+    {
+        for (T* p : trozos_)
+            std::free(p);
+        trozos_.clear();
+        n_ = cap0_ = 0;
+    }
+    void copiar(const Trozos& o)
+    {
+        for (size_t t = 0; t < o.trozos_.size(); ++t) {
+            const qsizetype cap = t == 0 ? o.cap0_ : kPorTrozo;
+            T* p = static_cast<T*>(std::malloc(size_t(cap) * sizeof(T)));
+            if (!p)
+                throw std::bad_alloc();
+            std::memcpy(p, o.trozos_[t], size_t(cap) * sizeof(T));
+            trozos_.push_back(p);
+        }
+        n_ = o.n_;
+        cap0_ = o.cap0_;
+    }
+
+    std::vector<T*> trozos_;
+    qsizetype n_ = 0;
+    qsizetype cap0_ = 0; // capacity of the first piece
+};
+
+// The bytes of many texts, each whole inside one piece of 1 MiB.
+class BytesEnTrozos {
+public:
+    static constexpr int kBits = 20;
+    static constexpr qsizetype kTrozo = qsizetype(1) << kBits;
+
+    // Appends n bytes; returns where they end (a position of the whole).
+    qint64 agregar(const char* p, qsizetype n)
+    {
+        if (n > 0) {
+            qint64 inicio = fin_;
+            if ((inicio & (kTrozo - 1)) + n > kTrozo)
+                inicio = ((inicio >> kBits) + 1) << kBits; // the rest of this piece stays empty
+            std::memcpy(bytes_.lugar(size_t(inicio >> kBits), inicio & (kTrozo - 1), n), p, size_t(n));
+            fin_ = inicio + n;
+            bytes_.fijarTamano(fin_);
+        }
+        return fin_;
+    }
+    qint64 fin() const { return fin_; }
+    // The bytes of the text between the end of the one before and `fin`.
+    const char* datos(qint64 finAnterior, qint64 fin, qsizetype& n) const
+    {
+        if (fin == finAnterior) {
+            n = 0;
+            return nullptr;
+        }
+        const qint64 trozo = (fin - 1) >> kBits;
+        const qint64 inicio = (finAnterior >> kBits) == trozo ? finAnterior : trozo << kBits;
+        n = qsizetype(fin - inicio);
+        return bytes_.trozo(size_t(trozo)) + (inicio & (kTrozo - 1));
+    }
+    qsizetype bytes() const { return bytes_.bytes(); }
+
+private:
+    Trozos<char, kBits> bytes_;
+    qint64 fin_ = 0;
+};
+
+// The distinct texts of a column that repeats them (company codes,
+// accounts, descriptions): each cell holds the number of its text.
+class Diccionario {
+public:
+    Diccionario() = default;
+    Diccionario(const Diccionario& o) : textos_(o.textos_), cadenas_(o.cadenas_) { indexar(); }
+    Diccionario(Diccionario&&) noexcept = default; // the texts stay where they are
+    Diccionario& operator=(const Diccionario& o)
+    {
+        if (this != &o) {
+            textos_ = o.textos_;
+            cadenas_ = o.cadenas_;
+            indexar();
+        }
+        return *this;
+    }
+    Diccionario& operator=(Diccionario&&) noexcept = default;
+
+    qsizetype cantidad() const { return qsizetype(cadenas_.size()); }
+    // The number of the text, or -1 when it is not there yet.
+    qint64 buscar(std::string_view t) const
+    {
+        const auto it = indice_.find(t);
+        return it == indice_.end() ? -1 : qint64(it->second);
+    }
+    quint32 agregar(std::string_view t)
+    {
+        textos_.emplace_back(t);
+        cadenas_.push_back(QString::fromUtf8(textos_.back().data(), qsizetype(textos_.back().size())));
+        const quint32 n = quint32(cadenas_.size() - 1);
+        indice_.emplace(std::string_view(textos_.back()), n);
+        return n;
+    }
+    std::string_view texto(quint32 n) const { return textos_[n]; }
+    const QString& cadena(quint32 n) const { return cadenas_[n]; }
+    qsizetype bytes() const
+    {
+        qsizetype b = 0;
+        for (const std::string& t : textos_)
+            b += qsizetype(sizeof(std::string)) + (t.size() > 15 ? qsizetype(t.capacity()) : 0);
+        return b + qsizetype(cadenas_.capacity() * sizeof(QString)) + qsizetype(indice_.size() * 48)
+            + qsizetype(cadenas_.size()) * 32;
+    }
+
+private:
+    void indexar()
+    {
+        indice_.clear();
+        for (size_t i = 0; i < textos_.size(); ++i)
+            indice_.emplace(std::string_view(textos_[i]), quint32(i));
+    }
+    std::deque<std::string> textos_; // never moved once added
+    std::vector<QString> cadenas_;   // the same, decoded once
+    std::unordered_map<std::string_view, quint32> indice_;
+};
+
 class ColumnaAlmacen {
 public:
     enum class Forma : quint8 { Pendiente, Enteros, Reales, Fechas, FechasHoras, Textos, Bytes, Variantes };
@@ -139,8 +340,14 @@ public:
     void agregarFecha(qint64 diaJuliano);   // kInvalida: an invalid QDate
     // A local date and time (QDateTime of Qt::LocalTime); kInvalida: invalid.
     void agregarFechaHora(qint64 diaJuliano, int msDelDia);
-    void agregarTexto(const char* utf8, qsizetype n); // a QString
-    void agregarBytes(const char* p, qsizetype n);    // a QByteArray
+    // A QString / a QByteArray; one longer than kTextoMaximo is kept as its
+    // QVariant.
+    static constexpr qsizetype kTextoMaximo = 64 * 1024;
+    void agregarTexto(const char* utf8, qsizetype n);
+    void agregarBytes(const char* p, qsizetype n);
+    // A column of texts keeps numbers into its distinct texts until they
+    // are more than this and more than a quarter of its cells.
+    static constexpr qsizetype kDistintosMinimos = 1024;
     // Any value: kept compactly when it fits the column's form.
     void agregarVariant(const QVariant& v);
 
@@ -151,6 +358,7 @@ private:
     void decidir(Forma f, int tipoValor);
     void marcarNulo(qsizetype fila);
     void rellenar();                        // an empty entry for a cell kept elsewhere
+    void aTextoPlano();                     // from numbers of distinct texts to the texts themselves
     void excepcion(QVariant v);             // a cell kept as its QVariant
     const QVariant* buscarExcepcion(qsizetype fila) const;
     QVariant nulo() const;
@@ -159,9 +367,12 @@ private:
     int tipoValor_;
     int tipoNulo_;
     qsizetype n_ = 0;
-    Bloque<qint64> numeros_;  // Enteros, Reales (the double's bits), Fechas, FechasHoras
-    Bloque<char> texto_;      // Textos, Bytes: every cell's bytes one after another
-    Bloque<qint64> fines_;    // Textos, Bytes: where each cell's bytes end
+    Trozos<qint64, 13> numeros_; // Enteros, Reales (the double's bits), Fechas, FechasHoras
+    BytesEnTrozos texto_;        // Textos, Bytes: every cell's bytes one after another
+    Trozos<qint64, 13> fines_;   // Textos, Bytes: where each cell's bytes end
+    bool conDiccionario_ = true; // Textos: cells numbered into the dictionary
+    Diccionario diccionario_;
+    Trozos<quint32, 14> codigos_;
     Bloque<quint64> nulos_;   // one bit per cell
     QVector<QVariant> variantes_;                         // Variantes
     std::vector<std::pair<qsizetype, QVariant>> excepciones_; // by row, ascending

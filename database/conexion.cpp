@@ -260,10 +260,10 @@ void Conexion::cerrar()
             // closing ends the transaction anyway
         }
     }
+    pg_ = nullptr; // the server forgets its prepared statements with the connection
     olvidarSentencias();
     bd_ = QSqlDatabase();
     nativo_ = nullptr;
-    pg_ = nullptr;
     const QString nombre = nombre_ + QLatin1Char('#') + QString::number(generacion_);
     if (QSqlDatabase::contains(nombre)) {
         QSqlDatabase::database(nombre, false).close();

@@ -124,6 +124,7 @@ private:
     qint64 loteSqlite(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
     void ordenSqlite(const char* sql);
     // PostgreSQL, on libpq (conexion_postgres.cpp).
+    QByteArray textoPg(const QString& sql, const QVariantList& params); // with "$n" placeholders
     pg_result* ejecutarPgCrudo(const QString& sql, const QVariantList& params, bool preparada);
     QByteArray preparadaPg(const QString& sql, const QByteArray& texto);
     int ejecutarPg(const QString& sql, const QVariantList& params);

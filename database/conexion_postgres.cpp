@@ -254,24 +254,29 @@ void Conexion::olvidarSentenciasPg()
     k.textosPg.clear();
 }
 
+QByteArray Conexion::textoPg(const QString& sql, const QVariantList& params)
+{
+    Cache& k = *cache_;
+    auto it = k.textosPg.constFind(sql);
+    if (it == k.textosPg.constEnd()) {
+        int cantidad = 0;
+        const QByteArray texto = nativo::marcadoresPg(sql, cantidad);
+        if (cantidad != params.size())
+            throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+        if (k.textosPg.size() >= 4 * Cache::Maximo)
+            k.textosPg.clear();
+        it = k.textosPg.insert(sql, texto);
+    }
+    return *it;
+}
+
 PGresult* Conexion::ejecutarPgCrudo(const QString& sql, const QVariantList& params, bool preparada)
 {
     PGresult* r = nullptr;
     if (params.isEmpty()) {
         r = PQexec(pg_, sql.toUtf8().constData());
     } else {
-        Cache& k = *cache_;
-        auto it = k.textosPg.constFind(sql);
-        if (it == k.textosPg.constEnd()) {
-            int cantidad = 0;
-            const QByteArray texto = nativo::marcadoresPg(sql, cantidad);
-            if (cantidad != params.size())
-                throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
-            if (k.textosPg.size() >= 4 * Cache::Maximo)
-                k.textosPg.clear();
-            it = k.textosPg.insert(sql, texto);
-        }
-        const QByteArray texto = *it;
+        const QByteArray texto = textoPg(sql, params);
         const QByteArray nombre = preparada ? preparadaPg(sql, texto) : QByteArray();
         Parametros& p = parametros();
         p.fijar(params);
@@ -302,44 +307,116 @@ int Conexion::ejecutarPg(const QString& sql, const QVariantList& params)
     return std::atoi(PQcmdTuples(r));
 }
 
+namespace {
+
+// A result read as it arrives, one row at a time: the columns from the
+// first result, the cells of each row into their columns.
+struct LecturaPg {
+    QVector<Columna> cols;
+    std::vector<LectorPg> lectores;
+    std::shared_ptr<Almacen> datos;
+
+    bool iniciada() const { return bool(datos); }
+    void iniciar(const PGresult* r)
+    {
+        const int n = PQnfields(r);
+        cols = QVector<Columna>(n);
+        lectores.assign(static_cast<size_t>(n), LectorPg());
+        datos = std::make_shared<Almacen>();
+        datos->columnas.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            LectorPg& l = lectores[size_t(i)];
+            l.oid = PQftype(r, i);
+            cols[i].nombre = QString::fromUtf8(PQfname(r, i));
+            cols[i].tipo = tipoPostgres(l.oid);
+            const int modo = PQfmod(r, i);
+            cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
+            datos->columnas.push_back(l.columna());
+        }
+    }
+    void agregar(const PGresult* r)
+    {
+        const int filas = PQntuples(r);
+        for (int f = 0; f < filas; ++f) {
+            for (int i = 0; i < int(lectores.size()); ++i) {
+                ColumnaAlmacen& c = datos->columnas[size_t(i)];
+                if (PQgetisnull(r, f, i))
+                    c.agregarNulo();
+                else
+                    lectores[size_t(i)].leer(c, PQgetvalue(r, f, i), PQgetlength(r, f, i));
+            }
+            ++datos->filas;
+        }
+    }
+};
+
+} // namespace
+
 Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
 {
-    PGresult* r = ejecutarPgCrudo(sql, params, false);
-    Liberar liberar{r};
-    const int n = PQnfields(r);
-    const int filas = PQntuples(r);
-    QVector<Columna> cols(n);
-    std::vector<LectorPg> lectores(static_cast<size_t>(n));
-    auto datos = std::make_shared<Almacen>();
-    datos->columnas.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        LectorPg& l = lectores[size_t(i)];
-        l.oid = PQftype(r, i);
-        cols[i].nombre = QString::fromUtf8(PQfname(r, i));
-        cols[i].tipo = tipoPostgres(l.oid);
-        const int modo = PQfmod(r, i);
-        cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
-        datos->columnas.push_back(l.columna());
-        qsizetype bytes = 0;
-        if (l.esTexto())
-            for (int f = 0; f < filas; ++f)
-                bytes += PQgetlength(r, f, i);
-        datos->columnas.back().reservar(filas, bytes);
+    // The rows are taken one at a time as the server sends them (libpq's
+    // single-row mode), so no whole libpq result is ever built beside the
+    // recordset's own compact rows.
+    int enviada = 0;
+    if (params.isEmpty()) {
+        enviada = PQsendQuery(pg_, sql.toUtf8().constData());
+    } else {
+        const QByteArray texto = textoPg(sql, params);
+        Parametros& p = parametros();
+        p.fijar(params);
+        enviada = PQsendQueryParams(pg_, texto.constData(), int(params.size()), nullptr, p.datos.data(), p.largos.data(),
+                                    p.formatos.data(), 0);
     }
-    for (int i = 0; i < n; ++i) {
-        const LectorPg& l = lectores[size_t(i)];
-        ColumnaAlmacen& c = datos->columnas[size_t(i)];
-        for (int f = 0; f < filas; ++f) {
-            if (PQgetisnull(r, f, i))
-                c.agregarNulo();
-            else
-                l.leer(c, PQgetvalue(r, f, i), PQgetlength(r, f, i));
+    if (!enviada)
+        throw errorPg(pg_, nullptr, sql);
+    PQsetSingleRowMode(pg_);
+    LecturaPg lectura;
+    std::optional<ErrorBD> error;
+    // Every result of the statement is read, whatever happens, so the
+    // connection is free again afterwards.
+    while (PGresult* r = PQgetResult(pg_)) {
+        Liberar liberar{r};
+        if (error)
+            continue;
+        try {
+            switch (PQresultStatus(r)) {
+            case PGRES_SINGLE_TUPLE:
+                if (!lectura.iniciada())
+                    lectura.iniciar(r);
+                lectura.agregar(r);
+                break;
+            case PGRES_TUPLES_OK: // the end of the rows, or a later statement's whole result
+                if (PQntuples(r) > 0 || !lectura.iniciada()) {
+                    lectura = LecturaPg();
+                    lectura.iniciar(r);
+                    lectura.agregar(r);
+                }
+                break;
+            case PGRES_COMMAND_OK:
+                lectura = LecturaPg();
+                break;
+            case PGRES_COPY_IN:
+            case PGRES_COPY_OUT:
+                error = ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Una copia masiva se escribe con escribirLote"), sql);
+                if (PQresultStatus(r) == PGRES_COPY_IN)
+                    PQputCopyEnd(pg_, "no admitida");
+                break;
+            default:
+                error = errorPg(pg_, r, sql);
+                break;
+            }
+        } catch (const std::bad_alloc&) {
+            error = ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("No hay memoria para el resultado"), sql);
         }
-        c.ajustar();
     }
-    datos->filas = filas;
+    if (error)
+        throw *error;
+    if (!lectura.iniciada())
+        lectura.datos = std::make_shared<Almacen>();
+    for (ColumnaAlmacen& c : lectura.datos->columnas)
+        c.ajustar();
     Recordset rs;
-    rs.cargar(std::move(cols), std::move(datos));
+    rs.cargar(std::move(lectura.cols), std::move(lectura.datos));
     return rs;
 }
 

@@ -10,6 +10,8 @@
 // pieces are written as tokens that the dialect replaces: {BLOB} (binary
 // column), {TINYINT} (1-byte integer), {AUTOID} (integer key the engine
 // fills), {NOW} (server local date-time), {TODAY} (server local date).
+// NUMERIC(p,s) columns are written as such: on SQLite the dialect makes
+// them NUMERIC_TEXT(p,s) COLLATE NUMERICO, exact decimal text.
 //
 // Number ranges by subsystem: 1-99 data layer and shell, then the
 // subsystem number times 100 (company 300-399, accounts 400-499, ...).

@@ -213,7 +213,7 @@ void OrdenarFilasSpread(Spread& grilla, Recordset& rs, int columna)
         orden[size_t(i)] = i;
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
         for (const Clave& k : claves) {
-            const int r = compararValores(rs.valor(a, k.campo), rs.valor(b, k.campo));
+            const int r = compararValores(rs.valor(a, k.campo), rs.valor(b, k.campo), rs.columna(k.campo).tipo);
             if (r != 0)
                 return k.desc ? r > 0 : r < 0;
         }

@@ -341,6 +341,18 @@ private slots:
         }
     }
 
+    void error_a_mitad_del_resultado()
+    {
+        // Row 500 fails after 499 were read: the failure is the answer, no
+        // partial result, and the connection goes on.
+        QString sql = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+            "SELECT i, abs(CASE WHEN i = 500 THEN -9223372036854775807 - 1 ELSE i END) AS a FROM n");
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.consultar(sql));
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3);
+        QCOMPARE(c.consultar(sql.replace(QStringLiteral("i = 500"), QStringLiteral("i = 5000"))).cantidad(), 1000);
+    }
+
     void filas_compactas()
     {
         // 20,000 rows of a code, an amount and a date: held in little more

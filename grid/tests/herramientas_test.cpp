@@ -169,6 +169,26 @@ private slots:
         QCOMPARE(g.texto(1, 1), QStringLiteral("D"));
     }
 
+    void ordenar_tasas_por_valor()
+    {
+        // NUMERIC values arrive as their exact text: they sort by value.
+        rs.cargar({{QStringLiteral("Codigo"), TipoColumna::Texto}, {QStringLiteral("Tasa"), TipoColumna::Numerico, 2}},
+                  {{QStringLiteral("A"), QStringLiteral("10.00")}, {QStringLiteral("B"), QStringLiteral("9.50")},
+                   {QStringLiteral("C"), QStringLiteral("-1.00")}, {QStringLiteral("D"), QStringLiteral("100.00")}});
+        s.setOrigenDeLosDatosSpread(&rs);
+        responder([](frmCmdDlgSpr& d) {
+            d.cmbOrden[0]->setCurrentIndex(d.cmbOrden[0]->findText(QStringLiteral("Tasa")));
+            d.aceptar();
+        });
+        OrdenarFilasSpread(g, rs, 2);
+        QStringList codigos;
+        for (int f = 1; f <= 4; ++f) {
+            codigos << g.texto(1, f);
+            QCOMPARE(rs.valor(f - 1, 0).toString(), g.texto(1, f));
+        }
+        QCOMPARE(codigos, (QStringList{"C", "B", "A", "D"}));
+    }
+
     void exportar_tabulado()
     {
         const QString ruta = prueba::carpetaTemporal() + QStringLiteral("/exportado.txt");

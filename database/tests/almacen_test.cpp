@@ -1,0 +1,85 @@
+#include <QTimeZone>
+
+#include "database/recordset.h"
+#include "testkit/prueba.h"
+
+using namespace lib;
+
+namespace {
+
+bool igual(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    if (a.metaType().id() == QMetaType::QDateTime)
+        return a.toDateTime() == b.toDateTime() && a.toDateTime().timeSpec() == b.toDateTime().timeSpec();
+    if (a.metaType().id() == QMetaType::QString)
+        return a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
+    return a == b;
+}
+
+} // namespace
+
+// The compact rows of a Recordset give back every cell exactly as it was
+// given: its type, its value, its nulls, whatever the mix in a column.
+class PruebaAlmacen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cada_celda_como_se_dio()
+    {
+        constexpr int Filas = 6000;
+        const QVector<Columna> cols = {{QStringLiteral("Texto"), TipoColumna::Texto},   {QStringLiteral("Entero"), TipoColumna::Entero32},
+                                       {QStringLiteral("Fecha"), TipoColumna::Fecha},   {QStringLiteral("Momento"), TipoColumna::FechaHora},
+                                       {QStringLiteral("Real"), TipoColumna::Real},     {QStringLiteral("Bytes"), TipoColumna::Binario},
+                                       {QStringLiteral("Mezcla"), TipoColumna::Desconocido}};
+        QVector<QVector<QVariant>> filas;
+        for (int i = 0; i < Filas; ++i) {
+            QVector<QVariant> f;
+            // Repeated texts first (kept by number), then distinct ones
+            // (kept whole): the column changes its form on the way.
+            if (i % 7 == 0)
+                f << QVariant(QMetaType::fromType<QString>());
+            else if (i == 5)
+                f << QVariant(qlonglong(5)); // a number where texts are
+            else if (i == 9)
+                f << QVariant(QString());    // a null string, not an empty one
+            else if (i == 10)
+                f << QVariant(QString(70000, QLatin1Char('x'))); // longer than a compact cell
+            else
+                f << QVariant(i < 3000 ? QStringLiteral("cuenta %1 ñ").arg(i % 10) : QStringLiteral("única %1").arg(i));
+            f << (i % 5 == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(i - 3000));
+            f << (i % 11 == 0 ? QVariant(QDate()) : QVariant(QDate(2026, 1, 1).addDays(i)));
+            if (i % 13 == 0)
+                f << QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc()));
+            else
+                f << QVariant(QDateTime(QDate(2026, 3, 1), QTime(0, 0)).addSecs(i * 61));
+            f << QVariant(i * 0.5);
+            f << QVariant(i % 3 ? QByteArray(i % 17, char(i)) : QByteArray());
+            f << (i % 2 ? QVariant(qlonglong(i)) : (i % 4 ? QVariant(QStringLiteral("t%1").arg(i)) : QVariant()));
+            filas.push_back(f);
+        }
+        Recordset r;
+        r.cargar(cols, filas);
+        QCOMPARE(r.cantidad(), Filas);
+        for (int i = 0; i < Filas; ++i)
+            for (int k = 0; k < cols.size(); ++k)
+                QVERIFY2(igual(r.valor(i, k), filas[i][k]),
+                         qPrintable(QStringLiteral("fila %1, columna %2: %3 en vez de %4")
+                                        .arg(i).arg(k).arg(r.valor(i, k).toString().left(20), filas[i][k].toString().left(20))));
+
+        // A copy that grows leaves the original as it was; both sort alike.
+        Recordset copia = r;
+        copia.agregarFila({QStringLiteral("nueva"), 1});
+        QCOMPARE(copia.cantidad(), Filas + 1);
+        QCOMPARE(r.cantidad(), Filas);
+        QCOMPARE(copia.valor(Filas, 0).toString(), QStringLiteral("nueva"));
+        QVERIFY(copia.valor(Filas, 2).isNull());
+        r.ordenar(QStringLiteral("Entero DESC"));
+        QCOMPARE(r.valor(0, 1).toInt(), Filas - 1 - 3000);
+        QVERIFY(igual(r.fila(0)[3], filas[Filas - 1][3]));
+    }
+};
+
+LIBRANTA_TEST(PruebaAlmacen)
+#include "almacen_test.moc"
