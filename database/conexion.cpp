@@ -1,26 +1,24 @@
+// What both engines share: opening and closing (through the Qt driver),
+// the statements' dispatch to the engine's half, transactions, batches, and
+// the engine form of bound values.
+
 #include "database/conexion.h"
 
 #include <QCoreApplication>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <optional>
-#include <libpq-fe.h>
-
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlResult>
 #include <QUuid>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <libpq-fe.h>
+#include <optional>
 #include <sqlite3.h>
 
 #include "database/nativo.h"
@@ -279,28 +277,6 @@ void Conexion::verificarAbierta(const QString& sql) const
 {
     if (!abierta())
         throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("No hay conexión con la base de datos"), sql);
-}
-
-QVariant Conexion::prepararValor(const QVariant& v) const
-{
-    if (!v.isValid())
-        return QVariant();
-    if (v.metaType() == QMetaType::fromType<Monto>())
-        return QVariant::fromValue<qlonglong>(v.value<Monto>().centimos());
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return QVariant(v.value<Decimal>().toString());
-    if (v.isNull())
-        return QVariant();
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return QVariant(v.toBool() ? 1 : 0);
-    case QMetaType::QDate:
-        return QVariant(v.toDate().toString(Qt::ISODate));
-    case QMetaType::QDateTime:
-        return QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    default:
-        return v;
-    }
 }
 
 QString Conexion::sqlConValores(const QString& sql, const QVariantList& params)

@@ -102,8 +102,6 @@ public:
     // Does the table exist?
     bool existeTabla(const QString& tabla);
 
-    // Turns a bound value into engine form (Monto -> cents, dates ...).
-    QVariant prepararValor(const QVariant& v) const;
     // Writes a statement with its bound values for audit texts.
     static QString sqlConValores(const QString& sql, const QVariantList& params);
 
