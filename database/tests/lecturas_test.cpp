@@ -353,6 +353,16 @@ private slots:
         QCOMPARE(c.consultar(sql.replace(QStringLiteral("i = 500"), QStringLiteral("i = 5000"))).cantidad(), 1000);
     }
 
+    void una_sentencia_a_la_vez()
+    {
+        // A second statement after the first is refused, never skipped.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.ejecutar(QStringLiteral("INSERT INTO T (Codigo) VALUES (?); DELETE FROM T"), {QStringLiteral("Z")}));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.consultar(QStringLiteral("SELECT Codigo FROM T WHERE Codigo = ?; DELETE FROM T"), {QStringLiteral("A")}));
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3);
+        // A closing semicolon or comment is no second statement.
+        QCOMPARE(c.ejecutar(QStringLiteral("UPDATE T SET Nombre = ? WHERE Codigo = 'C'; -- fin"), {QStringLiteral("x")}), 1);
+    }
+
     void filas_compactas()
     {
         // 20,000 rows of a code, an amount and a date: held in little more
