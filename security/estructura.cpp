@@ -175,7 +175,12 @@ Resultado EstructuraMenu::agregar(const QString& padre, const EntradaNodo& e)
             if (tipoDe(*p) != TipoNodo::Contenedor)
                 return Resultado::aviso(QStringLiteral("No puede insertar un nodo en una función"));
         }
-        if (a.existeClave(e.CodNodo))
+        // Keys are stored as typed; one equal to another but for case or
+        // trailing blanks is a duplicate.
+        if (a.existeClave(e.CodNodo) ||
+            c_.valor(QStringLiteral("SELECT COUNT(*) FROM SEG WHERE ") + c_.dialecto().codigoIgual(QStringLiteral("CodNodo")),
+                     {e.CodNodo})
+                    .toLongLong() > 0)
             return duplicado;
         escribir(a.agregar(padre, filaDe(e), e.opciones));
         t.confirmar();

@@ -487,6 +487,8 @@ void FrmEstructura::MostrarNodo()
     indiceImagen_ = f->Imagen;
     mostrarImagen();
     TxtFormulario->setText(f->Forma);
+    for (QRadioButton* b : {OptContenedor, OptFuncion, OptSeparador})
+        marcar(b, false);
     switch (tipoDe(*f)) {
     case TipoNodo::Contenedor:
         marcar(OptContenedor, true);

@@ -4,7 +4,7 @@
 // whole tree under the root that carries the system name, shows the node
 // clicked, and adds, changes, deletes and moves nodes through the rules of
 // EstructuraMenu. Its eight-button toolbar and its keys are its own: it
-// takes no part in the record protocol.
+// stays outside the record protocol.
 //
 // Controls by object name: TreeView1, TxtNodoPadre, TxtNameNodo,
 // TxtCaptionNodo, TxtFormulario, OptContenedor, OptFuncion, OptSeparador,

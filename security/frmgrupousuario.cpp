@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -125,8 +126,13 @@ QWidget* FrmGrupoUsuario::crearPestanaDerechos()
         fotos->addWidget(Image1[i]);
     }
     fotos->addStretch();
+    // A node with many options lists them all: the text scrolls.
+    auto* desplazable = new QScrollArea(picDesc);
+    desplazable->setWidget(TxtInformacion);
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
     d->addWidget(imgIcono);
-    d->addWidget(TxtInformacion, 1);
+    d->addWidget(desplazable, 1);
     d->addLayout(fotos);
     h->addWidget(picDesc);
     v->addLayout(h, 1);
