@@ -160,6 +160,9 @@ private slots:
     {
         entrar(QStringLiteral("admin"), QStringLiteral("Admin.2026"));
         captura(QStringLiteral("seguridad-01-menu"), QStringLiteral("mnu_seguridad"));
+        // A node's picture comes from the one list of menu pictures (SEG.Imagen, 1-based; 0 none).
+        QVERIFY(!p_->accionMenu(QStringLiteral("mnu_usuarios"))->icon().isNull());
+        QVERIFY(p_->accionMenu(QStringLiteral("mnu_cambiarclave"))->icon().isNull());
 
         // Every window of the issue opens from the menu of a fresh database.
         auto* sistema = abrir<FrmSistema>(QStringLiteral("mnu_datossistema"));
