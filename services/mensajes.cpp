@@ -1,6 +1,7 @@
 #include "services/mensajes.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <deque>
@@ -14,6 +15,7 @@ struct Estado {
     Mensajes::Respondedor respondedor;
     QVector<Mensaje> registro;
     std::deque<int> cola;
+    std::deque<QString> colaTexto;
 };
 
 Estado& estado()
@@ -58,6 +60,14 @@ QString textoBoton(int b)
     }
 }
 
+// A carriage return on its own ends a line, as a line feed does.
+QString conSaltos(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
 } // namespace
 
 int Mensajes::mostrar(const Mensaje& m, QWidget* padre)
@@ -77,7 +87,7 @@ int Mensajes::mostrar(const Mensaje& m, QWidget* padre)
     }
     QMessageBox box(padre ? padre : QApplication::activeWindow());
     box.setWindowTitle(m.titulo.isEmpty() ? QApplication::applicationDisplayName() : m.titulo);
-    box.setText(m.texto);
+    box.setText(conSaltos(m.texto));
     switch (m.icono) {
     case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
     case Icono::Exclamacion: box.setIcon(QMessageBox::Warning); break;
@@ -112,6 +122,7 @@ void Mensajes::modoPrueba(Respondedor r)
     e.respondedor = std::move(r);
     e.registro.clear();
     e.cola.clear();
+    e.colaTexto.clear();
 }
 
 void Mensajes::modoNormal()
@@ -120,6 +131,7 @@ void Mensajes::modoNormal()
     e.prueba = false;
     e.respondedor = {};
     e.cola.clear();
+    e.colaTexto.clear();
 }
 
 bool Mensajes::enPrueba() { return estado().prueba; }
@@ -130,6 +142,29 @@ void Mensajes::responderCon(std::initializer_list<int> respuestas)
 {
     for (int r : respuestas)
         estado().cola.push_back(r);
+}
+
+QString Mensajes::pedirTexto(const QString& texto, const QString& titulo, QWidget* padre)
+{
+    Estado& e = estado();
+    if (e.prueba) {
+        e.registro.push_back(Mensaje{texto, titulo, Icono::Ninguno, BtnAceptar | BtnCancelar, BtnAceptar});
+        if (e.colaTexto.empty())
+            return {};
+        const QString r = e.colaTexto.front();
+        e.colaTexto.pop_front();
+        return r;
+    }
+    bool aceptado = false;
+    const QString r = QInputDialog::getText(padre ? padre : QApplication::activeWindow(), titulo, conSaltos(texto),
+                                            QLineEdit::Normal, QString(), &aceptado);
+    return aceptado ? r : QString();
+}
+
+void Mensajes::responderTextoCon(std::initializer_list<QString> respuestas)
+{
+    for (const QString& r : respuestas)
+        estado().colaTexto.push_back(r);
 }
 
 void msgInformacion(const QString& texto, const QString& titulo)

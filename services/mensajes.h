@@ -47,6 +47,14 @@ public:
     static QString ultimoTexto();
     // Queue of answers used in order before the responder.
     static void responderCon(std::initializer_list<int> respuestas);
+
+    // The input box: asks for one line of text under `titulo`. Returns the
+    // text typed, or the empty text when the box is cancelled. In tests it
+    // is recorded like any box (buttons Aceptar and Cancelar) and answered
+    // from the queue of responderTextoCon; with the queue empty it is
+    // cancelled.
+    static QString pedirTexto(const QString& texto, const QString& titulo, QWidget* padre = nullptr);
+    static void responderTextoCon(std::initializer_list<QString> respuestas);
 };
 
 // Short forms used by every window.
