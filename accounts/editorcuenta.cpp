@@ -714,7 +714,8 @@ void EditorCuenta::BuscarTerceroBanco()
             return;
         }
     }
-    const QStringList r = q_.catalogo ? q_.catalogo(Cuentas::sqlListaTerceros(), {caja(v).texto + QLatin1Char('%'), kSinMsj})
+    // Third-party codes are stored in capitals: so is the typed prefix.
+    const QStringList r = q_.catalogo ? q_.catalogo(Cuentas::sqlListaTerceros(), {normalizarCodigo(caja(v).texto) + QLatin1Char('%'), kSinMsj})
                                       : QStringList();
     if (!r.isEmpty() && !r.first().isEmpty()) {
         teclearCodigo(v, r.value(0));

@@ -297,7 +297,7 @@ private slots:
         clic(QStringLiteral("110501"));
         nueva("TxtCodigo5", QStringLiteral("3"), QStringLiteral("Banco uno"));
         control<QCheckBox>("chkCuentaBanco")->click();
-        teclear("TxtCodigoTercero", QStringLiteral("j-00000001"));
+        teclear("TxtCodigoTercero", QStringLiteral("j-0000")); // a prefix: the only match comes back
         enter("TxtCodigoTercero");
         QCOMPARE(control<QLineEdit>("txtNombreTercero")->text(), QStringLiteral("BANCO UNO"));
         control<QCheckBox>("chkTransferenciaElectronica")->click();
