@@ -23,6 +23,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/principal.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -549,6 +550,9 @@ void frmCuentaContable::Activar()
     modelo_.activar();
     pintar();
 }
+
+// The shared grid-tools dialog goes with the window.
+void frmCuentaContable::Descargar() { frmPrincipal::descargarHerramientasGrilla(); }
 
 // ---------------------------------------------------------------- record protocol
 

@@ -59,6 +59,7 @@ public:
 protected:
     void Cargar() override;
     void Activar() override;
+    void Descargar() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
