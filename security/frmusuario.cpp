@@ -318,7 +318,7 @@ void FrmUsuario::Cancelar()
 void FrmUsuario::Buscar()
 {
     const QString respuesta = Mensajes::pedirTexto(QStringLiteral("Ingrese el usuario a buscar:"),
-                                                   QStringLiteral("Buscar Usuario"), this);
+                                                   QStringLiteral("Buscar Usuario"), QString(), this);
     if (!respuesta.trimmed().isEmpty()) {
         const int i = Usuarios::buscar(listado_, respuesta);
         if (i >= 0) {

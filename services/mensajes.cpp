@@ -15,7 +15,7 @@ struct Estado {
     Mensajes::Respondedor respondedor;
     QVector<Mensaje> registro;
     std::deque<int> cola;
-    std::deque<QString> colaTexto;
+    std::deque<QString> textos;
 };
 
 Estado& estado()
@@ -122,7 +122,7 @@ void Mensajes::modoPrueba(Respondedor r)
     e.respondedor = std::move(r);
     e.registro.clear();
     e.cola.clear();
-    e.colaTexto.clear();
+    e.textos.clear();
 }
 
 void Mensajes::modoNormal()
@@ -131,7 +131,7 @@ void Mensajes::modoNormal()
     e.prueba = false;
     e.respondedor = {};
     e.cola.clear();
-    e.colaTexto.clear();
+    e.textos.clear();
 }
 
 bool Mensajes::enPrueba() { return estado().prueba; }
@@ -144,27 +144,30 @@ void Mensajes::responderCon(std::initializer_list<int> respuestas)
         estado().cola.push_back(r);
 }
 
-QString Mensajes::pedirTexto(const QString& texto, const QString& titulo, QWidget* padre)
+QString Mensajes::pedirTexto(const QString& texto, const QString& titulo, const QString& inicial, QWidget* padre)
 {
     Estado& e = estado();
     if (e.prueba) {
-        e.registro.push_back(Mensaje{texto, titulo, Icono::Ninguno, BtnAceptar | BtnCancelar, BtnAceptar});
-        if (e.colaTexto.empty())
+        e.registro.push_back({texto, titulo, Icono::Ninguno, BtnAceptar | BtnCancelar, BtnAceptar});
+        if (e.textos.empty())
             return {};
-        const QString r = e.colaTexto.front();
-        e.colaTexto.pop_front();
+        const QString r = e.textos.front();
+        e.textos.pop_front();
         return r;
     }
-    bool aceptado = false;
-    const QString r = QInputDialog::getText(padre ? padre : QApplication::activeWindow(), titulo, conSaltos(texto),
-                                            QLineEdit::Normal, QString(), &aceptado);
-    return aceptado ? r : QString();
+    QInputDialog d(padre ? padre : QApplication::activeWindow());
+    d.setWindowTitle(titulo.isEmpty() ? QApplication::applicationDisplayName() : titulo);
+    d.setLabelText(texto);
+    d.setTextValue(inicial);
+    d.setOkButtonText(QStringLiteral("Aceptar"));
+    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
 }
 
-void Mensajes::responderTextoCon(std::initializer_list<QString> respuestas)
+void Mensajes::responderTextoCon(const QStringList& textos)
 {
-    for (const QString& r : respuestas)
-        estado().colaTexto.push_back(r);
+    for (const QString& t : textos)
+        estado().textos.push_back(t);
 }
 
 void msgInformacion(const QString& texto, const QString& titulo)

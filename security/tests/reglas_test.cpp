@@ -583,28 +583,32 @@ private slots:
 
     // ---------------------------------------------------------------- voucher authors
 
+    // One work line of a pending voucher of type '001' on account '11'.
+    void lineaPendiente(const QString& empresa, const QString& numero, const QString& usuario, int linea,
+                        const QDate& fecha)
+    {
+        if (c.valor(QStringLiteral("SELECT COUNT(*) FROM CUENTACONTABLE WHERE Codigo = '11'")).toInt() == 0)
+            c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre) "
+                                      "VALUES ('11', 'CAJA', '1', 2, 0)"));
+        if (c.valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE WHERE Codigo = '001'")).toInt() == 0)
+            c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre) VALUES ('001', 'DIARIO')"));
+        c.ejecutar(QStringLiteral("INSERT INTO REGISTRO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, "
+                                  "Linea, Cuenta, Fecha) VALUES (?, ?, '001', ?, ?, ?, '11', ?)"),
+                   {empresa, empresa, numero, usuario, linea, fecha});
+    }
+
     void autores_de_comprobantes()
     {
         AutoresComprobantes a(c);
-        if (!a.hayRegistro())
-            c.ejecutar(QStringLiteral("CREATE TABLE REGISTRO (Empresa VARCHAR(15), Matriz VARCHAR(15), TipoComprobante "
-                                      "VARCHAR(3), NumeroComprobante VARCHAR(10), Usuario VARCHAR(15), Fecha DATE)"));
         QVERIFY(a.hayRegistro());
         prueba::empresa(c, QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("MATRIZ UNO"));
         prueba::usuario(c, QStringLiteral("ANA"), {});
         prueba::usuario(c, QStringLiteral("BETO"), {});
-        const QString ins = QStringLiteral("INSERT INTO REGISTRO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, "
-                                           "Fecha) VALUES (?, ?, ?, ?, ?, ?)");
-        c.ejecutar(ins, {QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("001"), QString(QLatin1String("")),
-                         QStringLiteral("ANA"), QDate(2026, 3, 2)});
-        c.ejecutar(ins, {QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("001"), QString(QLatin1String("")),
-                         QStringLiteral("ANA"), QDate(2026, 3, 9)});
-        c.ejecutar(ins, {QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("001"), QString(QLatin1String("")),
-                         QStringLiteral("BETO"), QDate(2026, 3, 1)});
-        c.ejecutar(ins, {QStringLiteral("J9"), QStringLiteral("J9"), QStringLiteral("001"), QStringLiteral("7"),
-                         QStringLiteral("ANA"), QDate(2026, 3, 1)}); // no such company
-        c.ejecutar(ins, {QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("001"), QStringLiteral("8"),
-                         QStringLiteral("GONE"), QDate(2026, 3, 1)}); // no such user
+        lineaPendiente(QStringLiteral("J1"), QStringLiteral(""), QStringLiteral("ANA"), 1, QDate(2026, 3, 2));
+        lineaPendiente(QStringLiteral("J1"), QStringLiteral(""), QStringLiteral("ANA"), 2, QDate(2026, 3, 9));
+        lineaPendiente(QStringLiteral("J1"), QStringLiteral(""), QStringLiteral("BETO"), 1, QDate(2026, 3, 1));
+        lineaPendiente(QStringLiteral("J9"), QStringLiteral("7"), QStringLiteral("ANA"), 1, QDate(2026, 3, 1)); // no such company
+        lineaPendiente(QStringLiteral("J1"), QStringLiteral("8"), QStringLiteral("GONE"), 1, QDate(2026, 3, 1)); // no such user
         const Recordset r = c.consultar(AutoresComprobantes::sql() + QStringLiteral(" ORDER BY R.Usuario"));
         QCOMPARE(r.cantidad(), 2);
         QStringList fila;

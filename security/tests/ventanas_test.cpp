@@ -448,16 +448,16 @@ private slots:
 
     void autor_de_comprobantes()
     {
-        // Without the journal's work table.
-        if (!c.existeTabla(QStringLiteral("REGISTRO"))) {
-            QVERIFY(!AbrirFormaMenu(QStringLiteral("mnu_movusuarios")));
-            QCOMPARE(mensajes(), (QStringList{"No hay datos registrados."}));
-            c.ejecutar(QStringLiteral("CREATE TABLE REGISTRO (Empresa VARCHAR(15), Matriz VARCHAR(15), TipoComprobante "
-                                      "VARCHAR(3), NumeroComprobante VARCHAR(10), Usuario VARCHAR(15), Fecha DATE)"));
-        }
+        // Nothing pending: the lookup says so and no window stays.
+        QVERIFY(!AbrirFormaMenu(QStringLiteral("mnu_movusuarios")));
+        QCOMPARE(mensajes(), (QStringList{"No hay datos registrados."}));
         prueba::empresa(c, QStringLiteral("J1"), QStringLiteral("J1"), QStringLiteral("COMERCIAL LIBRANTA"));
-        c.ejecutar(QStringLiteral("INSERT INTO REGISTRO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, Fecha) "
-                                  "VALUES ('J1', 'J1', '010', '', 'ADMIN', ?)"),
+        c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre) "
+                                  "VALUES ('11', 'CAJA', '1', 2, 0)"));
+        if (c.valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE WHERE Codigo = '010'")).toInt() == 0)
+            c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre) VALUES ('010', 'DIARIO')"));
+        c.ejecutar(QStringLiteral("INSERT INTO REGISTRO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, "
+                                  "Linea, Cuenta, Fecha) VALUES ('J1', 'J1', '010', '', 'ADMIN', 1, '11', ?)"),
                    {QDate(2026, 5, 4)});
         // Exactly one pending voucher: the box at once, then the window is gone.
         Mensajes::limpiarRegistro();
