@@ -5,6 +5,7 @@
 //   LIBRANTA_BENCH_ENGINE=SQLITE|POSTGRESQL  (PostgreSQL reads LIBRANTA_TEST_PG*)
 //   LIBRANTA_BENCH_ROWS=1000000               lines to generate
 //   LIBRANTA_BENCH_CARPETA=/tmp/x             keep the SQLite file there
+//   LIBRANTA_BENCH_REUSAR=1                   time the ledger left by a run before
 //
 // It prints the best and the median of five runs of the trial balance and
 // of the balance sheet of December, the statement of the ledger read with
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "database/conexion.h"
 #include "database/migraciones.h"
@@ -190,14 +192,20 @@ double segundos(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Wall time and the processor time of this program (the engine's own
+// work included on SQLite; on PostgreSQL the server's work is elsewhere).
 void medir(const char* nombre, const std::function<int()>& f)
 {
-    std::vector<double> t;
+    std::vector<double> t, cpu;
     int filas = 0;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i) {
+        const std::clock_t c0 = std::clock();
         t.push_back(segundos([&] { filas = f(); }));
+        cpu.push_back(double(std::clock() - c0) / CLOCKS_PER_SEC);
+    }
     std::sort(t.begin(), t.end());
-    std::printf("%-28s mejor %.3f s  mediana %.3f s  (%d filas)\n", nombre, t.front(), t[2], filas);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-28s mejor %.3f s  mediana %.3f s  cpu %.3f s  (%d filas)\n", nombre, t.front(), t[3], cpu.front(), filas);
 }
 
 } // namespace
@@ -211,22 +219,25 @@ int main(int argc, char** argv)
     QDir().mkpath(carpeta);
     QString base = postgres() ? QStringLiteral("bench_estados") : carpeta + QStringLiteral("/estados.db");
 
-    if (postgres()) {
+    const bool reusar = env("LIBRANTA_BENCH_REUSAR") == QLatin1String("1");
+    if (!reusar && postgres()) {
         Conexion admin(QStringLiteral("bench-admin"));
         admin.abrir(parametros(QStringLiteral("postgres")));
         admin.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS bench_estados"));
         admin.ejecutar(QStringLiteral("CREATE DATABASE bench_estados"));
-    } else {
+    } else if (!reusar) {
         QFile::remove(base);
     }
-    {
-        Conexion c(QStringLiteral("bench-esquema"));
-        c.abrir(parametros(base));
-        aplicarMigraciones(c);
-        sembrarCatalogo(c);
+    if (!reusar) {
+        {
+            Conexion c(QStringLiteral("bench-esquema"));
+            c.abrir(parametros(base));
+            aplicarMigraciones(c);
+            sembrarCatalogo(c);
+        }
+        const double carga = segundos([&] { postgres() ? insertarPg(base, lineas) : insertarSqlite(base, lineas); });
+        std::printf("motor %s, %d líneas generadas en %.1f s\n", postgres() ? "PostgreSQL" : "SQLite", lineas, carga);
     }
-    const double carga = segundos([&] { postgres() ? insertarPg(base, lineas) : insertarSqlite(base, lineas); });
-    std::printf("motor %s, %d líneas generadas en %.1f s\n", postgres() ? "PostgreSQL" : "SQLite", lineas, carga);
 
     Conexion c(QStringLiteral("bench"));
     c.abrir(parametros(base));
@@ -239,16 +250,20 @@ int main(int argc, char** argv)
     p.digitosCuenta = 8;
 
     const auto l = limitesPeriodo(12, kAno, 12);
-    const QString sql = sqlLecturaMayor(false);
-    const QVariantList valores{l->D1, l->D1, kEmpresa, kEmpresa, l->FI, l->FF};
+    const FiltroEmpresa filtro{kEmpresa, kEmpresa, false};
+    const QString sql = sqlLecturaMayor(c.dialecto(), false);
+    const QVariantList valores = valoresLecturaMayor(filtro, *l);
     std::printf("\nlectura del mayor:\n%s\n%s\n\n", qPrintable(sql), qPrintable(Conexion::sqlConValores(sql, valores)));
     const QString explicar = postgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
-    const Recordset plan = c.consultar(explicar + sql, valores);
+    // PostgreSQL prepares no EXPLAIN: the plan is asked for with the values written in.
+    const Recordset plan = postgres() ? c.consultar(explicar + Conexion::sqlConValores(sql, valores))
+                                      : c.consultar(explicar + sql, valores);
     for (int i = 0; i < plan.cantidad(); ++i)
         std::printf("  %s\n", qPrintable(plan.valor(i, plan.columnas() - 1).toString()));
     std::printf("\n");
 
-    medir("lectura del mayor", [&] { return int(leerMayor(c, {kEmpresa, kEmpresa, false}, *l).size()); });
+    medir("lectura del mayor", [&] { return int(leerMayor(c, filtro, *l).size()); });
+    medir("lectura del mayor, saldos", [&] { return int(leerMayor(c, filtro, *l, SumasPedidas::Saldo).size()); });
     p.nivel = kNivelDetalle;
     medir("balance de prueba, detalle", [&] { return balanceDePrueba(c, p).cantidad(); });
     p.nivel = kLargoSubcuenta;

@@ -147,9 +147,9 @@ LimitesPeriodo limites(Conexion& c, const ParametrosEstado& p, int anoDesplazado
     return *l;
 }
 
-Lectura leer(Conexion& c, const ParametrosEstado& p, const LimitesPeriodo& l)
+Lectura leer(Conexion& c, const ParametrosEstado& p, const LimitesPeriodo& l, SumasPedidas sumas)
 {
-    return {l, leerMayor(c, {p.empresa, p.matriz, p.consolidado}, l)};
+    return {l, leerMayor(c, {p.empresa, p.matriz, p.consolidado}, l, sumas)};
 }
 
 // The opening of a period: the '999' lines of the month in the first month,
@@ -315,7 +315,7 @@ Recordset balanceGeneral(Conexion& c, const ParametrosEstado& p)
     const AjustesEstado aj = leerAjustes(c);
     const QVector<CuentaCatalogo> catalogo = leerCatalogo(c);
     const LimitesPeriodo l = limites(c, p);
-    const QVector<LineaBalance> lineas = balanceDePeriodo(leer(c, p, l), catalogo, aj, p);
+    const QVector<LineaBalance> lineas = balanceDePeriodo(leer(c, p, l, SumasPedidas::Saldo), catalogo, aj, p);
 
     Filas f;
     columnasEncabezado(f);
@@ -346,8 +346,8 @@ Recordset balanceComparativo(Conexion& c, const ParametrosEstado& p)
     const QVector<CuentaCatalogo> catalogo = leerCatalogo(c);
     const LimitesPeriodo actual = limites(c, p);
     const LimitesPeriodo anterior = limites(c, p, -1);
-    const QVector<LineaBalance> la = balanceDePeriodo(leer(c, p, actual), catalogo, aj, p);
-    const QVector<LineaBalance> lb = balanceDePeriodo(leer(c, p, anterior), catalogo, aj, p);
+    const QVector<LineaBalance> la = balanceDePeriodo(leer(c, p, actual, SumasPedidas::Saldo), catalogo, aj, p);
+    const QVector<LineaBalance> lb = balanceDePeriodo(leer(c, p, anterior, SumasPedidas::Saldo), catalogo, aj, p);
 
     // Both years side by side, by code (the two sides take code and name
     // from the same chart); 0 for the side an account is missing from.
@@ -398,7 +398,7 @@ Recordset perdidasYGanancias(Conexion& c, const ParametrosEstado& p)
 {
     const QVector<CuentaCatalogo> catalogo = leerCatalogo(c);
     const LimitesPeriodo l = limites(c, p);
-    const Lectura lec = leer(c, p, l);
+    const Lectura lec = leer(c, p, l, SumasPedidas::Saldo);
     // Earlier: the fiscal year before the month without the closing (in the
     // first month, the month's '999' lines); month: neither '999' nor '099'.
     const QHash<QString, Cifras> cifras = acumular(lec.mayor, kClasesPyG, p.nivel,
@@ -448,7 +448,7 @@ Recordset balanceDeCuentas(Conexion& c, const ParametrosEstado& p, bool analitic
 {
     const QVector<CuentaCatalogo> catalogo = leerCatalogo(c);
     const LimitesPeriodo l = limites(c, p);
-    const Lectura lec = leer(c, p, l);
+    const Lectura lec = leer(c, p, l, SumasPedidas::DebitoYCredito);
     const int digitos = p.digitosCuenta > 0 ? p.digitosCuenta : kLargoMaximoCodigo;
     const Cubetas apertura = aperturaDe(l);
     // The month never holds the '999' lines; the closing voucher stays in

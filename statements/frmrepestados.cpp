@@ -100,6 +100,11 @@ frmRepEstado::frmRepEstado(Tipo t, const QString& nombre, const QString& titulo,
                                   this);
         chkCierre->setObjectName(t == Tipo::PerdidasYGanancias ? QStringLiteral("chkAntesDelCierre")
                                                                 : QStringLiteral("chkSinCierre"));
+        // Its line is kept while hidden, so the window never has to grow
+        // when it is offered.
+        QSizePolicy sp = chkCierre->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        chkCierre->setSizePolicy(sp);
         chkCierre->hide();
         l->addWidget(chkCierre);
         connect(txtAno, &QLineEdit::textChanged, this, [this] { VerificarCierreEjercicio(); });

@@ -6,37 +6,55 @@
 
 namespace lib {
 
-QString sqlLecturaMayor(bool consolidado)
+QString sqlLecturaMayor(const Dialecto& d, bool consolidado, SumasPedidas sumas)
 {
     // Columns of IX_MOVIMIENTO_Estados, in its order: Matriz and Empresa by
     // equality, then grouped by account and voucher type with the date
-    // range tested inside the index. Grouping by company keeps the index
-    // order also for a whole group (the companies are added up here).
-    return QStringLiteral(
-               "SELECT Empresa, Cuenta, TipoComprobante, "
-               "CAST(SUM(ValorDebito) AS BIGINT), CAST(SUM(ValorCredito) AS BIGINT), "
-               "CAST(SUM(CASE WHEN Fecha >= ? THEN ValorDebito ELSE 0 END) AS BIGINT), "
-               "CAST(SUM(CASE WHEN Fecha >= ? THEN ValorCredito ELSE 0 END) AS BIGINT) "
-               "FROM MOVIMIENTO WHERE Matriz = ? ")
+    // range tested inside the index (never through an index on the date,
+    // which would leave the rows to be sorted). A whole group is grouped
+    // by company first, which keeps the index order; its companies are
+    // added up here.
+    const QString fecha = d.sinIndice(QStringLiteral("Fecha"));
+    const QString grupo = consolidado ? QStringLiteral("Empresa, Cuenta, TipoComprobante")
+                                      : QStringLiteral("Cuenta, TipoComprobante");
+    const QString columnas =
+        sumas == SumasPedidas::Saldo
+            ? QStringLiteral("CAST(SUM(ValorDebito - ValorCredito) AS BIGINT), "
+                             "CAST(SUM(CASE WHEN Fecha >= ? THEN ValorDebito - ValorCredito ELSE 0 END) AS BIGINT) ")
+            : QStringLiteral("CAST(SUM(ValorDebito) AS BIGINT), CAST(SUM(ValorCredito) AS BIGINT), "
+                             "CAST(SUM(CASE WHEN Fecha >= ? THEN ValorDebito ELSE 0 END) AS BIGINT), "
+                             "CAST(SUM(CASE WHEN Fecha >= ? THEN ValorCredito ELSE 0 END) AS BIGINT) ");
+    return QStringLiteral("SELECT Cuenta, TipoComprobante, ") + columnas + QStringLiteral("FROM MOVIMIENTO WHERE Matriz = ? ")
         + (consolidado ? QString() : QStringLiteral("AND Empresa = ? "))
-        + QStringLiteral("AND Fecha >= ? AND Fecha <= ? GROUP BY Empresa, Cuenta, TipoComprobante");
+        + QStringLiteral("AND %1 >= ? AND %1 <= ? GROUP BY ").arg(fecha) + grupo;
 }
 
-SumasMayor leerMayor(Conexion& c, const FiltroEmpresa& filtro, const LimitesPeriodo& p)
+QVariantList valoresLecturaMayor(const FiltroEmpresa& filtro, const LimitesPeriodo& p, SumasPedidas sumas)
 {
-    QVariantList v{p.D1, p.D1, normalizarCodigo(filtro.matriz)};
+    QVariantList v{p.D1};
+    if (sumas == SumasPedidas::DebitoYCredito)
+        v << p.D1;
+    v << normalizarCodigo(filtro.matriz);
     if (!filtro.consolidado)
         v << normalizarCodigo(filtro.empresa);
     v << p.FI << p.FF;
-    const Recordset r = c.consultar(sqlLecturaMayor(filtro.consolidado), v);
+    return v;
+}
+
+SumasMayor leerMayor(Conexion& c, const FiltroEmpresa& filtro, const LimitesPeriodo& p, SumasPedidas sumas)
+{
+    const Recordset r =
+        c.consultar(sqlLecturaMayor(c.dialecto(), filtro.consolidado, sumas), valoresLecturaMayor(filtro, p, sumas));
+    const bool separadas = sumas == SumasPedidas::DebitoYCredito;
+    auto monto = [&r](int fila, int col) { return Monto::centimos(r.valor(fila, col).toLongLong()); };
     SumasMayor m;
     for (int i = 0; i < r.cantidad(); ++i) {
-        const QString cuenta = normalizarCodigo(r.valor(i, 1).toString());
-        const QString tipo = normalizarCodigo(r.valor(i, 2).toString());
-        const Monto debito = Monto::centimos(r.valor(i, 3).toLongLong());
-        const Monto credito = Monto::centimos(r.valor(i, 4).toLongLong());
-        const Monto debitoMes = Monto::centimos(r.valor(i, 5).toLongLong());
-        const Monto creditoMes = Monto::centimos(r.valor(i, 6).toLongLong());
+        const QString cuenta = normalizarCodigo(r.valor(i, 0).toString());
+        const QString tipo = normalizarCodigo(r.valor(i, 1).toString());
+        const Monto debito = monto(i, 2);
+        const Monto credito = separadas ? monto(i, 3) : Monto();
+        const Monto debitoMes = monto(i, separadas ? 4 : 3);
+        const Monto creditoMes = separadas ? monto(i, 5) : Monto();
         SumasCuenta& s = m[cuenta];
         const size_t antes = size_t(cubetaDe(tipo, false));
         const size_t delMes = size_t(cubetaDe(tipo, true));

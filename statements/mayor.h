@@ -4,6 +4,7 @@
 // balance sheet needs.
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 #include "statements/periodo.h"
@@ -12,6 +13,7 @@
 namespace lib {
 
 class Conexion;
+class Dialecto;
 
 // Whose lines a statement sums: the head company's whole group when
 // consolidated, else one company of it.
@@ -21,14 +23,24 @@ struct FiltroEmpresa {
     bool consolidado = false;
 };
 
+// What a statement needs of each bucket: its debits and credits apart
+// (trial balance, analytic ledger), or only their difference (balance
+// sheet, profit and loss), which the read sums with half the work.
+enum class SumasPedidas { DebitoYCredito, Saldo };
+
 // The ledger lines of the period from FI to FF, summed per account and
-// bucket: one grouped query by company, account and voucher type, in the
-// order of the covering index of MOVIMIENTO (the read neither sorts nor
-// visits the table), with the bounds and companies bound.
-SumasMayor leerMayor(Conexion& c, const FiltroEmpresa& filtro, const LimitesPeriodo& p);
+// bucket: one grouped query by account and voucher type (and company, for
+// a whole group), in the order of the covering index of MOVIMIENTO (the
+// read neither sorts nor visits the table), with the bounds and companies
+// bound. With SumasPedidas::Saldo each bucket holds its difference as its
+// debit and 0 as its credit.
+SumasMayor leerMayor(Conexion& c, const FiltroEmpresa& filtro, const LimitesPeriodo& p,
+                     SumasPedidas sumas = SumasPedidas::DebitoYCredito);
 // The statement text of that read (benchmarks and the performance notes
-// print its plan).
-QString sqlLecturaMayor(bool consolidado);
+// print its plan); its values are those of valoresLecturaMayor.
+QString sqlLecturaMayor(const Dialecto& d, bool consolidado, SumasPedidas sumas = SumasPedidas::DebitoYCredito);
+QVariantList valoresLecturaMayor(const FiltroEmpresa& filtro, const LimitesPeriodo& p,
+                                 SumasPedidas sumas = SumasPedidas::DebitoYCredito);
 
 struct CuentaCatalogo {
     QString codigo;     // normalised
