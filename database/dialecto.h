@@ -37,6 +37,11 @@ public:
     // Case-insensitive, trailing-blank-blind comparison of a code column with
     // one bound value: "UPPER(RTRIM(col)) = UPPER(RTRIM(?))".
     QString codigoIgual(const QString& columna) const;
+    // A column tested in a condition that no index should serve, so that
+    // the statement walks the index that gives its grouping order: "+col"
+    // on SQLite (whose planner takes the unary plus as "not indexable");
+    // the column itself on PostgreSQL, which weighs the plans by cost.
+    QString sinIndice(const QString& columna) const;
     // Column type names for schema text.
     QString tipoBinario() const;   // BLOB / BYTEA
     QString tipoByte() const;      // TINYINT / SMALLINT
