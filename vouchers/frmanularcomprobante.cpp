@@ -50,6 +50,7 @@ frmAnularComprobante::frmAnularComprobante(QWidget* padre) : VentanaRegistro(pad
     auto* Frame1 = new QGroupBox(this);
     auto* g = new QGridLayout(Frame1);
     TxtAno = caja(Frame1, "TxtAno", 60);
+    TxtAno->setMaximumWidth(80);
     TxtMes = caja(Frame1, "TxtMes", 120);
     TxtCodigo = caja(Frame1, "TxtCodigo", 50);
     TxtCodigo->setMaximumWidth(60);
@@ -69,11 +70,11 @@ frmAnularComprobante::frmAnularComprobante(QWidget* padre) : VentanaRegistro(pad
     g->addWidget(new QLabel(QStringLiteral("Mes"), Frame1), 0, 2, Qt::AlignRight);
     g->addWidget(TxtMes, 0, 3);
     g->addWidget(new QLabel(QStringLiteral("Tipo Comprobante"), Frame1), 1, 0);
-    g->addWidget(TxtCodigo, 1, 1);
-    auto* nombre = new QHBoxLayout;
-    nombre->addWidget(TxtNombre, 1);
-    nombre->addWidget(btnComprobante);
-    g->addLayout(nombre, 1, 2, 1, 2);
+    auto* tipo = new QHBoxLayout;
+    tipo->addWidget(TxtCodigo);
+    tipo->addWidget(TxtNombre, 1);
+    tipo->addWidget(btnComprobante);
+    g->addLayout(tipo, 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Nº Comprobante"), Frame1), 2, 0);
     auto* numero = new QHBoxLayout;
     numero->addWidget(TxtComprobante);

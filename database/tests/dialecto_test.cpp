@@ -40,8 +40,9 @@ private slots:
 
     void dia_y_claves()
     {
-        QCOMPARE(c.valor(QStringLiteral("SELECT ") + c.dialecto().dia(QStringLiteral("CAST(? AS DATE)")), {QDate(2026, 3, 9)}).toInt(),
-                 9);
+        c.ejecutar(QStringLiteral("CREATE TABLE FECHAS (Fecha DATE)"));
+        c.ejecutar(QStringLiteral("INSERT INTO FECHAS VALUES (?)"), {QDate(2026, 3, 9)});
+        QCOMPARE(c.valor(QStringLiteral("SELECT ") + c.dialecto().dia(QStringLiteral("Fecha")) + QStringLiteral(" FROM FECHAS")).toInt(), 9);
         const Recordset r = c.consultar(c.dialecto().clavesForaneasHacia(), {QStringLiteral("FORMATOCHEQUE")});
         QCOMPARE(r.cantidad(), 1);
         QCOMPARE(r.valor(0, 0).toString(), QStringLiteral("CHEQUESBANCO"));
