@@ -403,7 +403,7 @@ private slots:
     }
 
     // The window: the mode table, the two checks, and a cheque print in
-    // the Part's order: the cheque on the cheque printer at once, the window
+    // its order: the cheque on the cheque printer at once, the window
     // closed, then the copies' and the voucher's previews; one audit row per call.
     void ventana_de_impresion()
     {
