@@ -24,6 +24,11 @@ public:
     // Year and month of a date expression, as integers.
     QString ano(const QString& expr) const;
     QString mes(const QString& expr) const;
+    // Day of the month of a date expression, as an integer.
+    QString dia(const QString& expr) const;
+    // An expression of integer cents as the amount's text form
+    // "##############0.00" (exact; "-" in front of a negative amount).
+    QString montoATexto(const QString& centimos) const;
     // Text concatenation of the given expressions.
     QString concatenar(const QStringList& exprs) const;
     // A text expression to an integer; 0 when it holds anything but digits.
@@ -58,6 +63,11 @@ public:
     // lock). Empty on SQLite, whose write transactions already hold the
     // whole file's write lock from their BEGIN.
     QString bloqueoTransaccion() const;
+
+    // A SELECT of the foreign keys that reference one table, given as one
+    // bound text (the table's name in capitals): one row per referencing
+    // column, "Tabla" and "Columna" (both in capitals).
+    QString clavesForaneasHacia() const;
 
     // Replaces the schema tokens {BLOB}, {TINYINT}, {AUTOID}, {NOW}, {TODAY}
     // in a migration's text.

@@ -5,6 +5,7 @@
 // literals.
 
 #include <QString>
+#include <QStringList>
 
 namespace lib {
 
@@ -46,6 +47,28 @@ inline QString tarjetaCredito() { return QStringLiteral("TC"); }
 inline QString traspaso() { return QStringLiteral("TR"); }
 inline QString costoVenta() { return QStringLiteral("CV"); }
 inline QString ninguno() { return QStringLiteral("*"); }
+
+// The document types of the lines a payment voucher takes its beneficiary
+// from, and those of a line paid by cheque.
+inline QStringList deBeneficiario()
+{
+    return {liquidacionPago(), recibo(), cheque(), factura(), efectivo(), facturaExenta(), facturaRetencion(),
+            transferencia()};
+}
+inline QStringList deCheque() { return {recibo(), cheque(), factura(), efectivo(), facturaRetencion()}; }
 } // namespace tipo_documento
+
+// Account-code prefixes the payment voucher reads (codes compare as text
+// with their leading zeros).
+namespace prefijo_cuenta {
+inline QString disponible() { return QStringLiteral("11"); }        // the lines whose amount is the payment
+inline QString bancos() { return QStringLiteral("1110"); }          // bank accounts: the cheque line, the bank's name
+inline QString bancosNacionales() { return QStringLiteral("111005"); } // the account shown on the transfer document
+} // namespace prefijo_cuenta
+
+// The kind of adjustment a month's control row records.
+namespace tipo_ajuste {
+inline QString inflacion() { return QStringLiteral("IPC"); }        // inflation adjustment with depreciation
+} // namespace tipo_ajuste
 
 } // namespace lib
