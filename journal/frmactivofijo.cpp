@@ -173,12 +173,15 @@ frmActivoFijo::frmActivoFijo(ModeloActivoFijo& modelo, QWidget* padre) : QDialog
     opt(OptRetiro, ModeloActivoFijo::OptRetiro);
 
     // On load: the categories by name, and both dates today the first time.
+    // Filling the list is no choice of the user's.
+    mostrando_ = true;
     try {
         ConfigurarControlDatos(cmbCategoria, QStringLiteral("SELECT Codigo, Nombre FROM CATEGORIAACTIVO ORDER BY Nombre"),
                                QStringLiteral("Codigo"), QStringLiteral("Nombre"));
     } catch (const std::exception& e) {
         Mensajes::mostrar(teclas::mensajeError(e));
     }
+    mostrando_ = false;
     if (!m_.cargado())
         m_.cargar(QDate::currentDate());
     mostrarModelo();
@@ -290,10 +293,19 @@ void frmActivoFijo::keyPressEvent(QKeyEvent* e)
 bool frmActivoFijo::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
-        if (auto* l = qobject_cast<QLineEdit*>(o))
-            QTimer::singleShot(0, l, [l] { l->selectAll(); });
-        else if (o == txtDescripcion)
-            QTimer::singleShot(0, txtDescripcion, [this] { txtDescripcion->selectAll(); });
+        // A click places the caret after the focus arrives.
+        const bool clic = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+        if (auto* l = qobject_cast<QLineEdit*>(o)) {
+            if (clic)
+                QTimer::singleShot(0, l, [l] { l->selectAll(); });
+            else
+                l->selectAll();
+        } else if (o == txtDescripcion) {
+            if (clic)
+                QTimer::singleShot(0, txtDescripcion, [this] { txtDescripcion->selectAll(); });
+            else
+                txtDescripcion->selectAll();
+        }
     }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);

@@ -85,8 +85,12 @@ bool frmAjusteDifCambio::eventFilter(QObject* o, QEvent* e)
     auto* caja = qobject_cast<QLineEdit*>(o);
     if (!caja)
         return QDialog::eventFilter(o, e);
-    if (e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
+    if (e->type() == QEvent::FocusIn) {
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, caja, [caja] { caja->selectAll(); }); // after the click's caret
+        else
+            caja->selectAll();
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);

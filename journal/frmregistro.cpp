@@ -59,6 +59,7 @@ QLineEdit* cajaNombre(QWidget* p, Campo c)
     QLineEdit* e = caja(p, c, 0);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }")); // shown, never typed
     return e;
 }
 
@@ -342,6 +343,10 @@ QWidget* frmRegistro::crearPie()
     Label12->setObjectName(QStringLiteral("Label12"));
     Label12->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     p->addWidget(Label12);
+    // The panel comes and goes without moving the grid above it.
+    QSizePolicy politica = Picture3->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    Picture3->setSizePolicy(politica);
     Picture3->hide();
     h->addWidget(Picture3);
     h->addStretch();
@@ -418,10 +423,6 @@ void frmRegistro::Cargar()
     Resultado r;
     try {
         r = modelo_->abrir();
-        rcsRegistro = Conexion::principal().consultar(Registros::sql(Conexion::principal().dialecto()),
-                                                      Registros::valores(sesion().EmpresaActual,
-                                                                         sesion().MatrizActual,
-                                                                         sesion().UsuarioActual));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw; // the opening of windows reports it
@@ -529,14 +530,18 @@ void frmRegistro::aplicarFoco()
     if (!modelo_)
         return;
     const auto f = modelo_->tomarFoco();
-    if (!f)
+    QWidget* w = f ? controles_.value(int(f->campo)) : nullptr;
+    if (w && w->isEnabled() && w->isVisible()) {
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && f->seleccionar)
+            e->selectAll();
         return;
-    QWidget* w = controles_.value(int(f->campo));
-    if (!w || !w->isEnabled() || !w->isVisible())
-        return;
-    w->setFocus(Qt::OtherFocusReason);
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && f->seleccionar)
-        QTimer::singleShot(0, e, [e] { e->selectAll(); });
+    }
+    // The field that had the focus was just locked (browsing again): the
+    // grid takes it, so the window's keys stay live.
+    const QWidget* actual = QApplication::focusWidget();
+    if (!actual || !isAncestorOf(actual) || !actual->isEnabled())
+        SpreadMovimiento->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRegistro::paso(const std::function<Resultado()>& f)
@@ -673,10 +678,18 @@ void frmRegistro::menuGrilla(int columna, int, const QPoint& global)
 
 void frmRegistro::ejecutarPopup(const QString& clave)
 {
-    if (!rcsRegistro || !modelo_)
+    if (!modelo_)
         return;
     try {
-        rcsRegistro->requery();
+        // The search record set holds the grid's 25 columns of the user's
+        // lines as REGISTRO has them now (read afresh before each use).
+        if (!rcsRegistro)
+            rcsRegistro = Conexion::principal().consultar(
+                Registros::sql(Conexion::principal().dialecto()),
+                Registros::valores(modelo_->contexto().EmpresaActual, modelo_->contexto().MatrizActual,
+                                   modelo_->contexto().UsuarioActual));
+        else
+            rcsRegistro->requery();
         if (clave == QLatin1String("BuscarV")) {
             bool repetir = false;
             BuscarValorSpread(*SpreadMovimiento, *rcsRegistro, modelo_->ColumnaBusqueda, repetir);
@@ -755,8 +768,14 @@ bool frmRegistro::eventFilter(QObject* o, QEvent* e)
                 return Resultado::exito();
             });
         } else if (seleccionaAlEntrar(*campo)) {
-            if (auto* t = qobject_cast<QLineEdit*>(o))
-                QTimer::singleShot(0, t, [t] { t->selectAll(); });
+            // A click places the caret after the focus arrives: select
+            // once it has; any other way in, at once.
+            if (auto* t = qobject_cast<QLineEdit*>(o)) {
+                if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+                    QTimer::singleShot(0, t, [t] { t->selectAll(); });
+                else
+                    t->selectAll();
+            }
         }
         break;
     case QEvent::FocusOut:

@@ -534,6 +534,15 @@ private slots:
         QCOMPARE(m->texto(Campo::Credito), QStringLiteral("700.00"));
         QCOMPARE(m->texto(Campo::Debito), QStringLiteral("0.00"));
 
+        // Typed texts are values, never part of the statement.
+        m->fijarTexto(Campo::NumeroDocumento, QStringLiteral("A' OR '1'='1"));
+        lista.elegir = QString();
+        QVERIFY(m->SaldosDocumento().ok());
+        QVERIFY(lista.filasDe(QStringLiteral("AS Saldo")).isEmpty());
+        bool encontrado = true;
+        QVERIFY(m->ValidarDocumentoDuplicado(encontrado).ok());
+        QVERIFY(!encontrado);
+
         // An account without payment control only forgets the date.
         m->FechaCreacionDocumento = QStringLiteral("20260101");
         m->ControlPagoCuenta = 0;

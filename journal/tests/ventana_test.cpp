@@ -212,6 +212,7 @@ private slots:
         captura(v, QStringLiteral("frmRegistro-editando"));
         QVERIFY(Protocolo::principal().Tecla_Abajo(*v, Qt::Key_C, Qt::AltModifier));
         QCOMPARE(v->modelo()->AccionRegistro, int(AccNinguna));
+        QCOMPARE(v->window()->focusWidget(), static_cast<QWidget*>(v->grilla())); // the keys stay live
         QCOMPARE(control<QLineEdit>(v, "txtCuenta")->text(), QStringLiteral("1102001"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 1);
         QVERIFY(Protocolo::principal().Tecla_Abajo(*v, Qt::Key_Escape, Qt::ShiftModifier));
@@ -229,6 +230,11 @@ private slots:
         QCOMPARE(Mensajes::registrados()[0].icono, Icono::Exclamacion);
         QCOMPARE(Mensajes::registrados()[0].titulo, QStringLiteral("Información"));
         QVERIFY(!Mensajes::registrados()[0].texto.isEmpty());
+        // The same through its key: told, not swallowed.
+        Protocolo::principal().OpcionMenu(*v, QStringLiteral("Cancelar"));
+        Mensajes::limpiarRegistro();
+        QVERIFY(Protocolo::principal().Tecla_Abajo(*v, Qt::Key_N, Qt::AltModifier));
+        QCOMPARE(Mensajes::registrados().size(), 1);
     }
 
     // The fixed-asset dialog on a fixed-asset voucher type and account.
@@ -253,6 +259,7 @@ private slots:
             QVERIFY(d.TxtMarca->isEnabled());
             QVERIFY(d.OptCompra->isChecked());
             QVERIFY(!d.OptRetiro->isEnabled());
+            d.cmbCategoria->setCurrentIndex(0);
             QTest::keyClicks(d.TxtMarca, QStringLiteral("DELL"));
             QTest::keyClicks(d.TxtMesDep, QStringLiteral("3x6"));
             QCOMPARE(d.TxtMesDep->text(), QStringLiteral("36"));
@@ -271,6 +278,7 @@ private slots:
             ++veces;
             QCOMPARE(d.TxtCodigoSerial->text(), QStringLiteral("PC-77"));
             QCOMPARE(d.TxtMarca->text(), QStringLiteral("DELL"));
+            QCOMPARE(d.cmbCategoria->textoLigado().toString(), QStringLiteral("01")); // kept between showings
             d.opcion(QStringLiteral("Salir"));
         });
         control<QLineEdit>(v, "txtDebito")->setText(QStringLiteral("10"));
