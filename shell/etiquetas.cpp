@@ -103,6 +103,12 @@ void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString
     combo->cargar(Conexion::principal(), sql, columnaLigada, campoLista);
 }
 
+void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString& columnaLigada,
+                            const QString& campoLista, const QVariantList& valores)
+{
+    combo->cargar(Conexion::principal(), sql, columnaLigada, campoLista, valores);
+}
+
 // --- validation
 
 std::optional<double> leerNumero(const QString& texto)

@@ -79,6 +79,9 @@ private:
 // password is handed to it again.
 void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString& columnaLigada,
                             const QString& campoLista);
+// The same with the values of the statement's markers.
+void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString& columnaLigada,
+                            const QString& campoLista, const QVariantList& valores);
 
 // Checks the tagged entry controls in the given order; stops at the first
 // fault with its message (focus on the control) and returns false.

@@ -14,7 +14,7 @@
 #include <QVector>
 #include <optional>
 
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 #include "database/monto.h"
 #include "reportes/imprimir.h"
 #include "services/resultado.h"
