@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "accounts/codigocuenta.h"
+
 namespace lib {
 
 namespace tipo_comprobante {
@@ -58,12 +60,12 @@ inline QStringList deBeneficiario()
 inline QStringList deCheque() { return {recibo(), cheque(), factura(), efectivo(), facturaRetencion()}; }
 } // namespace tipo_documento
 
-// Account-code prefixes the payment voucher reads (codes compare as text
-// with their leading zeros).
+// Account-code prefixes the payment voucher reads: the chart of accounts'
+// own conventions (codes compare as text with their leading zeros).
 namespace prefijo_cuenta {
-inline QString disponible() { return QStringLiteral("11"); }        // the lines whose amount is the payment
-inline QString bancos() { return QStringLiteral("1110"); }          // bank accounts: the cheque line, the bank's name
-inline QString bancosNacionales() { return QStringLiteral("111005"); } // the account shown on the transfer document
+inline QString disponible() { return cuenta::PrefijoCajaYBancos; }        // the lines whose amount is the payment
+inline QString bancos() { return cuenta::PrefijoBancos; }                 // bank accounts: the cheque line, the bank's name
+inline QString bancosNacionales() { return cuenta::PrefijoTransferencia; } // the account shown on the transfer document
 } // namespace prefijo_cuenta
 
 // The kind of adjustment a month's control row records.
