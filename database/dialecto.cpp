@@ -80,6 +80,11 @@ QString Dialecto::codigoIgual(const QString& c) const
     return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(?))").arg(c);
 }
 
+QString Dialecto::ordenBinario(const QString& e) const
+{
+    return motor_ == Motor::SQLite ? e : e + QStringLiteral(" COLLATE \"C\"");
+}
+
 QString Dialecto::tipoBinario() const { return motor_ == Motor::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"); }
 QString Dialecto::tipoByte() const { return motor_ == Motor::SQLite ? QStringLiteral("TINYINT") : QStringLiteral("SMALLINT"); }
 QString Dialecto::tipoAutonumerico() const

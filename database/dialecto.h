@@ -37,6 +37,10 @@ public:
     // Case-insensitive, trailing-blank-blind comparison of a code column with
     // one bound value: "UPPER(RTRIM(col)) = UPPER(RTRIM(?))".
     QString codigoIgual(const QString& columna) const;
+    // A text expression compared and sorted in plain character order, as
+    // SQLite does by default, whatever the locale of a PostgreSQL database
+    // ("J-2" after "J-10" on both): code ranges and listings by code.
+    QString ordenBinario(const QString& expr) const;
     // Column type names for schema text.
     QString tipoBinario() const;   // BLOB / BYTEA
     QString tipoByte() const;      // TINYINT / SMALLINT
