@@ -8,10 +8,13 @@
 //   LIBRANTA_BENCH_ENGINE=SQLITE|POSTGRESQL  (PostgreSQL reads LIBRANTA_TEST_PG*)
 //   LIBRANTA_BENCH_ROWS=1000000
 //   LIBRANTA_BENCH_RUNS=3                    (the best run of each side counts)
+//   LIBRANTA_BENCH_DB=<file>                 (SQLite: keep the loaded database there
+//                                             and load it only when the file is missing)
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -194,6 +197,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString base = QStringLiteral("bench_libro_%1").arg(QCoreApplication::applicationPid());
     ParametrosConexion p = parametros(base, dir);
+    const QString guardada = env("LIBRANTA_BENCH_DB");
+    const bool cargar = p.motor == Motor::PostgreSQL || guardada.isEmpty() || !QFileInfo::exists(guardada);
+    if (p.motor == Motor::SQLite && !guardada.isEmpty())
+        p.baseDatos = QFileInfo(guardada).absoluteFilePath();
     if (p.motor == Motor::PostgreSQL) {
         Conexion admin(QStringLiteral("bench-admin"));
         admin.abrir(parametros(QStringLiteral("postgres"), dir));
@@ -204,14 +211,16 @@ int main(int argc, char** argv)
         Conexion c(QStringLiteral("bench-libro"));
         c.abrir(p);
         aplicarMigraciones(c);
-        QElapsedTimer t;
-        t.start();
-        sembrar(c, lineas);
-        if (p.motor == Motor::PostgreSQL)
-            c.ejecutar(QStringLiteral("ANALYZE MOVIMIENTO"));
-        else
-            c.ejecutar(QStringLiteral("ANALYZE"));
-        std::printf("%s: %d lines loaded in %.1f s\n", qPrintable(nombreMotor(p.motor)), lineas, t.elapsed() / 1000.0);
+        if (cargar) {
+            QElapsedTimer t;
+            t.start();
+            sembrar(c, lineas);
+            if (p.motor == Motor::PostgreSQL)
+                c.ejecutar(QStringLiteral("ANALYZE MOVIMIENTO"));
+            else
+                c.ejecutar(QStringLiteral("ANALYZE"));
+            std::printf("%s: %d lines loaded in %.1f s\n", qPrintable(nombreMotor(p.motor)), lineas, t.elapsed() / 1000.0);
+        }
 
         ConsultaLibro q;
         q.ano = 2025;

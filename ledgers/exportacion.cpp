@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QUuid>
 #include <xlsxwriter.h>
 
 #include "database/conexion.h"
@@ -186,12 +186,13 @@ const QStringList& ExportacionLibro::encabezados()
 Resultado ExportacionLibro::escribir(const Recordset& filas, const QString& ruta)
 {
     const QFileInfo destino(ruta);
-    QTemporaryFile temporal(destino.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX.tmp").arg(destino.completeBaseName())));
-    if (!temporal.open())
-        return Resultado::rechazo(QStringLiteral("No se pudo crear el archivo %1: %2").arg(ruta, temporal.errorString()));
-    temporal.close();
+    // The workbook is written beside its final name and takes that name
+    // only once complete (a new file, with the permissions any new file
+    // of the user gets).
+    const QString temporal = destino.absoluteDir().filePath(
+        QStringLiteral(".%1-%2.tmp").arg(destino.completeBaseName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
     try {
-        Hoja h(temporal.fileName());
+        Hoja h(temporal);
         const QStringList& e = encabezados();
         for (int c = 0; c < e.size(); ++c)
             h.texto(kFilaEncabezado, kPrimeraColumna + c, e[c], true);
@@ -199,13 +200,16 @@ Resultado ExportacionLibro::escribir(const Recordset& filas, const QString& ruta
             escribirFila(h, kPrimeraFila + i, filas, i);
         h.cerrar();
     } catch (const ErrorHoja& x) {
+        QFile::remove(temporal);
         return Resultado::rechazo(x.texto);
     } catch (const std::exception& x) {
+        QFile::remove(temporal);
         return Resultado::rechazo(QString::fromUtf8(x.what()));
     }
-    if (!QFile::rename(temporal.fileName(), destino.absoluteFilePath()))
+    if (!QFile::rename(temporal, destino.absoluteFilePath())) {
+        QFile::remove(temporal);
         return Resultado::rechazo(QStringLiteral("No se pudo guardar el archivo %1.").arg(ruta));
-    temporal.setAutoRemove(false);
+    }
     return Resultado::exito();
 }
 

@@ -1,5 +1,7 @@
 #include "ledgers/libroauxiliar.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -45,6 +47,14 @@ QDate fechaDe(const QVariant& v)
 Monto montoDe(const QVariant& v) { return Monto::desdeCentimosVariant(v).value_or(Monto()); }
 
 QString textoDe(const QVariant& v) { return v.isNull() ? QString(QLatin1String("")) : v.toString(); }
+
+// A date and time as a number that sorts as they do (milliseconds from the
+// start of the Julian day count): cheaper to compare than local date-times.
+constexpr qint64 kMsPorDia = 86400000;
+qint64 instanteDe(const QDate& d, const QTime& t = QTime(0, 0))
+{
+    return d.toJulianDay() * kMsPorDia + (t.isValid() ? t.msecsSinceStartOfDay() : 0);
+}
 
 // ---------------------------------------------------------------- columns
 
@@ -120,15 +130,15 @@ QVector<Columna> definicion(const QStringList& nombres)
 
 // ---------------------------------------------------------------- the pairs
 
-// One grouped line of the period, or a pair's filler.
+// One line of the period as a pair lists it: its row of the lines' query
+// (kRelleno for the pair's filler), where it sorts and what it sums.
+constexpr int kRelleno = -1;
 struct LineaLibro {
-    QString empresa, tipo, nombreTipo, numero, descripcion, tipoDocumento, nombreDocumento, documento;
-    QString documento2, documento3, empresaConsolidacion, centroCosto, usuario;
-    QDate fecha;
-    QDateTime instante;   // where it sorts: its date, or the run for a filler
+    int fila = kRelleno;
+    qint64 instante = 0;  // its date, or the run's moment for a filler (ms)
     int linea = 0;
+    QDate fecha;
     Monto debito, credito;
-    bool relleno = false;
 };
 
 struct Totales {
@@ -148,16 +158,52 @@ struct ParLibro {
 using Clave = std::pair<QString, QString>;  // account, third party
 using Pares = std::map<Clave, ParLibro>;
 
-void nombres(ParLibro& p, const Recordset& r, int fila, int col)
+// The names of the rows of a catalogue among the given codes; a code
+// without its row is missing from the result. Read in batches of bound
+// codes, so the cost follows the codes the ledger meets, not the size of
+// the catalogue.
+constexpr int kCodigosPorLectura = 500;
+QHash<QString, QString> nombresDe(Conexion& c, const QString& tabla, const QSet<QString>& codigos)
 {
-    // col: CC.Codigo, CC.Nombre, T.Codigo, T.Nombre
-    if (!p.enPlan && !r.valor(fila, col).isNull()) {
-        p.enPlan = true;
-        p.nombreCuenta = textoDe(r.valor(fila, col + 1));
+    QHash<QString, QString> n;
+    const QStringList todos(codigos.begin(), codigos.end());
+    for (int i = 0; i < todos.size(); i += kCodigosPorLectura) {
+        const QStringList parte = todos.mid(i, kCodigosPorLectura);
+        QStringList marcas;
+        QVariantList valores;
+        for (const QString& k : parte) {
+            marcas << QStringLiteral("?");
+            valores << k;
+        }
+        const Recordset r = c.consultar(QStringLiteral("SELECT Codigo, Nombre FROM %1 WHERE Codigo IN (%2)")
+                                            .arg(tabla, marcas.join(QStringLiteral(", "))),
+                                        valores);
+        for (int f = 0; f < r.cantidad(); ++f)
+            n.insert(textoDe(r.valor(f, 0)), textoDe(r.valor(f, 1)));
     }
-    if (!p.enTerceros && !r.valor(fila, col + 2).isNull()) {
-        p.enTerceros = true;
-        p.nombreTercero = textoDe(r.valor(fila, col + 3));
+    return n;
+}
+
+// Every pair learns the names of its account and third party (and whether
+// they have their rows).
+void nombrarPares(Conexion& c, Pares& pares)
+{
+    QSet<QString> cuentas, terceros;
+    for (const auto& [k, p] : pares) {
+        cuentas.insert(k.first);
+        terceros.insert(k.second);
+    }
+    const QHash<QString, QString> nc = nombresDe(c, QStringLiteral("CUENTACONTABLE"), cuentas);
+    const QHash<QString, QString> nt = nombresDe(c, QStringLiteral("TERCERO"), terceros);
+    for (auto& [k, p] : pares) {
+        if (const auto i = nc.constFind(k.first); i != nc.constEnd()) {
+            p.enPlan = true;
+            p.nombreCuenta = *i;
+        }
+        if (const auto i = nt.constFind(k.second); i != nt.constEnd()) {
+            p.enTerceros = true;
+            p.nombreTercero = *i;
+        }
     }
 }
 
@@ -190,82 +236,63 @@ public:
         return k;
     }
 
-    static QString nombresPar(const QString& alias)
-    {
-        return QStringLiteral(" LEFT JOIN CUENTACONTABLE CC ON CC.Codigo = %1.Cuenta"
-                              " LEFT JOIN TERCERO T ON T.Codigo = %1.Tercero")
-            .arg(alias);
-    }
-
-    // The openings by pair: account, third party, balance, then the names
-    // (CC.Codigo, CC.Nombre, T.Codigo, T.Nombre).
+    // The openings by pair: account, third party, balance.
     Recordset aperturas() const
     {
         Condiciones k = base();
         k.agregar(QStringLiteral("M.Fecha BETWEEN ? AND ?"), {p_.inicioEjercicio, p_.finApertura});
         if (p_.primerMes)
             k.agregar(QStringLiteral("M.TipoComprobante = ?"), {kComprobanteApertura});
-        const QString sql =
-            QStringLiteral("SELECT A.Cuenta, A.Tercero, A.Saldo, CC.Codigo, CC.Nombre, T.Codigo, T.Nombre FROM "
-                           "(SELECT M.Cuenta AS Cuenta, M.Tercero AS Tercero, "
-                           "CAST(SUM(M.ValorDebito - M.ValorCredito) AS BIGINT) AS Saldo FROM MOVIMIENTO M WHERE ")
-            + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero) A") + nombresPar(QStringLiteral("A"));
+        const QString sql = QStringLiteral("SELECT M.Cuenta, M.Tercero, CAST(SUM(M.ValorDebito - M.ValorCredito) AS BIGINT) "
+                                           "FROM MOVIMIENTO M WHERE ")
+            + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero");
         return c_.consultar(sql, k.valores);
     }
 
-    // The period's lines, grouped as the ledger lists them, with the names
-    // of their voucher type, document type, account and third party (each
-    // NULL code: no catalogue row).
+    // The period's lines, grouped as the ledger lists them. The company is
+    // read only when the run spans companies, the consolidation company and
+    // the second and third documents only for the detailed ledger.
     enum ColLinea {
         LEmpresa, LCuenta, LTercero, LTipo, LNumero, LFecha, LTipoDoc, LDocumento, LLinea, LDescripcion, LCentro,
-        LUsuario, LDebito, LCredito, LEmpresaCons, LDocumento2, LDocumento3, LCodTipo, LNombreTipo, LCodDoc,
-        LNombreDoc, LCodCuenta
+        LUsuario, LDebito, LCredito, LEmpresaCons, LDocumento2, LDocumento3, LColumnas
     };
+    bool variasEmpresas() const { return q_.consolidado && !v_.empresaElegida; }
     Recordset lineas() const
     {
         Condiciones k = base();
         k.agregar(QStringLiteral("M.Fecha BETWEEN ? AND ?"), {p_.desde, p_.hasta});
         const QString fecha = v_.fechaEnAgrupacion ? QStringLiteral("M.Fecha") : QStringLiteral("MAX(M.Fecha)");
-        // The detailed ledger's own columns; the others leave them empty.
-        const QString extras = v_.forma == Forma::Detallado
-            ? QStringLiteral("MAX(M.EmpresaConsolidacion) AS EmpresaConsolidacion, MAX(M.Documento2) AS Documento2, "
-                             "MAX(M.Documento3) AS Documento3")
-            : QStringLiteral("'' AS EmpresaConsolidacion, '' AS Documento2, '' AS Documento3");
         const QString grupo = QStringLiteral("M.Empresa, M.Cuenta, M.Tercero, M.TipoComprobante, M.NumeroComprobante, ")
             + (v_.fechaEnAgrupacion ? QStringLiteral("M.Fecha, ") : QString())
             + QStringLiteral("M.TipoDocumento, M.Documento, M.Linea");
-        const QString sql =
-            QStringLiteral("SELECT G.Empresa, G.Cuenta, G.Tercero, G.TipoComprobante, G.NumeroComprobante, G.Fecha, "
-                           "G.TipoDocumento, G.Documento, G.Linea, G.Descripcion, G.CentroCosto, G.Usuario, G.Debito, "
-                           "G.Credito, G.EmpresaConsolidacion, G.Documento2, G.Documento3, C.Codigo, C.Nombre, "
-                           "D.Codigo, D.Nombre, CC.Codigo, CC.Nombre, T.Codigo, T.Nombre FROM "
-                           "(SELECT M.Empresa AS Empresa, M.Cuenta AS Cuenta, M.Tercero AS Tercero, "
-                           "M.TipoComprobante AS TipoComprobante, M.NumeroComprobante AS NumeroComprobante, ")
+        QString sql = QStringLiteral("SELECT M.Cuenta AS Cuenta, M.Tercero AS Tercero, M.TipoComprobante AS TipoComprobante, "
+                                     "M.NumeroComprobante AS NumeroComprobante, ")
             + fecha
             + QStringLiteral(" AS Fecha, M.TipoDocumento AS TipoDocumento, M.Documento AS Documento, M.Linea AS Linea, "
                              "MAX(M.Descripcion) AS Descripcion, MAX(M.CentroCosto) AS CentroCosto, "
                              "MAX(M.Usuario) AS Usuario, CAST(SUM(M.ValorDebito) AS BIGINT) AS Debito, "
-                             "CAST(SUM(M.ValorCredito) AS BIGINT) AS Credito, ")
-            + extras + QStringLiteral(" FROM MOVIMIENTO M WHERE ") + k.texto() + QStringLiteral(" GROUP BY ") + grupo
-            + QStringLiteral(") G LEFT JOIN COMPROBANTE C ON C.Codigo = G.TipoComprobante "
-                             "LEFT JOIN DOCUMENTO D ON D.Codigo = G.TipoDocumento")
-            + nombresPar(QStringLiteral("G"));
+                             "CAST(SUM(M.ValorCredito) AS BIGINT) AS Credito");
+        if (variasEmpresas())
+            sql += QStringLiteral(", M.Empresa AS Empresa");
+        if (v_.forma == Forma::Detallado)
+            sql += QStringLiteral(", MAX(M.EmpresaConsolidacion) AS EmpresaConsolidacion, MAX(M.Documento2) AS Documento2, "
+                                  "MAX(M.Documento3) AS Documento3");
+        sql += QStringLiteral(" FROM MOVIMIENTO M WHERE ") + k.texto() + QStringLiteral(" GROUP BY ") + grupo;
         return c_.consultar(sql, k.valores);
     }
 
     // The month of the balances by pair: debits and credits but '999',
-    // how many lines but '999', then the names.
+    // how many lines but '999'.
     Recordset mesPorPar() const
     {
         Condiciones k = base();
         k.agregar(QStringLiteral("M.Fecha BETWEEN ? AND ?"), {p_.desde, p_.hasta});
         const QString sql =
-            QStringLiteral("SELECT S.Cuenta, S.Tercero, S.Debito, S.Credito, S.Lineas, CC.Codigo, CC.Nombre, T.Codigo, "
-                           "T.Nombre FROM (SELECT M.Cuenta AS Cuenta, M.Tercero AS Tercero, "
+            QStringLiteral("SELECT M.Cuenta, M.Tercero, "
                            "CAST(SUM(CASE WHEN M.TipoComprobante <> ? THEN M.ValorDebito ELSE 0 END) AS BIGINT) AS Debito, "
                            "CAST(SUM(CASE WHEN M.TipoComprobante <> ? THEN M.ValorCredito ELSE 0 END) AS BIGINT) AS Credito, "
                            "SUM(CASE WHEN M.TipoComprobante <> ? THEN 1 ELSE 0 END) AS Lineas FROM MOVIMIENTO M WHERE ")
-            + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero) S") + nombresPar(QStringLiteral("S"));
+            + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero");
         QVariantList valores{kComprobanteApertura, kComprobanteApertura, kComprobanteApertura};
         valores << k.valores;
         return c_.consultar(sql, valores);
@@ -278,19 +305,24 @@ private:
     PeriodoLibro p_;
 };
 
-// Reads the openings into the pairs; returns the opening grand total.
-Monto leerAperturas(const Recordset& r, Pares& pares, bool soloPlan)
+// Reads the openings into the pairs.
+void leerAperturas(const Recordset& r, Pares& pares)
 {
-    Monto total;
     for (int i = 0; i < r.cantidad(); ++i) {
         ParLibro& p = pares[{textoDe(r.valor(i, 0)), textoDe(r.valor(i, 1))}];
-        const Monto saldo = montoDe(r.valor(i, 2));
         p.conApertura = true;
-        p.t.apertura += saldo;
-        nombres(p, r, i, 3);
-        if (!soloPlan || p.enPlan)
-            total += saldo;
+        p.t.apertura += montoDe(r.valor(i, 2));
     }
+}
+
+// The opening grand total: every opening, or only those of accounts of the
+// chart.
+Monto aperturaGeneral(const Pares& pares, bool soloPlan)
+{
+    Monto total;
+    for (const auto& [k, p] : pares)
+        if (!soloPlan || p.enPlan)
+            total += p.t.apertura;
     return total;
 }
 
@@ -503,44 +535,75 @@ QVector<QVariant> encabezado(const EncabezadoLibro& e, const QString& nombre, co
             e.nombreMatriz};
 }
 
-void ordenar(std::vector<LineaLibro>& l, VarianteLibro::Orden orden)
-{
-    std::stable_sort(l.begin(), l.end(), [orden](const LineaLibro& a, const LineaLibro& b) {
+// The lines of the period: the rows of the lines' query, read by column,
+// and the fixed values of a pair's filler.
+class LineasPeriodo {
+public:
+    using C = Consultas;
+    LineasPeriodo(Recordset r, const QString& empresa) : r_(std::move(r)), empresa_(empresa)
+    {
+        static const char* nombres[C::LColumnas] = {"Empresa", "Cuenta", "Tercero", "TipoComprobante", "NumeroComprobante",
+                                                   "Fecha", "TipoDocumento", "Documento", "Linea", "Descripcion",
+                                                   "CentroCosto", "Usuario", "Debito", "Credito", "EmpresaConsolidacion",
+                                                   "Documento2", "Documento3"};
+        for (int c = 0; c < C::LColumnas; ++c)
+            col_[c] = r_.indiceColumna(QLatin1String(nombres[c]));
+    }
+    int cantidad() const { return r_.cantidad(); }
+
+    // A text of a line; the filler's own values for kRelleno.
+    QString texto(int fila, C::ColLinea c) const
+    {
+        if (fila == kRelleno)
+            return c == C::LTipo ? kTipoRelleno : c == C::LNumero ? kNumeroRelleno : c == C::LCentro ? kCentroRelleno : vacio();
+        if (col_[c] < 0)
+            return c == C::LEmpresa ? empresa_ : vacio();
+        return textoDe(r_.valor(fila, col_[c]));
+    }
+    QVariant valor(int fila, C::ColLinea c) const { return r_.valor(fila, col_[c]); }
+
+    // Date, voucher type and number, line, company, document type and
+    // document; by document: description and document first.
+    bool antes(const LineaLibro& a, const LineaLibro& b, VarianteLibro::Orden orden) const
+    {
         if (orden == VarianteLibro::Orden::Documento) {
-            if (const int c = a.descripcion.compare(b.descripcion, Qt::CaseInsensitive))
+            if (const int c = texto(a.fila, C::LDescripcion).compare(texto(b.fila, C::LDescripcion), Qt::CaseInsensitive))
                 return c < 0;
-            if (const int c = a.documento.compare(b.documento))
+            if (const int c = texto(a.fila, C::LDocumento).compare(texto(b.fila, C::LDocumento)))
                 return c < 0;
         }
         if (a.instante != b.instante)
             return a.instante < b.instante;
-        if (const int c = a.tipo.compare(b.tipo))
-            return c < 0;
-        if (const int c = a.numero.compare(b.numero))
-            return c < 0;
+        for (C::ColLinea c : {C::LTipo, C::LNumero}) {
+            if (const int d = texto(a.fila, c).compare(texto(b.fila, c)))
+                return d < 0;
+        }
         if (a.linea != b.linea)
             return a.linea < b.linea;
-        if (const int c = a.empresa.compare(b.empresa))
-            return c < 0;
-        if (const int c = a.tipoDocumento.compare(b.tipoDocumento))
-            return c < 0;
-        return a.documento < b.documento;
-    });
-}
+        for (C::ColLinea c : {C::LEmpresa, C::LTipoDoc, C::LDocumento}) {
+            if (const int d = texto(a.fila, c).compare(texto(b.fila, c)))
+                return d < 0;
+        }
+        return false;
+    }
+
+private:
+    static const QString& vacio()
+    {
+        static const QString v(QLatin1String(""));
+        return v;
+    }
+    Recordset r_;
+    QString empresa_;
+    int col_[C::LColumnas];
+};
 
 LineaLibro relleno(const QDateTime& momento)
 {
     LineaLibro r;
-    const QString vacio(QLatin1String(""));
-    r.empresa = r.nombreTipo = r.descripcion = r.tipoDocumento = r.nombreDocumento = r.documento = vacio;
-    r.documento2 = r.documento3 = r.empresaConsolidacion = r.usuario = vacio;
-    r.tipo = kTipoRelleno;
-    r.numero = kNumeroRelleno;
-    r.centroCosto = kCentroRelleno;
     r.linea = kLineaRelleno;
     r.fecha = momento.date();
-    r.instante = momento;
-    r.relleno = true;
+    r.instante = instanteDe(momento.date(), momento.time());
     return r;
 }
 
@@ -552,36 +615,30 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
     const QDateTime momento = q.momento.isValid() ? q.momento : QDateTime::currentDateTime();
 
     Pares pares;
-    Totales reporte;
-    reporte.apertura = leerAperturas(consultas.aperturas(), pares, v.aperturaDelPlan);
-
-    const Recordset l = consultas.lineas();
+    leerAperturas(consultas.aperturas(), pares);
+    const LineasPeriodo l(consultas.lineas(), codigo(q.empresa));
     using C = Consultas;
+    // A line counts only with its voucher and document types catalogued.
+    QSet<QString> tipos, documentos;
     for (int i = 0; i < l.cantidad(); ++i) {
-        ParLibro& p = pares[{textoDe(l.valor(i, C::LCuenta)), textoDe(l.valor(i, C::LTercero))}];
+        tipos.insert(l.texto(i, C::LTipo));
+        documentos.insert(l.texto(i, C::LTipoDoc));
+    }
+    const QHash<QString, QString> nombresTipo = nombresDe(c_, QStringLiteral("COMPROBANTE"), tipos);
+    const QHash<QString, QString> nombresDocumento = nombresDe(c_, QStringLiteral("DOCUMENTO"), documentos);
+
+    Totales reporte;
+    for (int i = 0; i < l.cantidad(); ++i) {
+        ParLibro& p = pares[{l.texto(i, C::LCuenta), l.texto(i, C::LTercero)}];
         p.conLineas = true;
-        nombres(p, l, i, C::LCodCuenta);
-        const QString tipo = textoDe(l.valor(i, C::LTipo));
-        // A line counts only with its voucher and document types, and the
-        // opening voucher is never a line of the period.
-        if (tipo == kComprobanteApertura || l.valor(i, C::LCodTipo).isNull() || l.valor(i, C::LCodDoc).isNull())
+        const QString tipo = l.texto(i, C::LTipo);
+        // The opening voucher is never a line of the period.
+        if (tipo == kComprobanteApertura || !nombresTipo.contains(tipo) || !nombresDocumento.contains(l.texto(i, C::LTipoDoc)))
             continue;
         LineaLibro x;
-        x.empresa = textoDe(l.valor(i, C::LEmpresa));
-        x.tipo = tipo;
-        x.nombreTipo = textoDe(l.valor(i, C::LNombreTipo));
-        x.numero = textoDe(l.valor(i, C::LNumero));
-        x.descripcion = textoDe(l.valor(i, C::LDescripcion));
+        x.fila = i;
         x.fecha = fechaDe(l.valor(i, C::LFecha));
-        x.instante = QDateTime(x.fecha, QTime(0, 0));
-        x.tipoDocumento = textoDe(l.valor(i, C::LTipoDoc));
-        x.nombreDocumento = textoDe(l.valor(i, C::LNombreDoc));
-        x.documento = textoDe(l.valor(i, C::LDocumento));
-        x.documento2 = textoDe(l.valor(i, C::LDocumento2));
-        x.documento3 = textoDe(l.valor(i, C::LDocumento3));
-        x.empresaConsolidacion = textoDe(l.valor(i, C::LEmpresaCons));
-        x.centroCosto = textoDe(l.valor(i, C::LCentro));
-        x.usuario = textoDe(l.valor(i, C::LUsuario));
+        x.instante = instanteDe(x.fecha);
         x.linea = l.valor(i, C::LLinea).toInt();
         x.debito = montoDe(l.valor(i, C::LDebito));
         x.credito = montoDe(l.valor(i, C::LCredito));
@@ -589,8 +646,10 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
         p.t.creditos += x.credito;
         reporte.debitos += x.debito;
         reporte.creditos += x.credito;
-        p.lineas.push_back(std::move(x));
+        p.lineas.push_back(x);
     }
+    nombrarPares(c_, pares);
+    reporte.apertura = aperturaGeneral(pares, v.aperturaDelPlan);
 
     std::map<QString, Totales> cuentas;
     for (const auto& [clave, p] : pares) {
@@ -612,29 +671,41 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
     const QStringList& nombresColumnas = columnas(v.forma);
 
     QVector<QVector<QVariant>> filas;
+    filas.reserve(l.cantidad() + int(pares.size()));
+    const QVariant cero = Monto().aVariant();
     for (auto& [clave, p] : pares) {
         if (!listable(p))
             continue;
         p.lineas.push_back(relleno(momento));
-        ordenar(p.lineas, v.orden);
+        std::stable_sort(p.lineas.begin(), p.lineas.end(),
+                         [&](const LineaLibro& a, const LineaLibro& b) { return l.antes(a, b, v.orden); });
         const Totales& tc = cuentas[clave.first];
+        const QVariant saldoPar = p.t.apertura.aVariant(), saldoCuenta = tc.apertura.aVariant();
+        const QVariant nombreCuenta = p.nombreCuenta, nombreTercero = p.nombreTercero;
+        const QVariant cuenta = clave.first, tercero = clave.second;
+        const QVector<QVariant> totales{q.encabezado.etiquetaId, saldoCuenta, q.mesDesde, q.primerAno(),
+                                        reporte.apertura.aVariant(), tc.debitos.aVariant(), tc.creditos.aVariant(),
+                                        p.t.debitos.aVariant(), p.t.creditos.aVariant(), reporte.debitos.aVariant(),
+                                        reporte.creditos.aVariant()};
         for (const LineaLibro& x : p.lineas) {
-            QVector<QVariant> f = cabeza;
+            const int i = x.fila;
+            const bool esRelleno = i == kRelleno;
+            auto t = [&](C::ColLinea c) { return QVariant(l.texto(i, c)); };
+            QVector<QVariant> f;
             f.reserve(nombresColumnas.size());
-            f << x.tipo << x.nombreTipo << x.numero << x.linea << x.descripcion;
+            f << cabeza << t(C::LTipo) << (esRelleno ? QString() : nombresTipo.value(l.texto(i, C::LTipo)))
+              << t(C::LNumero) << x.linea << t(C::LDescripcion);
             if (detallado)
-                f << x.empresa << x.empresaConsolidacion;
-            f << clave.first << p.nombreCuenta << x.fecha << x.tipoDocumento << x.nombreDocumento << x.documento;
+                f << (esRelleno ? QString() : l.texto(i, C::LEmpresa)) << t(C::LEmpresaCons);
+            f << cuenta << nombreCuenta << x.fecha << t(C::LTipoDoc)
+              << (esRelleno ? QString() : nombresDocumento.value(l.texto(i, C::LTipoDoc))) << t(C::LDocumento);
             if (detallado)
-                f << x.documento2 << x.documento3;
-            f << clave.second << p.nombreTercero << x.centroCosto << x.usuario << p.t.apertura.aVariant()
-              << x.debito.aVariant() << x.credito.aVariant() << q.encabezado.etiquetaId << tc.apertura.aVariant()
-              << q.mesDesde << q.primerAno() << reporte.apertura.aVariant() << tc.debitos.aVariant()
-              << tc.creditos.aVariant() << p.t.debitos.aVariant() << p.t.creditos.aVariant()
-              << reporte.debitos.aVariant() << reporte.creditos.aVariant();
+                f << t(C::LDocumento2) << t(C::LDocumento3);
+            f << tercero << nombreTercero << t(C::LCentro) << t(C::LUsuario) << saldoPar
+              << (esRelleno ? cero : x.debito.aVariant()) << (esRelleno ? cero : x.credito.aVariant()) << totales;
             if (v.forma != Forma::Auxiliar)
                 f << q.mesHasta << q.ultimoAno();
-            f << consolidado << (x.relleno ? 1 : 0);
+            f << consolidado << (esRelleno ? 1 : 0);
             filas.push_back(std::move(f));
         }
     }
@@ -649,7 +720,7 @@ Recordset LibroAuxiliar::saldos(const VarianteLibro& v, const ConsultaLibro& q)
     const bool primerMes = consultas.periodo().primerMes;
 
     Pares pares;
-    leerAperturas(consultas.aperturas(), pares, false);
+    leerAperturas(consultas.aperturas(), pares);
     const Recordset m = consultas.mesPorPar();
     for (int i = 0; i < m.cantidad(); ++i) {
         ParLibro& p = pares[{textoDe(m.valor(i, 0)), textoDe(m.valor(i, 1))}];
@@ -657,8 +728,8 @@ Recordset LibroAuxiliar::saldos(const VarianteLibro& v, const ConsultaLibro& q)
         p.t.debitos += montoDe(m.valor(i, 2));
         p.t.creditos += montoDe(m.valor(i, 3));
         p.conMovimiento = m.valor(i, 4).toLongLong() > 0;
-        nombres(p, m, i, 5);
     }
+    nombrarPares(c_, pares);
 
     // A pair has an opening row when it has lines in the opening span or in
     // the month, and a month row when it has lines in the month but '999'
@@ -675,8 +746,9 @@ Recordset LibroAuxiliar::saldos(const VarianteLibro& v, const ConsultaLibro& q)
                           q.conRangoTerceros() ? 1 : 0, q.consolidado ? 1 : 0};
     auto fila = [&](const QString& cuenta, const QString& nombre, const QString& tercero, const QString& nombreTercero,
                     const Totales& t, bool total) {
-        QVector<QVariant> f = cabeza;
-        f << cuenta << nombre << tercero << nombreTercero << t.apertura.aVariant() << t.debitos.aVariant()
+        QVector<QVariant> f;
+        f.reserve(columnas(v.forma).size());
+        f << cabeza << cuenta << nombre << tercero << nombreTercero << t.apertura.aVariant() << t.debitos.aVariant()
           << t.creditos.aVariant() << pie << (total ? 1 : 0);
         return f;
     };
