@@ -28,8 +28,9 @@
 //    "ST", "") is an ordinary third party.
 //
 // The rows come from two plain grouped queries on bound values (the
-// openings by pair, the period's lines with their names); each ledger's
-// columns, in the order its layout reads them, follow from the variant.
+// openings by pair, the period's lines), and the names of the catalogue
+// rows they meet; each ledger's columns, in the order its layout reads
+// them, follow from the variant.
 
 #include <QDate>
 #include <QDateTime>
