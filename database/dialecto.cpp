@@ -106,6 +106,11 @@ QString Dialecto::sinIndice(const QString& c) const
     return motor_ == Motor::SQLite ? QLatin1Char('+') + c : c;
 }
 
+QString Dialecto::ordenBinario(const QString& e) const
+{
+    return motor_ == Motor::SQLite ? e : e + QStringLiteral(" COLLATE \"C\"");
+}
+
 QString Dialecto::tipoBinario() const { return motor_ == Motor::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"); }
 QString Dialecto::tipoByte() const { return motor_ == Motor::SQLite ? QStringLiteral("TINYINT") : QStringLiteral("SMALLINT"); }
 QString Dialecto::tipoAutonumerico() const

@@ -47,6 +47,10 @@ public:
     // on SQLite (whose planner takes the unary plus as "not indexable");
     // the column itself on PostgreSQL, which weighs the plans by cost.
     QString sinIndice(const QString& columna) const;
+    // A text expression compared and sorted in plain character order, as
+    // SQLite does by default, whatever the locale of a PostgreSQL database
+    // ("J-2" after "J-10" on both): code ranges and listings by code.
+    QString ordenBinario(const QString& expr) const;
     // Column type names for schema text.
     QString tipoBinario() const;   // BLOB / BYTEA
     QString tipoByte() const;      // TINYINT / SMALLINT

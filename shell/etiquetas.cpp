@@ -98,12 +98,6 @@ void ComboDatos::setTextoLigado(const QVariant& v)
 }
 
 void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString& columnaLigada,
-                            const QString& campoLista)
-{
-    combo->cargar(Conexion::principal(), sql, columnaLigada, campoLista);
-}
-
-void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString& columnaLigada,
                             const QString& campoLista, const QVariantList& valores)
 {
     combo->cargar(Conexion::principal(), sql, columnaLigada, campoLista, valores);
