@@ -6,7 +6,7 @@
 #include "shell/protocolo.h"
 #include "statements/reglasventana.h"
 
-namespace lib {
+namespace lib::estados {
 
 ConsultaBusqueda consultaCuentaRango(const QString& texto)
 {
@@ -37,4 +37,4 @@ bool BuscarCuentaRango(QLineEdit* campo, const ListaBusqueda& lista)
     return false;
 }
 
-} // namespace lib
+} // namespace lib::estados

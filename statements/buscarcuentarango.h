@@ -17,7 +17,7 @@
 
 class QLineEdit;
 
-namespace lib {
+namespace lib::estados {
 
 // A lookup statement with its values; the typed text reaches it only as the
 // bound pattern (text + "%"), followed by the option "SinMsj".
@@ -35,4 +35,4 @@ using ListaBusqueda = std::function<QStringList(const QString& sql, const QVaria
 // its text selected (false).
 bool BuscarCuentaRango(QLineEdit* campo, const ListaBusqueda& lista = {});
 
-} // namespace lib
+} // namespace lib::estados

@@ -17,6 +17,8 @@
 
 namespace lib {
 
+using namespace estados; // the statement windows' key rules and range lookup
+
 namespace {
 // Modes the menu gives the balance-sheet window.
 constexpr int kModoBalance = 2;

@@ -9,7 +9,7 @@
 
 #include "services/meses.h"
 
-namespace lib {
+namespace lib::estados {
 
 namespace {
 
@@ -107,4 +107,4 @@ void llenarMeses(QComboBox* combo)
         combo->addItem(m.toUpper());
 }
 
-} // namespace lib
+} // namespace lib::estados

@@ -19,7 +19,7 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-namespace lib {
+namespace lib::estados {
 
 // The box takes only the digits 0-9 (any other typed character is
 // discarded) and at most `largo` of them.
@@ -38,4 +38,4 @@ void llenarMeses(QComboBox* combo);
 // Moves the focus from `desde` to the next control that takes it with Tab.
 void moverFocoSiguiente(QWidget* desde);
 
-} // namespace lib
+} // namespace lib::estados

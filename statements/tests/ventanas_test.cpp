@@ -12,6 +12,7 @@
 #include "statements/tests/datos_prueba.h"
 
 using namespace lib;
+using namespace lib::estados;
 using prueba::kMatriz;
 using prueba::kSucursal;
 
