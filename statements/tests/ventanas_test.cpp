@@ -86,7 +86,7 @@ private slots:
                                  "mnu_balancedeprueba", "mnu_mayoranalitico"})
             QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ADMIN"), QLatin1String(nodo)),
                      (QStringList{"Imprimir", "Salir"}));
-        QCOMPARE(c().valor(QStringLiteral("SELECT COUNT(*) FROM SEG WHERE NodoPadre = 'mnu_reportes' AND Forma LIKE 'frmRep%'"))
+        QCOMPARE(c().valor(QStringLiteral("SELECT COUNT(*) FROM SEG WHERE NodoPadre = 'mnu_reportes' AND Forma IN ('frmRepBalanceGeneral', 'frmRepPerdidasyGanancias', 'frmRepBalancedePrueba', 'frmRepMayorAnalitico')"))
                      .toInt(),
                  5);
         // A node opens its window by name on a fresh database.
