@@ -208,49 +208,37 @@ Resultado EstructuraMenu::modificar(const EntradaNodo& e)
     }
 }
 
-Resultado EstructuraMenu::eliminar(const QString& clave)
+// One tree operation in one transaction: the model's changes written, or
+// nothing when it changes nothing.
+Resultado EstructuraMenu::aplicar(const std::function<QVector<CambioSeg>(const ArbolMenu&)>& operacion, Icono icono,
+                                  const QString& tituloError)
 {
     try {
         Transaccion t(c_);
-        const QVector<CambioSeg> cambios = cargar().eliminar(clave);
+        const QVector<CambioSeg> cambios = operacion(cargar());
         if (cambios.isEmpty())
             return Resultado::sinEfecto();
         escribir(cambios);
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return fallo(e, Icono::Informacion, QStringLiteral("Error"));
+        return fallo(e, icono, tituloError);
     }
+}
+
+Resultado EstructuraMenu::eliminar(const QString& clave)
+{
+    return aplicar([&](const ArbolMenu& a) { return a.eliminar(clave); }, Icono::Informacion, QStringLiteral("Error"));
 }
 
 Resultado EstructuraMenu::subir(const QString& clave)
 {
-    try {
-        Transaccion t(c_);
-        const QVector<CambioSeg> cambios = cargar().subir(clave);
-        if (cambios.isEmpty())
-            return Resultado::sinEfecto();
-        escribir(cambios);
-        t.confirmar();
-        return Resultado::exito();
-    } catch (const ErrorBD& e) {
-        return fallo(e, Icono::Exclamacion, kTituloInfo);
-    }
+    return aplicar([&](const ArbolMenu& a) { return a.subir(clave); }, Icono::Exclamacion, kTituloInfo);
 }
 
 Resultado EstructuraMenu::bajar(const QString& clave)
 {
-    try {
-        Transaccion t(c_);
-        const QVector<CambioSeg> cambios = cargar().bajar(clave);
-        if (cambios.isEmpty())
-            return Resultado::sinEfecto();
-        escribir(cambios);
-        t.confirmar();
-        return Resultado::exito();
-    } catch (const ErrorBD& e) {
-        return fallo(e, Icono::Exclamacion, kTituloInfo);
-    }
+    return aplicar([&](const ArbolMenu& a) { return a.bajar(clave); }, Icono::Exclamacion, kTituloInfo);
 }
 
 Resultado EstructuraMenu::mover(const QString& clave, const QString& destino)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "database/columnas.h"
 #include "security/arbolderechos.h"
@@ -73,6 +74,8 @@ public:
 
 private:
     Resultado validar(const EntradaNodo& e);
+    Resultado aplicar(const std::function<QVector<CambioSeg>(const ArbolMenu&)>& operacion, Icono icono,
+                      const QString& tituloError);
 
     Conexion& c_;
 };

@@ -3,7 +3,7 @@
 // profit and loss, trial balance and analytic ledger.
 //
 // Each is one reading of the ledger per period (mayor.h) and a short
-// specification over it: the classes it lists, the buckets that make its
+// description over it: the classes it lists, the buckets that make its
 // opening and its month, the finest roll-up term, the level and zero rules
 // and its columns. The rows reach the report runner as a routine of
 // RutinasReporte, so a print writes its audit row with the arguments:
