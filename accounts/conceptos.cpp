@@ -143,6 +143,19 @@ QString Conceptos::sqlListado(const Dialecto& d)
            + QStringLiteral(" FROM CONCEPTORET WHERE Codigo <> '*' ORDER BY Codigo");
 }
 
+QString Conceptos::sqlSeleccion(const Dialecto& d)
+{
+    const auto monto = [&d](const char* col, const char* como) {
+        QString t = montoComoTexto(d, QLatin1String(col));
+        return t.left(t.lastIndexOf(QStringLiteral(" AS "))) + QStringLiteral(" AS ") + QLatin1String(como);
+    };
+    return QStringLiteral("SELECT Codigo, Descripcion, ") + monto("BasePJ", "Base_Persona_Juridica") + QStringLiteral(", ")
+           + monto("BasePN", "Base_Persona_Natural") + QStringLiteral(", ") + monto("DeduccionPJ", "Deduccion_Persona_Juridica")
+           + QStringLiteral(", ") + monto("DeduccionPN", "Deduccion_Persona_Natural")
+           + QStringLiteral(", PorcentajePJ AS Porcentaje_Persona_Juridica, PorcentajePN AS Porcentaje_Persona_Natural "
+                            "FROM CONCEPTORET WHERE Codigo <> '*' ORDER BY Codigo");
+}
+
 QString Conceptos::sqlBuscarCuenta(bool conPrefijo)
 {
     return QStringLiteral("SELECT Codigo, Nombre, CASE WHEN EsPadre = 0 THEN 1 ELSE 0 END AS Status FROM CUENTACONTABLE ")

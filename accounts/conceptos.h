@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 #include "database/monto.h"
 #include "services/resultado.h"
 
@@ -65,6 +65,10 @@ public:
     // list (the prefix followed by "%", and "SinMsj").
     static QString sqlBuscarCuenta(bool conPrefijo);
     static QVariantList valoresBuscarCuenta(const QString& texto);
+    // The pick list of concepts of the account window: code, description,
+    // then the bases and deductions ("0.00" text) and the rates for legal
+    // and natural persons; the none row left out.
+    static QString sqlSeleccion(const Dialecto& d);
     // The concept list on crpTablas.
     static SentenciaReporte reporte(const Sesion& s);
 

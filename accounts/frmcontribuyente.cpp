@@ -7,7 +7,7 @@
 
 #include "accounts/controles.h"
 #include "accounts/regimenes.h"
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"

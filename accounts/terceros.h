@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 #include "services/resultado.h"
 
 namespace lib {

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 #include "database/columnas.h"
 #include "database/dialecto.h"
 #include "services/resultado.h"

@@ -9,7 +9,7 @@
 #include <QVector>
 #include <optional>
 
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 #include "database/columnas.h"
 #include "services/resultado.h"
 

@@ -51,6 +51,27 @@ QString Dialecto::mes(const QString& e) const
                                    : QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(e);
 }
 
+QString Dialecto::dia(const QString& e) const
+{
+    return motor_ == Motor::SQLite ? QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(e)
+                                   : QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(e);
+}
+
+QString Dialecto::montoATexto(const QString& e) const
+{
+    // Built by concatenation: the format's % signs are not place markers.
+    // Whole cents: a sum comes back as NUMERIC on PostgreSQL, whose division
+    // would not drop the fraction.
+    const QString a = motor_ == Motor::SQLite ? QStringLiteral("abs(") + e + QLatin1Char(')')
+                                              : QStringLiteral("abs(CAST(") + e + QStringLiteral(" AS BIGINT))");
+    const QString signo = QStringLiteral("(CASE WHEN (") + e + QStringLiteral(") < 0 THEN '-' ELSE '' END)");
+    if (motor_ == Motor::SQLite)
+        return QLatin1Char('(') + signo + QStringLiteral(" || printf('%d.%02d', ") + a + QStringLiteral(" / 100, ") + a +
+               QStringLiteral(" % 100))");
+    return QLatin1Char('(') + signo + QStringLiteral(" || CAST(") + a + QStringLiteral(" / 100 AS TEXT) || '.' || lpad(CAST(") +
+           a + QStringLiteral(" % 100 AS TEXT), 2, '0'))");
+}
+
 QString Dialecto::concatenar(const QStringList& exprs) const
 {
     QStringList partes;
@@ -81,6 +102,16 @@ QString Dialecto::insertarSiFalta(const QString& tabla, const QString& columnas,
 QString Dialecto::codigoIgual(const QString& c) const
 {
     return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(?))").arg(c);
+}
+
+QString Dialecto::sinIndice(const QString& c) const
+{
+    return motor_ == Motor::SQLite ? QLatin1Char('+') + c : c;
+}
+
+QString Dialecto::ordenBinario(const QString& e) const
+{
+    return motor_ == Motor::SQLite ? e : e + QStringLiteral(" COLLATE \"C\"");
 }
 
 QString Dialecto::tipoBinario() const { return motor_ == Motor::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"); }
@@ -123,6 +154,19 @@ QString traducirNumericos(const Dialecto& d, const QString& sql)
 }
 
 } // namespace
+
+QString Dialecto::clavesForaneasHacia() const
+{
+    if (motor_ == Motor::SQLite)
+        return QStringLiteral("SELECT UPPER(m.name) AS Tabla, UPPER(f.\"from\") AS Columna FROM sqlite_master m, "
+                              "pragma_foreign_key_list(m.name) f WHERE m.type = 'table' AND UPPER(f.\"table\") = ? "
+                              "ORDER BY 1, 2");
+    return QStringLiteral("SELECT UPPER(c.relname) AS Tabla, UPPER(a.attname) AS Columna FROM pg_constraint k "
+                          "JOIN pg_class c ON c.oid = k.conrelid JOIN pg_class r ON r.oid = k.confrelid "
+                          "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey) "
+                          "WHERE k.contype = 'f' AND UPPER(r.relname) = ? AND c.relnamespace = "
+                          "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) ORDER BY 1, 2");
+}
 
 QString Dialecto::traducirEsquema(QString sql) const
 {

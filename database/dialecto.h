@@ -24,6 +24,11 @@ public:
     // Year and month of a date expression, as integers.
     QString ano(const QString& expr) const;
     QString mes(const QString& expr) const;
+    // Day of the month of a date expression, as an integer.
+    QString dia(const QString& expr) const;
+    // An expression of integer cents as the amount's text form
+    // "##############0.00" (exact; "-" in front of a negative amount).
+    QString montoATexto(const QString& centimos) const;
     // Text concatenation of the given expressions.
     QString concatenar(const QStringList& exprs) const;
     // A text expression to an integer; 0 when it holds anything but digits.
@@ -37,6 +42,15 @@ public:
     // Case-insensitive, trailing-blank-blind comparison of a code column with
     // one bound value: "UPPER(RTRIM(col)) = UPPER(RTRIM(?))".
     QString codigoIgual(const QString& columna) const;
+    // A column tested in a condition that no index should serve, so that
+    // the statement walks the index that gives its grouping order: "+col"
+    // on SQLite (whose planner takes the unary plus as "not indexable");
+    // the column itself on PostgreSQL, which weighs the plans by cost.
+    QString sinIndice(const QString& columna) const;
+    // A text expression compared and sorted in plain character order, as
+    // SQLite does by default, whatever the locale of a PostgreSQL database
+    // ("J-2" after "J-10" on both): code ranges and listings by code.
+    QString ordenBinario(const QString& expr) const;
     // Column type names for schema text.
     QString tipoBinario() const;   // BLOB / BYTEA
     QString tipoByte() const;      // TINYINT / SMALLINT
@@ -61,6 +75,11 @@ public:
     // lock). Empty on SQLite, whose write transactions already hold the
     // whole file's write lock from their BEGIN.
     QString bloqueoTransaccion() const;
+
+    // A SELECT of the foreign keys that reference one table, given as one
+    // bound text (the table's name in capitals): one row per referencing
+    // column, "Tabla" and "Columna" (both in capitals).
+    QString clavesForaneasHacia() const;
 
     // Replaces the schema tokens {BLOB}, {TINYINT}, {AUTOID}, {NOW}, {TODAY}
     // in a migration's text, and on SQLite gives NUMERIC(p,s) and

@@ -524,7 +524,7 @@ void Spread::setModoEdicion(bool editar)
 {
     if (editar) {
         if (!editor_ && currentIndex().isValid())
-            QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
+            edit(currentIndex(), AllEditTriggers, nullptr); // through Spread::edit, which keeps the editor
     } else if (editor_) {
         QWidget* e = editor_;
         commitData(e);

@@ -346,6 +346,8 @@ struct LectorPlantilla {
             p.encabezadosColumna = lx.siNo(valor);
         else if (clave == QLatin1String("fila_por_pagina"))
             p.filaPorPagina = lx.siNo(valor);
+        else if (clave == QLatin1String("detalle_si"))
+            p.detalleSi = valor;
         else
             lx.fallar(QStringLiteral("clave desconocida: %1").arg(clave));
     }

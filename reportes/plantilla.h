@@ -84,6 +84,8 @@ struct Plantilla {
     EncabezadoEmpresa empresa = EncabezadoEmpresa::Ninguno;
     bool encabezadosColumna = true;
     bool filaPorPagina = false;    // free-form band: one row per page (cheques, certificates)
+    QString detalleSi;             // a row's detail band is drawn only when this holds ("si=" form);
+                                   // the row still counts in its groups and sums
 
     Banda encabezadoPagina, piePagina, encabezadoReporte, pieReporte, formulario;
     QVector<ColumnaPlantilla> columnas;

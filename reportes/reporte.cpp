@@ -408,6 +408,12 @@ private:
         const double alto = altoDetalle();
         if (alto <= 0)
             return;
+        if (!pl_.detalleSi.isEmpty()) {
+            Contexto c = cx_;
+            c.fila = r;
+            if (!c.condicion(pl_.detalleSi))
+                return;
+        }
         if (pl_.filaPorPagina && r > 0)
             saltar(r);
         else if (y_ + alto > limite() && !alComienzo())

@@ -1,6 +1,7 @@
 #include "services/mensajes.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <deque>
@@ -14,6 +15,7 @@ struct Estado {
     Mensajes::Respondedor respondedor;
     QVector<Mensaje> registro;
     std::deque<int> cola;
+    std::deque<QString> textos;
 };
 
 Estado& estado()
@@ -58,6 +60,14 @@ QString textoBoton(int b)
     }
 }
 
+// A carriage return on its own ends a line, as a line feed does.
+QString conSaltos(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
 } // namespace
 
 int Mensajes::mostrar(const Mensaje& m, QWidget* padre)
@@ -77,7 +87,7 @@ int Mensajes::mostrar(const Mensaje& m, QWidget* padre)
     }
     QMessageBox box(padre ? padre : QApplication::activeWindow());
     box.setWindowTitle(m.titulo.isEmpty() ? QApplication::applicationDisplayName() : m.titulo);
-    box.setText(m.texto);
+    box.setText(conSaltos(m.texto));
     switch (m.icono) {
     case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
     case Icono::Exclamacion: box.setIcon(QMessageBox::Warning); break;
@@ -112,6 +122,7 @@ void Mensajes::modoPrueba(Respondedor r)
     e.respondedor = std::move(r);
     e.registro.clear();
     e.cola.clear();
+    e.textos.clear();
 }
 
 void Mensajes::modoNormal()
@@ -120,6 +131,7 @@ void Mensajes::modoNormal()
     e.prueba = false;
     e.respondedor = {};
     e.cola.clear();
+    e.textos.clear();
 }
 
 bool Mensajes::enPrueba() { return estado().prueba; }
@@ -130,6 +142,32 @@ void Mensajes::responderCon(std::initializer_list<int> respuestas)
 {
     for (int r : respuestas)
         estado().cola.push_back(r);
+}
+
+QString Mensajes::pedirTexto(const QString& texto, const QString& titulo, const QString& inicial, QWidget* padre)
+{
+    Estado& e = estado();
+    if (e.prueba) {
+        e.registro.push_back({texto, titulo, Icono::Ninguno, BtnAceptar | BtnCancelar, BtnAceptar});
+        if (e.textos.empty())
+            return {};
+        const QString r = e.textos.front();
+        e.textos.pop_front();
+        return r;
+    }
+    QInputDialog d(padre ? padre : QApplication::activeWindow());
+    d.setWindowTitle(titulo.isEmpty() ? QApplication::applicationDisplayName() : titulo);
+    d.setLabelText(texto);
+    d.setTextValue(inicial);
+    d.setOkButtonText(QStringLiteral("Aceptar"));
+    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
+}
+
+void Mensajes::responderTextoCon(const QStringList& textos)
+{
+    for (const QString& t : textos)
+        estado().textos.push_back(t);
 }
 
 void msgInformacion(const QString& texto, const QString& titulo)

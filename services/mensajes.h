@@ -4,6 +4,7 @@
 // test ever blocks on a dialog.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -47,6 +48,14 @@ public:
     static QString ultimoTexto();
     // Queue of answers used in order before the responder.
     static void responderCon(std::initializer_list<int> respuestas);
+
+    // An input box: the prompt, the title and the text offered. Returns the
+    // typed text, or the empty text when the user cancels. In tests the
+    // prompt is recorded as a message and answered from the queue of
+    // responderTextoCon (the empty text once the queue is used up).
+    static QString pedirTexto(const QString& texto, const QString& titulo, const QString& inicial = QString(),
+                              QWidget* padre = nullptr);
+    static void responderTextoCon(const QStringList& textos);
 };
 
 // Short forms used by every window.

@@ -18,7 +18,8 @@ QPointer<QMdiArea> g_area;
 
 struct NoDefinida {};
 
-Ventana* mostrar(Ventana* existente, const QString& nombre)
+// `desdeMenu`: a menu node opens the window; it hears of it before it shows.
+Ventana* mostrar(Ventana* existente, const QString& nombre, bool desdeMenu = false)
 {
     QPointer<Ventana> v = existente;
     if (!v) {
@@ -36,6 +37,11 @@ Ventana* mostrar(Ventana* existente, const QString& nombre)
     }
     if (v->descargada())
         return nullptr;
+    if (desdeMenu) {
+        v->abiertaDesdeMenu();
+        if (!v || v->descargada())
+            return nullptr;
+    }
     if (v->esHija() && g_area) {
         QMdiSubWindow* marco = v->marco();
         if (marco) {
@@ -83,7 +89,7 @@ Ventana* AbrirFormaMenu(Conexion& c, const QString& codNodo)
             return nullptr;
         s.FormaActual = rs.texto(QStringLiteral("Forma")).trimmed();
         s.NodoActual = rs.texto(QStringLiteral("CodNodo")).trimmed();
-        return mostrar(BuscarVentanaAbierta(s.FormaActual), s.FormaActual);
+        return mostrar(BuscarVentanaAbierta(s.FormaActual), s.FormaActual, true);
     } catch (const NoDefinida&) {
         Mensajes::mostrar({QStringLiteral("No ha definido o incluido en el proyecto la forma: ") + s.FormaActual,
                            QStringLiteral("Error"), Icono::Critico, BtnAceptar, 0});

@@ -98,9 +98,9 @@ void ComboDatos::setTextoLigado(const QVariant& v)
 }
 
 void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString& columnaLigada,
-                            const QString& campoLista)
+                            const QString& campoLista, const QVariantList& valores)
 {
-    combo->cargar(Conexion::principal(), sql, columnaLigada, campoLista);
+    combo->cargar(Conexion::principal(), sql, columnaLigada, campoLista, valores);
 }
 
 // --- validation

@@ -76,9 +76,9 @@ private:
 };
 
 // The data-bound combo on the program's open connection: no login or
-// password is handed to it again.
+// password is handed to it again. The statement's values are bound.
 void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString& columnaLigada,
-                            const QString& campoLista);
+                            const QString& campoLista, const QVariantList& valores = {});
 
 // Checks the tagged entry controls in the given order; stops at the first
 // fault with its message (focus on the control) and returns false.

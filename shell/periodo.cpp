@@ -33,6 +33,15 @@ ResultadoPeriodo rechazo(const QString& mensaje, ResultadoPeriodo::Foco foco = R
 
 } // namespace
 
+bool MesBloqueado(Conexion& c, const QString& empresa, const QString& matriz, int ano, int mes)
+{
+    if (mes < 1 || mes > 12)
+        return false;
+    return c.valor(QStringLiteral("SELECT %1 FROM PERIODO WHERE Empresa = ? AND Matriz = ? AND Ano = ?").arg(NombreMes(mes)),
+                   {normalizarCodigo(empresa), normalizarCodigo(matriz), ano})
+               .toInt() == 1;
+}
+
 ResultadoPeriodo validarPeriodo(Conexion& c, const QString& empresa, const QString& matriz, const QString& mesTexto,
                                 const QString& anoTexto, bool esAdministrador, const QDate& hoy)
 {
@@ -62,7 +71,7 @@ ResultadoPeriodo validarPeriodo(Conexion& c, const QString& empresa, const QStri
     if (mes < 1 || mes > 12)
         return rechazo(QString());
     if (per.entero(NombreMes(mes)) == 1 && !esAdministrador)
-        return rechazo(QStringLiteral("¡Periodo bloqueado!"));
+        return rechazo(mensajePeriodoBloqueado());
 
     ResultadoPeriodo r;
     r.aceptado = true;

@@ -30,6 +30,7 @@
 #include "shell/acceso.h"
 #include "shell/ajustes.h"
 #include "shell/ganchos.h"
+#include "shell/imagenesmenu.h"
 #include "shell/frmconfservidor.h"
 #include "shell/frmverificarclave.h"
 #include "shell/presentacion.h"
@@ -292,6 +293,8 @@ void frmPrincipal::construirMenu(const QVector<ItemMenu>& items)
                 const QString titulo = i.titulo;
                 connect(a, &QAction::triggered, this, [this, clave, titulo] { clicMenu(clave, titulo); });
             }
+            if (i.imagen > 0 && !i.separador)
+                a->setIcon(imagenMenu(i.imagen));
             a->setVisible(i.visible);
         }
         a->setData(i.clave);

@@ -68,6 +68,10 @@ public:
     QTimer* timerClave() const { return timerClave_; }
     QMenu* menuVentana();
 
+    // The calculator, modeless, in front, at the top left corner of the
+    // work area.
+    void abrirCalculadora();
+
     // The company choice (toolbar "Empresa" and "Seleccionar Empresa").
     void seleccionarEmpresa();
     // The help files beside the report folder.
@@ -85,7 +89,6 @@ private:
     void construirMenu(const QVector<ItemMenu>& items);
     void aplicarFuente(const QFont& f);
     void elegirFuente();
-    void abrirCalculadora();
     void abrirEstructura();
     void mostrarPopup(const QPoint& pos);
     void alAceptarLogin(int modo);

@@ -600,6 +600,10 @@ void Protocolo::OpcionMenu(const QString& clave)
 
 void Protocolo::OpcionMenu(VentanaRegistro& v, const QString& clave)
 {
+    if (v.despachoPropio()) {
+        v.DespacharOpcion(clave);
+        return;
+    }
     if (clave == QLatin1String("Salir")) {
         v.setAccionRegistro(AccSalir);
         v.cerrarVentana(); // no after-call
@@ -693,6 +697,8 @@ bool Protocolo::Tecla_Abajo(int tecla, Qt::KeyboardModifiers modificadores)
 
 bool Protocolo::Tecla_Abajo(VentanaRegistro& v, int tecla, Qt::KeyboardModifiers modificadores)
 {
+    if (v.despachoPropio())
+        return v.AtajosTeclado(tecla, modificadores);
     BarraRegistro* b = v.tlbregistro();
     if (tecla == Qt::Key_Escape) {
         if (!b->visibleYHabilitado(QStringLiteral("Salir")))

@@ -117,6 +117,20 @@ public:
     // happen: the window keeps what the user typed).
     virtual void DespuesDeNavegar(int codigo, bool exito) { Q_UNUSED(codigo); Q_UNUSED(exito); }
 
+    // A window that dispatches its own toolbar and keys (the journal entry):
+    // the dispatcher hands it the option's name, or the key, and does
+    // nothing else for it: no edit state is written, no delete question is
+    // asked and DespuesDeNavegar is not called.
+    virtual bool despachoPropio() const { return false; }
+    virtual void DespacharOpcion(const QString& clave) { Q_UNUSED(clave); }
+    // True when the key was acted upon.
+    virtual bool AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores)
+    {
+        Q_UNUSED(tecla);
+        Q_UNUSED(modificadores);
+        return false;
+    }
+
     // A window whose single record is created by its first save (the
     // settings row) keeps "Modificar" while its table is empty.
     virtual bool modificableSinRegistros() const { return false; }

@@ -9,6 +9,11 @@
 //   Activar()            every time the window comes to the front.
 //   ConsultarDescarga()  before it closes; return false to stay open.
 //   Descargar()          once, when it closes for good (release what it holds).
+//   AbiertaDesdeMenu()   every time a menu node opens the window: after
+//                        Cargar() for a new one, and again whenever a node
+//                        brings the open window back (NodoActual names the
+//                        node). A window that serves several nodes takes the
+//                        node's settings here.
 //
 // A window is either a child of the main window (shown inside it,
 // modeless) or a stand-alone window (shown modally): esHija() tells,
@@ -47,6 +52,8 @@ public:
 
     // Runs Activar(); the main window and the window itself call it.
     void activar();
+    // Runs AbiertaDesdeMenu(); the menu's opening calls it.
+    void abiertaDesdeMenu() { AbiertaDesdeMenu(); }
 
     // Asks the window to close: ConsultarDescarga(), then Descargar().
     // Returns true when it closed (or will close once loading ends).
@@ -64,6 +71,7 @@ signals:
 protected:
     virtual void Cargar() {}
     virtual void Activar() {}
+    virtual void AbiertaDesdeMenu() {}
     virtual bool ConsultarDescarga() { return true; }
     virtual void Descargar() {}
 

@@ -5,6 +5,9 @@
 // literals.
 
 #include <QString>
+#include <QStringList>
+
+#include "accounts/codigocuenta.h"
 
 namespace lib {
 
@@ -46,6 +49,28 @@ inline QString tarjetaCredito() { return QStringLiteral("TC"); }
 inline QString traspaso() { return QStringLiteral("TR"); }
 inline QString costoVenta() { return QStringLiteral("CV"); }
 inline QString ninguno() { return QStringLiteral("*"); }
+
+// The document types of the lines a payment voucher takes its beneficiary
+// from, and those of a line paid by cheque.
+inline QStringList deBeneficiario()
+{
+    return {liquidacionPago(), recibo(), cheque(), factura(), efectivo(), facturaExenta(), facturaRetencion(),
+            transferencia()};
+}
+inline QStringList deCheque() { return {recibo(), cheque(), factura(), efectivo(), facturaRetencion()}; }
 } // namespace tipo_documento
+
+// Account-code prefixes the payment voucher reads: the chart of accounts'
+// own conventions (codes compare as text with their leading zeros).
+namespace prefijo_cuenta {
+inline QString disponible() { return cuenta::PrefijoCajaYBancos; }        // the lines whose amount is the payment
+inline QString bancos() { return cuenta::PrefijoBancos; }                 // bank accounts: the cheque line, the bank's name
+inline QString bancosNacionales() { return cuenta::PrefijoTransferencia; } // the account shown on the transfer document
+} // namespace prefijo_cuenta
+
+// The kind of adjustment a month's control row records.
+namespace tipo_ajuste {
+inline QString inflacion() { return QStringLiteral("IPC"); }        // inflation adjustment with depreciation
+} // namespace tipo_ajuste
 
 } // namespace lib

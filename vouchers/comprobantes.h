@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 #include "database/columnas.h"
 #include "services/resultado.h"
 

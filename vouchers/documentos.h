@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 #include "database/columnas.h"
 #include "services/resultado.h"
 

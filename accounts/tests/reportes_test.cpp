@@ -1,8 +1,10 @@
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "accounts/conceptos.h"
+#include "accounts/cuentas.h"
 #include "accounts/regimenes.h"
 #include "accounts/terceros.h"
 #include "accounts/tests/datos_prueba.h"
@@ -92,6 +94,37 @@ private slots:
             for (const char* esperado : {"COMERCIAL LIBRANTA", "CONCEPTOS DE RETENCIÓN", "Honorarios profesionales"})
                 QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
             QVERIFY(!t.contains(QStringLiteral("NINGUNO")));
+        }
+    }
+
+    void plan_de_cuentas_a_pdf()
+    {
+        // Codes sort as text: 2101 before 21010 and 2101001, "11" before "2".
+        for (const char* k : {"11", "2101", "1"})
+            c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, CentroDeCosto) "
+                                      "VALUES (?, ?, '0', 1, 1, 0)"),
+                       {QLatin1String(k), QStringLiteral("MAESTRA ") + QLatin1String(k)});
+        c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CentroDeCosto = 1, ManejaTerc = 1 WHERE Codigo = '2101002'"));
+        const SentenciaReporte st = Cuentas::reporte(sesion());
+        const Recordset filas = c.consultar(st.sql, st.parametros);
+        QCOMPARE(filas.columnas(), 8 + 3 + 1 + 7);
+        QCOMPARE(filas.indiceColumna(QStringLiteral("NombreIDEmpresa")), 11);
+        QCOMPARE(filas.cantidad(), 7);
+        QStringList orden;
+        for (int i = 0; i < filas.cantidad(); ++i)
+            orden << filas.valor(i, 8).toString();
+        QCOMPARE(orden, (QStringList{"1", "11", "2", "2101", "2101001", "2101002", "2102001"}));
+        const QString t = aPdf("crpCuentas.rpt", st, "cuentas.pdf");
+        if (t.isEmpty())
+            return;
+        for (const char* esperado : {"COMERCIAL LIBRANTA", "RIF: J-1", "AV. URDANETA", "PLAN DE CUENTAS", "MAESTRA 2101",
+                                     "CUENTA 2102001", "Maestra", "Detalle", "Total: 7 cuentas"})
+            QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
+        int desde = 0;
+        for (const QString& k : orden) { // one line per account, in code order
+            const int i = t.indexOf(QRegularExpression(QStringLiteral("(^|\\n)\\s*%1\\s").arg(k)), desde);
+            QVERIFY2(i >= desde, qPrintable(k));
+            desde = i + 1;
         }
     }
 };

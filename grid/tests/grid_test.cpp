@@ -99,6 +99,36 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toInt(), 1);
     }
 
+    // The window's own edit mode opens the active cell's editor, reports
+    // the start and the end of the edit and keeps what was typed; a locked
+    // cell opens nothing.
+    void modo_edicion_por_programa()
+    {
+        Spread g;
+        g.setMaxColumnas(2);
+        g.setMaxFilas(3);
+        g.setBloqueada(2, 1, 2, 1, true);
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy edicion(&g, &Spread::modoEdicionCambiado);
+        g.setCeldaActiva(1, 1);
+        g.setModoEdicion(true);
+        QVERIFY(g.enEdicion());
+        QCOMPARE(edicion.count(), 1);
+        QVERIFY(edicion.at(0).at(2).toBool());
+        auto* editor = g.viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("ADM"));
+        g.setModoEdicion(false);
+        QVERIFY(!g.enEdicion());
+        QCOMPARE(edicion.count(), 2);
+        QCOMPARE(g.texto(1, 1), QStringLiteral("ADM"));
+        g.setCeldaActiva(2, 1);
+        g.setModoEdicion(true);
+        QVERIFY(!g.enEdicion());
+    }
+
     void formatos_por_capas_la_ultima_escritura_gana()
     {
         Spread g;

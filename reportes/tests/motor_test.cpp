@@ -235,6 +235,31 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorReporte, r.paginas());
         QVERIFY_THROWS_EXCEPTION(ErrorReporte, Plantilla::leerArchivo(QStringLiteral("/no/existe.rpt")));
     }
+
+    // "detalle_si": a row whose condition fails draws no detail, yet it
+    // still counts in its group's sums and breaks.
+    void detalle_condicional()
+    {
+        Recordset rs;
+        rs.cargar({{QStringLiteral("G"), TipoColumna::Texto, 0}, {QStringLiteral("D"), TipoColumna::Texto, 0},
+                   {QStringLiteral("M"), TipoColumna::Entero64, 0}, {QStringLiteral("Oculta"), TipoColumna::Entero32, 0}},
+                  {{QStringLiteral("A"), QStringLiteral("uno"), qlonglong(100), 0},
+                   {QStringLiteral("A"), QStringLiteral("oculta"), qlonglong(5), 1},
+                   {QStringLiteral("B"), QStringLiteral("sola oculta"), qlonglong(7), 1}});
+        Reporte r(Plantilla::leerTexto(QStringLiteral("[reporte]\ndetalle_si = !Oculta\n[columnas]\n"
+                                                      "columna \"D\" campo=D ancho=40\n"
+                                                      "columna \"M\" campo=M ancho=30 formato=monto\n"
+                                                      "[grupo]\ncampo = G\n[grupo.encabezado]\ntexto \"Grupo {G}\"\n"
+                                                      "[grupo.pie]\npie \"Suma\" totales=M\n"),
+                                       QStringLiteral("z.rpt")),
+                  rs);
+        const QString t = r.texto();
+        QVERIFY(t.contains(QLatin1String("uno")));
+        QVERIFY(!t.contains(QLatin1String("oculta")));
+        QVERIFY(t.contains(QLatin1String("Grupo B")));
+        QVERIFY(t.contains(QLatin1String("1,05")));
+        QVERIFY(t.contains(QLatin1String("0,07")));
+    }
 };
 LIBRANTA_TEST(PruebaMotorReportes)
 

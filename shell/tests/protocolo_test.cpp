@@ -99,6 +99,18 @@ public:
     }
     void DespuesDeNavegar(int codigo, bool exito) override { despues.push_back({codigo, exito}); }
 
+    // A window that dispatches its own toolbar and keys.
+    bool propio = false;
+    QStringList propias;    // options handed over
+    QVector<int> teclas;    // keys handed over
+    bool despachoPropio() const override { return propio; }
+    void DespacharOpcion(const QString& clave) override { propias << clave; }
+    bool AtajosTeclado(int tecla, Qt::KeyboardModifiers) override
+    {
+        teclas << tecla;
+        return tecla == Qt::Key_F3;
+    }
+
     bool habilitado(const QString& k) const { return tlbregistro()->boton(k)->isEnabled(); }
     bool visible(const QString& k) const { return tlbregistro()->boton(k)->isVisible(); }
     QStringList visibles() const
@@ -278,6 +290,27 @@ private slots:
         QCOMPARE(v->habilitado(QStringLiteral("Guardar")), editando);
         QCOMPARE(v->habilitado(QStringLiteral("Nuevo")), !editando);
         QVERIFY(Mensajes::registrados().isEmpty());
+    }
+
+    // A window with its own dispatch gets the option or the key and
+    // nothing else: no edit state, no delete question, no after-call.
+    void despacho_propio()
+    {
+        auto v = abrir(false);
+        v->ops = VentanaRegistro::Operaciones(0x1ff);
+        v->propio = true;
+        v->setAccionRegistro(AccGuardado);
+        for (const char* k : {"Nuevo", "Eliminar", "Guardar", "Salir"})
+            Protocolo::principal().OpcionMenu(QLatin1String(k));
+        QCOMPARE(v->propias, (QStringList{"Nuevo", "Eliminar", "Guardar", "Salir"}));
+        QVERIFY(v->llamadas.isEmpty());
+        QVERIFY(v->despues.isEmpty());
+        QCOMPARE(v->accionRegistro(), int(AccGuardado));
+        QVERIFY(Mensajes::registrados().isEmpty());
+        QVERIFY(Protocolo::principal().Tecla_Abajo(Qt::Key_F3, Qt::NoModifier));
+        QVERIFY(!Protocolo::principal().Tecla_Abajo(Qt::Key_N, Qt::AltModifier));
+        QCOMPARE(v->teclas, (QVector<int>{Qt::Key_F3, Qt::Key_N}));
+        QVERIFY(v->propias.size() == 4 && v->llamadas.isEmpty());
     }
 
     void operaciones_no_ofrecidas_no_se_llaman()

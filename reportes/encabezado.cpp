@@ -1,4 +1,4 @@
-#include "company/encabezado.h"
+#include "reportes/encabezado.h"
 
 #include <QApplication>
 #include <QStringList>

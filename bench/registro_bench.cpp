@@ -1,0 +1,111 @@
+// The journal-entry window on a pending voucher of 1,000 lines (SQLite):
+// the load of the lines with their names and the totals (what the opening,
+// every save and every deletion run), and the whole opening of the window
+// with the grid filled. Run under the offscreen platform:
+//   QT_QPA_PLATFORM=offscreen ./build-bench/bench/bench_registro [lines]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+#include "database/conexion.h"
+#include "database/migraciones.h"
+#include "journal/frmregistro.h"
+#include "journal/modeloregistro.h"
+#include "services/mensajes.h"
+#include "services/sesion.h"
+
+using namespace lib;
+
+namespace {
+
+void sembrar(Conexion& c, int n)
+{
+    c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano) "
+                              "VALUES ('J-1', 'EMPRESA', 1, 'J-1', 12, 2025)"));
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre) VALUES ('001', 'DIARIO')"));
+    Transaccion t(c);
+    for (int i = 0; i < 200; ++i) {
+        c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre) "
+                                  "VALUES (?, ?, '1', 5, 0)"),
+                   {QStringLiteral("1101%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("CUENTA NUMERO %1").arg(i)});
+        c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, TipoRegimen) VALUES (?, ?, '1')"),
+                   {QStringLiteral("J-%1").arg(30000000 + i), QStringLiteral("TERCERO NUMERO %1").arg(i)});
+    }
+    const QString sql = QStringLiteral(
+        "INSERT INTO REGISTRO (Empresa, Matriz, TipoComprobante, Usuario, UsuarioCreador, Linea, GrupoLinea, Cuenta, "
+        "Fecha, Tercero, TipoDocumento, Documento, ValorDebito, ValorCredito, Descripcion) "
+        "VALUES ('J-1', 'J-1', '001', 'ANA', 'ANA', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 1; i <= n; ++i)
+        c.ejecutar(sql, {i, i, QStringLiteral("1101%1").arg(i % 200, 3, 10, QLatin1Char('0')), QDate(2026, 3, 1 + i % 28),
+                         i % 3 ? QStringLiteral("J-%1").arg(30000000 + i % 200) : QStringLiteral("*"),
+                         i % 2 ? QStringLiteral("FC") : QStringLiteral("*"), QStringLiteral("A-%1").arg(i),
+                         QVariant::fromValue(Monto::centimos(i % 2 ? 1234567 + i : 0)),
+                         QVariant::fromValue(Monto::centimos(i % 2 ? 0 : 1234567 + i)),
+                         QStringLiteral("Descripción de la línea %1 del comprobante").arg(i)});
+    t.confirmar();
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    QTemporaryDir dir;
+    ParametrosConexion p;
+    p.motor = Motor::SQLite;
+    p.baseDatos = dir.filePath(QStringLiteral("bench.db"));
+    p.crearSiFalta = true;
+    Conexion& c = Conexion::principal();
+    c.abrir(p);
+    aplicarMigraciones(c);
+    sembrar(c, n);
+    Mensajes::modoPrueba();
+
+    ContextoRegistro x;
+    x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
+    x.UsuarioActual = QStringLiteral("ANA");
+    x.MesProceso = 3;
+    x.AnoProceso = 2026;
+    Sesion& s = sesion();
+    s.EmpresaActual = s.MatrizActual = x.EmpresaActual;
+    s.UsuarioActual = x.UsuarioActual;
+    s.MesProceso = x.MesProceso;
+    s.AnoProceso = x.AnoProceso;
+
+    const int vueltas = 21;
+    std::vector<double> carga, apertura;
+    for (int i = 0; i < vueltas; ++i) {
+        ModeloRegistro m(c, x);
+        QElapsedTimer t;
+        t.start();
+        m.CargarRegistro();
+        m.MostrarTotales();
+        carga.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (m.lineas().size() != n)
+            return 1;
+    }
+    for (int i = 0; i < vueltas; ++i) {
+        auto* v = new frmRegistro;
+        QElapsedTimer t;
+        t.start();
+        v->cargar();
+        apertura.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (v->modelo()->lineas().size() != n)
+            return 1;
+        v->descargar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::printf("%d lines: load with totals %.1f ms, window opening with the grid %.1f ms (medians of %d)\n", n,
+                mediana(carga), mediana(apertura), vueltas);
+    return 0;
+}

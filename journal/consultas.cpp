@@ -1,0 +1,266 @@
+#include "journal/consultas.h"
+
+#include "database/conexion.h"
+#include "database/dialecto.h"
+#include "journal/diario.h"
+#include "services/utilidades.h"
+
+namespace lib {
+
+namespace {
+
+const QString kSinMsj = QStringLiteral("SinMsj");
+
+QString prefijo(const QString& tecleado) { return normalizarCodigo(tecleado) + QLatin1Char('%'); }
+
+// The 16 columns of the account lookups. `conStatus`: the account's own
+// status as a 16th column and inactive accounts coloured apart.
+QString columnasCuenta(bool conStatus)
+{
+    QString s = QStringLiteral(
+        "CC.Codigo, CC.Nombre, CC.EsPadre AS \"~HDN1\", CC.CentroDeCosto AS \"~HDN2\", CC.ManejaTerc AS \"~HDN3\", "
+        "CC.ManejaDoc AS \"~HDN4\", CC.ActivoFijo AS \"~HDN12\", CC.AjustDifCambio AS \"~HDN13\", "
+        "CC.ControlPago AS \"~HDN14\", CC.ManejaRetIVA AS \"~HDN15\", CC.CuentaRetIVA AS \"~HDN16\", "
+        "CC.Consolidacion AS \"~HDN17\", CC.ManejaDocAnexos AS \"~HDN18\", CC.ManejaReteFuente AS \"~HDN19\", ");
+    if (conStatus)
+        s += QStringLiteral("CASE WHEN CC.Status <> 1 THEN 3 WHEN CC.EsPadre = 0 THEN 1 ELSE 0 END AS Status, "
+                            "CC.Status AS \"~HDN20\"");
+    else
+        s += QStringLiteral("CASE WHEN CC.EsPadre = 0 THEN 1 ELSE 0 END AS Status");
+    return s;
+}
+
+QString columnasConcepto(const Dialecto& d, const QString& prefijoTabla)
+{
+    const QString p = prefijoTabla;
+    return QStringLiteral("%1Codigo, %1Descripcion, ").arg(p)
+           + centimosComoTexto(d, p + QStringLiteral("BasePJ")) + QStringLiteral(" AS \"Base Persona Juridica\", ")
+           + centimosComoTexto(d, p + QStringLiteral("BasePN")) + QStringLiteral(" AS \"Base Persona Natural\", ")
+           + centimosComoTexto(d, p + QStringLiteral("DeduccionPJ"))
+           + QStringLiteral(" AS \"Deducción Persona Juridica\", ")
+           + centimosComoTexto(d, p + QStringLiteral("DeduccionPN"))
+           + QStringLiteral(" AS \"Deducción Persona Natural\", ")
+           + QStringLiteral("%1PorcentajePJ AS \"Porcentaje Persona Juridica\", "
+                            "%1PorcentajePN AS \"Porcentaje Persona Natural\", "
+                            "%1AliasCodigoPJ AS \"Alias Codigo Juridica\", %1AliasCodigoPN AS \"Alias Codigo Natural\", "
+                            "%1CuentaRetencionPJ AS \"Cuenta Persona Juridica\", "
+                            "%1CuentaRetencionPN AS \"Cuenta Persona Natural\"")
+                 .arg(p);
+}
+
+} // namespace
+
+QString centimosComoTexto(const Dialecto& d, const QString& e)
+{
+    return d.concatenar({QStringLiteral("CASE WHEN %1 < 0 THEN '-' ELSE '' END").arg(e),
+                         QStringLiteral("ABS(%1) / 100").arg(e), QStringLiteral("'.'"),
+                         QStringLiteral("CASE WHEN ABS(%1) % 100 < 10 THEN '0' ELSE '' END").arg(e),
+                         QStringLiteral("ABS(%1) % 100").arg(e)});
+}
+
+namespace consulta {
+
+Consulta comprobante(const QString& tecleado)
+{
+    return {QStringLiteral("SELECT Codigo, Nombre, ActivoFijo AS \"~HDN1\", RetencionIVA AS \"~HDN2\", "
+                           "Consolidacion AS \"~HDN3\", Status FROM COMPROBANTE WHERE Codigo LIKE ? AND Codigo <> '*' "
+                           "AND Codigo <> '999' ORDER BY Codigo"),
+            {prefijo(tecleado), kSinMsj}};
+}
+
+Consulta cuenta(const QString& tecleado, bool esSucursal, const QString& cuentaPorCobrar, const QString& matriz)
+{
+    const QString cols = columnasCuenta(true);
+    QString sql = QStringLiteral("SELECT ") + cols
+                  + QStringLiteral(" FROM CUENTACONTABLE CC WHERE CC.Codigo LIKE ? AND COALESCE(CC.Consolidacion, 0) = 0 "
+                                   "UNION SELECT ")
+                  + cols;
+    QStringList valores{prefijo(tecleado), prefijo(tecleado)};
+    if (esSucursal) {
+        sql += QStringLiteral(" FROM CUENTACONTABLE CC WHERE CC.Codigo LIKE ? AND CC.Codigo = ?");
+        valores << normalizarCodigo(cuentaPorCobrar);
+    } else {
+        // Only the companies of this group: the receivable account of a
+        // company of another group is not this company's to post to.
+        sql += QStringLiteral(" FROM CUENTACONTABLE CC INNER JOIN EMPRESA E ON E.CuentaPorCobrar = CC.Codigo "
+                              "WHERE CC.Codigo LIKE ? AND E.Status = 1 AND E.CodigoMatriz = ?");
+        valores << normalizarCodigo(matriz);
+    }
+    sql += QStringLiteral(" ORDER BY 1");
+    valores << kSinMsj;
+    return {sql, valores};
+}
+
+Consulta cuentaExacta(const QString& codigo)
+{
+    return {QStringLiteral("SELECT ") + columnasCuenta(false)
+                + QStringLiteral(" FROM CUENTACONTABLE CC WHERE CC.Codigo = ? ORDER BY CC.Codigo"),
+            {normalizarCodigo(codigo), kSinMsj}};
+}
+
+namespace {
+const QString kSqlTercero =
+    QStringLiteral("SELECT Codigo, Nombre, SujetoAReteIVA AS \"~HDN1\", SujetoAReteFuente AS \"~HDN2\", "
+                   "TipoPersona AS \"~HDN3\", TipoRegimen AS \"~HDN4\" FROM TERCERO WHERE Codigo %1 ? "
+                   "AND Codigo <> '*' ORDER BY Nombre");
+}
+
+Consulta tercero(const QString& tecleado) { return {kSqlTercero.arg(QStringLiteral("LIKE")), {prefijo(tecleado), kSinMsj}}; }
+
+Consulta terceroExacto(const QString& codigo)
+{
+    return {kSqlTercero.arg(QStringLiteral("=")), {normalizarCodigo(codigo), kSinMsj}};
+}
+
+Consulta documento(const QString& tecleado)
+{
+    return {QStringLiteral("SELECT Codigo, Nombre, Status FROM DOCUMENTO WHERE Codigo LIKE ? AND Codigo <> '*' "
+                           "ORDER BY Nombre"),
+            {prefijo(tecleado), kSinMsj}};
+}
+
+Consulta conceptoCuenta(const Dialecto& d, const QString& cuenta, const QString& tecleado)
+{
+    return {QStringLiteral("SELECT ") + columnasConcepto(d, QStringLiteral("C."))
+                + QStringLiteral(" FROM CONCEPTORET C INNER JOIN CUENTACONCEPTORET CC ON C.Codigo = CC.CodigoConcepto "
+                                 "WHERE CC.CodigoCuenta = ? AND C.Codigo LIKE ? ORDER BY C.Codigo"),
+            {normalizarCodigo(cuenta), prefijo(tecleado), kSinMsj}};
+}
+
+Consulta concepto(const Dialecto& d, const QString& codigo)
+{
+    return {QStringLiteral("SELECT ") + columnasConcepto(d, QString())
+                + QStringLiteral(" FROM CONCEPTORET WHERE Codigo = ?"),
+            {normalizarCodigo(codigo), kSinMsj}};
+}
+
+Consulta saldosDocumento(const Dialecto& d, const QString& empresa, const QString& matriz, const QString& cuenta,
+                         const QString& tercero, const QString& tipoDocumento, const QString& numero,
+                         const QDate& desde, const QDate& hasta)
+{
+    const QString saldo = QStringLiteral("CAST(ABS(SUM(ValorDebito - ValorCredito)) AS BIGINT)");
+    QString sql = QStringLiteral("SELECT TipoDocumento, Documento, Tercero AS \"~HDN1\", Cuenta AS \"~HDN2\", ")
+                  + centimosComoTexto(d, saldo)
+                  + QStringLiteral(" AS Saldo FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? "
+                                   "AND Tercero = ?");
+    QStringList v{normalizarCodigo(empresa), normalizarCodigo(matriz), normalizarCodigo(cuenta),
+                  normalizarCodigo(tercero)};
+    if (desde.isValid()) {
+        sql += QStringLiteral(" AND Fecha > ?");
+        v << desde.toString(Qt::ISODate);
+    }
+    sql += QStringLiteral(" AND Fecha <= ?");
+    v << hasta.toString(Qt::ISODate);
+    if (!numero.trimmed().isEmpty()) {
+        // Document numbers are kept as typed.
+        sql += QStringLiteral(" AND Documento LIKE ? AND TipoDocumento = ?");
+        v << numero + QLatin1Char('%') << normalizarCodigo(tipoDocumento);
+    }
+    sql += QStringLiteral(" GROUP BY TipoDocumento, Documento, Tercero, Cuenta HAVING SUM(ValorDebito - ValorCredito) <> 0 "
+                          "ORDER BY TipoDocumento, Documento");
+    v << kSinMsj;
+    return {sql, v};
+}
+
+QString sqlLista(const Dialecto& d)
+{
+    return QStringLiteral("SELECT ") + d.textoAEntero(QStringLiteral("Codigo"))
+           + QStringLiteral(" AS Codigo, Descripcion FROM TABLA_VALORES WHERE IdTabla = ? ORDER BY Descripcion ASC");
+}
+
+} // namespace consulta
+
+std::optional<DocumentoRegistrado> ConsultasDiario::documentoRegistrado(const QString& empresa, const QString& matriz,
+                                                                        const QString& tercero,
+                                                                        const QString& tipoDocumento,
+                                                                        const QString& documento)
+{
+    const Dialecto& d = c_.dialecto();
+    QString sql = QStringLiteral("SELECT TipoComprobante, NumeroComprobante, %1 AS Ano, %2 AS Mes FROM MOVIMIENTO "
+                                 "WHERE Empresa = ? AND Matriz = ?")
+                      .arg(d.ano(QStringLiteral("Fecha")), d.mes(QStringLiteral("Fecha")));
+    QVariantList v{normalizarCodigo(empresa), normalizarCodigo(matriz)};
+    if (!tercero.isEmpty()) {
+        sql += QStringLiteral(" AND Tercero = ?");
+        v << normalizarCodigo(tercero);
+    }
+    sql += QStringLiteral(" AND TipoDocumento = ? AND Documento = ? AND NumeroComprobante <> '-' AND Usuario <> '-' "
+                          "AND Linea <> 0");
+    v << normalizarCodigo(tipoDocumento) << documento;
+    const Recordset r = c_.consultar(sql + d.limite(1), v);
+    if (r.vacio())
+        return std::nullopt;
+    return DocumentoRegistrado{r.texto(QStringLiteral("TipoComprobante")).trimmed(),
+                               r.texto(QStringLiteral("NumeroComprobante")).trimmed(),
+                               int(r.entero(QStringLiteral("Ano"))), int(r.entero(QStringLiteral("Mes")))};
+}
+
+ParametrosImpuesto ConsultasDiario::parametrosImpuesto(int mes, int ano)
+{
+    ParametrosImpuesto p;
+    const Recordset r = c_.consultar(QStringLiteral("SELECT AplicaRetBase, PorcRetIVA FROM PARAMETRO"));
+    if (!r.vacio()) {
+        p.hayParametro = true;
+        p.aplicaRetencionBase = int(r.entero(QStringLiteral("AplicaRetBase")));
+        p.porcentajeRetIVA = Decimal::desdeVariant(r.valor(QStringLiteral("PorcRetIVA"))).value_or(Decimal());
+    }
+    const int dias = DiasDelMes(mes, ano);
+    if (dias == 0)
+        return p;
+    // Only a period that covers the whole month: from its first day or
+    // before, to its last day or after (or still open).
+    const Recordset t = c_.consultar(
+        QStringLiteral("SELECT Impuesto, Impuesto2 FROM VARIACIONIMPUESTO WHERE FechaDesde <= ? "
+                       "AND (FechaHasta >= ? OR FechaHasta IS NULL) ORDER BY FechaDesde DESC")
+            + c_.dialecto().limite(1),
+        {QDate(ano, mes, 1), QDate(ano, mes, dias)});
+    if (!t.vacio()) {
+        p.tasaImpuesto = Decimal::desdeVariant(t.valor(QStringLiteral("Impuesto"))).value_or(Decimal());
+        p.tasaImpuesto2 = Decimal::desdeVariant(t.valor(QStringLiteral("Impuesto2"))).value_or(Decimal());
+    }
+    return p;
+}
+
+bool ConsultasDiario::hayTablaValores() { return c_.existeTabla(diario::TablaValores); }
+
+QVector<EntradaLista> ConsultasDiario::lista(const QString& idTabla)
+{
+    const Recordset r = c_.consultar(consulta::sqlLista(c_.dialecto()), {idTabla});
+    QVector<EntradaLista> l;
+    for (int f = 0; f < r.cantidad(); ++f)
+        l.push_back({r.valor(f, 0).toInt(), r.valor(f, 1).toString()});
+    return l;
+}
+
+std::optional<QString> ConsultasDiario::empresaDeCuenta(const QString& cuenta, const QString& matriz)
+{
+    const Recordset r = c_.consultar(
+        QStringLiteral("SELECT Codigo FROM EMPRESA WHERE CuentaPorCobrar = ? AND CodigoMatriz = ? ORDER BY Codigo"),
+        {normalizarCodigo(cuenta), normalizarCodigo(matriz)});
+    if (r.vacio())
+        return std::nullopt;
+    return r.texto(QStringLiteral("Codigo")).trimmed();
+}
+
+bool ConsultasDiario::grupoConVariasEmpresas(const QString& matriz)
+{
+    return c_.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CodigoMatriz = ?"), {normalizarCodigo(matriz)})
+               .toLongLong()
+           >= 2;
+}
+
+std::optional<QDate> ConsultasDiario::fechaCierre(const QString& empresa, const QString& matriz)
+{
+    const Recordset r = c_.consultar(QStringLiteral("SELECT Mes, Ano FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+                                     {normalizarCodigo(empresa), normalizarCodigo(matriz)});
+    if (r.vacio() || r.esNulo(QStringLiteral("Mes")) || r.esNulo(QStringLiteral("Ano")))
+        return std::nullopt;
+    const int mes = int(r.entero(QStringLiteral("Mes")));
+    const int ano = int(r.entero(QStringLiteral("Ano")));
+    const int dias = DiasDelMes(mes, ano);
+    if (dias == 0)
+        return std::nullopt;
+    return QDate(ano, mes, dias);
+}
+
+} // namespace lib

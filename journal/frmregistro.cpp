@@ -1,0 +1,794 @@
+#include "journal/frmregistro.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "database/conexion.h"
+#include "grid/clsspread.h"
+#include "grid/frmcmddlgspr.h"
+#include "grid/herramientas.h"
+#include "grid/mdlspread.h"
+#include "grid/spread.h"
+#include "journal/diario.h"
+#include "journal/frmactivofijo.h"
+#include "journal/teclas.h"
+#include "services/mensajes.h"
+#include "services/sesion.h"
+#include "shell/barra.h"
+#include "shell/etiquetas.h"
+#include "shell/principal.h"
+#include "shell/registroventanas.h"
+
+namespace lib {
+
+LIBRANTA_VENTANA(frmRegistro, "frmRegistro", TipoVentana::Hija)
+
+namespace {
+
+std::function<void(InteraccionRegistro&)>& ajuste()
+{
+    static std::function<void(InteraccionRegistro&)> f;
+    return f;
+}
+
+QLineEdit* caja(QWidget* p, Campo c, int largo, const char* tag = nullptr)
+{
+    auto* e = new QLineEdit(p);
+    e->setObjectName(nombreControl(c));
+    if (largo > 0)
+        e->setMaxLength(largo);
+    if (tag)
+        asignarEtiqueta(e, QLatin1String(tag));
+    return e;
+}
+
+QLineEdit* cajaNombre(QWidget* p, Campo c)
+{
+    QLineEdit* e = caja(p, c, 0);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }")); // shown, never typed
+    return e;
+}
+
+bool esEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+// The fields that take only digits, and the code fields where the none
+// marker cannot be typed.
+bool soloDigitos(Campo c) { return c == Campo::Dia || c == Campo::Cuenta || c == Campo::CodigoComprobante; }
+bool esCodigo(Campo c) { return c == Campo::Tercero || c == Campo::Concepto || c == Campo::TipoDocumento; }
+bool esMonto(Campo c) { return c == Campo::Debito || c == Campo::Credito; }
+// Fields whose text is selected when they take the focus.
+bool seleccionaAlEntrar(Campo c)
+{
+    switch (c) {
+    case Campo::Dia:
+    case Campo::Cuenta:
+    case Campo::Tercero:
+    case Campo::Concepto:
+    case Campo::TipoDocumento:
+    case Campo::NumeroDocumento:
+    case Campo::Documento2:
+    case Campo::Documento3:
+    case Campo::Descripcion:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void frmRegistro::setAjustePrueba(std::function<void(InteraccionRegistro&)> f) { ajuste() = std::move(f); }
+
+frmRegistro::frmRegistro(QWidget* padre) : VentanaRegistro(padre)
+{
+    setObjectName(QStringLiteral("frmRegistro"));
+    setWindowTitle(diario::TituloVentana);
+    construir();
+}
+
+frmRegistro::~frmRegistro() = default;
+
+// ---------------------------------------------------------------- layout
+
+void frmRegistro::construir()
+{
+    auto* l = new QVBoxLayout(this);
+    l->setMenuBar(tlbregistro());
+    l->addWidget(crearEncabezado());
+    l->addWidget(crearEditor());
+    frameConciliado = new QGroupBox(this);
+    frameConciliado->setObjectName(QStringLiteral("frameConciliado"));
+    auto* fc = new QHBoxLayout(frameConciliado);
+    auto* conciliado = new QLabel(QStringLiteral("DOCUMENTO CONCILIADO"), frameConciliado);
+    conciliado->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    fc->addWidget(conciliado);
+    frameConciliado->hide();
+    l->addWidget(frameConciliado);
+    SpreadMovimiento = new Spread(this);
+    SpreadMovimiento->setObjectName(QStringLiteral("SpreadMovimiento"));
+    SpreadMovimiento->setMinimumSize(960, 260);
+    l->addWidget(SpreadMovimiento, 1);
+    l->addWidget(crearPie());
+    prepararGrilla();
+
+    connect(SpreadMovimiento, &Spread::dejarCelda, this, [this](int, int fila, int, int nuevaFila) {
+        if (nuevaFila != fila && nuevaFila > 0)
+            alCambiarFila(nuevaFila);
+    });
+    connect(SpreadMovimiento, &Spread::clicDerecho, this,
+            [this](int col, int fila, const QPoint& global) { menuGrilla(col, fila, global); });
+
+    smxPopUpMain = new QMenu(this);
+    smxPopUpMain->setObjectName(QStringLiteral("smxPopUpMain"));
+    QMenu* ventana = smxPopUpMain->addMenu(QStringLiteral("Ventana"));
+    ventana->setObjectName(QStringLiteral("5100"));
+    QAction* buscar = ventana->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                         QStringLiteral("&Buscar Valor"));
+    buscar->setObjectName(QStringLiteral("BuscarV"));
+    buscar->setShortcut(QKeySequence(Qt::Key_F3));
+    buscar->setShortcutContext(Qt::WidgetShortcut); // shown only: F3 goes through the key map
+    QAction* ir = ventana->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("&Ir a Fila"));
+    ir->setObjectName(QStringLiteral("IrAFila"));
+    ir->setShortcut(QKeySequence(Qt::Key_F4));
+    ir->setShortcutContext(Qt::WidgetShortcut);
+    connect(buscar, &QAction::triggered, this, [this] { ejecutarPopup(QStringLiteral("BuscarV")); });
+    connect(ir, &QAction::triggered, this, [this] { ejecutarPopup(QStringLiteral("IrAFila")); });
+
+    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
+        QWidget* w = it.value();
+        w->installEventFilter(this);
+        const Campo c = Campo(it.key());
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
+            connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) { alCambiarTexto(c, t); });
+    }
+    connect(DTPFechaDoc, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!sincronizando_ && modelo_)
+            modelo_->FechaDoc = d;
+    });
+    connect(dtTipo, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!sincronizando_ && modelo_)
+            modelo_->elegirTipo(dtTipo->textoLigado().isNull() ? -1 : dtTipo->textoLigado().toInt());
+    });
+    connect(dtDestino, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!sincronizando_ && modelo_)
+            modelo_->elegirDestino(dtDestino->textoLigado().isNull() ? -1 : dtDestino->textoLigado().toInt());
+    });
+}
+
+QWidget* frmRegistro::crearEncabezado()
+{
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    FrameComprobante = new QGroupBox(QStringLiteral("Comprobante"), w);
+    FrameComprobante->setObjectName(QStringLiteral("FrameComprobante"));
+    auto* fc = new QHBoxLayout(FrameComprobante);
+    txtCodigoComprobante = caja(FrameComprobante, Campo::CodigoComprobante, diario::LargoCodigoComprobante,
+                                "C_OB_TipoComprobante");
+    txtCodigoComprobante->setMaximumWidth(50);
+    txtNombreComprobante = cajaNombre(FrameComprobante, Campo::NombreComprobante);
+    txtNombreComprobante->setMinimumWidth(260);
+    fc->addWidget(txtCodigoComprobante);
+    fc->addWidget(txtNombreComprobante, 1);
+    h->addWidget(FrameComprobante, 3);
+
+    FrameDia = new QGroupBox(QStringLiteral("Día"), w);
+    FrameDia->setObjectName(QStringLiteral("FrameDia"));
+    auto* fd = new QHBoxLayout(FrameDia);
+    auto* dia = caja(FrameDia, Campo::Dia, diario::LargoDia, "C_OB_Dia");
+    dia->setAlignment(Qt::AlignCenter);
+    dia->setMaximumWidth(40);
+    fd->addWidget(dia);
+    h->addWidget(FrameDia);
+
+    auto* numero = new QGroupBox(QStringLiteral("Número"), w);
+    auto* fn = new QHBoxLayout(numero);
+    TxtNumero = new QLabel(numero);
+    TxtNumero->setObjectName(QStringLiteral("TxtNumero"));
+    TxtNumero->setMinimumWidth(90);
+    fn->addWidget(TxtNumero);
+    h->addWidget(numero);
+
+    auto* periodo = new QGroupBox(w);
+    periodo->setObjectName(QStringLiteral("Picture2"));
+    auto* fp = new QHBoxLayout(periodo);
+    fp->addWidget(new QLabel(QStringLiteral("PROCESA :"), periodo));
+    lblProcesa = new QLabel(periodo);
+    lblProcesa->setObjectName(QStringLiteral("lblProcesa"));
+    lblProcesa->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    fp->addWidget(lblProcesa);
+    h->addWidget(periodo);
+
+    controles_.insert(int(Campo::CodigoComprobante), txtCodigoComprobante);
+    controles_.insert(int(Campo::NombreComprobante), txtNombreComprobante);
+    controles_.insert(int(Campo::Dia), dia);
+    return w;
+}
+
+QWidget* frmRegistro::crearEditor()
+{
+    FrameLinea = new QGroupBox(this);
+    FrameLinea->setObjectName(QStringLiteral("FrameLinea"));
+    auto* g = new QGridLayout(FrameLinea);
+
+    FrameNumeroLinea = new QGroupBox(QStringLiteral("Línea Nº"), FrameLinea);
+    FrameNumeroLinea->setObjectName(QStringLiteral("FrameNumeroLinea"));
+    FrameNumeroLinea->setEnabled(false);
+    auto* fl = new QHBoxLayout(FrameNumeroLinea);
+    auto* linea = cajaNombre(FrameNumeroLinea, Campo::Linea);
+    linea->setAlignment(Qt::AlignRight);
+    linea->setMaximumWidth(70);
+    fl->addWidget(linea);
+
+    FrameCuenta = new QGroupBox(QStringLiteral("Cuenta"), FrameLinea);
+    FrameCuenta->setObjectName(QStringLiteral("FrameCuenta"));
+    auto* fcu = new QHBoxLayout(FrameCuenta);
+    auto* cuenta = caja(FrameCuenta, Campo::Cuenta, diario::LargoCuenta, "C_OB_Cuenta");
+    cuenta->setMaximumWidth(120);
+    auto* nombreCuenta = cajaNombre(FrameCuenta, Campo::NombreCuenta);
+    fcu->addWidget(cuenta);
+    fcu->addWidget(nombreCuenta, 1);
+
+    auto* tercero = caja(FrameLinea, Campo::Tercero, diario::LargoTercero, "C_NO_Tercero");
+    auto* nombreTercero = cajaNombre(FrameLinea, Campo::NombreTercero);
+    auto* concepto = caja(FrameLinea, Campo::Concepto, diario::LargoConcepto, "C_NO_ConceptoRetencion");
+    concepto->setMaximumWidth(50);
+    auto* nombreConcepto = cajaNombre(FrameLinea, Campo::NombreConcepto);
+    auto* tipoDoc = caja(FrameLinea, Campo::TipoDocumento, diario::LargoTipoDocumento, "C_NO_TipoDocumento");
+    tipoDoc->setMaximumWidth(50);
+    auto* nombreDoc = cajaNombre(FrameLinea, Campo::NombreDocumento);
+    auto* numeroDoc = caja(FrameLinea, Campo::NumeroDocumento, diario::LargoNumeroDocumento, "C_NO_Documento");
+    auto* doc2 = caja(FrameLinea, Campo::Documento2, 0, "N_NO_Documento2");
+    auto* doc3 = caja(FrameLinea, Campo::Documento3, 0, "N_NO_Documento3");
+    dtTipo = new ComboDatos(FrameLinea);
+    dtTipo->setObjectName(nombreControl(Campo::Tipo));
+    dtTipo->hide();
+    dtDestino = new ComboDatos(FrameLinea);
+    dtDestino->setObjectName(nombreControl(Campo::Destino));
+    dtDestino->hide();
+    DTPFechaDoc = new QDateEdit(FrameLinea);
+    DTPFechaDoc->setObjectName(nombreControl(Campo::FechaDoc));
+    DTPFechaDoc->setCalendarPopup(true);
+    DTPFechaDoc->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto* descripcion = caja(FrameLinea, Campo::Descripcion, diario::LargoDescripcion, "C_NO_Descripcion");
+    auto* debito = caja(FrameLinea, Campo::Debito, diario::LargoMonto, "N_OB_Debito");
+    auto* credito = caja(FrameLinea, Campo::Credito, diario::LargoMonto, "N_OB_Credito");
+    for (QLineEdit* e : {debito, credito}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(140);
+    }
+    lblDocumento2 = new QLabel(QStringLiteral("Doc. 2"), FrameLinea);
+    lblDocumento2->setObjectName(QStringLiteral("lblDocumento2"));
+    lblDocumento3 = new QLabel(QStringLiteral("Doc. 3"), FrameLinea);
+    lblDocumento3->setObjectName(QStringLiteral("lblDocumento3"));
+
+    g->addWidget(FrameNumeroLinea, 0, 0, 1, 2);
+    g->addWidget(FrameCuenta, 0, 2, 1, 6);
+    g->addWidget(new QLabel(QStringLiteral("Tercero"), FrameLinea), 1, 0);
+    g->addWidget(tercero, 1, 1);
+    g->addWidget(nombreTercero, 1, 2, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Concp Ret"), FrameLinea), 1, 5);
+    g->addWidget(concepto, 1, 6);
+    g->addWidget(nombreConcepto, 1, 7);
+    g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 0);
+    g->addWidget(tipoDoc, 2, 1);
+    g->addWidget(nombreDoc, 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 3);
+    g->addWidget(numeroDoc, 2, 4);
+    g->addWidget(new QLabel(QStringLiteral("Fecha Doc."), FrameLinea), 2, 5);
+    g->addWidget(DTPFechaDoc, 2, 6, 1, 2);
+    g->addWidget(lblDocumento2, 3, 0);
+    g->addWidget(doc2, 3, 1, 1, 2);
+    g->addWidget(dtTipo, 3, 1, 1, 2);
+    g->addWidget(lblDocumento3, 3, 3);
+    g->addWidget(doc3, 3, 4);
+    g->addWidget(dtDestino, 3, 4);
+    g->addWidget(new QLabel(QStringLiteral("Descripción :"), FrameLinea), 4, 0);
+    g->addWidget(descripcion, 4, 1, 1, 4);
+    auto* montos = new QHBoxLayout;
+    montos->addWidget(new QLabel(QStringLiteral("Débito"), FrameLinea));
+    montos->addWidget(debito);
+    montos->addWidget(new QLabel(QStringLiteral("Crédito"), FrameLinea));
+    montos->addWidget(credito);
+    g->addLayout(montos, 4, 5, 1, 3);
+    g->setColumnStretch(2, 2);
+    g->setColumnStretch(7, 2);
+
+    const std::pair<Campo, QWidget*> todos[] = {
+        {Campo::Linea, linea},           {Campo::Cuenta, cuenta},           {Campo::NombreCuenta, nombreCuenta},
+        {Campo::Tercero, tercero},       {Campo::NombreTercero, nombreTercero}, {Campo::Concepto, concepto},
+        {Campo::NombreConcepto, nombreConcepto}, {Campo::TipoDocumento, tipoDoc}, {Campo::NombreDocumento, nombreDoc},
+        {Campo::NumeroDocumento, numeroDoc}, {Campo::Documento2, doc2},    {Campo::Documento3, doc3},
+        {Campo::FechaDoc, DTPFechaDoc},  {Campo::Descripcion, descripcion}, {Campo::Debito, debito},
+        {Campo::Credito, credito},       {Campo::Tipo, dtTipo},             {Campo::Destino, dtDestino},
+    };
+    for (const auto& [c, w] : todos)
+        controles_.insert(int(c), w);
+
+    // Tab order of the line: voucher type, day, account, third party,
+    // concept, document type and number, Doc. 2, Doc. 3, date, description,
+    // debit, credit, then the two lists.
+    QWidget* orden[] = {txtCodigoComprobante, controles_.value(int(Campo::Dia)), cuenta, tercero, concepto, tipoDoc,
+                        numeroDoc, doc2, doc3, DTPFechaDoc, descripcion, debito, credito, dtTipo, dtDestino};
+    for (size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+    return FrameLinea;
+}
+
+QWidget* frmRegistro::crearPie()
+{
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    Picture3 = new QFrame(w);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setFrameShape(QFrame::Box);
+    Picture3->setStyleSheet(QStringLiteral("QFrame#Picture3 { border: 1px solid #b00000; background: #fff4f4; }"));
+    auto* p = new QHBoxLayout(Picture3);
+    Label12 = new QLabel(QStringLiteral("Diferencias en saldos"), Picture3);
+    Label12->setObjectName(QStringLiteral("Label12"));
+    Label12->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    p->addWidget(Label12);
+    // The panel comes and goes without moving the grid above it.
+    QSizePolicy politica = Picture3->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    Picture3->setSizePolicy(politica);
+    Picture3->hide();
+    h->addWidget(Picture3);
+    h->addStretch();
+    h->addWidget(new QLabel(QStringLiteral("Totales"), w));
+    lblTotalDebito = new QLabel(w);
+    lblTotalDebito->setObjectName(QStringLiteral("lblTotalDebito"));
+    lblTotalCredito = new QLabel(w);
+    lblTotalCredito->setObjectName(QStringLiteral("lblTotalCredito"));
+    for (QLabel* t : {lblTotalDebito, lblTotalCredito}) {
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setMinimumWidth(150);
+        t->setFrameShape(QFrame::StyledPanel);
+        t->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        h->addWidget(t);
+    }
+    return w;
+}
+
+void frmRegistro::prepararGrilla()
+{
+    Spread& g = *SpreadMovimiento;
+    g.setMaxColumnas(diario::ColumnasGrilla);
+    g.setMaxFilas(1);
+    const QStringList& h = diario::encabezadosGrilla();
+    for (int c = 1; c <= diario::ColumnasGrilla; ++c)
+        g.setTexto(c, 0, h[c - 1]);
+    g.setNegrita(1, 0, diario::ColumnasGrilla, 0, true);
+    const Separadores s = Separadores::delSistema();
+    DefinicionCelda entero;
+    entero.tipo = TipoCelda::Entero;
+    DefinicionCelda monto;
+    monto.tipo = TipoCelda::Moneda;
+    monto.decimales = 2;
+    monto.separadorMiles = true;
+    monto.caracterDecimal = s.decimal;
+    monto.caracterMiles = s.miles;
+    DefinicionCelda tasa = monto;
+    tasa.tipo = TipoCelda::Numero;
+    tasa.decimales = 6;
+    DefinicionCelda fecha;
+    fecha.tipo = TipoCelda::Fecha;
+    for (int c : {diario::ColLinea, diario::ColGrupoLinea, diario::ColTipoMovActivo, diario::ColConciliado})
+        g.setTipoCelda(c, -1, c, -1, entero);
+    for (int c : {diario::ColDebito, diario::ColCredito, diario::ColDebitoUS, diario::ColCreditoUS})
+        g.setTipoCelda(c, -1, c, -1, monto);
+    g.setTipoCelda(diario::ColTRM, -1, diario::ColTRM, -1, tasa);
+    for (int c : {diario::ColFechaCreacion, diario::ColFechaDoc})
+        g.setTipoCelda(c, -1, c, -1, fecha);
+    FormatoColumnasSpread(g);
+    const double anchos[] = {6, 14, 14, 8, 14, 8, 16, 16, 40, 30, 30, 22, 8, 12, 8, 12, 14, 14, 16, 16, 12, 8, 10, 24, 11};
+    for (int c = 1; c <= diario::ColumnasGrilla; ++c)
+        g.setAnchoColumna(c, anchos[c - 1]);
+    g.setBloqueada(-1, -1, -1, -1, true);
+    g.setModoOperacion(ModoOperacion::Fila);
+}
+
+// ---------------------------------------------------------------- loading
+
+void frmRegistro::Cargar()
+{
+    setAccionRegistro(AccNinguna);
+    setManejoGenerico(false);
+    NodoVentana = sesion().NodoActual;
+    InteraccionRegistro io;
+    io.avisar = [this](const Resultado& r) { r.mostrar(this); };
+    io.mostrarActivoFijo = [this](ModeloActivoFijo& a) { frmActivoFijo::mostrar(a, this); };
+    if (ajuste())
+        ajuste()(io);
+    modelo_ = std::make_unique<ModeloRegistro>(Conexion::principal(), ContextoRegistro::deSesion(), io);
+    spread_ = new clsSpread(this);
+    spread_->setNombreSpreadACargar(SpreadMovimiento);
+    CargarBarra(NodoVentana, *this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Resultado r;
+    try {
+        r = modelo_->abrir();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw; // the opening of windows reports it
+    }
+    QApplication::restoreOverrideCursor();
+    lblProcesa->setText(modelo_->lblProcesa);
+    mostrarGrilla();
+    mostrarModelo();
+    if (!r) {
+        r.mostrar(this);
+        descargar();
+    }
+}
+
+void frmRegistro::Descargar()
+{
+    DescargarFrmCmdDlgSpr();
+    rcsRegistro.reset();
+}
+
+void frmRegistro::mostrarGrilla()
+{
+    if (!modelo_ || versionGrilla_ == modelo_->versionLineas())
+        return;
+    versionGrilla_ = modelo_->versionLineas();
+    Spread& g = *SpreadMovimiento;
+    const QVector<LineaRegistro>& l = modelo_->lineas();
+    sincronizando_ = true;
+    g.iniciarCarga();
+    if (g.filasConDatos() > 0)
+        spread_->Accion_Spread7(g, 1, 1, g.filasConDatos(), diario::ColumnasGrilla, AccionLimpiarDatos);
+    // One empty row always follows the lines.
+    g.setMaxFilas(int(l.size()) + 1);
+    for (int i = 0; i < l.size(); ++i)
+        g.setFila(i + 1, l[i].celdas());
+    g.terminarCarga();
+    g.setCeldaActiva(1, 1);
+    g.mostrarCelda(1, 1, PosicionVista::Cercana);
+    sincronizando_ = false;
+}
+
+void frmRegistro::mostrarListas()
+{
+    if (versionListas_ == modelo_->versionListas())
+        return;
+    versionListas_ = modelo_->versionListas();
+    const QString sql = consulta::sqlLista(Conexion::principal().dialecto());
+    try {
+        ConfigurarControlDatos(dtTipo, sql, QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
+                               {diario::ListaTipo});
+        ConfigurarControlDatos(dtDestino, sql, QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
+                               {diario::ListaDestino});
+    } catch (const std::exception& e) {
+        Mensajes::mostrar(teclas::mensajeError(e));
+    }
+}
+
+void frmRegistro::mostrarModelo()
+{
+    if (!modelo_)
+        return;
+    ModeloRegistro& m = *modelo_;
+    sincronizando_ = true;
+    mostrarListas();
+    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
+        const Campo c = Campo(it.key());
+        QWidget* w = it.value();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->text() != m.texto(c))
+                e->setText(m.texto(c));
+        }
+        w->setEnabled(m.habilitado(c));
+    }
+    FrameLinea->setEnabled(m.marcoHabilitado(Marco::Linea));
+    FrameCuenta->setEnabled(m.marcoHabilitado(Marco::Cuenta));
+    FrameDia->setEnabled(m.marcoHabilitado(Marco::Dia));
+    FrameComprobante->setEnabled(m.marcoHabilitado(Marco::Comprobante));
+    if (m.FechaDoc.isValid() && DTPFechaDoc->date() != m.FechaDoc)
+        DTPFechaDoc->setDate(m.FechaDoc);
+    // Bank lines: the lists in the places of Doc. 2 and Doc. 3.
+    controles_.value(int(Campo::Documento2))->setVisible(!m.listasVisibles);
+    controles_.value(int(Campo::Documento3))->setVisible(!m.listasVisibles);
+    dtTipo->setVisible(m.listasVisibles);
+    dtDestino->setVisible(m.listasVisibles);
+    lblDocumento2->setText(m.listasVisibles ? QStringLiteral("Tipo") : QStringLiteral("Doc. 2"));
+    lblDocumento3->setText(m.listasVisibles ? QStringLiteral("Destino") : QStringLiteral("Doc. 3"));
+    dtTipo->setTextoLigado(m.tipoElegido < 0 ? QVariant() : QVariant(m.tipoElegido));
+    dtDestino->setTextoLigado(m.destinoElegido < 0 ? QVariant() : QVariant(m.destinoElegido));
+    TxtNumero->setText(m.TxtNumero);
+    frameConciliado->setVisible(m.frameConciliadoVisible);
+    lblTotalDebito->setText(m.lblTotalDebito());
+    lblTotalCredito->setText(m.lblTotalCredito());
+    Label12->setText(m.Label12());
+    Picture3->setVisible(m.totales().diferencia);
+    SpreadMovimiento->setModoOperacion(m.grillaEnEdicion ? ModoOperacion::SoloLectura : ModoOperacion::Fila);
+    for (QAction* a : tlbregistro()->botones())
+        a->setEnabled(m.boton(a->objectName()));
+    if (accionRegistro() != m.AccionRegistro)
+        setAccionRegistro(m.AccionRegistro);
+    sincronizando_ = false;
+}
+
+void frmRegistro::aplicarFoco()
+{
+    if (!modelo_)
+        return;
+    const auto f = modelo_->tomarFoco();
+    QWidget* w = f ? controles_.value(int(f->campo)) : nullptr;
+    if (w && w->isEnabled() && w->isVisible()) {
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && f->seleccionar)
+            e->selectAll();
+        return;
+    }
+    // The field that had the focus was just locked (browsing again): the
+    // grid takes it, so the window's keys stay live.
+    const QWidget* actual = QApplication::focusWidget();
+    if (!actual || !isAncestorOf(actual) || !actual->isEnabled())
+        SpreadMovimiento->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRegistro::paso(const std::function<Resultado()>& f)
+{
+    if (!modelo_)
+        return;
+    Resultado r;
+    try {
+        r = f();
+    } catch (const std::exception& e) {
+        // A failed lookup: its error, and the editor as it was.
+        mostrarGrilla();
+        mostrarModelo();
+        Mensajes::mostrar(teclas::mensajeError(e), this);
+        return;
+    }
+    mostrarGrilla();
+    mostrarModelo();
+    if (!r && !r.mensaje().isEmpty())
+        Mensajes::mostrar(Mensaje{r.mensaje(), r.titulo(), r.icono(), BtnAceptar, 0}, this);
+    aplicarFoco();
+}
+
+// ---------------------------------------------------------------- record operations
+
+void frmRegistro::Nuevo()
+{
+    paso([this] {
+        modelo_->Nuevo();
+        return Resultado::exito();
+    });
+}
+
+void frmRegistro::Modificar()
+{
+    paso([this] {
+        modelo_->Modificar();
+        return Resultado::exito();
+    });
+}
+
+void frmRegistro::Cancelar()
+{
+    paso([this] {
+        modelo_->Cancelar();
+        return Resultado::exito();
+    });
+    if (!modelo_)
+        return;
+    sincronizando_ = true;
+    SpreadMovimiento->setCeldaActiva(1, modelo_->filaActual);
+    sincronizando_ = false;
+}
+
+bool frmRegistro::Guardar()
+{
+    bool hecho = false;
+    paso([&] {
+        Resultado r = modelo_->Guardar();
+        hecho = r.ok();
+        return r;
+    });
+    return hecho;
+}
+
+void frmRegistro::DespacharOpcion(const QString& clave)
+{
+    // Each operation sets the edit state itself; nothing runs after it.
+    // A failure is told (never retried) and the operation ends there.
+    if (clave == QLatin1String("Salir")) {
+        cerrarVentana();
+        return;
+    }
+    if (clave == QLatin1String("Nuevo"))
+        Nuevo();
+    else if (clave == QLatin1String("Modificar"))
+        Modificar();
+    else if (clave == QLatin1String("Cancelar"))
+        Cancelar();
+    else if (clave == QLatin1String("Guardar"))
+        Guardar();
+    // "Buscar", "Eliminar" and "Aprobar" belong to the reopening, the
+    // deletion and the approval of vouchers.
+}
+
+bool frmRegistro::AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    if (!modelo_)
+        return false;
+    const QString a = teclas::atajo(
+        tecla, modificadores, [this](const QString& k) { return tlbregistro()->visibleYHabilitado(k); },
+        !modelo_->lineas().isEmpty());
+    if (a.isEmpty())
+        return false;
+    if (a == QLatin1String("BuscarV") || a == QLatin1String("IrAFila"))
+        ejecutarPopup(a);
+    else if (a == QLatin1String("Calculadora"))
+        abrirCalculadora();
+    else
+        DespacharOpcion(a);
+    return true;
+}
+
+void frmRegistro::abrirCalculadora()
+{
+    if (frmPrincipal* p = frmPrincipal::instancia())
+        p->abrirCalculadora();
+}
+
+// ---------------------------------------------------------------- grid
+
+void frmRegistro::alCambiarFila(int fila)
+{
+    if (sincronizando_ || !modelo_ || modelo_->AccionRegistro != AccNinguna)
+        return; // while a line is typed the editor is not the grid's
+    modelo_->filaActual = fila;
+    if (fila > modelo_->lineas().size())
+        return; // an empty row changes nothing
+    paso([this, fila] {
+        modelo_->CargarLineaEditor(fila);
+        return Resultado::exito();
+    });
+}
+
+void frmRegistro::menuGrilla(int columna, int, const QPoint& global)
+{
+    if (!modelo_ || modelo_->AccionRegistro != AccNinguna || modelo_->lineas().isEmpty()
+        || SpreadMovimiento->filaActiva() > modelo_->lineas().size())
+        return;
+    modelo_->ColumnaBusqueda = std::max(1, columna);
+    if (QMenu* m = smxPopUpMain->findChild<QMenu*>(QStringLiteral("5100")))
+        m->popup(global);
+}
+
+void frmRegistro::ejecutarPopup(const QString& clave)
+{
+    if (!modelo_)
+        return;
+    try {
+        // The search record set holds the grid's 25 columns of the user's
+        // lines as REGISTRO has them now (read afresh before each use).
+        if (!rcsRegistro)
+            rcsRegistro = Conexion::principal().consultar(
+                Registros::sql(Conexion::principal().dialecto()),
+                Registros::valores(modelo_->contexto().EmpresaActual, modelo_->contexto().MatrizActual,
+                                   modelo_->contexto().UsuarioActual));
+        else
+            rcsRegistro->requery();
+        if (clave == QLatin1String("BuscarV")) {
+            bool repetir = false;
+            BuscarValorSpread(*SpreadMovimiento, *rcsRegistro, modelo_->ColumnaBusqueda, repetir);
+            SpreadMovimiento->setFocus();
+        } else if (clave == QLatin1String("IrAFila")) {
+            IrAFilaSpread(*SpreadMovimiento, rcsRegistro->cantidad());
+            SpreadMovimiento->setFocus();
+        }
+    } catch (const std::exception& e) {
+        Mensajes::mostrar(teclas::mensajeError(e), this);
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+void frmRegistro::alCambiarTexto(Campo c, const QString& t)
+{
+    if (sincronizando_ || !modelo_)
+        return;
+    QString limpio = t;
+    if (soloDigitos(c))
+        limpio.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    else if (esCodigo(c))
+        limpio.remove(diario::Ninguno);
+    paso([this, c, limpio] {
+        modelo_->fijarTexto(c, limpio);
+        return Resultado::exito();
+    });
+}
+
+bool frmRegistro::teclaDeCampo(Campo c, QObject* o, QKeyEvent* k)
+{
+    if (esEnter(k)) {
+        paso([this, c] { return modelo_->Enter(c); });
+        return true;
+    }
+    auto* e = qobject_cast<QLineEdit*>(o);
+    if (!e)
+        return false;
+    const QChar sep = modelo_->separadores.decimal;
+    const QString tecla = teclas::convertirSeparador(k->text(), etiquetaDe(o), sep);
+    bool acepta = true;
+    if (soloDigitos(c))
+        acepta = teclas::aceptaDigito(tecla);
+    else if (esCodigo(c))
+        acepta = teclas::aceptaCodigo(tecla);
+    else if (esMonto(c))
+        acepta = teclas::aceptaMonto(tecla, e->text(), sep);
+    if (!acepta)
+        return true;
+    if (tecla != k->text()) {
+        e->insert(tecla);
+        return true;
+    }
+    return false;
+}
+
+bool frmRegistro::eventFilter(QObject* o, QEvent* e)
+{
+    // The window's keys first (toolbar, F3, F4, F12).
+    if (VentanaRegistro::eventFilter(o, e))
+        return true;
+    if (!modelo_)
+        return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    const auto campo = w ? campoDeControl(w->objectName()) : std::nullopt;
+    if (!campo || !controles_.contains(int(*campo)))
+        return false;
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        return teclaDeCampo(*campo, o, static_cast<QKeyEvent*>(e));
+    case QEvent::FocusIn:
+        if (esMonto(*campo)) {
+            paso([this, c = *campo] {
+                modelo_->entrarMonto(c);
+                return Resultado::exito();
+            });
+        } else if (seleccionaAlEntrar(*campo)) {
+            // A click places the caret after the focus arrives: select
+            // once it has; any other way in, at once.
+            if (auto* t = qobject_cast<QLineEdit*>(o)) {
+                if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+                    QTimer::singleShot(0, t, [t] { t->selectAll(); });
+                else
+                    t->selectAll();
+            }
+        }
+        break;
+    case QEvent::FocusOut:
+        if (esMonto(*campo))
+            paso([this, c = *campo] {
+                modelo_->salirMonto(c);
+                return Resultado::exito();
+            });
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace lib

@@ -1,0 +1,243 @@
+#include "journal/lineas.h"
+
+#include "database/conexion.h"
+#include "database/recordset.h"
+#include "journal/diario.h"
+#include "services/compat.h"
+
+namespace lib {
+
+Separadores Separadores::delSistema()
+{
+    Separadores s;
+    s.decimal = compat::separadorDecimal();
+    s.miles = compat::separadorMiles();
+    if (s.miles.isNull() || s.miles == s.decimal)
+        s.miles = s.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    return s;
+}
+
+QString textoMonto(const Monto& m, const Separadores& s) { return m.formatear(s.miles, s.decimal); }
+
+std::optional<Monto> leerMonto(const QString& texto, const Separadores& s)
+{
+    QString t = texto.trimmed();
+    t.remove(s.miles);
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar ch : t)
+        if (!ch.isDigit() && ch != s.decimal)
+            return std::nullopt;
+    if (t.count(s.decimal) > 1 || t == QString(s.decimal))
+        return std::nullopt;
+    // "5," while the decimals are being typed, ",5" before the units.
+    if (t.endsWith(s.decimal))
+        t += QLatin1Char('0');
+    if (t.startsWith(s.decimal))
+        t.prepend(QLatin1Char('0'));
+    return Monto::parse(t, s.decimal);
+}
+
+QString textoFaltante(const Monto& m, const Separadores& s)
+{
+    if (m.esCero())
+        return QStringLiteral("0.00");
+    QString t = m.toString(); // "600.50"
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    t.replace(QLatin1Char('.'), s.decimal);
+    return t;
+}
+
+QString textoTasa(const Decimal& d, const Separadores& s)
+{
+    QString t = d.toString(std::max(2, d.escala()));
+    const int punto = int(t.indexOf(QLatin1Char('.')));
+    while (punto >= 0 && t.size() - punto - 1 > 2 && t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    t.replace(QLatin1Char('.'), s.decimal);
+    return t;
+}
+
+std::optional<Decimal> leerTasa(const QString& texto, const Separadores& s)
+{
+    QString t = texto.trimmed();
+    t.remove(s.miles);
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar ch : t)
+        if (!ch.isDigit() && ch != s.decimal)
+            return std::nullopt;
+    if (t.count(s.decimal) > 1 || t == QString(s.decimal))
+        return std::nullopt;
+    if (t.endsWith(s.decimal))
+        t += QLatin1Char('0');
+    if (t.startsWith(s.decimal))
+        t.prepend(QLatin1Char('0'));
+    t.replace(s.decimal, QLatin1Char('.'));
+    return Decimal::parse(t);
+}
+
+QVector<QVariant> LineaRegistro::celdas() const
+{
+    auto monto = [](const Monto& m) { return QVariant::fromValue(m); };
+    return {QVariant::fromValue<qlonglong>(Linea),
+            Cuenta,
+            Tercero,
+            TipoDocumento,
+            Documento,
+            CentroCosto,
+            monto(ValorDebito),
+            monto(ValorCredito),
+            Descripcion,
+            NombreCuenta,
+            NombreTercero,
+            NombreDocumento,
+            QVariant::fromValue<qlonglong>(GrupoLinea),
+            Serial,
+            QVariant::fromValue<qlonglong>(TipoMovActivo),
+            TRM.toString(),
+            monto(DebitoUS),
+            monto(CreditoUS),
+            Documento2,
+            Documento3,
+            FechaCreacion.isValid() ? QVariant(FechaCreacion.date()) : QVariant(),
+            QVariant::fromValue<qlonglong>(Conciliado),
+            ConceptoRetencion,
+            NombreConcepto,
+            Fechadoc.isValid() ? QVariant(Fechadoc) : QVariant()};
+}
+
+QString Registros::sql(const Dialecto&)
+{
+    // The 25 grid columns in grid order, then the header values.
+    return QStringLiteral(
+        "SELECT R.Linea, R.Cuenta, "
+        "CASE WHEN R.Tercero = '*' THEN '' ELSE R.Tercero END AS Tercero, "
+        "CASE WHEN R.TipoDocumento = '*' THEN '' ELSE R.TipoDocumento END AS TipoDocumento, "
+        "CASE WHEN R.TipoDocumento = '*' THEN '' ELSE R.Documento END AS Documento, "
+        "CASE WHEN R.CentroCosto = '*' THEN '' ELSE R.CentroCosto END AS CentroCosto, "
+        "R.ValorDebito, R.ValorCredito, R.Descripcion, CC.Nombre AS NombreCuenta, "
+        "CASE WHEN R.Tercero = '*' THEN '' ELSE T.Nombre END AS NombreTercero, "
+        "CASE WHEN R.TipoDocumento = '*' THEN '' ELSE D.Nombre END AS NombreDocumento, "
+        "R.GrupoLinea, R.Serial, R.TipoMovActivo, R.TRM, R.DebitoUS, R.CreditoUS, R.Documento2, R.Documento3, "
+        "R.FechaCreacion, R.Conciliado, COALESCE(R.ConceptoRetencion, '') AS ConceptoRetencion, "
+        "CASE WHEN COALESCE(R.ConceptoRetencion, '') IN ('', '999') THEN '' ELSE COALESCE(CR.Descripcion, '') END "
+        "AS NombreConcepto, R.Fechadoc, "
+        "R.NumeroComprobante, R.TipoComprobante, C.Nombre AS NombreComprobante, C.ActivoFijo, C.RetencionIVA, "
+        "R.UsuarioCreador, R.Fecha "
+        "FROM REGISTRO R INNER JOIN CUENTACONTABLE CC ON R.Cuenta = CC.Codigo "
+        "INNER JOIN TERCERO T ON R.Tercero = T.Codigo "
+        "INNER JOIN DOCUMENTO D ON R.TipoDocumento = D.Codigo "
+        "INNER JOIN COMPROBANTE C ON R.TipoComprobante = C.Codigo "
+        "LEFT JOIN CONCEPTORET CR ON R.ConceptoRetencion = CR.Codigo "
+        "WHERE R.Empresa = ? AND R.Matriz = ? AND R.Usuario = ? ORDER BY R.Linea");
+}
+
+QVariantList Registros::valores(const QString& empresa, const QString& matriz, const QString& usuario)
+{
+    return {normalizarCodigo(empresa), normalizarCodigo(matriz), normalizarCodigo(usuario)};
+}
+
+namespace {
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+int entero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+Monto monto(const QVariant& v)
+{
+    try {
+        return Monto::desdeCentimosVariant(v).value_or(Monto());
+    } catch (const ErrorMonto&) {
+        return Monto(); // a value that is no amount leaves its cell empty
+    }
+}
+
+} // namespace
+
+LineaRegistro Registros::desdeFila(const Recordset& r, int f)
+{
+    LineaRegistro l;
+    int i = 0;
+    auto v = [&]() { return r.valor(f, i++); };
+    l.Linea = entero(v());
+    l.Cuenta = texto(v()).trimmed();
+    l.Tercero = texto(v()).trimmed();
+    l.TipoDocumento = texto(v()).trimmed();
+    l.Documento = texto(v()).trimmed();
+    l.CentroCosto = texto(v()).trimmed();
+    l.ValorDebito = monto(v());
+    l.ValorCredito = monto(v());
+    l.Descripcion = texto(v());
+    l.NombreCuenta = texto(v());
+    l.NombreTercero = texto(v()).trimmed();
+    l.NombreDocumento = texto(v()).trimmed();
+    l.GrupoLinea = entero(v());
+    l.Serial = texto(v());
+    l.TipoMovActivo = entero(v());
+    l.TRM = Decimal::desdeVariant(v()).value_or(Decimal());
+    l.DebitoUS = monto(v());
+    l.CreditoUS = monto(v());
+    l.Documento2 = texto(v());
+    l.Documento3 = texto(v());
+    l.FechaCreacion = v().toDateTime();
+    l.Conciliado = entero(v());
+    l.ConceptoRetencion = texto(v());
+    l.NombreConcepto = texto(v());
+    l.Fechadoc = v().toDate();
+    l.NumeroComprobante = texto(v()).trimmed();
+    l.TipoComprobante = texto(v()).trimmed();
+    l.NombreComprobante = texto(v());
+    l.ActivoFijoComprobante = entero(v());
+    l.RetencionIVAComprobante = entero(v());
+    l.UsuarioCreador = texto(v()).trimmed();
+    l.Fecha = v().toDate();
+    return l;
+}
+
+QVector<LineaRegistro> Registros::leer(const QString& empresa, const QString& matriz, const QString& usuario)
+{
+    const Recordset r = c_.consultar(sql(c_.dialecto()), valores(empresa, matriz, usuario));
+    QVector<LineaRegistro> lineas;
+    lineas.reserve(r.cantidad());
+    for (int f = 0; f < r.cantidad(); ++f)
+        lineas.push_back(desdeFila(r, f));
+    return lineas;
+}
+
+int Registros::siguienteLinea(const QString& empresa, const QString& matriz, const QString& usuario)
+{
+    const QVariant v = c_.valor(
+        QStringLiteral("SELECT MAX(Linea) FROM REGISTRO WHERE Usuario = ? AND Empresa = ? AND Matriz = ?"),
+        {normalizarCodigo(usuario), normalizarCodigo(empresa), normalizarCodigo(matriz)});
+    return (v.isNull() ? 0 : v.toInt()) + 1;
+}
+
+QString Totales::textoFalta(const Separadores& s) const
+{
+    if (!diferencia)
+        return {};
+    if (!creditoFaltante.esCero())
+        return QStringLiteral("Falta: ") + textoMonto(creditoFaltante, s) + QStringLiteral(" en Crédito");
+    return QStringLiteral("Falta: ") + textoMonto(debitoFaltante, s) + QStringLiteral(" en Débito");
+}
+
+Totales calcularTotales(const QVector<LineaRegistro>& lineas)
+{
+    Totales t;
+    for (const LineaRegistro& l : lineas) {
+        t.debito += l.ValorDebito;
+        t.credito += l.ValorCredito;
+    }
+    t.diferencia = (!t.debito.esCero() || !t.credito.esCero()) && t.debito != t.credito;
+    if (t.diferencia) {
+        if (t.credito < t.debito)
+            t.creditoFaltante = t.debito - t.credito;
+        else
+            t.debitoFaltante = t.credito - t.debito;
+    }
+    return t;
+}
+
+} // namespace lib

@@ -1,0 +1,119 @@
+#pragma once
+// The pending voucher: the REGISTRO lines of one user in the current
+// company and head company, read with the names of their account, third
+// party, document type and concept and the header of their voucher type;
+// its totals and what each side lacks to balance; and the amount texts of
+// the editor in the workstation's separators.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+#include "database/monto.h"
+
+namespace lib {
+
+class Conexion;
+class Dialecto;
+class Recordset;
+
+// The decimal and grouping separators amounts are typed and shown with.
+struct Separadores {
+    QChar decimal = QLatin1Char('.');
+    QChar miles = QLatin1Char(',');
+    // The workstation's.
+    static Separadores delSistema();
+};
+
+// "###,###,###,###,###,##0.00" in the separators: "1,234.50".
+QString textoMonto(const Monto& m, const Separadores& s);
+// An amount as the editor holds it: digits, grouping anywhere (ignored),
+// one decimal separator. No sign: an amount field never holds a negative
+// amount. nullopt for anything else, and for an empty text.
+std::optional<Monto> leerMonto(const QString& texto, const Separadores& s);
+// The plain form of what a side lacks: no grouping, the decimal separator,
+// no trailing zeros ("600", "600,5"); "0.00" for nothing.
+QString textoFaltante(const Monto& m, const Separadores& s);
+// A rate shown with at least two decimals and no trailing zeros beyond
+// them, in the separators ("4,123456", "0.00").
+QString textoTasa(const Decimal& d, const Separadores& s);
+// A rate typed in the separators; nullopt when it is not one.
+std::optional<Decimal> leerTasa(const QString& texto, const Separadores& s);
+
+// One line of the pending voucher: the 25 grid columns, then the header
+// values its row carries.
+struct LineaRegistro {
+    int Linea = 0;
+    QString Cuenta;
+    QString Tercero;           // "" for the none marker
+    QString TipoDocumento;     // "" for the none marker
+    QString Documento;         // "" when the document type is the none marker
+    QString CentroCosto;       // "" for the none marker
+    Monto ValorDebito;
+    Monto ValorCredito;
+    QString Descripcion;
+    QString NombreCuenta;
+    QString NombreTercero;     // "" when the third party is the none marker
+    QString NombreDocumento;   // "" when the document type is the none marker
+    int GrupoLinea = 0;
+    QString Serial;
+    int TipoMovActivo = 0;
+    Decimal TRM;
+    Monto DebitoUS;
+    Monto CreditoUS;
+    QString Documento2;
+    QString Documento3;
+    QDateTime FechaCreacion;   // null when none
+    int Conciliado = 0;
+    QString ConceptoRetencion;
+    QString NombreConcepto;
+    QDate Fechadoc;            // null when none
+
+    QString NumeroComprobante;
+    QString TipoComprobante;
+    QString NombreComprobante;
+    int ActivoFijoComprobante = 0;
+    int RetencionIVAComprobante = 0;
+    QString UsuarioCreador;
+    QDate Fecha;
+
+    // The 25 cells of its grid row, column 1 first.
+    QVector<QVariant> celdas() const;
+};
+
+class Registros {
+public:
+    explicit Registros(Conexion& c) : c_(c) {}
+
+    // The lines of the user's pending voucher in line order. The statement
+    // gives the 25 grid columns first (what the grid shows, none markers as
+    // empty texts), then the header values.
+    QVector<LineaRegistro> leer(const QString& empresa, const QString& matriz, const QString& usuario);
+    static QString sql(const Dialecto& d);
+    static QVariantList valores(const QString& empresa, const QString& matriz, const QString& usuario);
+    static LineaRegistro desdeFila(const Recordset& r, int fila);
+
+    // The highest line number of the user's work lines in the company,
+    // plus 1; 1 when he has none.
+    int siguienteLinea(const QString& empresa, const QString& matriz, const QString& usuario);
+
+private:
+    Conexion& c_;
+};
+
+// The totals of a voucher and the side that lacks to balance.
+struct Totales {
+    Monto debito;
+    Monto credito;
+    Monto debitoFaltante;   // what the debit side lacks (0 when nothing)
+    Monto creditoFaltante;
+    bool diferencia = false; // the difference panel is shown
+    // "Falta: 600.00 en Crédito" / "... en Débito"; empty without difference.
+    QString textoFalta(const Separadores& s) const;
+};
+Totales calcularTotales(const QVector<LineaRegistro>& lineas);
+
+} // namespace lib

@@ -1,0 +1,225 @@
+#include "ledgers/exportacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <xlsxwriter.h>
+
+#include "database/conexion.h"
+#include "services/utilidades.h"
+
+namespace lib {
+
+namespace {
+
+// The voucher numbers are written as numbers: up to ten digits, exact in a
+// sheet's number cell (whole numbers up to 2^53 are).
+constexpr int kPrimeraColumna = 1;  // B
+constexpr int kFilaEncabezado = 1;  // row 2
+constexpr int kPrimeraFila = 2;     // row 3
+constexpr double kCentimosPorUnidad = 100.0;
+const QString kSinConsolidacion = QStringLiteral("0");
+const QString kSinFechaDoc = QStringLiteral(" ");
+const char* kFormatoFecha = "dd/mm/yyyy";
+
+enum Col {
+    CEmpresaCons, CEmpresa, CCuenta, CTercero, CNombre, CFecha, CFechaDoc, CTipo, CNumero, CTipoDoc, CDocumento,
+    CDocumento2, CDocumento3, CDebito, CCredito, CUsuario, CDescripcion, CColumnas
+};
+
+QDate fechaDe(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+class ErrorHoja : public std::runtime_error {
+public:
+    explicit ErrorHoja(const QString& t) : std::runtime_error(t.toStdString()), texto(t) {}
+    QString texto;
+};
+
+// One workbook being written; every failed write throws ErrorHoja.
+class Hoja {
+public:
+    explicit Hoja(const QString& ruta)
+    {
+        const QByteArray r = QFile::encodeName(ruta);
+        libro_ = workbook_new(r.constData());
+        if (!libro_)
+            throw ErrorHoja(QStringLiteral("No se pudo crear el archivo %1.").arg(ruta));
+        hoja_ = workbook_add_worksheet(libro_, nullptr);
+        negrita_ = workbook_add_format(libro_);
+        format_set_bold(negrita_);
+        fecha_ = workbook_add_format(libro_);
+        format_set_num_format(fecha_, kFormatoFecha);
+    }
+    ~Hoja()
+    {
+        if (libro_)
+            workbook_close(libro_);
+    }
+    Hoja(const Hoja&) = delete;
+    Hoja& operator=(const Hoja&) = delete;
+
+    void texto(int fila, int col, const QString& t, bool negrita = false)
+    {
+        const QByteArray u = t.toUtf8();
+        revisar(worksheet_write_string(hoja_, lxw_row_t(fila), lxw_col_t(col), u.constData(), negrita ? negrita_ : nullptr));
+    }
+    void numero(int fila, int col, double v) { revisar(worksheet_write_number(hoja_, lxw_row_t(fila), lxw_col_t(col), v, nullptr)); }
+    void fecha(int fila, int col, const QDate& d)
+    {
+        lxw_datetime f{d.year(), d.month(), d.day(), 0, 0, 0};
+        revisar(worksheet_write_datetime(hoja_, lxw_row_t(fila), lxw_col_t(col), &f, fecha_));
+    }
+    void cerrar()
+    {
+        lxw_workbook* l = libro_;
+        libro_ = nullptr;
+        revisar(workbook_close(l));
+    }
+
+private:
+    static void revisar(lxw_error e)
+    {
+        if (e != LXW_NO_ERROR)
+            throw ErrorHoja(QStringLiteral("No se pudo escribir el libro: %1").arg(QString::fromUtf8(lxw_strerror(e))));
+    }
+    lxw_workbook* libro_ = nullptr;
+    lxw_worksheet* hoja_ = nullptr;
+    lxw_format* negrita_ = nullptr;
+    lxw_format* fecha_ = nullptr;
+};
+
+// The voucher number as a number of its own size (up to ten digits, no
+// 32-bit limit); leading zeros drop.
+double numeroComprobante(const QString& t)
+{
+    bool ok = false;
+    const qulonglong n = t.trimmed().toULongLong(&ok);
+    if (!ok)
+        throw ErrorHoja(QStringLiteral("El número de comprobante \"%1\" no es un número.").arg(t));
+    return double(n);
+}
+
+double unidades(const QVariant& v)
+{
+    const Monto m = Monto::desdeCentimosVariant(v).value_or(Monto());
+    return double(m.centimos()) / kCentimosPorUnidad;
+}
+
+void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
+{
+    auto t = [&](int c) { return r.valor(i, c).isNull() ? QString() : r.valor(i, c).toString(); };
+    const int b = kPrimeraColumna;
+    if (const QString cons = t(CEmpresaCons); cons != kSinConsolidacion && !cons.isEmpty())
+        h.texto(fila, b + CEmpresaCons, cons);
+    for (int c : {CEmpresa, CCuenta, CTercero, CNombre})
+        h.texto(fila, b + c, t(c));
+    h.fecha(fila, b + CFecha, fechaDe(r.valor(i, CFecha)));
+    if (const QDate doc = fechaDe(r.valor(i, CFechaDoc)); doc.isValid())
+        h.fecha(fila, b + CFechaDoc, doc);
+    else
+        h.texto(fila, b + CFechaDoc, kSinFechaDoc);
+    h.texto(fila, b + CTipo, t(CTipo));
+    h.numero(fila, b + CNumero, numeroComprobante(t(CNumero)));
+    for (int c : {CTipoDoc, CDocumento, CDocumento2, CDocumento3})
+        h.texto(fila, b + c, t(c));
+    h.numero(fila, b + CDebito, unidades(r.valor(i, CDebito)));
+    h.numero(fila, b + CCredito, unidades(r.valor(i, CCredito)));
+    h.texto(fila, b + CUsuario, t(CUsuario));
+    h.texto(fila, b + CDescripcion, t(CDescripcion));
+}
+
+} // namespace
+
+Recordset ExportacionLibro::lineas(const ConsultaLibro& q)
+{
+    const Dialecto& d = c_.dialecto();
+    Condiciones k;
+    k.agregar(QStringLiteral("M.Matriz = ?"), {normalizarCodigo(q.matriz.trimmed())});
+    if (!q.consolidado)
+        k.agregar(QStringLiteral("M.Empresa = ?"), {normalizarCodigo(q.empresa.trimmed())});
+    const int dias = DiasDelMes(q.mesHasta, q.ano);
+    const QDate desde(q.ano, q.mesDesde, 1), hasta(q.ano, q.mesHasta, dias);
+    k.agregar(QStringLiteral("M.Fecha BETWEEN ? AND ?"), {desde, hasta});
+    agregarRangos(k, c_, q, QStringLiteral("M."));
+    const QString sql =
+        QStringLiteral("SELECT MAX(M.EmpresaConsolidacion) AS EmpresaConsolidacion, M.Empresa AS Empresa, "
+                       "M.Cuenta AS Cuenta, M.Tercero AS Tercero, MAX(T.Nombre) AS NombreTercero, M.Fecha AS Fecha, "
+                       "M.Fechadoc AS FechaDoc, M.TipoComprobante AS TipoComprobante, "
+                       "M.NumeroComprobante AS NumeroComprobante, M.TipoDocumento AS TipoDocumento, "
+                       "M.Documento AS Documento, MAX(M.Documento2) AS Documento2, MAX(M.Documento3) AS Documento3, "
+                       "CAST(SUM(M.ValorDebito) AS BIGINT) AS ValorDebito, CAST(SUM(M.ValorCredito) AS BIGINT) AS ValorCredito, "
+                       "MAX(M.Usuario) AS Usuario, MAX(M.Descripcion) AS Descripcion "
+                       "FROM MOVIMIENTO M INNER JOIN TERCERO T ON T.Codigo = M.Tercero WHERE ")
+        + k.texto()
+        + QStringLiteral(" GROUP BY M.Empresa, M.Cuenta, M.Tercero, M.TipoComprobante, M.NumeroComprobante, M.Fecha, "
+                         "M.Fechadoc, M.TipoDocumento, M.Documento ORDER BY ")
+        + QStringList{d.ordenBinario(QStringLiteral("M.Cuenta")), d.ordenBinario(QStringLiteral("M.Tercero")),
+                      QStringLiteral("M.Fecha"), d.ordenBinario(QStringLiteral("M.TipoComprobante")),
+                      d.ordenBinario(QStringLiteral("M.NumeroComprobante")), d.ordenBinario(QStringLiteral("M.Empresa")),
+                      QStringLiteral("M.Fechadoc"), d.ordenBinario(QStringLiteral("M.TipoDocumento")),
+                      d.ordenBinario(QStringLiteral("M.Documento"))}
+              .join(QStringLiteral(", "));
+    // A first month after the last: no date lies in the range.
+    if (desde > hasta)
+        return Recordset();
+    return c_.consultar(sql, k.valores);
+}
+
+const QStringList& ExportacionLibro::encabezados()
+{
+    static const QStringList e{"Empresa Consolidacion", "Empresa", "Cuenta", "Tercero", "Nombre", "Fecha", "Fecha Doc",
+                               "Comprobante", "Numero", "Tipo Documento", "Documento", "Documento2", "Documento3",
+                               "Debito", "Credito", "Usuario", "Descripcion"};
+    return e;
+}
+
+Resultado ExportacionLibro::escribir(const Recordset& filas, const QString& ruta)
+{
+    const QFileInfo destino(ruta);
+    // The workbook is written beside its final name and takes that name
+    // only once complete (a new file, with the permissions any new file
+    // of the user gets).
+    const QString temporal = destino.absoluteDir().filePath(
+        QStringLiteral(".%1-%2.tmp").arg(destino.completeBaseName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    try {
+        Hoja h(temporal);
+        const QStringList& e = encabezados();
+        for (int c = 0; c < e.size(); ++c)
+            h.texto(kFilaEncabezado, kPrimeraColumna + c, e[c], true);
+        for (int i = 0; i < filas.cantidad(); ++i)
+            escribirFila(h, kPrimeraFila + i, filas, i);
+        h.cerrar();
+    } catch (const ErrorHoja& x) {
+        QFile::remove(temporal);
+        return Resultado::rechazo(x.texto);
+    } catch (const std::exception& x) {
+        QFile::remove(temporal);
+        return Resultado::rechazo(QString::fromUtf8(x.what()));
+    }
+    if (!QFile::rename(temporal, destino.absoluteFilePath())) {
+        QFile::remove(temporal);
+        return Resultado::rechazo(QStringLiteral("No se pudo guardar el archivo %1.").arg(ruta));
+    }
+    return Resultado::exito();
+}
+
+QString ExportacionLibro::conExtension(const QString& ruta)
+{
+    if (ruta.trimmed().isEmpty())
+        return QString();
+    if (QFileInfo(ruta).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+        return ruta;
+    return ruta + QStringLiteral(".xlsx");
+}
+
+} // namespace lib

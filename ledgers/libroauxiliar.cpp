@@ -1,0 +1,821 @@
+#include "ledgers/libroauxiliar.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "database/conexion.h"
+#include "database/monto.h"
+#include "reportes/imprimir.h"
+#include "services/sesion.h"
+#include "services/utilidades.h"
+
+namespace lib {
+
+namespace {
+
+// The filler row of a pair.
+const QString kTipoRelleno = QStringLiteral("0");
+const QString kNumeroRelleno = QStringLiteral("0");
+const QString kCentroRelleno = QStringLiteral("*");
+constexpr int kLineaRelleno = 1;
+
+// Placeholder lines: voucher type or user '*', voucher number '0', line -1.
+const QString kCodigoNinguno = QStringLiteral("*");
+const QString kNumeroNinguno = QStringLiteral("0");
+constexpr int kLineaNinguna = -1;
+
+constexpr int kArgumentos = 21;
+
+using Forma = VarianteLibro::Forma;
+
+QString codigo(const QString& s) { return normalizarCodigo(s.trimmed()); }
+bool dado(const QString& s) { return !s.trimmed().isEmpty(); }
+
+QDate fechaDe(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+Monto montoDe(const QVariant& v) { return Monto::desdeCentimosVariant(v).value_or(Monto()); }
+
+QString textoDe(const QVariant& v) { return v.isNull() ? QString(QLatin1String("")) : v.toString(); }
+
+// A date and time as a number that sorts as they do (milliseconds from the
+// start of the Julian day count): cheaper to compare than local date-times.
+constexpr qint64 kMsPorDia = 86400000;
+qint64 instanteDe(const QDate& d, const QTime& t = QTime(0, 0))
+{
+    return d.toJulianDay() * kMsPorDia + (t.isValid() ? t.msecsSinceStartOfDay() : 0);
+}
+
+// ---------------------------------------------------------------- columns
+
+QStringList cabecera()
+{
+    return {QStringLiteral("NombreEmpresa"), QStringLiteral("CodigoEmpresa"), QStringLiteral("TelefonoEmpresa"),
+            QStringLiteral("Vacio"), QStringLiteral("DireccionEmpresa"), QStringLiteral("CodigoMatriz"),
+            QStringLiteral("NombreMatriz")};
+}
+
+QStringList columnasListado(Forma f)
+{
+    QStringList c = cabecera();
+    c << QStringLiteral("TipoComprobante") << QStringLiteral("NombreComprobante") << QStringLiteral("NumeroComprobante")
+      << QStringLiteral("Linea") << QStringLiteral("Descripcion");
+    if (f == Forma::Detallado)
+        c << QStringLiteral("Empresa") << QStringLiteral("EmpresaConsolidacion");
+    c << QStringLiteral("Cuenta") << QStringLiteral("NombreCuenta") << QStringLiteral("Fecha") << QStringLiteral("TipoDocumento")
+      << QStringLiteral("NombreDocumento") << QStringLiteral("NumeroDocumento");
+    if (f == Forma::Detallado)
+        c << QStringLiteral("NumeroDocumento2") << QStringLiteral("NumeroDocumento3");
+    c << QStringLiteral("Tercero") << QStringLiteral("NombreTercero") << QStringLiteral("CentroCosto") << QStringLiteral("Usuario")
+      << QStringLiteral("SaldoTercero") << QStringLiteral("Debito") << QStringLiteral("Credito")
+      << QStringLiteral("NombreIDEmpresa") << QStringLiteral("SaldoCuenta");
+    if (f == Forma::Auxiliar)
+        c << QStringLiteral("Mes") << QStringLiteral("Ano");
+    else
+        c << QStringLiteral("MesDesde") << QStringLiteral("AnoDesde");
+    c << QStringLiteral("SaldoGeneral") << QStringLiteral("DebitosCuenta") << QStringLiteral("CreditosCuenta")
+      << QStringLiteral("DebitosTercero") << QStringLiteral("CreditosTercero") << QStringLiteral("DebitosReporte")
+      << QStringLiteral("CreditosReporte");
+    if (f != Forma::Auxiliar)
+        c << QStringLiteral("MesHasta") << QStringLiteral("AnoHasta");
+    c << QStringLiteral("Consolidado") << QStringLiteral("Relleno");
+    return c;
+}
+
+QStringList columnasSaldos()
+{
+    QStringList c = cabecera();
+    c << QStringLiteral("cuenta") << QStringLiteral("nombre") << QStringLiteral("tercero") << QStringLiteral("NombreTercero")
+      << QStringLiteral("SaldoAnterior") << QStringLiteral("ValorDebito") << QStringLiteral("ValorCredito")
+      << QStringLiteral("UsuarioActivo") << QStringLiteral("TipoIdentificacion") << QStringLiteral("Mes")
+      << QStringLiteral("Ano") << QStringLiteral("RangoTerceros") << QStringLiteral("Consolidado")
+      << QStringLiteral("TotalCuenta");
+    return c;
+}
+
+TipoColumna tipoDe(const QString& n)
+{
+    static const QStringList montos{"SaldoTercero", "Debito", "Credito", "SaldoCuenta", "SaldoGeneral", "DebitosCuenta",
+                                    "CreditosCuenta", "DebitosTercero", "CreditosTercero", "DebitosReporte",
+                                    "CreditosReporte", "SaldoAnterior", "ValorDebito", "ValorCredito"};
+    static const QStringList enteros{"Linea", "Mes", "Ano", "MesDesde", "AnoDesde", "MesHasta", "AnoHasta",
+                                     "Consolidado", "Relleno", "RangoTerceros", "TotalCuenta"};
+    if (montos.contains(n))
+        return TipoColumna::Entero64;
+    if (enteros.contains(n))
+        return TipoColumna::Entero32;
+    if (n == QLatin1String("Fecha"))
+        return TipoColumna::Fecha;
+    return TipoColumna::Texto;
+}
+
+QVector<Columna> definicion(const QStringList& nombres)
+{
+    QVector<Columna> d;
+    d.reserve(nombres.size());
+    for (const QString& n : nombres)
+        d.push_back({n, tipoDe(n), 0});
+    return d;
+}
+
+// ---------------------------------------------------------------- the pairs
+
+// One line of the period as a pair lists it: its row of the lines' query
+// (kRelleno for the pair's filler), where it sorts and what it sums.
+constexpr int kRelleno = -1;
+struct LineaLibro {
+    int fila = kRelleno;
+    qint64 instante = 0;  // its date, or the run's moment for a filler (ms)
+    int linea = 0;
+    QDate fecha;
+    Monto debito, credito;
+};
+
+struct Totales {
+    Monto apertura, debitos, creditos;
+};
+
+struct ParLibro {
+    QString nombreCuenta, nombreTercero;
+    bool enPlan = false, enTerceros = false;
+    bool conApertura = false;   // lines in the opening span (its opening query row)
+    bool conLineas = false;     // lines in the period, of any type
+    bool conMovimiento = false; // balances: lines in the month but '999'
+    Totales t;
+    std::vector<LineaLibro> lineas;
+};
+
+using Clave = std::pair<QString, QString>;  // account, third party
+using Pares = std::map<Clave, ParLibro>;
+
+// The names of the rows of a catalogue among the given codes; a code
+// without its row is missing from the result. Read in batches of bound
+// codes, so the cost follows the codes the ledger meets, not the size of
+// the catalogue.
+constexpr int kCodigosPorLectura = 500;
+QHash<QString, QString> nombresDe(Conexion& c, const QString& tabla, const QSet<QString>& codigos)
+{
+    QHash<QString, QString> n;
+    const QStringList todos(codigos.begin(), codigos.end());
+    for (int i = 0; i < todos.size(); i += kCodigosPorLectura) {
+        const QStringList parte = todos.mid(i, kCodigosPorLectura);
+        QStringList marcas;
+        QVariantList valores;
+        for (const QString& k : parte) {
+            marcas << QStringLiteral("?");
+            valores << k;
+        }
+        const Recordset r = c.consultar(QStringLiteral("SELECT Codigo, Nombre FROM %1 WHERE Codigo IN (%2)")
+                                            .arg(tabla, marcas.join(QStringLiteral(", "))),
+                                        valores);
+        for (int f = 0; f < r.cantidad(); ++f)
+            n.insert(textoDe(r.valor(f, 0)), textoDe(r.valor(f, 1)));
+    }
+    return n;
+}
+
+// Every pair learns the names of its account and third party (and whether
+// they have their rows).
+void nombrarPares(Conexion& c, Pares& pares)
+{
+    QSet<QString> cuentas, terceros;
+    for (const auto& [k, p] : pares) {
+        cuentas.insert(k.first);
+        terceros.insert(k.second);
+    }
+    const QHash<QString, QString> nc = nombresDe(c, QStringLiteral("CUENTACONTABLE"), cuentas);
+    const QHash<QString, QString> nt = nombresDe(c, QStringLiteral("TERCERO"), terceros);
+    for (auto& [k, p] : pares) {
+        if (const auto i = nc.constFind(k.first); i != nc.constEnd()) {
+            p.enPlan = true;
+            p.nombreCuenta = *i;
+        }
+        if (const auto i = nt.constFind(k.second); i != nt.constEnd()) {
+            p.enTerceros = true;
+            p.nombreTercero = *i;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the queries
+
+class Consultas {
+public:
+    Consultas(Conexion& c, const VarianteLibro& v, const ConsultaLibro& q) : c_(c), v_(v), q_(q), p_(periodoDe(q)) {}
+
+    const PeriodoLibro& periodo() const { return p_; }
+
+    // The company scope, the placeholders and the ranges.
+    Condiciones base() const
+    {
+        Condiciones k;
+        k.agregar(QStringLiteral("M.Matriz = ?"), {codigo(q_.matriz)});
+        const bool grupo = q_.consolidado && !v_.empresaElegida;
+        if (!grupo)
+            k.agregar(QStringLiteral("M.Empresa = ?"), {codigo(q_.empresa)});
+        else if (v_.grupo == VarianteLibro::Grupo::SinAsterisco)
+            k.agregar(QStringLiteral("M.Empresa <> ?"), {kCodigoNinguno});
+        if (v_.sinMarcadores)
+            k.agregar(QStringLiteral("M.TipoComprobante <> ? AND M.NumeroComprobante <> ? AND M.Usuario <> ? AND M.Linea <> ?"),
+                      {kCodigoNinguno, kNumeroNinguno, kCodigoNinguno, kLineaNinguna});
+        if (v_.unaCuenta) {
+            k.agregar(QStringLiteral("M.Cuenta = ?"), {codigo(q_.cuentaDesde)});
+        } else {
+            agregarRangos(k, c_, q_, QStringLiteral("M."));
+        }
+        return k;
+    }
+
+    // The openings by pair: account, third party, balance.
+    Recordset aperturas() const
+    {
+        Condiciones k = base();
+        k.agregar(QStringLiteral("M.Fecha BETWEEN ? AND ?"), {p_.inicioEjercicio, p_.finApertura});
+        if (p_.primerMes)
+            k.agregar(QStringLiteral("M.TipoComprobante = ?"), {kComprobanteApertura});
+        const QString sql = QStringLiteral("SELECT M.Cuenta, M.Tercero, CAST(SUM(M.ValorDebito - M.ValorCredito) AS BIGINT) "
+                                           "FROM MOVIMIENTO M WHERE ")
+            + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero");
+        return c_.consultar(sql, k.valores);
+    }
+
+    // The period's lines, grouped as the ledger lists them. The company is
+    // read only when the run spans companies, the consolidation company and
+    // the second and third documents only for the detailed ledger.
+    enum ColLinea {
+        LEmpresa, LCuenta, LTercero, LTipo, LNumero, LFecha, LTipoDoc, LDocumento, LLinea, LDescripcion, LCentro,
+        LUsuario, LDebito, LCredito, LEmpresaCons, LDocumento2, LDocumento3, LColumnas
+    };
+    bool variasEmpresas() const { return q_.consolidado && !v_.empresaElegida; }
+    Recordset lineas() const
+    {
+        Condiciones k = base();
+        k.agregar(QStringLiteral("M.Fecha BETWEEN ? AND ?"), {p_.desde, p_.hasta});
+        const QString fecha = v_.fechaEnAgrupacion ? QStringLiteral("M.Fecha") : QStringLiteral("MAX(M.Fecha)");
+        const QString grupo = QStringLiteral("M.Empresa, M.Cuenta, M.Tercero, M.TipoComprobante, M.NumeroComprobante, ")
+            + (v_.fechaEnAgrupacion ? QStringLiteral("M.Fecha, ") : QString())
+            + QStringLiteral("M.TipoDocumento, M.Documento, M.Linea");
+        QString sql = QStringLiteral("SELECT M.Cuenta AS Cuenta, M.Tercero AS Tercero, M.TipoComprobante AS TipoComprobante, "
+                                     "M.NumeroComprobante AS NumeroComprobante, ")
+            + fecha
+            + QStringLiteral(" AS Fecha, M.TipoDocumento AS TipoDocumento, M.Documento AS Documento, M.Linea AS Linea, "
+                             "MAX(M.Descripcion) AS Descripcion, MAX(M.CentroCosto) AS CentroCosto, "
+                             "MAX(M.Usuario) AS Usuario, CAST(SUM(M.ValorDebito) AS BIGINT) AS Debito, "
+                             "CAST(SUM(M.ValorCredito) AS BIGINT) AS Credito");
+        if (variasEmpresas())
+            sql += QStringLiteral(", M.Empresa AS Empresa");
+        if (v_.forma == Forma::Detallado)
+            sql += QStringLiteral(", MAX(M.EmpresaConsolidacion) AS EmpresaConsolidacion, MAX(M.Documento2) AS Documento2, "
+                                  "MAX(M.Documento3) AS Documento3");
+        sql += QStringLiteral(" FROM MOVIMIENTO M WHERE ") + k.texto() + QStringLiteral(" GROUP BY ") + grupo;
+        return c_.consultar(sql, k.valores);
+    }
+
+    // The month of the balances by pair: debits and credits but '999',
+    // how many lines but '999'.
+    Recordset mesPorPar() const
+    {
+        Condiciones k = base();
+        k.agregar(QStringLiteral("M.Fecha BETWEEN ? AND ?"), {p_.desde, p_.hasta});
+        const QString sql =
+            QStringLiteral("SELECT M.Cuenta, M.Tercero, "
+                           "CAST(SUM(CASE WHEN M.TipoComprobante <> ? THEN M.ValorDebito ELSE 0 END) AS BIGINT) AS Debito, "
+                           "CAST(SUM(CASE WHEN M.TipoComprobante <> ? THEN M.ValorCredito ELSE 0 END) AS BIGINT) AS Credito, "
+                           "SUM(CASE WHEN M.TipoComprobante <> ? THEN 1 ELSE 0 END) AS Lineas FROM MOVIMIENTO M WHERE ")
+            + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero");
+        QVariantList valores{kComprobanteApertura, kComprobanteApertura, kComprobanteApertura};
+        valores << k.valores;
+        return c_.consultar(sql, valores);
+    }
+
+private:
+    Conexion& c_;
+    const VarianteLibro& v_;
+    const ConsultaLibro& q_;
+    PeriodoLibro p_;
+};
+
+// Reads the openings into the pairs.
+void leerAperturas(const Recordset& r, Pares& pares)
+{
+    for (int i = 0; i < r.cantidad(); ++i) {
+        ParLibro& p = pares[{textoDe(r.valor(i, 0)), textoDe(r.valor(i, 1))}];
+        p.conApertura = true;
+        p.t.apertura += montoDe(r.valor(i, 2));
+    }
+}
+
+// The opening grand total: every opening, or only those of accounts of the
+// chart.
+Monto aperturaGeneral(const Pares& pares, bool soloPlan)
+{
+    Monto total;
+    for (const auto& [k, p] : pares)
+        if (!soloPlan || p.enPlan)
+            total += p.t.apertura;
+    return total;
+}
+
+bool listable(const ParLibro& p) { return p.enPlan && p.enTerceros; }
+
+} // namespace
+
+// ---------------------------------------------------------------- variants
+
+VarianteLibro VarianteLibro::mensual() { return VarianteLibro(); }
+
+VarianteLibro VarianteLibro::saldosPorTerceros()
+{
+    VarianteLibro v;
+    v.forma = Forma::SaldosTerceros;
+    v.grupo = Grupo::Completo;
+    v.sinMarcadores = false;
+    return v;
+}
+
+VarianteLibro VarianteLibro::anual()
+{
+    VarianteLibro v;
+    v.forma = Forma::Anual;
+    v.grupo = Grupo::Completo;
+    v.sinMarcadores = false;
+    v.aperturaDelPlan = true;
+    v.fechaEnAgrupacion = true;
+    return v;
+}
+
+VarianteLibro VarianteLibro::detallado()
+{
+    VarianteLibro v = anual();
+    v.forma = Forma::Detallado;
+    return v;
+}
+
+VarianteLibro VarianteLibro::sucursal(Orden orden)
+{
+    VarianteLibro v;
+    v.sinMarcadores = false;
+    v.unaCuenta = true;
+    v.empresaElegida = true;
+    v.orden = orden;
+    return v;
+}
+
+EncabezadoLibro EncabezadoLibro::deSesion(const Sesion& s)
+{
+    EncabezadoLibro e;
+    e.nombreEmpresa = s.NombreEmpresaActual;
+    e.codigoEmpresa = s.CodigoEmpresaEncabezado;
+    e.telefono = s.TelefonoEmpresaActual;
+    e.direccion = s.DireccionEmpresaActual;
+    e.matriz = s.MatrizActual;
+    e.nombreMatriz = s.NombreMatrizActual;
+    e.etiquetaId = s.EtiquetaIDEmpresa;
+    e.usuario = s.NombreUsuarioActual;
+    return e;
+}
+
+// ---------------------------------------------------------------- run values
+
+bool ConsultaLibro::conRangoTerceros() const { return dado(terceroDesde) && dado(terceroHasta); }
+bool ConsultaLibro::conRangoCuentas() const { return dado(cuentaDesde) && dado(cuentaHasta); }
+
+QVariantList ConsultaLibro::argumentos() const
+{
+    const EncabezadoLibro& e = encabezado;
+    return {ano, mesDesde, mesHasta, anoDesde, anoHasta, empresa, matriz, consolidado ? 1 : 0, cuentaDesde, cuentaHasta,
+            terceroDesde, terceroHasta, inicioEjercicio, e.nombreEmpresa, e.codigoEmpresa, e.telefono, e.direccion,
+            e.matriz, e.nombreMatriz, e.etiquetaId, e.usuario};
+}
+
+ConsultaLibro ConsultaLibro::desdeArgumentos(const QVariantList& a)
+{
+    if (a.size() != kArgumentos)
+        throw std::invalid_argument("Los argumentos del libro auxiliar no son los esperados.");
+    ConsultaLibro q;
+    int i = 0;
+    q.ano = a[i++].toInt();
+    q.mesDesde = a[i++].toInt();
+    q.mesHasta = a[i++].toInt();
+    q.anoDesde = a[i++].toInt();
+    q.anoHasta = a[i++].toInt();
+    q.empresa = a[i++].toString();
+    q.matriz = a[i++].toString();
+    q.consolidado = a[i++].toInt() != 0;
+    q.cuentaDesde = a[i++].toString();
+    q.cuentaHasta = a[i++].toString();
+    q.terceroDesde = a[i++].toString();
+    q.terceroHasta = a[i++].toString();
+    q.inicioEjercicio = fechaDe(a[i++]);
+    EncabezadoLibro& e = q.encabezado;
+    e.nombreEmpresa = a[i++].toString();
+    e.codigoEmpresa = a[i++].toString();
+    e.telefono = a[i++].toString();
+    e.direccion = a[i++].toString();
+    e.matriz = a[i++].toString();
+    e.nombreMatriz = a[i++].toString();
+    e.etiquetaId = a[i++].toString();
+    e.usuario = a[i++].toString();
+    if (q.mesDesde < 1 || q.mesDesde > 12 || q.mesHasta < 1 || q.mesHasta > 12 || q.primerAno() < 1
+        || q.ultimoAno() < 1)
+        throw std::invalid_argument("El periodo del libro auxiliar no es válido.");
+    return q;
+}
+
+PeriodoLibro periodoDe(const ConsultaLibro& q)
+{
+    PeriodoLibro p;
+    p.desde = QDate(q.primerAno(), q.mesDesde, 1);
+    p.hasta = QDate(q.ultimoAno(), q.mesHasta, DiasDelMes(q.mesHasta, q.ultimoAno()));
+    p.inicioEjercicio = q.inicioEjercicio.isValid() ? q.inicioEjercicio : QDate(p.desde.year(), 1, 1);
+    p.primerMes = p.inicioEjercicio == p.desde;
+    p.finApertura = p.primerMes ? QDate(p.desde.year(), p.desde.month(), p.desde.daysInMonth()) : p.desde.addDays(-1);
+    return p;
+}
+
+QDate inicioEjercicio(Conexion& c, const QDate& primerDia)
+{
+    const QDate cierre = FechaCierreEjercicioAnterior(c, primerDia);
+    // No closing month: a closing in December, so the year starts in January
+    // (never a closing in 1899, whose opening would take all of history).
+    return cierre.isValid() ? cierre.addDays(1) : QDate(primerDia.year(), 1, 1);
+}
+
+int mesCierre(Conexion& c, const QDate& primerDia)
+{
+    const QDate cierre = FechaCierreEjercicioAnterior(c, primerDia);
+    return cierre.isValid() ? cierre.month() : 12;
+}
+
+Resultado verificarRangoMeses(int cierre, int desde, int hasta, int ano, RangoMeses* rango)
+{
+    const QString titulo = QStringLiteral("Error");
+    const QString focoDesde = QStringLiteral("cmbDesde"), focoHasta = QStringLiteral("cmbHasta");
+    RangoMeses r{ano, ano};
+    if (cierre < 1 || cierre >= 12) {
+        if (desde > hasta)
+            return Resultado::rechazo(QStringLiteral("Mes desde debe ser menor o igual a mes hasta!"), focoDesde, titulo);
+    } else if (desde <= hasta) {
+        if (hasta > cierre && desde <= cierre)
+            return Resultado::rechazo(QStringLiteral("Mes hasta debe ser menor o igual al mes de cierre del periodo!"),
+                                      focoHasta, titulo);
+    } else if (desde > cierre && cierre >= hasta) {
+        r.anoDesde = ano - 1;
+    } else if (desde <= cierre) {
+        return Resultado::rechazo(QStringLiteral("Mes desde debe ser mayor a mes de cierre del periodo!"), focoDesde, titulo);
+    } else {
+        return Resultado::rechazo(QStringLiteral("Mes hasta debe ser menor o igual al mes de cierre del periodo!"),
+                                  focoHasta, titulo);
+    }
+    if (rango)
+        *rango = r;
+    return Resultado::exito();
+}
+
+void Condiciones::agregar(const QString& sql, const QVariantList& v)
+{
+    partes << sql;
+    valores << v;
+}
+
+void agregarRangos(Condiciones& c, const Conexion& con, const ConsultaLibro& q, const QString& alias)
+{
+    const Dialecto& d = con.dialecto();
+    if (q.conRangoTerceros())
+        c.agregar(d.ordenBinario(alias + QStringLiteral("Tercero")) + QStringLiteral(" BETWEEN ? AND ?"),
+                  {codigo(q.terceroDesde), codigo(q.terceroHasta)});
+    if (q.conRangoCuentas())
+        c.agregar(d.ordenBinario(alias + QStringLiteral("Cuenta")) + QStringLiteral(" BETWEEN ? AND ?"),
+                  {codigo(q.cuentaDesde), codigo(q.cuentaHasta)});
+}
+
+// ---------------------------------------------------------------- engine
+
+const QStringList& LibroAuxiliar::columnas(VarianteLibro::Forma f)
+{
+    static const QStringList auxiliar = columnasListado(Forma::Auxiliar);
+    static const QStringList anual = columnasListado(Forma::Anual);
+    static const QStringList detallado = columnasListado(Forma::Detallado);
+    static const QStringList saldos = columnasSaldos();
+    switch (f) {
+    case Forma::Auxiliar:
+        return auxiliar;
+    case Forma::Anual:
+        return anual;
+    case Forma::Detallado:
+        return detallado;
+    case Forma::SaldosTerceros:
+        break;
+    }
+    return saldos;
+}
+
+Recordset LibroAuxiliar::filas(const VarianteLibro& v, const ConsultaLibro& q)
+{
+    return v.forma == Forma::SaldosTerceros ? saldos(v, q) : listado(v, q);
+}
+
+namespace {
+
+// The first seven columns: the company header (the chosen company's name
+// and code for the branch ledger).
+QVector<QVariant> encabezado(const EncabezadoLibro& e, const QString& nombre, const QString& codigo)
+{
+    return {nombre, codigo, QStringLiteral(" ") + e.telefono, QString(QLatin1String("")), e.direccion, e.matriz,
+            e.nombreMatriz};
+}
+
+// The lines of the period: the rows of the lines' query, read by column,
+// and the fixed values of a pair's filler.
+class LineasPeriodo {
+public:
+    using C = Consultas;
+    LineasPeriodo(Recordset r, const QString& empresa) : r_(std::move(r)), empresa_(empresa)
+    {
+        static const char* nombres[C::LColumnas] = {"Empresa", "Cuenta", "Tercero", "TipoComprobante", "NumeroComprobante",
+                                                   "Fecha", "TipoDocumento", "Documento", "Linea", "Descripcion",
+                                                   "CentroCosto", "Usuario", "Debito", "Credito", "EmpresaConsolidacion",
+                                                   "Documento2", "Documento3"};
+        for (int c = 0; c < C::LColumnas; ++c)
+            col_[c] = r_.indiceColumna(QLatin1String(nombres[c]));
+    }
+    int cantidad() const { return r_.cantidad(); }
+
+    // A text of a line; the filler's own values for kRelleno.
+    QString texto(int fila, C::ColLinea c) const
+    {
+        if (fila == kRelleno)
+            return c == C::LTipo ? kTipoRelleno : c == C::LNumero ? kNumeroRelleno : c == C::LCentro ? kCentroRelleno : vacio();
+        if (col_[c] < 0)
+            return c == C::LEmpresa ? empresa_ : vacio();
+        return textoDe(r_.valor(fila, col_[c]));
+    }
+    QVariant valor(int fila, C::ColLinea c) const { return r_.valor(fila, col_[c]); }
+
+    // Date, voucher type and number, line, company, document type and
+    // document; by document: description and document first.
+    bool antes(const LineaLibro& a, const LineaLibro& b, VarianteLibro::Orden orden) const
+    {
+        if (orden == VarianteLibro::Orden::Documento) {
+            if (const int c = texto(a.fila, C::LDescripcion).compare(texto(b.fila, C::LDescripcion), Qt::CaseInsensitive))
+                return c < 0;
+            if (const int c = texto(a.fila, C::LDocumento).compare(texto(b.fila, C::LDocumento)))
+                return c < 0;
+        }
+        if (a.instante != b.instante)
+            return a.instante < b.instante;
+        for (C::ColLinea c : {C::LTipo, C::LNumero}) {
+            if (const int d = texto(a.fila, c).compare(texto(b.fila, c)))
+                return d < 0;
+        }
+        if (a.linea != b.linea)
+            return a.linea < b.linea;
+        for (C::ColLinea c : {C::LEmpresa, C::LTipoDoc, C::LDocumento}) {
+            if (const int d = texto(a.fila, c).compare(texto(b.fila, c)))
+                return d < 0;
+        }
+        return false;
+    }
+
+private:
+    static const QString& vacio()
+    {
+        static const QString v(QLatin1String(""));
+        return v;
+    }
+    Recordset r_;
+    QString empresa_;
+    int col_[C::LColumnas];
+};
+
+LineaLibro relleno(const QDateTime& momento)
+{
+    LineaLibro r;
+    r.linea = kLineaRelleno;
+    r.fecha = momento.date();
+    r.instante = instanteDe(momento.date(), momento.time());
+    return r;
+}
+
+} // namespace
+
+Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
+{
+    const Consultas consultas(c_, v, q);
+    const QDateTime momento = q.momento.isValid() ? q.momento : QDateTime::currentDateTime();
+
+    Pares pares;
+    leerAperturas(consultas.aperturas(), pares);
+    const LineasPeriodo l(consultas.lineas(), codigo(q.empresa));
+    using C = Consultas;
+    // A line counts only with its voucher and document types catalogued.
+    QSet<QString> tipos, documentos;
+    for (int i = 0; i < l.cantidad(); ++i) {
+        tipos.insert(l.texto(i, C::LTipo));
+        documentos.insert(l.texto(i, C::LTipoDoc));
+    }
+    const QHash<QString, QString> nombresTipo = nombresDe(c_, QStringLiteral("COMPROBANTE"), tipos);
+    const QHash<QString, QString> nombresDocumento = nombresDe(c_, QStringLiteral("DOCUMENTO"), documentos);
+
+    Totales reporte;
+    for (int i = 0; i < l.cantidad(); ++i) {
+        ParLibro& p = pares[{l.texto(i, C::LCuenta), l.texto(i, C::LTercero)}];
+        p.conLineas = true;
+        const QString tipo = l.texto(i, C::LTipo);
+        // The opening voucher is never a line of the period.
+        if (tipo == kComprobanteApertura || !nombresTipo.contains(tipo) || !nombresDocumento.contains(l.texto(i, C::LTipoDoc)))
+            continue;
+        LineaLibro x;
+        x.fila = i;
+        x.fecha = fechaDe(l.valor(i, C::LFecha));
+        x.instante = instanteDe(x.fecha);
+        x.linea = l.valor(i, C::LLinea).toInt();
+        x.debito = montoDe(l.valor(i, C::LDebito));
+        x.credito = montoDe(l.valor(i, C::LCredito));
+        p.t.debitos += x.debito;
+        p.t.creditos += x.credito;
+        reporte.debitos += x.debito;
+        reporte.creditos += x.credito;
+        p.lineas.push_back(x);
+    }
+    nombrarPares(c_, pares);
+    reporte.apertura = aperturaGeneral(pares, v.aperturaDelPlan);
+
+    std::map<QString, Totales> cuentas;
+    for (const auto& [clave, p] : pares) {
+        Totales& t = cuentas[clave.first];
+        t.apertura += p.t.apertura;
+        t.debitos += p.t.debitos;
+        t.creditos += p.t.creditos;
+    }
+
+    QString nombreEmpresa = q.encabezado.nombreEmpresa, codigoEmpresa = q.encabezado.codigoEmpresa;
+    if (v.empresaElegida) {
+        codigoEmpresa = codigo(q.empresa);
+        nombreEmpresa = textoDe(c_.valor(QStringLiteral("SELECT Nombre FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+                                         {codigoEmpresa, codigo(q.matriz)}));
+    }
+    const QVector<QVariant> cabeza = encabezado(q.encabezado, nombreEmpresa, codigoEmpresa);
+    const bool detallado = v.forma == Forma::Detallado;
+    const int consolidado = q.consolidado && !v.empresaElegida ? 1 : 0;
+    const QStringList& nombresColumnas = columnas(v.forma);
+
+    QVector<QVector<QVariant>> filas;
+    filas.reserve(l.cantidad() + int(pares.size()));
+    const QVariant cero = Monto().aVariant();
+    for (auto& [clave, p] : pares) {
+        if (!listable(p))
+            continue;
+        p.lineas.push_back(relleno(momento));
+        std::stable_sort(p.lineas.begin(), p.lineas.end(),
+                         [&](const LineaLibro& a, const LineaLibro& b) { return l.antes(a, b, v.orden); });
+        const Totales& tc = cuentas[clave.first];
+        const QVariant saldoPar = p.t.apertura.aVariant(), saldoCuenta = tc.apertura.aVariant();
+        const QVariant nombreCuenta = p.nombreCuenta, nombreTercero = p.nombreTercero;
+        const QVariant cuenta = clave.first, tercero = clave.second;
+        const QVector<QVariant> totales{q.encabezado.etiquetaId, saldoCuenta, q.mesDesde, q.primerAno(),
+                                        reporte.apertura.aVariant(), tc.debitos.aVariant(), tc.creditos.aVariant(),
+                                        p.t.debitos.aVariant(), p.t.creditos.aVariant(), reporte.debitos.aVariant(),
+                                        reporte.creditos.aVariant()};
+        for (const LineaLibro& x : p.lineas) {
+            const int i = x.fila;
+            const bool esRelleno = i == kRelleno;
+            auto t = [&](C::ColLinea c) { return QVariant(l.texto(i, c)); };
+            QVector<QVariant> f;
+            f.reserve(nombresColumnas.size());
+            f << cabeza << t(C::LTipo) << (esRelleno ? QString() : nombresTipo.value(l.texto(i, C::LTipo)))
+              << t(C::LNumero) << x.linea << t(C::LDescripcion);
+            if (detallado)
+                f << (esRelleno ? QString() : l.texto(i, C::LEmpresa)) << t(C::LEmpresaCons);
+            f << cuenta << nombreCuenta << x.fecha << t(C::LTipoDoc)
+              << (esRelleno ? QString() : nombresDocumento.value(l.texto(i, C::LTipoDoc))) << t(C::LDocumento);
+            if (detallado)
+                f << t(C::LDocumento2) << t(C::LDocumento3);
+            f << tercero << nombreTercero << t(C::LCentro) << t(C::LUsuario) << saldoPar
+              << (esRelleno ? cero : x.debito.aVariant()) << (esRelleno ? cero : x.credito.aVariant()) << totales;
+            if (v.forma != Forma::Auxiliar)
+                f << q.mesHasta << q.ultimoAno();
+            f << consolidado << (esRelleno ? 1 : 0);
+            filas.push_back(std::move(f));
+        }
+    }
+    Recordset r;
+    r.cargar(definicion(nombresColumnas), std::move(filas));
+    return r;
+}
+
+Recordset LibroAuxiliar::saldos(const VarianteLibro& v, const ConsultaLibro& q)
+{
+    const Consultas consultas(c_, v, q);
+    const bool primerMes = consultas.periodo().primerMes;
+
+    Pares pares;
+    leerAperturas(consultas.aperturas(), pares);
+    const Recordset m = consultas.mesPorPar();
+    for (int i = 0; i < m.cantidad(); ++i) {
+        ParLibro& p = pares[{textoDe(m.valor(i, 0)), textoDe(m.valor(i, 1))}];
+        p.conLineas = true;
+        p.t.debitos += montoDe(m.valor(i, 2));
+        p.t.creditos += montoDe(m.valor(i, 3));
+        p.conMovimiento = m.valor(i, 4).toLongLong() > 0;
+    }
+    nombrarPares(c_, pares);
+
+    // A pair has an opening row when it has lines in the opening span or in
+    // the month, and a month row when it has lines in the month but '999'
+    // or in the opening's span of dates (every type: in the first month
+    // that span is the month itself). It prints with both; so does its
+    // account, with the sums of all its pairs.
+    auto conAnterior = [](const ParLibro& p) { return p.conApertura || p.conLineas; };
+    auto conActual = [primerMes](const ParLibro& p) {
+        return p.conMovimiento || (primerMes ? p.conLineas : p.conApertura);
+    };
+
+    const QVector<QVariant> cabeza = encabezado(q.encabezado, q.encabezado.nombreEmpresa, q.encabezado.codigoEmpresa);
+    QVector<QVariant> pie{q.encabezado.usuario, q.encabezado.etiquetaId, q.mesDesde, q.primerAno(),
+                          q.conRangoTerceros() ? 1 : 0, q.consolidado ? 1 : 0};
+    auto fila = [&](const QString& cuenta, const QString& nombre, const QString& tercero, const QString& nombreTercero,
+                    const Totales& t, bool total) {
+        QVector<QVariant> f;
+        f.reserve(columnas(v.forma).size());
+        f << cabeza << cuenta << nombre << tercero << nombreTercero << t.apertura.aVariant() << t.debitos.aVariant()
+          << t.creditos.aVariant() << pie << (total ? 1 : 0);
+        return f;
+    };
+
+    QVector<QVector<QVariant>> filas;
+    for (auto it = pares.begin(); it != pares.end();) {
+        const QString cuenta = it->first.first;
+        auto fin = it;
+        Totales t;
+        bool anterior = false, actual = false;
+        QString nombreCuenta;
+        bool enPlan = false;
+        for (; fin != pares.end() && fin->first.first == cuenta; ++fin) {
+            const ParLibro& p = fin->second;
+            t.apertura += p.t.apertura;
+            t.debitos += p.t.debitos;
+            t.creditos += p.t.creditos;
+            anterior = anterior || conAnterior(p);
+            actual = actual || conActual(p);
+            if (p.enPlan) {
+                enPlan = true;
+                nombreCuenta = p.nombreCuenta;
+            }
+        }
+        if (enPlan && anterior && actual) {
+            filas.push_back(fila(cuenta, nombreCuenta, QString(QLatin1String("")), QString(QLatin1String("")), t, true));
+            for (; it != fin; ++it)
+                if (conAnterior(it->second) && conActual(it->second))
+                    filas.push_back(fila(cuenta, nombreCuenta, it->first.second,
+                                         it->second.enTerceros ? it->second.nombreTercero : QString(QLatin1String("")),
+                                         it->second.t, false));
+        }
+        it = fin;
+    }
+    Recordset r;
+    r.cargar(definicion(columnas(v.forma)), std::move(filas));
+    return r;
+}
+
+// ---------------------------------------------------------------- routines
+
+void registrarRutinasLibros()
+{
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    auto registrar = [](const QString& nombre, const VarianteLibro& v) {
+        RutinasReporte::registrar(nombre, [v](Conexion& c, const QVariantList& a) {
+            return LibroAuxiliar(c).filas(v, ConsultaLibro::desdeArgumentos(a));
+        });
+    };
+    registrar(RutinaLibroAuxiliarMensual, VarianteLibro::mensual());
+    registrar(RutinaSaldosPorTerceros, VarianteLibro::saldosPorTerceros());
+    registrar(RutinaLibroAuxiliarAnual, VarianteLibro::anual());
+    registrar(RutinaLibroAuxiliarDetallado, VarianteLibro::detallado());
+    RutinasReporte::registrar(RutinaLibroAuxiliarIva, [](Conexion& c, const QVariantList& a) {
+        if (a.isEmpty())
+            throw std::invalid_argument("Los argumentos del libro auxiliar no son los esperados.");
+        const auto orden = a.first().toString() == QLatin1String("Fecha") ? VarianteLibro::Orden::Fecha
+                                                                         : VarianteLibro::Orden::Documento;
+        return LibroAuxiliar(c).filas(VarianteLibro::sucursal(orden), ConsultaLibro::desdeArgumentos(a.mid(1)));
+    });
+}
+
+namespace {
+const int g_rutinas = (registrarRutinasLibros(), 0);
+} // namespace
+
+} // namespace lib

@@ -1,0 +1,17 @@
+#include "ledgers/reportes.h"
+
+#include "ledgers/libroauxiliar.h"
+#include "reportes/imprimir.h"
+#include "services/sesion.h"
+
+namespace lib {
+
+void imprimirLibro(const QString& rutina, const QVariantList& argumentos, const QString& archivo, const QString& titulo,
+                   int orientacion)
+{
+    registrarRutinasLibros();
+    ImprimirReporte(OrigenReporte::rutina(rutina, argumentos), sesion().RutaReporteActual + QLatin1Char('/') + archivo,
+                    titulo, ReporteVistaPrevia, orientacion, QString(), true, 1, QString());
+}
+
+} // namespace lib
