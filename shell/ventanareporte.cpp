@@ -137,6 +137,13 @@ void alPulsarEnter(QWidget* control, std::function<void()> accion)
     control->installEventFilter(new AlEnter(control, std::move(accion)));
 }
 
+void llenarMeses(QComboBox* combo)
+{
+    combo->clear();
+    for (const QString& m : NombresMeses())
+        combo->addItem(m.toUpper());
+}
+
 void copiarDesdeHasta(QLineEdit* desde, QLineEdit* hasta)
 {
     QObject::connect(desde, &QLineEdit::textChanged, hasta, [hasta](const QString& t) { hasta->setText(t); });
@@ -206,8 +213,7 @@ QComboBox* VentanaReporte::crearListaMeses(const QString& nombre, QGroupBox* mar
 {
     auto* c = new QComboBox(marco);
     c->setObjectName(nombre);
-    for (const QString& m : NombresMeses())
-        c->addItem(m.toUpper());
+    llenarMeses(c);
     enterComoTab(c);
     agregarFila(marco, etiqueta, c, columna);
     meses_ << c;

@@ -76,6 +76,8 @@ void alPulsarEnter(QWidget* control, std::function<void()> accion);  // Enter ru
 void copiarDesdeHasta(QLineEdit* desde, QLineEdit* hasta);  // every change of "from" is copied into "to"
 // Moves the focus from `control` to the next control of the tab order.
 void enfocarSiguiente(QWidget* control);
+// The twelve month names in capitals, January first (position = month - 1).
+void llenarMeses(QComboBox* combo);
 
 // The refusal of an empty year: "¡Debe seleccionar un año!", focus on the
 // year box. A year before 1900 (no year of the books) is refused alike.

@@ -12,12 +12,9 @@
 #include "services/utilidades.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
-#include "statements/buscarcuentarango.h"
-#include "statements/reglasventana.h"
+#include "shell/ventanareporte.h"
 
 namespace lib {
-
-using namespace estados; // the statement windows' key rules and range lookup
 
 namespace {
 // Modes the menu gives the balance-sheet window.
@@ -55,7 +52,8 @@ frmRepEstado::frmRepEstado(Tipo t, const QString& nombre, const QString& titulo,
     txtAno = new QLineEdit(this);
     txtAno->setObjectName(QStringLiteral("txtAno"));
     txtAno->setMaximumWidth(t == Tipo::PerdidasYGanancias ? 110 : 70);
-    soloDigitos(txtAno, t == Tipo::PerdidasYGanancias ? kLargoAnoPyG : kLargoAno);
+    soloDigitos(txtAno);
+    txtAno->setMaxLength(t == Tipo::PerdidasYGanancias ? kLargoAnoPyG : kLargoAno);
     seleccionarAlEntrar(txtAno);
     enterComoTab(txtAno);
     cmbMes = new QComboBox(this);
@@ -123,11 +121,12 @@ frmRepEstado::frmRepEstado(Tipo t, const QString& nombre, const QString& titulo,
         txtHastaCta = new QLineEdit(fraCuentas);
         txtHastaCta->setObjectName(QStringLiteral("txtHastaCta"));
         for (QLineEdit* c : {txtDesdeCta, txtHastaCta}) {
-            soloDigitos(c, kLargoMaximoCodigo);
+            soloDigitos(c);
+            c->setMaxLength(kLargoMaximoCodigo);
             seleccionarAlEntrar(c);
             alPulsarEnter(c, [c] { BuscarCuentaRango(c); });
         }
-        copiarDesdeEnHasta(txtDesdeCta, txtHastaCta);
+        copiarDesdeHasta(txtDesdeCta, txtHastaCta);
         g->addWidget(new QLabel(QStringLiteral("Desde"), fraCuentas), 0, 0);
         g->addWidget(txtDesdeCta, 0, 1);
         g->addWidget(new QLabel(QStringLiteral("Hasta"), fraCuentas), 1, 0);

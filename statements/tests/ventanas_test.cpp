@@ -7,12 +7,11 @@
 #include "shell/abrirforma.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
-#include "statements/buscarcuentarango.h"
+#include "shell/ventanareporte.h"
 #include "statements/frmrepestados.h"
 #include "statements/tests/datos_prueba.h"
 
 using namespace lib;
-using namespace lib::estados;
 using prueba::kMatriz;
 using prueba::kSucursal;
 
@@ -217,8 +216,7 @@ private slots:
         QVERIFY(!BuscarCuentaRango(hasta));
         QCOMPARE(hasta->text(), QStringLiteral("9"));
         QVERIFY(Mensajes::registrados().isEmpty());
-        const ConsultaBusqueda q = consultaCuentaRango(QStringLiteral("  11 "));
-        QCOMPARE(q.valores, (QVariantList{QStringLiteral("11%"), QStringLiteral("SinMsj")}));
+        QCOMPARE(valoresBuscarRango(QStringLiteral("  11 ")), (QVariantList{QStringLiteral("11%"), QStringLiteral("SinMsj")}));
     }
 
     void casillas_de_cierre()
