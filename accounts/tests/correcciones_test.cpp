@@ -10,6 +10,7 @@
 #include "accounts/tests/datos_prueba.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"
+#include "testkit/ventanas.h"
 
 using namespace lib;
 using prueba::contar;
@@ -20,33 +21,14 @@ const QString kViejo = QStringLiteral("J-11111111");
 const QString kNuevo = QStringLiteral("J-22222222");
 const QString kOtro = QStringLiteral("J-33333333");
 
-template <class T>
-T* control(QWidget* v, const char* nombre)
-{
-    T* w = v->findChild<T*>(QLatin1String(nombre));
-    if (!w)
-        qFatal("no control %s", nombre);
-    return w;
-}
-
-void captura(QWidget* w, const char* nombre)
-{
-    const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-    if (carpeta.isEmpty())
-        return;
-    QDir().mkpath(carpeta);
-    QTest::qWait(50);
-    w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
-}
 
 } // namespace
 
 // The repair tools of third-party codes: the move of every line, the code
 // change, their audit rows and their right, and the two windows.
-class PruebaCorreccionTerceros : public QObject {
+class PruebaCorreccionTerceros : public QObject, prueba::AbreVentanas {
     Q_OBJECT
     Conexion& c = Conexion::principal();
-    VentanaRegistro* activa_ = nullptr;
 
     void usuario(const QString& codigo, const QString& grupo)
     {
@@ -81,20 +63,9 @@ class PruebaCorreccionTerceros : public QObject {
         return n;
     }
     qlonglong bitacora() { return contar(c, QStringLiteral("SELECT COUNT(*) FROM BITACORACORRECCIONTERCERO")); }
-    template <class F>
-    std::unique_ptr<F> abrir(const char* nodo)
-    {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
-        activa_ = v.get();
-        return v;
-    }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
 
 private slots:
-    void initTestCase() { Protocolo::principal().ventanaActiva = [this] { return activa_; }; }
+    void initTestCase() { seguirVentanaActiva(); }
     void init()
     {
         prueba::abrirBaseDeTerceros(c);
@@ -253,11 +224,11 @@ private slots:
         auto v = abrir<frmCorregirMovTercero>("mnu_corregirmovtercero");
         QPointer<frmCorregirMovTercero> vivo(v.get());
         QVERIFY(!v->tlbregistro()->visibleYHabilitado(QStringLiteral("Aprobar")));
-        control<QPushButton>(v.get(), "cmdTerceroAnterior")->click();
+        prueba::ctl<QPushButton>(v.get(), "cmdTerceroAnterior")->click();
         QVERIFY(!v->tlbregistro()->visibleYHabilitado(QStringLiteral("Aprobar")));
-        control<QPushButton>(v.get(), "cmdTerceroNuevo")->click();
+        prueba::ctl<QPushButton>(v.get(), "cmdTerceroNuevo")->click();
         QVERIFY(v->tlbregistro()->visibleYHabilitado(QStringLiteral("Aprobar")));
-        control<QCheckBox>(v.get(), "chkEliminarTercero")->setChecked(true);
+        prueba::ctl<QCheckBox>(v.get(), "chkEliminarTercero")->setChecked(true);
         captura(v.get(), "frmCorregirMovTercero");
         Mensajes::responderCon({BtnNo});
         pulsar("Aprobar");
@@ -277,10 +248,10 @@ private slots:
             return QStringList{kNuevo, QStringLiteral("PROVEEDOR NUEVO")};
         };
         auto w = abrir<frmCorregirTercero>("mnu_corregirtercero");
-        auto* nuevo = control<QLineEdit>(w.get(), "TxtNuevoCodigo");
-        QVERIFY(!control<QGroupBox>(w.get(), "Frame1")->isEnabled());
+        auto* nuevo = prueba::ctl<QLineEdit>(w.get(), "TxtNuevoCodigo");
+        QVERIFY(!prueba::ctl<QGroupBox>(w.get(), "Frame1")->isEnabled());
         pulsar("Buscar");
-        QCOMPARE(control<QLineEdit>(w.get(), "txtCodigo")->text(), kNuevo);
+        QCOMPARE(prueba::ctl<QLineEdit>(w.get(), "txtCodigo")->text(), kNuevo);
         QVERIFY(nuevo->isEnabled());
         QVERIFY(w->tlbregistro()->visibleYHabilitado(QStringLiteral("Guardar")));
         nuevo->setText(QStringLiteral("J-123"));

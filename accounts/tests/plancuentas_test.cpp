@@ -16,9 +16,11 @@
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
 #include "testkit/prueba.h"
+#include "testkit/ventanas.h"
 
 using namespace lib;
 using prueba::contar;
+using prueba::pulsar;
 
 // "Plan de Cuentas" driven as a user would, through the toolbar's
 // dispatcher, on a fresh database with CantDigCuenta 10: the chart built
@@ -42,7 +44,6 @@ class PruebaPlanDeCuentas : public QObject {
         v_ = v.get();
         return v;
     }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
     bool boton(const char* clave) { return v_->tlbregistro()->visibleYHabilitado(QLatin1String(clave)); }
     template <class W = QWidget>
     W* control(const char* nombre)
@@ -102,15 +103,7 @@ class PruebaPlanDeCuentas : public QObject {
             }
         return n;
     }
-    void captura(const char* nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        v_->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
-    }
+    void captura(const char* nombre) { prueba::captura(v_, QLatin1String(nombre)); }
 
 private slots:
     void initTestCase() { Protocolo::principal().ventanaActiva = [this] { return v_; }; }

@@ -14,6 +14,7 @@
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "testkit/prueba.h"
+#include "testkit/ventanas.h"
 
 using namespace lib;
 using prueba::contar;
@@ -84,34 +85,19 @@ void llenar(ControlesTercero& v, const QString& nombre)
 // The windows driven through the record protocol's dispatcher, and the
 // quick-add dialog through a stand-in caller. With LIBRANTA_CAPTURAS set
 // to a folder, each window is saved there as a picture.
-class PruebaVentanasTerceros : public QObject {
+class PruebaVentanasTerceros : public QObject, prueba::AbreVentanas {
     Q_OBJECT
-    VentanaRegistro* activa_ = nullptr;
 
     template <class F>
     std::unique_ptr<F> abrir(const char* nodo)
     {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
+        auto v = AbreVentanas::abrir<F>(nodo);
         Protocolo::RefrescarGenerico(*v); // as the opening from the menu does
-        activa_ = v.get();
         return v;
-    }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
-    void captura(QWidget* w, const char* nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
     }
 
 private slots:
-    void initTestCase() { Protocolo::principal().ventanaActiva = [this] { return activa_; }; }
+    void initTestCase() { seguirVentanaActiva(); }
     void init()
     {
         Conexion& c = Conexion::principal();

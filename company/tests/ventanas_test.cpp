@@ -9,25 +9,13 @@
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "testkit/prueba.h"
+#include "testkit/ventanas.h"
 
 using namespace lib;
 using prueba::contar;
+using prueba::ctl;
 
 namespace {
-// A window's controls are its own: tests reach them by object name.
-template <class W>
-W* ctl(QWidget* ventana, const QString& nombre)
-{
-    W* w = ventana->findChild<W*>(nombre);
-    if (!w)
-        qFatal("la ventana no tiene el control %s", qPrintable(nombre));
-    return w;
-}
-template <class W>
-W* ctl(QWidget* ventana, const char* nombre)
-{
-    return ctl<W>(ventana, QString::fromLatin1(nombre));
-}
 const char* const kCuentas[6] = {"CtaUtilidad", "CtaPerdida", "CtaUtilidadA", "CtaPerdidaA", "CtaIngDifCambio",
                                  "CtaGasDifCambio"};
 QLineEdit* codigoCuenta(QWidget* v, int i) { return ctl<QLineEdit>(v, QStringLiteral("Txt") + QLatin1String(kCuentas[i])); }
@@ -40,35 +28,14 @@ QLineEdit* nombreCuenta(QWidget* v, int i)
 // The windows driven through the record protocol's dispatcher, as the
 // toolbar drives them. With LIBRANTA_CAPTURAS set to a folder, each window
 // is saved there as a picture.
-class PruebaVentanas : public QObject {
+class PruebaVentanas : public QObject, prueba::AbreVentanas {
     Q_OBJECT
-    VentanaRegistro* activa_ = nullptr;
 
-    template <class F>
-    std::unique_ptr<F> abrir(const char* nodo)
-    {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
-        activa_ = v.get();
-        return v;
-    }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
-    void captura(QWidget* w, const char* nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
-    }
 
 private slots:
     void initTestCase()
     {
-        Protocolo::principal().ventanaActiva = [this] { return activa_; };
+        seguirVentanaActiva();
         InicializarTablaCifrado();
     }
     void init()

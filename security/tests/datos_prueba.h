@@ -15,6 +15,7 @@
 #include "services/sesion.h"
 #include "shell/acceso.h"
 #include "testkit/prueba.h"
+#include "testkit/ventanas.h"
 
 namespace prueba {
 
@@ -118,18 +119,6 @@ inline void fallarEn(lib::Conexion& c, const QString& tabla, const QString& even
                               "RAISE EXCEPTION 'falla de prueba'; END $$ LANGUAGE plpgsql"));
     c.ejecutar(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE PROCEDURE prueba_falla()")
                    .arg(nombre, evento, tabla, condicion.isEmpty() ? QString() : QStringLiteral("WHEN (") + condicion + QLatin1Char(')')));
-}
-
-// With LIBRANTA_CAPTURAS naming a folder, the widget is saved there as a
-// picture.
-inline void captura(QWidget* w, const QString& nombre)
-{
-    const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-    if (carpeta.isEmpty() || !w || motor() != lib::Motor::SQLite)
-        return;
-    QDir().mkpath(carpeta);
-    QTest::qWait(60);
-    w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
 }
 
 } // namespace prueba

@@ -21,21 +21,14 @@
 #include "shell/abrirforma.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
+#include "testkit/ventanas.h"
 
 using namespace lib;
 using prueba::contar;
 using prueba::filas;
+using prueba::ctl;
 
 namespace {
-
-template <class W>
-W* ctl(QWidget* v, const char* nombre)
-{
-    W* w = v->findChild<W*>(QLatin1String(nombre));
-    if (!w)
-        qFatal("no control %s", nombre);
-    return w;
-}
 
 QStringList mensajes()
 {
@@ -50,23 +43,10 @@ QStringList mensajes()
 // The windows of the security administration driven as their toolbars and
 // keys drive them. With LIBRANTA_CAPTURAS naming a folder each window is
 // saved there as a picture.
-class PruebaVentanasSeguridad : public QObject {
+class PruebaVentanasSeguridad : public QObject, prueba::AbreVentanas {
     Q_OBJECT
     Conexion& c = Conexion::principal();
-    VentanaRegistro* activa_ = nullptr;
 
-    template <class F>
-    std::unique_ptr<F> abrir(const char* nodo)
-    {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
-        if constexpr (std::is_base_of_v<VentanaRegistro, F>)
-            activa_ = v.get();
-        return v;
-    }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
     bool habilitado(VentanaRegistro* v, const char* clave) { return v->tlbregistro()->visibleYHabilitado(QLatin1String(clave)); }
     void entrar(const QString& usuario)
     {
@@ -75,7 +55,7 @@ class PruebaVentanasSeguridad : public QObject {
     }
 
 private slots:
-    void initTestCase() { Protocolo::principal().ventanaActiva = [this] { return activa_; }; }
+    void initTestCase() { seguirVentanaActiva(); }
     void init()
     {
         prueba::abrirBaseSeguridad(c);

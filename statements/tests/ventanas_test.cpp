@@ -10,6 +10,7 @@
 #include "shell/ventanareporte.h"
 #include "statements/frmrepestados.h"
 #include "statements/tests/datos_prueba.h"
+#include "testkit/ventanas.h"
 
 using namespace lib;
 using prueba::kMatriz;
@@ -19,22 +20,11 @@ using prueba::kSucursal;
 // closing boxes, the range lookup, the dispatch by mode and the print
 // through the report runner with its audit row. With LIBRANTA_CAPTURAS set
 // to a folder, each window is saved there as a picture.
-class PruebaVentanasEstados : public QObject {
+class PruebaVentanasEstados : public QObject, prueba::AbreVentanas {
     Q_OBJECT
-    VentanaRegistro* activa_ = nullptr;
 
     Conexion& c() { return Conexion::principal(); }
 
-    template <class F>
-    std::unique_ptr<F> abrir(const char* nodo)
-    {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
-        activa_ = v.get();
-        return v;
-    }
     template <class T>
     static T* control(QWidget* v, const char* nombre)
     {
@@ -49,18 +39,9 @@ class PruebaVentanasEstados : public QObject {
     {
         return c().valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE")).toLongLong();
     }
-    void captura(QWidget* w, const char* nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
-    }
 
 private slots:
-    void initTestCase() { Protocolo::principal().ventanaActiva = [this] { return activa_; }; }
+    void initTestCase() { seguirVentanaActiva(); }
     void init()
     {
         prueba::abrirBaseDeEstados(c());

@@ -32,27 +32,21 @@ T* control(QWidget* v, const char* nombre)
 
 // The cheque layouts, the banks' cheque books and the voiding window,
 // driven through the record protocol as the toolbar drives them.
-class PruebaVentanasCheques : public QObject {
+class PruebaVentanasCheques : public QObject, prueba::AbreVentanas {
     Q_OBJECT
     Conexion& c = Conexion::principal();
-    VentanaRegistro* activa_ = nullptr;
 
     template <class F>
     std::unique_ptr<F> abrir(const char* nodo)
     {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
+        auto v = AbreVentanas::abrir<F>(nodo);
         v->activar();
-        activa_ = v.get();
         return v;
     }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
     qlonglong formatos() { return contar(c, QStringLiteral("SELECT COUNT(*) FROM FORMATOCHEQUE")); }
 
 private slots:
-    void initTestCase() { Protocolo::principal().ventanaActiva = [this] { return activa_; }; }
+    void initTestCase() { seguirVentanaActiva(); }
     void init()
     {
         prueba::abrirBaseDeComprobantes(c);

@@ -12,6 +12,7 @@
 
 #include "database/monto.h"
 #include "vouchers/tests/datos_prueba.h"
+#include "testkit/ventanas.h"
 
 namespace prueba {
 
@@ -46,18 +47,6 @@ inline void insertar(lib::Conexion& c, const Linea& l)
                 l.empresaConsolidacion, l.tipoConsolidacion, l.numeroConsolidacion});
 }
 
-// With LIBRANTA_CAPTURAS set to a folder, the window is saved there as a
-// picture.
-inline void captura(QWidget* w, const char* nombre)
-{
-    const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-    if (carpeta.isEmpty())
-        return;
-    QDir().mkpath(carpeta);
-    w->adjustSize();
-    QTest::qWait(50);
-    w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
-}
 
 inline void sembrarDiario(lib::Conexion& c)
 {

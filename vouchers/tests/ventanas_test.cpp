@@ -8,6 +8,7 @@
 #include "vouchers/frmdocumento.h"
 #include "vouchers/marcostatus.h"
 #include "vouchers/tests/datos_prueba.h"
+#include "testkit/ventanas.h"
 
 using namespace lib;
 using prueba::contar;
@@ -15,36 +16,15 @@ using prueba::contar;
 // The three windows driven through the record protocol's dispatcher, as
 // the toolbar drives them. With LIBRANTA_CAPTURAS set to a folder, each
 // window is saved there as a picture.
-class PruebaVentanasComprobantes : public QObject {
+class PruebaVentanasComprobantes : public QObject, prueba::AbreVentanas {
     Q_OBJECT
-    VentanaRegistro* activa_ = nullptr;
 
-    template <class F>
-    std::unique_ptr<F> abrir(const char* nodo)
-    {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
-        activa_ = v.get();
-        return v;
-    }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
-    void captura(QWidget* w, const char* nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
-    }
     Conexion& c() { return Conexion::principal(); }
 
 private slots:
     void initTestCase()
     {
-        Protocolo::principal().ventanaActiva = [this] { return activa_; };
+        seguirVentanaActiva();
         InicializarTablaCifrado();
     }
     void init()
