@@ -90,7 +90,8 @@ double guardarUna(Conexion& c, const ContextoRegistro& x, int n, bool conRetenci
     t.start();
     const Resultado r = g.guardar();
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (!r.ok() || m.lineas().size() < n + 1) {
+    const int filas = n + (conRetenciones ? 5 : 1); // the split's three rows, ISLR and IVA
+    if (!r.ok() || m.lineas().size() != filas) {
         std::fprintf(stderr, "save failed: %s\n", qPrintable(r.mensaje()));
         std::exit(1);
     }

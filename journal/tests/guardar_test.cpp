@@ -435,6 +435,51 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Serial = 'PC-1'")), 2);
     }
 
+    // A changed purchase updates its asset (its type stays the account,
+    // not the dialog's caption), or inserts it again when it is gone.
+    void activo_cambiado()
+    {
+        auto m = modelo();
+        QString marca = QStringLiteral("MARCA");
+        dialogos.enActivo = [&marca](ModeloActivoFijo& a) {
+            if (a.TxtCodigoSerial.isEmpty()) {
+                a.fijarSerial(QStringLiteral("NB-7"));
+                a.BuscarActivo();
+            }
+            a.CodigoCategoria = QStringLiteral("01");
+            a.TxtMarca = marca;
+            a.TxtModelo = QStringLiteral("M1");
+            a.TxtMesDep = QStringLiteral("24");
+            a.opcion = ModeloActivoFijo::OptCompra;
+        };
+        Tecleo t;
+        t.tipo = QStringLiteral("011");
+        t.cuenta = QStringLiteral("1201001");
+        t.debito = QStringLiteral("800.00");
+        QVERIFY(teclearLinea(*m, t).ok());
+        marca = QStringLiteral("OTRA");
+        modificar(*m, 1);
+        QVERIFY(dialogos.vecesActivo >= 2);
+        const Resultado r = m->Guardar();
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        const Recordset a = c.consultar(QStringLiteral("SELECT Marca, TipoActivo, FechaAdq FROM ACTIVOFIJO WHERE Serial = 'NB-7'"));
+        QCOMPARE(a.cantidad(), 1);
+        QCOMPARE(a.valor(0, 0).toString(), QStringLiteral("OTRA"));
+        QCOMPARE(a.valor(0, 1).toString(), QStringLiteral("1201001"));
+
+        c.ejecutar(QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Serial = 'NB-7'"));
+        modificar(*m, 1);
+        QVERIFY(m->Guardar().ok());
+        const Recordset b = c.consultar(QStringLiteral("SELECT Marca, TipoActivo, FechaAdq, Status FROM ACTIVOFIJO "
+                                                       "WHERE Serial = 'NB-7'"));
+        QCOMPARE(b.cantidad(), 1);
+        QCOMPARE(b.valor(0, 1).toString(), QStringLiteral("1201001"));
+        QCOMPARE(b.valor(0, 2).toDate(), QDate(2026, 3, 5));
+        QCOMPARE(b.valor(0, 3).toInt(), 1);
+        // The none-marker row stays as it was.
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ACTIVOFIJO WHERE Serial = '*' AND Marca IS NULL")), 4);
+    }
+
     // The mirror row's target in each case, its values, and the editor
     // opened on the target and the group after the commit.
     void espejo_data()
