@@ -568,9 +568,35 @@ Resultado GuardarLinea::guardar()
     if (accion != AccNuevo && accion != AccModificar)
         return Resultado::exito();
     const bool nueva = accion == AccNuevo;
-    const ContextoRegistro& x = m_.contexto();
-    Conexion& c = m_.conexion();
+    Estado e = leerLinea(nueva);
+    try {
+        if (Resultado r = antesDeEscribir(e, nueva); !r)
+            return r;
+        Transaccion t(m_.conexion());
+        Escritura w(m_, e);
+        if (nueva) {
+            w.lineaNueva();
+            m_.GrupoLineaActual = e.grupo;
+        } else if (!w.lineaCambiada()) {
+            t.revertir();
+            recargar();
+            return Resultado::rechazo(diario::MsgCentrosCambiaron, QString(), diario::TituloInformacion);
+        }
+        t.confirmar();
+    } catch (const std::exception& ex) {
+        return falla(ex);
+    }
+    if (nueva)
+        fijarPlantilla();
+    if (e.espejo && d_.abrirConsolidacion)
+        d_.abrirConsolidacion(e.destino, e.grupo);
+    recargar();
+    return Resultado::exito();
+}
 
+GuardarLinea::Estado GuardarLinea::leerLinea(bool nueva) const
+{
+    const ContextoRegistro& x = m_.contexto();
     Estado e;
     e.empresa = codigo(x.EmpresaActual);
     e.matriz = codigo(x.MatrizActual);
@@ -617,84 +643,77 @@ Resultado GuardarLinea::guardar()
     }
     e.reparto = m_.CentroCostoCuenta != 0;
 
-    try {
-        // Refusals before anything is written.
-        if (e.reparto) {
-            const Recordset d = c.consultar(QStringLiteral("SELECT CodigoCentroCosto, Porcentaje FROM CUENTACENTROCOSTO "
-                                                           "WHERE CodigoCuenta = ? ORDER BY CodigoCentroCosto"),
-                                            {e.cuenta});
-            for (int i = 0; i < d.cantidad(); ++i)
-                e.centros.append({d.valor(i, 0).toString(), Decimal::desdeVariant(d.valor(i, 1)).value_or(Decimal())});
-            const bool conFilas =
-                !nueva
-                && c.valor(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE GrupoLinea = ? AND CentroCosto <> '*'")
-                               + Estado::area(),
-                           QVariantList{m_.GrupoLineaModificada} + e.valoresArea())
-                           .toInt()
-                       > 0;
-            if (e.centros.isEmpty() && !conFilas)
-                return Resultado::rechazo(diario::MsgSinDistribucion, nombreControl(Campo::Cuenta),
-                                          diario::TituloInformacion);
-        }
-        // The foreign-currency values of the line.
-        m_.DebitoUSLinea = m_.CreditoUSLinea = Monto();
-        if (m_.AjustDifCambioCuenta != 0 && d_.monedaExtranjera) {
-            d_.monedaExtranjera(m_.ValorUSLinea, m_.TRMLinea);
-            (e.montos.credito.esCero() ? m_.DebitoUSLinea : m_.CreditoUSLinea) = m_.ValorUSLinea;
-        }
-        e.trm = m_.TRMLinea;
-        e.valorUS = m_.ValorUSLinea;
-        // The company that receives the mirror row and the counterpart
-        // editor: a branch's head company, the company whose receivable
-        // account the line is on, or the branch the user chooses.
-        e.espejo = m_.ConsolidacionCuenta == 1 && m_.GrupoConVariasEmpresas();
-        if (e.espejo) {
-            QString destino;
-            if (x.esSucursal()) {
-                destino = x.MatrizActual;
-            } else if (!m_.EmpresaDeCuenta(destino)) {
-                const std::optional<QString> elegida =
-                    d_.elegirSucursal ? d_.elegirSucursal(x.MatrizActual, m_.texto(Campo::Cuenta)) : std::nullopt;
-                if (!elegida || elegida->trimmed().isEmpty())
-                    return Resultado::sinEfecto();
-                destino = *elegida;
-            }
-            e.destino = codigo(destino);
-        }
+    return e;
+}
 
-        Transaccion t(c);
-        Escritura w(m_, e);
-        if (nueva) {
-            w.lineaNueva();
-            m_.GrupoLineaActual = e.grupo;
-        } else if (!w.lineaCambiada()) {
-            t.revertir();
-            m_.CargarRegistro();
-            m_.MostrarTotales();
-            m_.Cancelar();
-            return Resultado::rechazo(diario::MsgCentrosCambiaron, QString(), diario::TituloInformacion);
+// The refusals before anything is written, then the dialogs: the
+// foreign-currency values and the company that receives the mirror row.
+// A refusal, or no branch chosen, ends the save with nothing written.
+Resultado GuardarLinea::antesDeEscribir(Estado& e, bool nueva)
+{
+    const ContextoRegistro& x = m_.contexto();
+    Conexion& c = m_.conexion();
+    if (e.reparto) {
+        const Recordset d = c.consultar(QStringLiteral("SELECT CodigoCentroCosto, Porcentaje FROM CUENTACENTROCOSTO "
+                                                       "WHERE CodigoCuenta = ? ORDER BY CodigoCentroCosto"),
+                                        {e.cuenta});
+        for (int i = 0; i < d.cantidad(); ++i)
+            e.centros.append({d.valor(i, 0).toString(), Decimal::desdeVariant(d.valor(i, 1)).value_or(Decimal())});
+        const bool conFilas =
+            !nueva
+            && c.valor(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE GrupoLinea = ? AND CentroCosto <> '*'")
+                           + Estado::area(),
+                       QVariantList{m_.GrupoLineaModificada} + e.valoresArea())
+                       .toInt()
+                   > 0;
+        if (e.centros.isEmpty() && !conFilas)
+            return Resultado::rechazo(diario::MsgSinDistribucion, nombreControl(Campo::Cuenta),
+                                      diario::TituloInformacion);
+    }
+    // The foreign-currency values of the line.
+    m_.DebitoUSLinea = m_.CreditoUSLinea = Monto();
+    if (m_.AjustDifCambioCuenta != 0 && d_.monedaExtranjera) {
+        d_.monedaExtranjera(m_.ValorUSLinea, m_.TRMLinea);
+        (e.montos.credito.esCero() ? m_.DebitoUSLinea : m_.CreditoUSLinea) = m_.ValorUSLinea;
+    }
+    e.trm = m_.TRMLinea;
+    e.valorUS = m_.ValorUSLinea;
+    // The company that receives the mirror row and the counterpart
+    // editor: a branch's head company, the company whose receivable
+    // account the line is on, or the branch the user chooses.
+    e.espejo = m_.ConsolidacionCuenta == 1 && m_.GrupoConVariasEmpresas();
+    if (e.espejo) {
+        QString destino;
+        if (x.esSucursal()) {
+            destino = x.MatrizActual;
+        } else if (!m_.EmpresaDeCuenta(destino)) {
+            const std::optional<QString> elegida =
+                d_.elegirSucursal ? d_.elegirSucursal(x.MatrizActual, m_.texto(Campo::Cuenta)) : std::nullopt;
+            if (!elegida || elegida->trimmed().isEmpty())
+                return Resultado::sinEfecto();
+            destino = *elegida;
         }
-        t.confirmar();
-    } catch (const std::exception& ex) {
-        return falla(ex);
+        e.destino = codigo(destino);
     }
+    return Resultado::exito();
+}
 
-    if (nueva) {
-        // The template of the next new line.
-        m_.UltimaDescripcion = m_.texto(Campo::Descripcion);
-        m_.UltimoTercero = m_.texto(Campo::Tercero);
-        m_.UltimoNombreTercero = m_.texto(Campo::NombreTercero);
-        m_.UltimoTipoDocumento = m_.texto(Campo::TipoDocumento);
-        m_.UltimoNumeroDocumento = m_.texto(Campo::NumeroDocumento);
-        m_.UltimoDocumento2 = m_.texto(Campo::Documento2);
-        m_.UltimoDocumento3 = m_.texto(Campo::Documento3);
-    }
-    if (e.espejo && d_.abrirConsolidacion)
-        d_.abrirConsolidacion(e.destino, e.grupo);
+void GuardarLinea::fijarPlantilla()
+{
+    m_.UltimaDescripcion = m_.texto(Campo::Descripcion);
+    m_.UltimoTercero = m_.texto(Campo::Tercero);
+    m_.UltimoNombreTercero = m_.texto(Campo::NombreTercero);
+    m_.UltimoTipoDocumento = m_.texto(Campo::TipoDocumento);
+    m_.UltimoNumeroDocumento = m_.texto(Campo::NumeroDocumento);
+    m_.UltimoDocumento2 = m_.texto(Campo::Documento2);
+    m_.UltimoDocumento3 = m_.texto(Campo::Documento3);
+}
+
+void GuardarLinea::recargar()
+{
     m_.CargarRegistro();
     m_.MostrarTotales();
     m_.Cancelar();
-    return Resultado::exito();
 }
 
 // ---------------------------------------------------------------- the deletion
@@ -761,9 +780,7 @@ Resultado GuardarLinea::eliminar()
     } catch (const std::exception& ex) {
         return falla(ex);
     }
-    m_.CargarRegistro();
-    m_.MostrarTotales();
-    m_.Cancelar();
+    recargar();
     return Resultado::exito();
 }
 

@@ -75,6 +75,13 @@ public:
     struct Estado;
 
 private:
+    Estado leerLinea(bool nueva) const;
+    Resultado antesDeEscribir(Estado& e, bool nueva);
+    // The template of the next new line: the line just saved.
+    void fijarPlantilla();
+    // The pending voucher, its totals and the editor browsing again.
+    void recargar();
+
     ModeloRegistro& m_;
     DialogosLinea d_;
 };

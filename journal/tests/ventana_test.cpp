@@ -20,6 +20,8 @@
 #include "shell/barra.h"
 #include "shell/etiquetas.h"
 #include "shell/principal.h"
+#include "shell/registroventanas.h"
+#include "shell/ventana.h"
 
 using namespace lib;
 using prueba::contar;
@@ -216,6 +218,64 @@ private slots:
         QCOMPARE(control<QLineEdit>(v, "txtCuenta")->text(), QStringLiteral("1102001"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 1);
         QVERIFY(Protocolo::principal().Tecla_Abajo(*v, Qt::Key_Escape, Qt::ShiftModifier));
+    }
+
+    // Saving and deleting through the window's own keys: Enter in the
+    // credit saves an intercompany line of a branch, the counterpart
+    // editor registered by name opens on the head company and the group;
+    // Alt+E asks, then removes the line and its mirror row.
+    void guardar_y_eliminar()
+    {
+        struct Sustituto : Ventana {
+            static QStringList& vistos()
+            {
+                static QStringList v;
+                return v;
+            }
+            void Cargar() override
+            {
+                vistos() << property("EmpresaDestino").toString() + QLatin1Char('/')
+                                + property("LineaRegistro").toString();
+                descargar();
+            }
+        };
+        Sustituto::vistos().clear();
+        RegistroVentanas::instancia().registrar(QStringLiteral("frmConsolidacion"), TipoVentana::Modal,
+                                                [] { return new Sustituto; });
+        c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, Consolidacion, Status) VALUES "
+                                  "('020', 'CONSOLIDACION', 1, 1)"));
+        prueba::sesionDe(prueba::contexto(QStringLiteral("S-1"), QStringLiteral("J-1")));
+        prueba::linea(c, 1, QStringLiteral("1101001"), 25000, 0, {{QStringLiteral("Empresa"), QStringLiteral("S-1")}});
+        frmRegistro* v = abrir();
+        QVERIFY(v);
+        QVERIFY(Protocolo::principal().Tecla_Abajo(*v, Qt::Key_N, Qt::AltModifier));
+        auto* cuenta = control<QLineEdit>(v, "txtCuenta");
+        QTest::keyClicks(cuenta, QStringLiteral("1105002"));
+        enter(cuenta);
+        QCOMPARE(control<QLineEdit>(v, "txtNombreCuenta")->text(), QStringLiteral("CXC 1105002"));
+        auto* credito = control<QLineEdit>(v, "txtCredito");
+        QCOMPARE(credito->text(), QStringLiteral("250.00")); // what balances the voucher
+        enter(credito);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Linea = 2 AND ValorCredito = 25000")), 1);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Empresa = 'J-1' AND "
+                                          "ValorDebito = 25000 AND LineaPertenece = 2")),
+                 1);
+        QCOMPARE(Sustituto::vistos(), QStringList{"J-1/2"});
+        QCOMPARE(v->modelo()->AccionRegistro, int(AccNinguna));
+        QCOMPARE(v->grilla()->maxFilas(), 3);
+        QVERIFY(control<QLabel>(v, "Label12")->text().isEmpty());
+
+        v->grilla()->setCeldaActiva(1, 2);
+        QCOMPARE(control<QLineEdit>(v, "txtLinea")->text(), QStringLiteral("2"));
+        Mensajes::limpiarRegistro();
+        Mensajes::responderCon({BtnSi});
+        QVERIFY(Protocolo::principal().Tecla_Abajo(*v, Qt::Key_E, Qt::AltModifier));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Desea Eliminar la linea ? "));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 1);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION")), 0);
+        QCOMPARE(v->grilla()->maxFilas(), 2);
+        QCOMPARE(v->accionRegistro(), int(AccNinguna));
+        RegistroVentanas::instancia().quitar(QStringLiteral("frmConsolidacion"));
     }
 
     // A failing operation is told once and not started again.
