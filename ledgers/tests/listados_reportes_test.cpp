@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -13,6 +14,8 @@ using prueba::Linea;
 // Each layout of the books and listings renders its record source to PDF
 // and reads back its headers, rows and totals; the reprint renders the
 // journal's voucher layouts with its own and generated vouchers apart.
+// With LIBRANTA_CAPTURAS set to a folder, the first page of each is saved
+// there as a picture.
 class PruebaReportesListados : public QObject {
     Q_OBJECT
     Conexion& c() { return Conexion::principal(); }
@@ -30,6 +33,12 @@ class PruebaReportesListados : public QObject {
             qWarning("%s: %s", qPrintable(layout), e.what());
             return QString();
         }
+        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
+        if (!carpeta.isEmpty())
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                               pdf, carpeta + QLatin1Char('/') + QFileInfo(RutaReporteEfectiva(layout, orientacion)).baseName()});
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
@@ -49,7 +58,7 @@ private slots:
         l({.tipo = "999", .numero = "1", .cuenta = "2101", .fecha = {2025, 1, 1}, .tercero = "T2", .monto = -80,
            .documento = "B-9"});
         l({.tipo = "010", .numero = "0000000009", .cuenta = "1101", .fecha = {2025, 3, 5}, .monto = 1250,
-           .descripcion = "COMPRA DE MERCANCIA"});
+           .descripcion = "COMPRA"});
         l({.tipo = "010", .numero = "0000000009", .linea = 2, .cuenta = "2101", .fecha = {2025, 3, 5}, .monto = -1250,
            .documento = "A-2"});
         l({.tipo = "010", .numero = "0000000010", .cuenta = "1102", .fecha = {2025, 3, 7}, .monto = 300});
@@ -57,7 +66,7 @@ private slots:
            .documento = "A-3"});
         // The copy the consolidation made of voucher 10 in the branch.
         l({.empresa = "S-1", .numero = "0000000004", .cuenta = "1101", .fecha = {2025, 3, 7}, .monto = 300,
-           .descripcion = "COPIA EN VALENCIA", .empresaConsolidacion = "J-1", .tipoConsolidacion = "010",
+           .descripcion = "COPIA", .empresaConsolidacion = "J-1", .tipoConsolidacion = "010",
            .numeroConsolidacion = "0000000010"});
         l({.empresa = "S-1", .numero = "0000000004", .linea = 2, .cuenta = "2101", .fecha = {2025, 3, 7}, .monto = -300,
            .empresaConsolidacion = "J-1", .tipoConsolidacion = "010", .numeroConsolidacion = "0000000010"});
@@ -181,9 +190,9 @@ private slots:
             QCOMPARE(paginas.size(), 2);
             QVERIFY(paginas[0].contains(QLatin1String("COMERCIAL LIBRANTA")));
             QVERIFY(paginas[0].contains(QLatin1String("PROVEEDORES")));
-            QVERIFY(!paginas[0].contains(QLatin1String("COPIA EN VALENCIA")));
+            QVERIFY(!paginas[0].contains(QLatin1String("COPIA")));
             QVERIFY(paginas[1].contains(QLatin1String("LIBRANTA VALENCIA")));
-            QVERIFY(paginas[1].contains(QLatin1String("COPIA EN VALENCIA")));
+            QVERIFY(paginas[1].contains(QLatin1String("COPIA")));
             QVERIFY(paginas[1].contains(QLatin1String("S-1")));
             QVERIFY(tiene(paginas[0], "300,00"));
         }
