@@ -6,7 +6,7 @@
 -- the catalogues; they add no table.
 
 INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre) VALUES
-    (2, 910, 'mnu_reportes', 'mnu_librodiario', 'Libro Diario', 0, 'frmRepLibroDiario', 20, 'N'),
+    (2, 910, 'mnu_reportes', 'mnu_replibrodiario', 'Libro Diario', 0, 'frmRepLibroDiario', 20, 'N'),
     (2, 911, 'mnu_reportes', 'mnu_controlpago', 'Control de Pago', 0, 'frmRepControlPago', 21, 'N'),
     (2, 912, 'mnu_reportes', 'mnu_impcomprobantes', 'Reimprimir Comprobantes', 0, 'frmRepImpComp', 22, 'N'),
     (2, 913, 'mnu_reportes', 'mnu_verificarcomp', 'Verificar Comprobantes', 0, 'frmRepVerificacionComp', 23, 'N'),
@@ -14,8 +14,8 @@ INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Ord
     (2, 915, 'mnu_reportes', 'mnu_foliadolibro', 'Foliado de Libro', 0, 'frmFoliadoDeLibro', 25, 'N');
 
 INSERT INTO OPCIONESMENU (CodNodo, Opcion) VALUES
-    ('mnu_librodiario', 5),
-    ('mnu_librodiario', 10),
+    ('mnu_replibrodiario', 5),
+    ('mnu_replibrodiario', 10),
     ('mnu_controlpago', 5),
     ('mnu_controlpago', 10),
     ('mnu_impcomprobantes', 5),
@@ -28,13 +28,13 @@ INSERT INTO OPCIONESMENU (CodNodo, Opcion) VALUES
     ('mnu_foliadolibro', 10);
 
 INSERT INTO GrupoSEG (CodGrupo, CodNodo, Ver) VALUES
-    ('SISTEMAS', 'mnu_librodiario', 'S'),
+    ('SISTEMAS', 'mnu_replibrodiario', 'S'),
     ('SISTEMAS', 'mnu_controlpago', 'S'),
     ('SISTEMAS', 'mnu_impcomprobantes', 'S'),
     ('SISTEMAS', 'mnu_verificarcomp', 'S'),
     ('SISTEMAS', 'mnu_reptercero', 'S'),
     ('SISTEMAS', 'mnu_foliadolibro', 'S'),
-    ('SUPERGRUPO', 'mnu_librodiario', 'S'),
+    ('SUPERGRUPO', 'mnu_replibrodiario', 'S'),
     ('SUPERGRUPO', 'mnu_controlpago', 'S'),
     ('SUPERGRUPO', 'mnu_impcomprobantes', 'S'),
     ('SUPERGRUPO', 'mnu_verificarcomp', 'S'),
@@ -42,8 +42,8 @@ INSERT INTO GrupoSEG (CodGrupo, CodNodo, Ver) VALUES
     ('SUPERGRUPO', 'mnu_foliadolibro', 'S');
 
 INSERT INTO OPCIONESGRUPO (CodGrupo, CodNodo, Opcion) VALUES
-    ('SISTEMAS', 'mnu_librodiario', 5),
-    ('SISTEMAS', 'mnu_librodiario', 10),
+    ('SISTEMAS', 'mnu_replibrodiario', 5),
+    ('SISTEMAS', 'mnu_replibrodiario', 10),
     ('SISTEMAS', 'mnu_controlpago', 5),
     ('SISTEMAS', 'mnu_controlpago', 10),
     ('SISTEMAS', 'mnu_impcomprobantes', 5),
@@ -54,8 +54,8 @@ INSERT INTO OPCIONESGRUPO (CodGrupo, CodNodo, Opcion) VALUES
     ('SISTEMAS', 'mnu_reptercero', 10),
     ('SISTEMAS', 'mnu_foliadolibro', 8),
     ('SISTEMAS', 'mnu_foliadolibro', 10),
-    ('SUPERGRUPO', 'mnu_librodiario', 5),
-    ('SUPERGRUPO', 'mnu_librodiario', 10),
+    ('SUPERGRUPO', 'mnu_replibrodiario', 5),
+    ('SUPERGRUPO', 'mnu_replibrodiario', 10),
     ('SUPERGRUPO', 'mnu_controlpago', 5),
     ('SUPERGRUPO', 'mnu_controlpago', 10),
     ('SUPERGRUPO', 'mnu_impcomprobantes', 5),

@@ -24,7 +24,7 @@ struct Nodo {
     const char* titulo;
     const char* forma;
 };
-const Nodo kNodos[] = {{"mnu_librodiario", "Libro Diario", "frmRepLibroDiario"},
+const Nodo kNodos[] = {{"mnu_replibrodiario", "Libro Diario", "frmRepLibroDiario"},
                        {"mnu_controlpago", "Control de Pago", "frmRepControlPago"},
                        {"mnu_impcomprobantes", "Reimprimir Comprobantes", "frmRepImpComp"},
                        {"mnu_verificarcomp", "Verificar Comprobantes", "frmRepVerificacionComp"},
@@ -138,7 +138,7 @@ private slots:
                                               : QStringList{"Imprimir", "Salir"};
             QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ADMIN"), QLatin1String(n.codigo)), esperadas);
         }
-        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM GrupoSEG WHERE CodNodo IN ('mnu_librodiario', "
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM GrupoSEG WHERE CodNodo IN ('mnu_replibrodiario', "
                                             "'mnu_controlpago', 'mnu_impcomprobantes', 'mnu_verificarcomp', "
                                             "'mnu_reptercero', 'mnu_foliadolibro')")),
                  12);
@@ -160,7 +160,7 @@ private slots:
     // What the windows show at load, for a head company and for a branch.
     void carga()
     {
-        auto d = abrir<frmRepLibroDiario>("mnu_librodiario");
+        auto d = abrir<frmRepLibroDiario>("mnu_replibrodiario");
         QCOMPARE(d->windowTitle(), QStringLiteral("Libro Diario"));
         QCOMPARE(d->cmbMes->currentText(), QStringLiteral("MARZO"));
         QCOMPARE(d->txtAno->text(), QStringLiteral("2025"));
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(p->chkConsolidado->isChecked() && p->chkConsolidado->isEnabled());
         QCOMPARE(p->txtAno->maxLength(), 12);
         prueba::sesionEn(QStringLiteral("S-1"), QStringLiteral("J-1"), QStringLiteral("LIBRANTA VALENCIA"));
-        auto ds = abrir<frmRepLibroDiario>("mnu_librodiario");
+        auto ds = abrir<frmRepLibroDiario>("mnu_replibrodiario");
         QVERIFY(!ds->chkConsolidado->isChecked() && !ds->chkConsolidado->isEnabled());
         QVERIFY(!ds->consulta().consolidado);
         auto ps = abrir<frmRepControlPago>("mnu_controlpago");
@@ -235,7 +235,7 @@ private slots:
         QTest::addColumn<int>("icono");
         QTest::addColumn<QString>("titulo");
         const int excl = int(Icono::Exclamacion), crit = int(Icono::Critico);
-        QTest::newRow("diario sin año") << "frmRepLibroDiario" << "mnu_librodiario" << "txtAno=" << "¡Debe seleccionar un año!"
+        QTest::newRow("diario sin año") << "frmRepLibroDiario" << "mnu_replibrodiario" << "txtAno=" << "¡Debe seleccionar un año!"
                                         << excl << "Información";
         QTest::newRow("control sin año") << "frmRepControlPago" << "mnu_controlpago" << "txtAno="
                                          << "¡Debe seleccionar un año valido...!" << excl << "Información";
@@ -294,7 +294,7 @@ private slots:
         QTest::addColumn<QString>("reporte");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<int>("filas");
-        QTest::newRow("diario detallado") << "frmRepLibroDiario" << "mnu_librodiario" << "" << "crpLibroDiarioDet.rpt"
+        QTest::newRow("diario detallado") << "frmRepLibroDiario" << "mnu_replibrodiario" << "" << "crpLibroDiarioDet.rpt"
                                           << "Libro Diario" << 4;
         QTest::newRow("control de pago") << "frmRepControlPago" << "mnu_controlpago" << "" << "crpControldePagos.rpt"
                                          << "Control de Pago" << 1;
