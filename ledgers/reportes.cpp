@@ -14,4 +14,10 @@ void imprimirLibro(const QString& rutina, const QVariantList& argumentos, const 
                     titulo, ReporteVistaPrevia, orientacion, QString(), true, 1, QString());
 }
 
+void imprimirListado(const SentenciaReporte& s, const QString& archivo, const QString& titulo, int orientacion)
+{
+    ImprimirReporte(OrigenReporte::consulta(s.sql, s.parametros), sesion().RutaReporteActual + QLatin1Char('/') + archivo,
+                    titulo, ReporteVistaPrevia, orientacion, QString(), true, 1, QString());
+}
+
 } // namespace lib

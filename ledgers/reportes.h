@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "reportes/encabezado.h"
+
 namespace lib {
 
 inline const QString ReporteAuxiliar = QStringLiteral("crpAuxiliar.rpt");
@@ -25,5 +27,9 @@ constexpr int kHorizontal = 2;
 // runner's message when no row comes back. Failures are thrown.
 void imprimirLibro(const QString& rutina, const QVariantList& argumentos, const QString& archivo, const QString& titulo,
                    int orientacion = kVertical);
+// Previews a book or listing: its statement with the bound values (the
+// runner writes the audit row), the layout from the report folder, letter
+// paper, the runner's message when no row comes back. Failures are thrown.
+void imprimirListado(const SentenciaReporte& s, const QString& archivo, const QString& titulo, int orientacion = kVertical);
 
 } // namespace lib

@@ -5,6 +5,7 @@
 // instead of shown, and a session in the head company.
 
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
 
 #include "database/conexion.h"
@@ -68,6 +69,9 @@ struct Linea {
     QString documento2 = QStringLiteral(""), documento3 = QStringLiteral("");
     QDate fechaDoc;
     QString matriz = QStringLiteral("J-1");
+    QString tipoConsolidacion = QStringLiteral("0"), numeroConsolidacion = QStringLiteral("0");
+    QDateTime fechaCreacion;   // null: none
+    QString centroCosto = QStringLiteral("*");
 };
 
 inline void linea(lib::Conexion& c, const Linea& l)
@@ -76,12 +80,15 @@ inline void linea(lib::Conexion& c, const Linea& l)
     const lib::Monto cero;
     c.ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, Linea, "
                               "Cuenta, Fecha, TipoDocumento, Documento, Documento2, Documento3, Tercero, CentroCosto, "
-                              "ValorDebito, ValorCredito, Descripcion, EmpresaConsolidacion, Fechadoc) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '*', ?, ?, ?, ?, ?)"),
+                              "ValorDebito, ValorCredito, Descripcion, EmpresaConsolidacion, Fechadoc, "
+                              "TipoComprobanteConsolidacion, NumeroComprobanteConsolidacion, FechaCreacion) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {l.empresa, l.matriz, l.tipo, l.numero, l.usuario, l.linea, l.cuenta, l.fecha, l.tipoDocumento, l.documento,
-                l.documento2, l.documento3, l.tercero, QVariant::fromValue(l.monto >= 0 ? m : cero),
+                l.documento2, l.documento3, l.tercero, l.centroCosto, QVariant::fromValue(l.monto >= 0 ? m : cero),
                 QVariant::fromValue(l.monto < 0 ? m : cero), l.descripcion, l.empresaConsolidacion,
-                l.fechaDoc.isValid() ? QVariant(l.fechaDoc) : QVariant(QMetaType(QMetaType::QDate))});
+                l.fechaDoc.isValid() ? QVariant(l.fechaDoc) : QVariant(QMetaType(QMetaType::QDate)), l.tipoConsolidacion,
+                l.numeroConsolidacion,
+                l.fechaCreacion.isValid() ? QVariant(l.fechaCreacion) : QVariant(QMetaType(QMetaType::QDateTime))});
 }
 
 // Lets lines name catalogue rows that do not exist (the rows the ledgers'
