@@ -623,8 +623,11 @@ void frmRegistro::DespacharOpcion(const QString& clave)
         Cancelar();
     else if (clave == QLatin1String("Guardar"))
         Guardar();
-    // "Buscar", "Eliminar" and "Aprobar" belong to the reopening, the
-    // deletion and the approval of vouchers.
+    else if (clave == QLatin1String("Aprobar"))
+        Aprobar();
+    else if (clave == QLatin1String("Buscar"))
+        Buscar();
+    // "Eliminar" belongs to the deletion of lines.
 }
 
 bool frmRegistro::AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores)
