@@ -8,13 +8,14 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "database/conexion.h"
 #include "journal/aprobacion.h"
-#include "testkit/prueba.h"
+#include "database/migraciones.h"
 
 using namespace lib;
 
@@ -73,6 +74,39 @@ void restaurar(Conexion& c, int k)
     t.confirmar();
 }
 
+QString entorno(const char* n, const QString& def = {})
+{
+    const QByteArray v = qgetenv(n);
+    return v.isEmpty() ? def : QString::fromLocal8Bit(v);
+}
+
+// A fresh, migrated database of the engine LIBRANTA_TEST_ENGINE names.
+void abrirBase(Conexion& c, const QString& carpeta)
+{
+    ParametrosConexion p;
+    if (entorno("LIBRANTA_TEST_ENGINE", QStringLiteral("SQLITE")).toUpper() == QLatin1String("POSTGRESQL")) {
+        p.motor = Motor::PostgreSQL;
+        p.servidor = entorno("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
+        p.puerto = entorno("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
+        p.usuario = entorno("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
+        p.clave = entorno("LIBRANTA_TEST_PGPASSWORD");
+        p.baseDatos = QStringLiteral("postgres");
+        const QString nombre = QStringLiteral("bench_aprobacion_%1").arg(QCoreApplication::applicationPid());
+        {
+            Conexion admin(QStringLiteral("bench-admin"));
+            admin.abrir(p);
+            admin.ejecutar(QStringLiteral("CREATE DATABASE ") + nombre + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+        }
+        p.baseDatos = nombre;
+    } else {
+        p.motor = Motor::SQLite;
+        p.baseDatos = carpeta + QStringLiteral("/bench.db");
+        p.crearSiFalta = true;
+    }
+    c.abrir(p);
+    aplicarMigraciones(c);
+}
+
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -86,8 +120,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     const int rondas = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
+    QTemporaryDir carpeta;
     Conexion& c = Conexion::principal();
-    prueba::abrirBaseNueva(c);
+    abrirBase(c, carpeta.path());
     sembrar(c, n);
 
     ContextoRegistro x;
@@ -95,7 +130,7 @@ int main(int argc, char** argv)
     x.UsuarioActual = QStringLiteral("ANA");
     x.MesProceso = 3;
     x.AnoProceso = 2026;
-    std::printf("%s, %d lines + 2 counterpart lines, median of %d rounds\n", qPrintable(prueba::nombreMotor()), n, rondas);
+    std::printf("%s, %d lines + 2 counterpart lines, median of %d rounds\n", qPrintable(nombreMotor(c.motor())), n, rondas);
     for (int k : {0, 1}) {
         std::vector<double> ms;
         for (int r = 0; r < rondas; ++r) {
@@ -114,6 +149,20 @@ int main(int argc, char** argv)
         std::printf("  %-28s %8.1f ms (min %.1f, max %.1f)\n", k == 0 ? "approve new voucher" : "approve reopened voucher",
                     mediana(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
     }
+    const bool servidor = c.motor() == Motor::PostgreSQL;
+    const QString base = c.baseDatos();
     c.cerrar();
+    if (servidor) {
+        ParametrosConexion p;
+        p.motor = Motor::PostgreSQL;
+        p.servidor = entorno("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
+        p.puerto = entorno("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
+        p.usuario = entorno("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
+        p.clave = entorno("LIBRANTA_TEST_PGPASSWORD");
+        p.baseDatos = QStringLiteral("postgres");
+        Conexion admin(QStringLiteral("bench-admin"));
+        admin.abrir(p);
+        admin.ejecutar(QStringLiteral("DROP DATABASE ") + base);
+    }
     return 0;
 }

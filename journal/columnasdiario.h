@@ -50,6 +50,10 @@ inline QString con(const QString& alias, const QStringList& columnas)
     return r.join(QStringLiteral(", "));
 }
 
+// The number of a pending voucher that has none yet: the empty text (never
+// NULL).
+inline QString sinNumero() { return QStringLiteral(""); }
+
 // The link of a voucher the consolidation did not generate.
 inline QString sinConsolidacion() { return QStringLiteral("0"); }
 

@@ -112,7 +112,7 @@ void ReaperturaComprobante::insertarRegistro(const ComprobanteListado& v, int me
     if (tipo)
         valores << *tipo;
     if (copia)
-        valores << QString();
+        valores << columnas_diario::sinNumero();
     valores << x_.UsuarioActual;
     for (const QString& col : columnas_diario::linea()) {
         if (copia && col == QLatin1String("Fecha")) {
@@ -159,7 +159,7 @@ void ReaperturaComprobante::insertarConsolidacion(const ComprobanteListado& v, i
                        textoLibre(kLargoCodigo)};
     QVariantList valores{x_.EmpresaActual, x_.MatrizActual};
     if (copia)
-        valores << QString();
+        valores << columnas_diario::sinNumero();
     valores << x_.UsuarioActual;
     destino << columnas_diario::linea();
     for (const QString& col : columnas_diario::linea()) {

@@ -94,7 +94,7 @@ class PruebaAprobacion : public QObject {
         return r;
     }
     // The pending voucher: a debit on the fixed-rate account, a credit.
-    void pendiente(const QString& numero = QString())
+    void pendiente(const QString& numero = QStringLiteral(""))
     {
         prueba::linea(c, 1, QStringLiteral("210815"), 10000, 0,
                       {{QStringLiteral("PorcentajeImpuesto"), 16}, {QStringLiteral("NumeroComprobante"), numero}});

@@ -34,7 +34,7 @@ class PruebaMatarAprobacion : public QObject {
             c.ejecutar(QStringLiteral("INSERT INTO CONSOLIDACION (EmpresaC, MatrizC, Empresa, Matriz, TipoComprobante, "
                                       "NumeroComprobante, Usuario, Linea, Cuenta, Fecha, ValorDebito, ValorCredito) "
                                       "VALUES ('J-1', 'J-1', 'S-1', 'J-1', '001', ?, 'ANA', ?, '1101001', ?, ?, ?)"),
-                       {numero.isEmpty() ? QString() : QStringLiteral("12"), i, QDate(2026, 3, 10), i == 1 ? 700 : 0,
+                       {numero.isEmpty() ? QStringLiteral("") : QStringLiteral("12"), i, QDate(2026, 3, 10), i == 1 ? 700 : 0,
                         i == 2 ? 700 : 0});
         t.confirmar();
     }
@@ -44,7 +44,7 @@ class PruebaMatarAprobacion : public QObject {
     {
         c.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Ano, Marzo) VALUES "
                                   "('001', 'J-1', 'J-1', 2026, 4), ('001', 'S-1', 'J-1', 2026, 7)"));
-        pendiente(QString());
+        pendiente(QStringLiteral(""));
         guardarMolde(0);
         c.ejecutar(QStringLiteral("DELETE FROM REGISTRO"));
         c.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION"));
@@ -164,16 +164,25 @@ private slots:
             QCOMPARE(estado(), aprobado(k));
         }
         int completos[2] = {0, 0}, intactos[2] = {0, 0};
+        // The first half new vouchers, the second half reopened ones; the
+        // tables are restored only when the last kill left them changed.
+        int ultimo = -1;
+        bool intacto = false;
+        QString antes;
         for (int i = 0; i < veces; ++i) {
-            const int k = i % 2;
-            restaurar(k);
-            const QString antes = estado();
+            const int k = i < veces / 2 ? 0 : 1;
+            if (k != ultimo || !intacto) {
+                restaurar(k);
+                antes = estado();
+                ultimo = k;
+            }
             // A delay between 0 and 1.3 times the approval's own duration.
             const int us = int(QRandomGenerator::global()->bounded(qint64(duracion[k] * 1300) + 1));
             int codigo = 0;
             correr(k, us, codigo);
             const QString despues = estado();
-            if (despues == antes)
+            intacto = despues == antes;
+            if (intacto)
                 ++intactos[k];
             else if (despues == aprobado(k))
                 ++completos[k];
