@@ -85,6 +85,8 @@ class PruebaVentanaAprobacion : public QObject {
         if (carpeta.isEmpty() || !w)
             return;
         QDir().mkpath(carpeta);
+        if (auto* vista = qobject_cast<VistaPreviaReporte*>(w))
+            vista->fijarZoom(60);
         QTest::qWait(50);
         w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
@@ -97,6 +99,11 @@ private slots:
         prueba::sesionDe(prueba::contexto());
         sesion().RutaReporteActual = CarpetaReportesPredeterminada();
         sesion().NombreDelSistema = QStringLiteral("Libranta");
+        sesion().NombreEmpresaActual = sesion().NombreMatrizActual = QStringLiteral("EMPRESA J-1");
+        sesion().CodigoEmpresaEncabezado = QStringLiteral("J-1");
+        sesion().DireccionEmpresaActual = sesion().DireccionMatrizActual = QStringLiteral("AV. URDANETA, CARACAS");
+        sesion().TelefonoEmpresaActual = QStringLiteral("0212-5550000");
+        sesion().EtiquetaIDEmpresa = QStringLiteral("RIF");
         c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ANA', 'SISTEMAS')"));
         Impresoras::simular({QStringLiteral("Printer A")}, QStringLiteral("Printer A"), prueba::carpetaTemporal());
         ImpresionEgresoPrueba::vistas.clear();
@@ -121,7 +128,14 @@ private slots:
     {
         prueba::linea(c, 1, QStringLiteral("2101001"), 100050, 0,
                       {{QStringLiteral("Tercero"), QStringLiteral("J-30000001-0")}, {QStringLiteral("ConceptoRetencion"), QStringLiteral("001")}});
-        prueba::linea(c, 2, QStringLiteral("1101001"), 0, 100050);
+        prueba::linea(c, 2, QStringLiteral("1105002"), 0, 100050);
+        // The intercompany line's counterpart voucher in the branch S-1.
+        for (int i = 1; i <= 2; ++i)
+            c.ejecutar(QStringLiteral("INSERT INTO CONSOLIDACION (EmpresaC, MatrizC, Empresa, Matriz, TipoComprobante, "
+                                      "NumeroComprobante, Usuario, Linea, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion) "
+                                      "VALUES ('J-1', 'J-1', 'S-1', 'J-1', '001', '', 'ANA', ?, ?, ?, ?, ?, 'PAGO POR CUENTA DE J-1')"),
+                       {i, i == 1 ? QStringLiteral("1105001") : QStringLiteral("1101001"), QDate(2026, 3, 10),
+                        i == 1 ? 100050 : 0, i == 2 ? 100050 : 0});
         frmRegistro* v = abrir();
         QVERIFY(v);
         QVERIFY(v->tlbregistro()->visibleYHabilitado(QStringLiteral("Aprobar")));
@@ -133,14 +147,19 @@ private slots:
         for (const Mensaje& m : Mensajes::registrados())
             textos << m.texto;
         QCOMPARE(textos, (QStringList{aprobacion::PreguntaAprobar, QStringLiteral("Desea imprimir el comprobante de retenciòn de ISLR?")}));
-        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE NumeroComprobante = '1'")), 2);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE NumeroComprobante = '1'")), 4);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = 'S-1' AND "
+                                          "NumeroComprobanteConsolidacion = '1'")), 2);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 0);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION")), 0);
         // The receipt's preview, then the voucher's.
         const QList<VistaPreviaReporte*> vistas = MotorReportes::instancia().vistas();
         QCOMPARE(vistas.size(), 2);
         QCOMPARE(vistas.last()->windowTitle(), QStringLiteral("Comprobantes"));
         QCOMPARE(vistas.first()->windowTitle(), QStringLiteral("Retencion de ISLR"));
         captura(vistas.last(), QStringLiteral("aprobar-vista-previa"));
+        vistas.last()->irAPagina(1);
+        captura(vistas.last(), QStringLiteral("aprobar-comprobante-hijo"));
         captura(vistas.first(), QStringLiteral("aprobar-retencion-islr"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE")), 2);
         // The window is reset: no lines, "Aprobar" off, "Buscar" on.
