@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!a.ValidarCuadreConsolidacion().hayLineas);
     }
 
-    // New voucher without child vouchers: the number drawn, the Part's
+    // New voucher without child vouchers: the number drawn, the ledger's
     // columns, the forced rate, the work lines gone, the log row; the work
     // line of another type stays.
     void nuevo_sin_hijos()
