@@ -100,6 +100,8 @@ const ListaColumnas<FilaActivo>& columnasActivo()
 }
 
 QString oNinguno(const QString& t) { return t.trimmed().isEmpty() ? kNinguno : t; }
+// The text columns are NOT NULL: an empty field is the empty text.
+QString texto(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 } // namespace
 
@@ -125,18 +127,18 @@ struct Guardado {
         f.Matriz = normalizarCodigo(k.Matriz);
         f.Usuario = normalizarCodigo(k.Usuario);
         f.TipoComprobante = m.texto(Campo::CodigoComprobante);
-        f.NumeroComprobante = m.TxtNumero;
+        f.NumeroComprobante = texto(m.TxtNumero);
         f.Cuenta = m.texto(Campo::Cuenta);
         f.Fecha = fecha;
         f.TipoDocumento = oNinguno(m.texto(Campo::TipoDocumento));
-        f.Documento = m.texto(Campo::NumeroDocumento);
-        f.Documento2 = m.texto(Campo::Documento2);
-        f.Documento3 = m.texto(Campo::Documento3);
+        f.Documento = texto(m.texto(Campo::NumeroDocumento));
+        f.Documento2 = texto(m.texto(Campo::Documento2));
+        f.Documento3 = texto(m.texto(Campo::Documento3));
         f.CentroCosto = kNinguno;
         f.ValorDebito = montos.debito;
         f.ValorCredito = montos.credito;
         f.Tercero = oNinguno(m.texto(Campo::Tercero));
-        f.Descripcion = m.texto(Campo::Descripcion);
+        f.Descripcion = texto(m.texto(Campo::Descripcion));
         f.Serial = serial;
         f.TipoMovActivo = m.TipoMovActivoLinea;
         f.TRM = m.TRMLinea;
@@ -147,7 +149,7 @@ struct Guardado {
         f.PorcentajeImpuesto = m.TasaImpuesto;
         f.PorcentajeImpuesto2 = m.TasaImpuesto2;
         f.LineaPertenece = m.LineaRegistro;
-        f.ConceptoRetencion = m.texto(Campo::Concepto);
+        f.ConceptoRetencion = texto(m.texto(Campo::Concepto));
         return f;
     }
 
@@ -194,11 +196,11 @@ struct Guardado {
         FilaConsolidacion f = base();
         f.Cuenta = i.cuenta;
         f.TipoDocumento = i.tipoDocumento;
-        f.Documento2.clear();
-        f.Documento3.clear();
+        f.Documento2 = texto(QString());
+        f.Documento3 = texto(QString());
         f.ValorDebito = i.montos.debito;
         f.ValorCredito = i.montos.credito;
-        f.ConceptoRetencion.clear();
+        f.ConceptoRetencion = texto(QString());
         return f;
     }
 
@@ -220,13 +222,13 @@ struct Guardado {
         f.Empresa = normalizarCodigo(k.Empresa);
         f.Matriz = normalizarCodigo(k.Matriz);
         f.Serial = serial;
-        f.TipoActivo = nueva ? m.texto(Campo::Cuenta) : a.TxtTipoActivo;
-        f.Marca = a.TxtMarca;
-        f.Modelo = a.TxtModelo;
+        f.TipoActivo = texto(nueva ? m.texto(Campo::Cuenta) : a.TxtTipoActivo);
+        f.Marca = texto(a.TxtMarca);
+        f.Modelo = texto(a.TxtModelo);
         f.FechaAdq = nueva ? fecha : a.dtpFecha;
         f.FechaDep = a.dtpFechaDep;
         f.MesDepreciacion = a.TxtMesDep.trimmed().toInt();
-        f.Descripcion = a.txtDescripcion;
+        f.Descripcion = texto(a.txtDescripcion);
         return f;
     }
 
