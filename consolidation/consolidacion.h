@@ -42,9 +42,10 @@ inline const QString MsgEliminarCompra = QStringLiteral(
     "¡Debe eliminar primero los registros de variación y retiro para eliminar el registro de compra del activo!");
 inline const QString MsgCentrosCosto =
     QStringLiteral("Hay mas o menos centros de costos desde la fecha del registro...");
-// A split account without a distribution: the line cannot be spread.
+// A split account without a distribution: the line cannot be spread (the
+// journal's refusal).
 inline const QString MsgSinCentrosCosto =
-    QStringLiteral("La cuenta no tiene centros de costos definidos...!");
+    QStringLiteral("¡La cuenta no tiene distribución de centros de costos!");
 // The save's failure title, as the users know it.
 inline const QString TituloErrorGuardar = QStringLiteral("Informaión");
 

@@ -101,6 +101,8 @@ frmConsolidacion::frmConsolidacion(QWidget* padre) : VentanaRegistro(padre)
         if (modelo_ && modelo_->boton(k))
             DespacharOpcion(k);
     });
+    // Six buttons, each with its text beside its picture.
+    tlbregistro()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     construir();
 }
 
@@ -385,6 +387,7 @@ void frmConsolidacion::prepararGrilla()
     g.setTipoCelda(ColTRM, -1, ColTRM, -1, tasa);
     g.setTipoCelda(ColFechaCreacion, -1, ColFechaCreacion, -1, fecha);
     FormatoColumnasSpread(g);
+    g.setAlineacion(ColDebito, -1, ColCredito, -1, Alineacion::Derecha);
     const double anchos[] = {6, 14, 16, 8, 14, 8, 16, 16};
     for (int c = 1; c <= ColumnasVisibles; ++c)
         g.setAnchoColumna(c, anchos[c - 1]);

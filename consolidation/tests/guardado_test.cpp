@@ -346,6 +346,54 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ACTIVOFIJO WHERE Serial = 'EQ-1'")), 1);
     }
 
+    void cambioDeSerial()
+    {
+        // A purchase whose serial is changed lets go of the old asset row,
+        // unless another line uses it.
+        auto m = abierto();
+        comprarActivo(QStringLiteral("EQ-9"));
+        QVERIFY(guardarNueva(*m, Tecleo{QStringLiteral("1201001"), {}, {}, {}, {}, QStringLiteral("2000"), {}}).ok());
+        m->filaActual = 2;
+        m->CargarLineaEditor(2);
+        comprarActivo(QStringLiteral("EQ-10"));
+        m->Modificar();
+        QVERIFY(m->Guardar().ok());
+        QCOMPARE(prueba::filasDe(c).last(), QStringLiteral("2/2 1201001 * 2000.00 0.00 EQ-10 1"));
+        QCOMPARE(prueba::foto(c, QStringLiteral("SELECT Serial FROM ACTIVOFIJO WHERE Empresa = 'S-1' ORDER BY Serial")),
+                 (QStringList{QStringLiteral("*"), QStringLiteral("EQ-1"), QStringLiteral("EQ-10")}));
+        // EQ-1 is posted in S-1's ledger: changing a purchase of it away keeps it.
+        c.ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, "
+                                  "Linea, Cuenta, Fecha, ValorDebito, ValorCredito, Serial, TipoMovActivo) VALUES "
+                                  "('S-1', 'J-1', '001', '1', 'ANA', 1, '1201001', ?, 100, 0, 'EQ-1', 1)"),
+                   {QDate(2025, 6, 1)});
+        c.ejecutar(QStringLiteral("UPDATE CONSOLIDACION SET Serial = 'EQ-1' WHERE Linea = 2 AND Usuario = 'ANA'"));
+        m->CargarConsolidacion();
+        m->filaActual = 2;
+        m->CargarLineaEditor(2);
+        comprarActivo(QStringLiteral("EQ-11"));
+        m->Modificar();
+        QVERIFY(m->Guardar().ok());
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ACTIVOFIJO WHERE Serial IN ('EQ-1', 'EQ-11')")), 2);
+    }
+
+    void retencionNoPositiva()
+    {
+        // A deduction that takes the whole base: no ISLR row, and a changed
+        // line whose withholding falls to nothing loses its row.
+        auto m = abierto();
+        QVERIFY(guardarNueva(*m, proveedor(QStringLiteral("10000"))).ok());
+        QCOMPARE(prueba::filasDe(c).size(), 6);
+        c.ejecutar(QStringLiteral("UPDATE CONCEPTORET SET DeduccionPJ = 2000000 WHERE Codigo = '001'"));
+        m->filaActual = 2;
+        m->CargarLineaEditor(2);
+        m->Modificar();
+        QVERIFY(m->Guardar().ok());
+        QCOMPARE(prueba::filasDe(c).size(), 5);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Cuenta = '2201001'")), 0);
+        QVERIFY(guardarNueva(*m, proveedor(QStringLiteral("10000"))).ok());
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Cuenta = '2201001'")), 0);
+    }
+
     void falloEnCadaEscritura_data()
     {
         QTest::addColumn<QString>("caso");

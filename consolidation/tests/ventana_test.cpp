@@ -7,6 +7,9 @@
 #include "consolidation/frmconsolidacion.h"
 #include "consolidation/tests/datos_consolidacion.h"
 #include "grid/catalogo.h"
+#include "journal/diario.h"
+#include "journal/frmactivofijo.h"
+#include "shell/etiquetas.h"
 #include "grid/spread.h"
 #include "shell/barra.h"
 #include "shell/principal.h"
@@ -83,6 +86,7 @@ private slots:
     {
         frmConsolidacion::setAjustePrueba({});
         frmCatalogo::setGanchoPrueba({});
+        frmActivoFijo::setGanchoPrueba({});
         principal.reset();
         prueba::cerrarBaseDelDiario(c);
     }
@@ -142,6 +146,107 @@ private slots:
         QTest::keyClick(v, Qt::Key_Escape);
         QVERIFY(!vivo || vivo->descargada());
         QCOMPARE(sesion().AccionRegistro, int(AccNuevo));
+    }
+
+    // A user's walk: a line through the lookup list split over the cost
+    // centres with its ISLR and IVA rows, an asset purchase through the
+    // asset dialog, a refusal, a change and a deletion.
+    void recorrido()
+    {
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ANA', 'SISTEMAS')"));
+        frmConsolidacion* v = crear();
+        QVERIFY(v && v->cargar());
+        v->resize(1100, 700);
+        v->show();
+        // Doc. 2 and Doc. 3 are text fields: a "." or "," stays itself.
+        QVERIFY(etiquetaDe(control<QLineEdit>(v, "txtDocumento2")).startsWith(QLatin1Char('C')));
+        QVERIFY(etiquetaDe(control<QLineEdit>(v, "txtDocumento3")).startsWith(QLatin1Char('C')));
+
+        QTest::keyClick(v, Qt::Key_N, Qt::AltModifier);
+        frmCatalogo::setGanchoPrueba([this](frmCatalogo& l) {
+            captura(&l, QStringLiteral("consolidacion-lista-cuentas"));
+            for (int f = 0; f < l.rsCatalogo->cantidad(); ++f)
+                if (l.rsCatalogo->valor(f, 0).toString().trimmed() == QLatin1String("2101001")) {
+                    l.dgd->setCeldaActiva(1, f + 1);
+                    l.elegir();
+                    return;
+                }
+            l.cancelar();
+        });
+        QLineEdit* cuenta = control<QLineEdit>(v, "txtCuenta");
+        teclear(cuenta, QStringLiteral("2"));
+        enter(cuenta);
+        QCOMPARE(control<QLineEdit>(v, "txtNombreCuenta")->text(), QStringLiteral("PROVEEDORES"));
+        frmCatalogo::setGanchoPrueba({});
+        QLineEdit* tercero = control<QLineEdit>(v, "txtTercero");
+        teclear(tercero, QStringLiteral("J-30000001-0"));
+        enter(tercero);
+        QLineEdit* concepto = control<QLineEdit>(v, "txtConcepto");
+        QVERIFY(concepto->isEnabled());
+        teclear(concepto, QStringLiteral("001"));
+        enter(concepto);
+        QCOMPARE(control<QLineEdit>(v, "txtDocumento2")->text(), QStringLiteral("H-PJ"));
+        QLineEdit* tipo = control<QLineEdit>(v, "txtTipoDocumento");
+        teclear(tipo, QStringLiteral("FC"));
+        enter(tipo);
+        teclear(control<QLineEdit>(v, "txtNumeroDocumento"), QStringLiteral("A-1"));
+        QLineEdit* descripcion = control<QLineEdit>(v, "txtDescripcion");
+        descripcion->selectAll();
+        teclear(descripcion, QStringLiteral("HONORARIOS DE AUDITORIA"));
+        QLineEdit* debito = control<QLineEdit>(v, "txtDebito");
+        debito->setFocus();
+        debito->selectAll();
+        QTest::keyClicks(debito, QStringLiteral("10000"));
+        captura(v, QStringLiteral("consolidacion-linea-con-retenciones"));
+        enter(control<QLineEdit>(v, "txtCredito"));
+        QCOMPARE(v->grilla()->filasConDatos(), 6);
+        QCOMPARE(control<QLabel>(v, "lblTotalCredito")->text(), QStringLiteral("9,000.00"));
+        QVERIFY(control<QLabel>(v, "Label12")->text().startsWith(QStringLiteral("Falta: ")));
+        captura(v, QStringLiteral("consolidacion-reparto-islr-iva"));
+
+        // An asset purchase through the dialog.
+        QTest::keyClick(v, Qt::Key_N, Qt::AltModifier);
+        frmActivoFijo::setGanchoPrueba([this](frmActivoFijo& d) {
+            QTest::keyClicks(d.TxtCodigoSerial, QStringLiteral("SRV-1"));
+            QTest::keyClick(d.TxtCodigoSerial, Qt::Key_Return);
+            d.cmbCategoria->setCurrentIndex(0);
+            QTest::keyClicks(d.TxtMarca, QStringLiteral("DELL"));
+            QTest::keyClicks(d.TxtModelo, QStringLiteral("R750"));
+            QTest::keyClicks(d.TxtMesDep, QStringLiteral("36"));
+            captura(&d, QStringLiteral("consolidacion-activo-fijo"));
+            d.opcion(QStringLiteral("Guardar"));
+        });
+        cuenta = control<QLineEdit>(v, "txtCuenta");
+        teclear(cuenta, QStringLiteral("1201001"));
+        enter(cuenta);
+        frmActivoFijo::setGanchoPrueba({});
+        debito = control<QLineEdit>(v, "txtDebito");
+        debito->setFocus();
+        debito->selectAll();
+        QTest::keyClicks(debito, QStringLiteral("2500"));
+        enter(control<QLineEdit>(v, "txtCredito"));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ACTIVOFIJO WHERE Empresa = 'S-1' AND Serial = 'SRV-1'")), 1);
+
+        // A refusal: no account.
+        Mensajes::limpiarRegistro();
+        QTest::keyClick(v, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(v, Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(Mensajes::ultimoTexto(), diario::MsgSeleccioneCuenta);
+        QTest::keyClick(v, Qt::Key_C, Qt::AltModifier);
+
+        // A change of the split line from one of its rows, then its deletion.
+        v->grilla()->setCeldaActiva(1, 3);
+        QCOMPARE(control<QLineEdit>(v, "txtLinea")->text(), QStringLiteral("3"));
+        QTest::keyClick(v, Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(control<QLineEdit>(v, "txtDebito")->text(), QStringLiteral("10,000.00"));
+        captura(v, QStringLiteral("consolidacion-modificar"));
+        QTest::keyClick(v, Qt::Key_G, Qt::AltModifier);
+        v->grilla()->setCeldaActiva(1, 3);
+        QTest::keyClick(v, Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(dialogos.preguntas.size(), 1);
+        QCOMPARE(v->grilla()->filasConDatos(), 2);
+        captura(v, QStringLiteral("consolidacion-eliminada"));
+        QTest::keyClick(v, Qt::Key_Escape);
     }
 
     void botonesPorDerechos()
