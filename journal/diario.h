@@ -110,6 +110,22 @@ inline const QString MsgSeleccioneConcepto = QStringLiteral("¡Seleccione un onc
 inline const QString MsgFaltaActivo = QStringLiteral("¡Falta información del activo!");
 inline const QString MsgMontoCero = QStringLiteral("¡El valor del Débito ó Crédito debe ser mayor a cero!");
 
+// Saving and deleting a line.
+inline const QString MsgSeleccioneTipoSalida = QStringLiteral("Debe seleccionar el Tipo de Salida");
+inline const QString MsgSeleccioneDestino = QStringLiteral("Debe seleccionar el Destino del Asiento");
+inline const QString MsgCentrosCambiaron =
+    QStringLiteral("Hay mas o menos centros de costos desde la fecha del registro...");
+inline const QString MsgSinDistribucion =
+    QStringLiteral("¡La cuenta no tiene distribución de centros de costos!");
+inline const QString MsgEliminarLinea = QStringLiteral("Desea Eliminar la linea ? ");
+inline const QString MsgEliminarVariacionPrimero = QStringLiteral(
+    "¡Debe eliminar primero los registros de variación y retiro para eliminar el registro de compra del activo!");
+// The counterpart editor of intercompany lines, opened by name; it reads
+// its two inputs from these properties before it loads.
+inline const QString VentanaConsolidacion = QStringLiteral("frmConsolidacion");
+inline constexpr const char* PropEmpresaDestino = "EmpresaDestino";
+inline constexpr const char* PropLineaRegistro = "LineaRegistro";
+
 // Fixed-asset dialog, branch choice, dispatch.
 inline const QString MsgActivoDesincorporado = QStringLiteral("Activo fijo esta desincorporado!");
 inline const QString MsgCampoVacio = QStringLiteral("¡Campo no debe estar vacio!");

@@ -23,6 +23,7 @@
 #include "grid/spread.h"
 #include "journal/diario.h"
 #include "journal/frmactivofijo.h"
+#include "journal/guardarlinea.h"
 #include "journal/teclas.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
@@ -413,6 +414,7 @@ void frmRegistro::Cargar()
     InteraccionRegistro io;
     io.avisar = [this](const Resultado& r) { r.mostrar(this); };
     io.mostrarActivoFijo = [this](ModeloActivoFijo& a) { frmActivoFijo::mostrar(a, this); };
+    io.guardarLinea = [this](ModeloRegistro& m) { return GuardarLinea(m, DialogosLinea::deVentanas(this)).guardar(); };
     if (ajuste())
         ajuste()(io);
     modelo_ = std::make_unique<ModeloRegistro>(Conexion::principal(), ContextoRegistro::deSesion(), io);
@@ -607,6 +609,18 @@ bool frmRegistro::Guardar()
     return hecho;
 }
 
+bool frmRegistro::Eliminar()
+{
+    bool hecho = false;
+    paso([&] {
+        Resultado r = GuardarLinea(*modelo_, DialogosLinea::deVentanas(this)).eliminar();
+        hecho = r.ok();
+        return r;
+    });
+    SpreadMovimiento->setFocus(Qt::OtherFocusReason);
+    return hecho;
+}
+
 void frmRegistro::DespacharOpcion(const QString& clave)
 {
     // Each operation sets the edit state itself; nothing runs after it.
@@ -623,8 +637,10 @@ void frmRegistro::DespacharOpcion(const QString& clave)
         Cancelar();
     else if (clave == QLatin1String("Guardar"))
         Guardar();
-    // "Buscar", "Eliminar" and "Aprobar" belong to the reopening, the
-    // deletion and the approval of vouchers.
+    else if (clave == QLatin1String("Eliminar"))
+        Eliminar();
+    // "Buscar" and "Aprobar" belong to the reopening and the approval of
+    // vouchers.
 }
 
 bool frmRegistro::AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores)

@@ -36,7 +36,7 @@ public:
     explicit frmRegistro(QWidget* padre = nullptr);
     ~frmRegistro() override;
 
-    Operaciones operaciones() const override { return OpNuevo | OpModificar | OpCancelar | OpGuardar; }
+    Operaciones operaciones() const override { return OpNuevo | OpModificar | OpEliminar | OpCancelar | OpGuardar; }
     bool despachoPropio() const override { return true; }
     void DespacharOpcion(const QString& clave) override;
     bool AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores) override;
@@ -45,6 +45,8 @@ public:
     void Modificar() override;
     void Cancelar() override;
     bool Guardar() override;
+    // The line's group and what it generated, after the question.
+    bool Eliminar() override;
 
     ModeloRegistro* modelo() const { return modelo_.get(); }
     Spread* grilla() const { return SpreadMovimiento; }

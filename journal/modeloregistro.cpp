@@ -536,6 +536,19 @@ void ModeloRegistro::Modificar()
     BuscarCuenta();
     RecargarTercero();
     CargarConceptoRetencion();
+    // A split row stands for its whole line: the editor takes the group's
+    // amount, which the save spreads again over the centres.
+    if (hay && CentroCostoCuenta != 0 && !lineas_[filaActual - 1].CentroCosto.isEmpty()) {
+        const LineaRegistro& l = lineas_[filaActual - 1];
+        Monto debito, credito;
+        for (const LineaRegistro& x : lineas_)
+            if (x.GrupoLinea == l.GrupoLinea && x.Cuenta == l.Cuenta && !x.CentroCosto.isEmpty()) {
+                debito += x.ValorDebito;
+                credito += x.ValorCredito;
+            }
+        fijarTexto(Campo::Debito, textoMonto(debito, separadores));
+        fijarTexto(Campo::Credito, textoMonto(credito, separadores));
+    }
     enfocar(Campo::Descripcion);
     for (Campo c : {Campo::Tercero, Campo::Concepto, Campo::TipoDocumento, Campo::Documento2, Campo::Documento3})
         if (disponible(c)) {
@@ -1067,10 +1080,26 @@ Resultado ModeloRegistro::ValidarMontoLinea() const
     return Resultado::exito();
 }
 
+Resultado ModeloRegistro::ValidarLineaBanco() const
+{
+    if (!listasVisibles || !texto(Campo::Cuenta).contains(diario::GrupoCuentaBanco))
+        return Resultado::exito();
+    if (tipoElegido <= 0)
+        return Resultado::aviso(diario::MsgSeleccioneTipoSalida, nombreControl(Campo::Tipo), diario::TituloInformacion);
+    if (destinoElegido <= 0)
+        return Resultado::aviso(diario::MsgSeleccioneDestino, nombreControl(Campo::Destino), diario::TituloInformacion);
+    return Resultado::exito();
+}
+
 Resultado ModeloRegistro::Guardar()
 {
     if (AccionRegistro != AccNuevo && AccionRegistro != AccModificar)
         return Resultado::exito();
+    if (Resultado r = ValidarLineaBanco(); !r) {
+        if (const auto c = campoDeControl(r.foco()))
+            enfocar(*c);
+        return r;
+    }
     if (Resultado r = ValidarLinea(); !r) {
         if (r.foco() == diario::FocoActivoFijo) {
             // The message first, then the dialog to complete the asset.

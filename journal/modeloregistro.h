@@ -20,9 +20,10 @@
 // number and clears the other side. Steps that fail return a Resultado
 // with the message; the control to focus next is left in tomarFoco().
 //
-// "Guardar" validates the line (ValidarLinea, ValidarMontoLinea) and then
-// hands the model to InteraccionRegistro::guardarLinea, the save of the
-// line; without one nothing is written.
+// "Guardar" checks a bank line's two lists (ValidarLineaBanco), validates
+// the line (ValidarLinea, ValidarMontoLinea) and then hands the model to
+// InteraccionRegistro::guardarLinea, the save of the line (GuardarLinea,
+// journal/guardarlinea.h); without one nothing is written.
 
 #include <QDate>
 #include <QHash>
@@ -212,6 +213,9 @@ public:
     void CargarConceptoRetencion();
     Resultado ValidarLinea() const;
     Resultado ValidarMontoLinea() const;
+    // A bank line whose Tipo and Destino lists stand in place of Doc. 2
+    // and Doc. 3 needs an entry chosen in each.
+    Resultado ValidarLineaBanco() const;
     Resultado Guardar();
 
     void CargarParametrosImpuesto();

@@ -1,0 +1,135 @@
+// Saving one line into a pending voucher of 1,000 lines (SQLite): the
+// whole "Guardar" of a new line as the window runs it after the checks:
+// the transaction with the line's row (and, in the second figure, its
+// cost-centre split and its ISLR and IVA withholding rows), the commit,
+// the reload of the lines with their names, the totals and the return to
+// browsing. Run under the offscreen platform:
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_guardar [lines]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+#include "database/conexion.h"
+#include "database/migraciones.h"
+#include "journal/guardarlinea.h"
+#include "journal/modeloregistro.h"
+#include "services/mensajes.h"
+#include "services/sesion.h"
+
+using namespace lib;
+
+namespace {
+
+void sembrar(Conexion& c, int n)
+{
+    c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano, AgenteRetencion) "
+                              "VALUES ('J-1', 'EMPRESA', 1, 'J-1', 12, 2025, 1)"));
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, RetencionIVA) VALUES ('001', 'DIARIO', 1)"));
+    Transaccion t(c);
+    for (int i = 0; i < 200; ++i) {
+        c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre) "
+                                  "VALUES (?, ?, '1', 5, 0)"),
+                   {QStringLiteral("1101%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("CUENTA NUMERO %1").arg(i)});
+        c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, TipoRegimen) VALUES (?, ?, '1')"),
+                   {QStringLiteral("J-%1").arg(30000000 + i), QStringLiteral("TERCERO NUMERO %1").arg(i)});
+    }
+    for (const char* cc : {"C1", "C2", "C3"})
+        c.ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES (?, ?)"), {QLatin1String(cc), QLatin1String(cc)});
+    c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, CentroDeCosto, "
+                              "ManejaReteFuente, ManejaRetIVA, CuentaRetIVA) VALUES "
+                              "('6101001', 'GASTOS', '1', 5, 0, 1, 1, 1, '1101001')"));
+    c.ejecutar(QStringLiteral("INSERT INTO CUENTACENTROCOSTO (CodigoCuenta, CodigoCentroCosto, Porcentaje) VALUES "
+                              "('6101001', 'C1', 50), ('6101001', 'C2', 30), ('6101001', 'C3', 20)"));
+    const QString sql = QStringLiteral(
+        "INSERT INTO REGISTRO (Empresa, Matriz, TipoComprobante, Usuario, UsuarioCreador, Linea, GrupoLinea, Cuenta, "
+        "Fecha, Tercero, TipoDocumento, Documento, ValorDebito, ValorCredito, Descripcion) "
+        "VALUES ('J-1', 'J-1', '001', 'ANA', 'ANA', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 1; i <= n; ++i)
+        c.ejecutar(sql, {i, i, QStringLiteral("1101%1").arg(i % 200, 3, 10, QLatin1Char('0')), QDate(2026, 3, 1 + i % 28),
+                         i % 3 ? QStringLiteral("J-%1").arg(30000000 + i % 200) : QStringLiteral("*"),
+                         i % 2 ? QStringLiteral("FC") : QStringLiteral("*"), QStringLiteral("A-%1").arg(i),
+                         QVariant::fromValue(Monto::centimos(i % 2 ? 1234567 + i : 0)),
+                         QVariant::fromValue(Monto::centimos(i % 2 ? 0 : 1234567 + i)),
+                         QStringLiteral("Descripción de la línea %1 del comprobante").arg(i)});
+    t.confirmar();
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One save: the line keyed as its checks leave it, then the save alone
+// timed. The rows it wrote are removed afterwards, so every round saves
+// into the same voucher.
+double guardarUna(Conexion& c, const ContextoRegistro& x, int n, bool conRetenciones)
+{
+    ModeloRegistro m(c, x);
+    m.separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
+    m.abrir();
+    m.PorcentajeRetIVA = Decimal::entero(75);
+    m.Nuevo();
+    m.fijarTexto(Campo::Cuenta, conRetenciones ? QStringLiteral("6101001") : QStringLiteral("1101007"));
+    m.fijarTexto(Campo::NombreCuenta, QStringLiteral("CUENTA"));
+    m.fijarTexto(Campo::Descripcion, QStringLiteral("LINEA NUEVA"));
+    m.fijarTexto(Campo::Debito, QStringLiteral("1,000.00"));
+    m.fijarTexto(Campo::Credito, QStringLiteral("0.00"));
+    if (conRetenciones) {
+        m.CentroCostoCuenta = m.ManejaReteFuenteCuenta = m.ManejaRetIVACuenta = 1;
+        m.CuentaRetencionIVA = QStringLiteral("1101001");
+        m.SujetoAReteFuenteTercero = m.SujetoAReteIVATercero = 1;
+        m.PorcentajePJConcepto = Decimal::entero(2);
+        m.CuentaRetencionConcepto = QStringLiteral("1101002");
+    }
+    GuardarLinea g(m, {});
+    QElapsedTimer t;
+    t.start();
+    const Resultado r = g.guardar();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const int filas = n + (conRetenciones ? 5 : 1); // the split's three rows, ISLR and IVA
+    if (!r.ok() || m.lineas().size() != filas) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(r.mensaje()));
+        std::exit(1);
+    }
+    c.ejecutar(QStringLiteral("DELETE FROM REGISTRO WHERE Linea > ?"), {n});
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    QTemporaryDir dir;
+    ParametrosConexion p;
+    p.motor = Motor::SQLite;
+    p.baseDatos = dir.filePath(QStringLiteral("bench.db"));
+    p.crearSiFalta = true;
+    Conexion& c = Conexion::principal();
+    c.abrir(p);
+    aplicarMigraciones(c);
+    sembrar(c, n);
+    Mensajes::modoPrueba();
+
+    ContextoRegistro x;
+    x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
+    x.UsuarioActual = QStringLiteral("ANA");
+    x.MesProceso = 3;
+    x.AnoProceso = 2026;
+
+    const int vueltas = 21;
+    std::vector<double> simple, completa;
+    for (int i = 0; i < vueltas; ++i) {
+        simple.push_back(guardarUna(c, x, n, false));
+        completa.push_back(guardarUna(c, x, n, true));
+    }
+    std::printf("%d lines: save of one line %.1f ms; of a line split in three with ISLR and IVA rows %.1f ms "
+                "(reload and totals included, medians of %d)\n",
+                n, mediana(simple), mediana(completa), vueltas);
+    return 0;
+}
