@@ -9,8 +9,7 @@
 
 namespace lib::consolidacion {
 
-// The window's registered name and caption.
-inline const QString NombreVentana = QStringLiteral("frmConsolidacion");
+// The window's caption; its registered name is diario::VentanaConsolidacion.
 inline const QString TituloVentana = QStringLiteral("Movimientos de Consolidación");
 // The window of the journal entry, whose menu node's rights the toolbar
 // follows.
@@ -37,15 +36,6 @@ inline constexpr int TipoEspejo = 1;
 // Messages.
 inline const QString MsgSinComprobante = QStringLiteral("No existe comprobante marcado como consolidación!");
 inline const QString MsgNoExisteComprobante = QStringLiteral("No existe comprobante de consolidación!");
-inline const QString MsgEliminarLinea = QStringLiteral("Desea Eliminar la linea ? ");
-inline const QString MsgEliminarCompra = QStringLiteral(
-    "¡Debe eliminar primero los registros de variación y retiro para eliminar el registro de compra del activo!");
-inline const QString MsgCentrosCosto =
-    QStringLiteral("Hay mas o menos centros de costos desde la fecha del registro...");
-// A split account without a distribution: the line cannot be spread (the
-// journal's refusal).
-inline const QString MsgSinCentrosCosto =
-    QStringLiteral("¡La cuenta no tiene distribución de centros de costos!");
 // The save's failure title, as the users know it.
 inline const QString TituloErrorGuardar = QStringLiteral("Informaión");
 

@@ -51,6 +51,8 @@ struct RegistroConsolidacion {
 
 namespace {
 
+// The literal of diario::VentanaConsolidacion: registration runs while
+// the program loads, before that constant is sure to be built.
 const int kRegistrada = registrarVentana("frmConsolidacion", TipoVentana::Modal, &RegistroConsolidacion::crear);
 
 std::function<void(InteraccionConsolidacion&)>& ajuste()
@@ -92,7 +94,7 @@ void frmConsolidacion::setAjustePrueba(std::function<void(InteraccionConsolidaci
 frmConsolidacion::frmConsolidacion(QWidget* padre) : VentanaRegistro(padre)
 {
     (void)kRegistrada;
-    setObjectName(consolidacion::NombreVentana);
+    setObjectName(diario::VentanaConsolidacion);
     setWindowTitle(consolidacion::TituloVentana);
     // The toolbar is this window's: its buttons come here, never to the
     // window under it.

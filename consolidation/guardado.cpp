@@ -326,7 +326,7 @@ Resultado ModeloConsolidacion::Guardar()
                         {normalizarCodigo(texto(Campo::Cuenta))})
                        .toLongLong()
                    == 0)
-            return Resultado::rechazo(consolidacion::MsgSinCentrosCosto, nombreControl(Campo::Cuenta),
+            return Resultado::rechazo(diario::MsgSinDistribucion, nombreControl(Campo::Cuenta),
                                       diario::TituloInformacion);
     } catch (const std::exception& e) {
         return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), consolidacion::TituloErrorGuardar);
@@ -451,7 +451,7 @@ Resultado ModeloConsolidacion::guardarModificada()
                 + g.donde(QStringLiteral(" AND GrupoLinea = ? AND CentroCosto <> '*' ORDER BY Linea")),
             g.valores({grupo}));
         if (filas.cantidad() != centros.size())
-            return Resultado::aviso(consolidacion::MsgCentrosCosto, QString(), diario::TituloInformacion);
+            return Resultado::aviso(diario::MsgCentrosCambiaron, QString(), diario::TituloInformacion);
         const QVector<reglas::ParteReparto> partes = reglas::repartir(g.montos, centros);
         for (int i = 0; i < partes.size(); ++i) {
             QVariantList v = comunes;
@@ -559,7 +559,7 @@ Resultado ModeloConsolidacion::EliminarLinea()
         AccionRegistro = AccNinguna;
         return r;
     };
-    if (!hay || grupo == 0 || !io_.preguntar(consolidacion::MsgEliminarLinea))
+    if (!hay || grupo == 0 || !io_.preguntar(diario::MsgEliminarLinea))
         return fin(Resultado::exito());
     Guardado g{*this, c_, clave(), {}, {}};
     try {
@@ -587,7 +587,7 @@ Resultado ModeloConsolidacion::EliminarLinea()
                            activo)
                       .toLongLong();
             if (otros > 0)
-                return fin(Resultado::rechazo(consolidacion::MsgEliminarCompra, QString(), diario::TituloInformacion));
+                return fin(Resultado::rechazo(diario::MsgEliminarVariacionPrimero, QString(), diario::TituloInformacion));
             g.ejecutar(QStringLiteral("activo"),
                        QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Serial = ?"), activo);
             descartar = true;

@@ -239,7 +239,7 @@ private slots:
         m->Modificar();
         m->fijarTexto(Campo::Debito, QStringLiteral("1"));
         const Resultado r = m->Guardar();
-        QCOMPARE(r.mensaje(), consolidacion::MsgCentrosCosto);
+        QCOMPARE(r.mensaje(), diario::MsgCentrosCambiaron);
         QCOMPARE(prueba::fotoConsolidacion(c), antes);
         QCOMPARE(m->AccionRegistro, int(AccNinguna));
     }
@@ -251,7 +251,7 @@ private slots:
         auto m = abierto();
         const auto antes = prueba::fotoConsolidacion(c);
         const Resultado r = guardarNueva(*m, proveedor(QStringLiteral("10000")));
-        QCOMPARE(r.mensaje(), consolidacion::MsgSinCentrosCosto);
+        QCOMPARE(r.mensaje(), diario::MsgSinDistribucion);
         QCOMPARE(prueba::fotoConsolidacion(c), antes);
         QCOMPARE(m->AccionRegistro, int(AccNuevo));
     }
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION")), 10);
         dialogos.respuesta = true;
         QVERIFY(m->EliminarLinea().ok());
-        QCOMPARE(dialogos.preguntas.last(), consolidacion::MsgEliminarLinea);
+        QCOMPARE(dialogos.preguntas.last(), diario::MsgEliminarLinea);
         QCOMPARE(prueba::filasDe(c), (QStringList{QStringLiteral("1/1 1105002 * 0.00 1000.00 * 0"),
                                                   QStringLiteral("7/3 1101001 * 1.00 0.00 * 0")}));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION")), 5);
@@ -303,7 +303,7 @@ private slots:
         m->CargarLineaEditor(2);
         const auto antes = prueba::fotoConsolidacion(c);
         const Resultado r = m->EliminarLinea();
-        QCOMPARE(r.mensaje(), consolidacion::MsgEliminarCompra);
+        QCOMPARE(r.mensaje(), diario::MsgEliminarVariacionPrimero);
         QCOMPARE(prueba::fotoConsolidacion(c), antes);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ACTIVOFIJO WHERE Serial = 'EQ-9'")), 1);
         // Without it the purchase and its asset go; a missing asset row

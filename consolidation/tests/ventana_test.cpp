@@ -39,7 +39,7 @@ class PruebaVentanaConsolidacion : public QObject {
     }
     frmConsolidacion* crear()
     {
-        Ventana* v = RegistroVentanas::instancia().crear(consolidacion::NombreVentana);
+        Ventana* v = RegistroVentanas::instancia().crear(diario::VentanaConsolidacion);
         auto* f = qobject_cast<frmConsolidacion*>(v);
         if (!f)
             return nullptr;
