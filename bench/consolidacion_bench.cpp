@@ -28,9 +28,6 @@ void sembrar(Conexion& c, int n)
         "VALUES ('050', 'CONSOLIDACION', 1, 1, 1, 1);\n"
         "INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES ('A', 'A'), ('B', 'B'), ('C', 'C');\n"
         "INSERT INTO PARAMETRO (CantDigCuenta, AplicaRetBase, PorcRetIVA) VALUES (7, 1, 75);\n"
-        "INSERT INTO CONCEPTORET (Codigo, Descripcion, BasePJ, BasePN, DeduccionPJ, DeduccionPN, PorcentajePJ, "
-        "PorcentajePN, AliasCodigoPJ, AliasCodigoPN, CuentaRetencionPJ, CuentaRetencionPN) VALUES "
-        "('001', 'HONORARIOS', 250000, 100000, 0, 0, 5.00, 3.00, 'H-PJ', 'H-PN', '2201001', '2201001');\n"
         "INSERT INTO TERCERO (Codigo, Nombre, TipoPersona, TipoRegimen, SujetoAReteFuente, SujetoAReteIVA) "
         "VALUES ('J-1000', 'PROVEEDOR', 0, '1', 1, 1);\n"));
     auto cuenta = [&](const QString& codigo, const QString& flags) {
@@ -45,6 +42,11 @@ void sembrar(Conexion& c, int n)
     cuenta(QStringLiteral("2201001"), QString());
     cuenta(QStringLiteral("2202001"), QString());
     cuenta(QStringLiteral("2101001"), QStringLiteral("ManejaTerc, ManejaDoc, ManejaReteFuente, ManejaRetIVA, CentroDeCosto"));
+    c.ejecutarGuion(QStringLiteral(
+        "INSERT INTO CONCEPTORET (Codigo, Descripcion, BasePJ, BasePN, DeduccionPJ, DeduccionPN, PorcentajePJ, "
+        "PorcentajePN, AliasCodigoPJ, AliasCodigoPN, CuentaRetencionPJ, CuentaRetencionPN) VALUES "
+        "('001', 'HONORARIOS', 250000, 100000, 0, 0, 5.00, 3.00, 'H-PJ', 'H-PN', '2201001', '2201001');\n"
+        "INSERT INTO CUENTACONCEPTORET (CodigoCuenta, CodigoConcepto) VALUES ('2101001', '001');\n"));
     c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaRetIVA = '2202001' WHERE Codigo = '2101001'"));
     c.ejecutar(QStringLiteral("INSERT INTO CUENTACENTROCOSTO (CodigoCuenta, CodigoCentroCosto, Porcentaje) VALUES "
                               "('2101001', 'A', 33), ('2101001', 'B', 33), ('2101001', 'C', 34)"));
