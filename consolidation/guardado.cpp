@@ -222,7 +222,9 @@ struct Guardado {
         f.Empresa = normalizarCodigo(k.Empresa);
         f.Matriz = normalizarCodigo(k.Matriz);
         f.Serial = serial;
-        f.TipoActivo = texto(nueva ? m.texto(Campo::Cuenta) : a.TxtTipoActivo);
+        // The asset's type stays the line's account, as its purchase wrote
+        // it (the dialog shows the account's name there).
+        f.TipoActivo = texto(m.texto(Campo::Cuenta));
         f.Marca = texto(a.TxtMarca);
         f.Modelo = texto(a.TxtModelo);
         f.FechaAdq = nueva ? fecha : a.dtpFecha;

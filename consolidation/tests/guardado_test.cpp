@@ -353,6 +353,15 @@ private slots:
         auto m = abierto();
         comprarActivo(QStringLiteral("EQ-9"));
         QVERIFY(guardarNueva(*m, Tecleo{QStringLiteral("1201001"), {}, {}, {}, {}, QStringLiteral("2000"), {}}).ok());
+        // The same serial: its row is updated, its type still the account.
+        m->filaActual = 2;
+        m->CargarLineaEditor(2);
+        comprarActivo(QStringLiteral("EQ-9"));
+        m->Modificar();
+        m->activoFijo().TxtMarca = QStringLiteral("OTRA");
+        QVERIFY(m->Guardar().ok());
+        QCOMPARE(prueba::foto(c, QStringLiteral("SELECT TipoActivo, Marca FROM ACTIVOFIJO WHERE Serial = 'EQ-9'")),
+                 QStringList{QStringLiteral("1201001|OTRA")});
         m->filaActual = 2;
         m->CargarLineaEditor(2);
         comprarActivo(QStringLiteral("EQ-10"));

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolBar>
@@ -9,6 +11,8 @@
 #include "grid/catalogo.h"
 #include "journal/diario.h"
 #include "journal/frmactivofijo.h"
+#include "journal/frmregistro.h"
+#include "shell/abrirforma.h"
 #include "shell/etiquetas.h"
 #include "grid/spread.h"
 #include "shell/barra.h"
@@ -247,6 +251,61 @@ private slots:
         QCOMPARE(v->grilla()->filasConDatos(), 2);
         captura(v, QStringLiteral("consolidacion-eliminada"));
         QTest::keyClick(v, Qt::Key_Escape);
+    }
+
+    // The real path: "Movimientos Contables" from the menu, a line on S-1's
+    // receivable account saved; the journal's save opens this window,
+    // modal, on the mirror line; a balancing line keyed there; Esc; the
+    // journal shows its line again.
+    void desdeElDiario()
+    {
+        c.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION"));
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ANA', 'SISTEMAS')"));
+        auto* r = qobject_cast<frmRegistro*>(AbrirFormaMenu(QStringLiteral("mnu_registro")));
+        QVERIFY(r);
+        QPointer<frmConsolidacion> visto;
+        int filas = 0;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            auto* v = qobject_cast<frmConsolidacion*>(QApplication::activeModalWidget());
+            if (!v || visto)
+                return;
+            vigia.stop();
+            visto = v;
+            v->resize(1100, 700);
+            QTest::keyClick(v, Qt::Key_N, Qt::AltModifier);
+            QLineEdit* cuenta = control<QLineEdit>(v, "txtCuenta");
+            teclear(cuenta, QStringLiteral("1101001"));
+            enter(cuenta);
+            enter(control<QLineEdit>(v, "txtCredito")); // the proposed debit balances it
+            filas = v->grilla()->filasConDatos();
+            captura(v, QStringLiteral("consolidacion-desde-el-diario"));
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        vigia.start(20);
+        QVERIFY(Protocolo::principal().Tecla_Abajo(*r, Qt::Key_N, Qt::AltModifier));
+        QLineEdit* tipo = control<QLineEdit>(r, "txtCodigoComprobante");
+        teclear(tipo, QStringLiteral("001"));
+        enter(tipo);
+        QLineEdit* dia = control<QLineEdit>(r, "txtDia");
+        teclear(dia, QStringLiteral("10"));
+        enter(dia);
+        QLineEdit* cuenta = control<QLineEdit>(r, "txtCuenta");
+        teclear(cuenta, QStringLiteral("1105002"));
+        enter(cuenta);
+        QCOMPARE(control<QLineEdit>(r, "txtNombreCuenta")->text(), QStringLiteral("CXC 1105002"));
+        QLineEdit* debito = control<QLineEdit>(r, "txtDebito");
+        debito->setFocus();
+        debito->selectAll();
+        QTest::keyClicks(debito, QStringLiteral("1000"));
+        enter(control<QLineEdit>(r, "txtCredito"));
+        QTRY_VERIFY(!visto.isNull() || filas > 0);
+        QCOMPARE(filas, 2);
+        QCOMPARE(prueba::filasDe(c), (QStringList{QStringLiteral("1/1 1105002 * 0.00 1000.00 * 0"),
+                                                  QStringLiteral("2/2 1101001 * 1000.00 0.00 * 0")}));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Cuenta = '1105002'")), 1);
+        QCOMPARE(r->modelo()->AccionRegistro, int(AccNinguna));
+        captura(r, QStringLiteral("consolidacion-diario-despues"));
     }
 
     void botonesPorDerechos()
