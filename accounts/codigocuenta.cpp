@@ -53,6 +53,17 @@ bool esBaseRetencionISLR(const QString& codigo, bool manejaReteFuente)
     return false;
 }
 
+const QStringList& cuentasTasaImpuestoFija()
+{
+    static const QStringList l = {QStringLiteral("210815"), QStringLiteral("240816")};
+    return l;
+}
+
+bool tieneTasaImpuestoFija(const QString& codigo)
+{
+    return cuentasTasaImpuestoFija().contains(codigo);
+}
+
 bool esCuentaDeVentasPorCategoria(const QString& codigo, bool consolidacion)
 {
     return !consolidacion && codigo.size() == LargoVentasPorCategoria && codigo.startsWith(PrefijoVentasPorCategoria);

@@ -76,6 +76,14 @@ bool esCuentaDeActivoFijo(const QString& codigo);
 // the amount subject to ISLR withholding on the withholding certificates.
 const QStringList& prefijosBaseRetencionISLR(); // "2335", "1330", "2205"
 bool esBaseRetencionISLR(const QString& codigo, bool manejaReteFuente);
+// The accounts of the voucher's ISLR receipt whose lines make the amount
+// paid to the third party: the same prefixes.
+inline const QStringList& prefijosMontoPagadoISLR() { return prefijosBaseRetencionISLR(); }
+// Accounts whose lines an approval posts with the fixed tax rate below
+// (the rate the line carries is replaced).
+const QStringList& cuentasTasaImpuestoFija(); // "210815", "240816"
+inline constexpr int TasaImpuestoFija = 10;
+bool tieneTasaImpuestoFija(const QString& codigo);
 // The sales accounts offered for the product categories of the store
 // interfaces: 9-digit codes beginning "4135", without Consolidacion.
 inline const QString PrefijoVentasPorCategoria = QStringLiteral("4135");

@@ -14,6 +14,11 @@ QString Dialecto::ahora() const
     return motor_ == Motor::SQLite ? QStringLiteral("datetime('now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
 }
 
+QString Dialecto::fechaLibre() const
+{
+    return motor_ == Motor::SQLite ? QStringLiteral("?") : QStringLiteral("CAST(? AS DATE)");
+}
+
 QString Dialecto::hoy() const
 {
     return motor_ == Motor::SQLite ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE");

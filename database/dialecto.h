@@ -51,6 +51,10 @@ public:
     // SQLite does by default, whatever the locale of a PostgreSQL database
     // ("J-2" after "J-10" on both): code ranges and listings by code.
     QString ordenBinario(const QString& expr) const;
+    // A bound date in a select list, where the statement gives it no type
+    // (INSERT ... SELECT ?): "?" on SQLite, which keeps dates as ISO text;
+    // "CAST(? AS DATE)" on PostgreSQL.
+    QString fechaLibre() const;
     // Column type names for schema text.
     QString tipoBinario() const;   // BLOB / BYTEA
     QString tipoByte() const;      // TINYINT / SMALLINT

@@ -639,8 +639,10 @@ void frmRegistro::DespacharOpcion(const QString& clave)
         Guardar();
     else if (clave == QLatin1String("Eliminar"))
         Eliminar();
-    // "Buscar" and "Aprobar" belong to the reopening and the approval of
-    // vouchers.
+    else if (clave == QLatin1String("Aprobar"))
+        Aprobar();
+    else if (clave == QLatin1String("Buscar"))
+        Buscar();
 }
 
 bool frmRegistro::AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores)

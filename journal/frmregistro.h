@@ -48,6 +48,12 @@ public:
     // The line's group and what it generated, after the question.
     bool Eliminar() override;
 
+    // Posting, printing and reopening of the whole voucher
+    // (frmregistroaprobacion.cpp).
+    void Aprobar();
+    void Buscar();
+    void Imprimir();
+
     ModeloRegistro* modelo() const { return modelo_.get(); }
     Spread* grilla() const { return SpreadMovimiento; }
     // The grid popup's items ("BuscarV", "IrAFila").
@@ -81,6 +87,8 @@ private:
     void alCambiarFila(int fila);
     void menuGrilla(int columna, int fila, const QPoint& global);
     void abrirCalculadora();
+    void ImprimirRetencionISLR();
+    void reiniciarTrasAprobar();
 
     std::unique_ptr<ModeloRegistro> modelo_;
     QHash<int, QWidget*> controles_;  // by Campo

@@ -24,6 +24,9 @@ inline QString costoVentas() { return QStringLiteral("017"); }       // back off
 inline QString nomina() { return QStringLiteral("030"); }            // payroll interface
 inline QString provisionesNomina() { return QStringLiteral("032"); } // payroll provisions
 inline QString ventasNoFiscales() { return QStringLiteral("007"); }  // left out of the non-fiscal sales book
+// The voucher type whose code reads as this number prints across a full
+// sheet (landscape); every other type on the half-page layout.
+inline constexpr int numeroApaisado() { return 2; }
 inline QString ninguno() { return QStringLiteral("*"); }
 } // namespace tipo_comprobante
 

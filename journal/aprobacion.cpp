@@ -1,0 +1,250 @@
+#include "journal/aprobacion.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "accounts/codigocuenta.h"
+#include "database/conexion.h"
+#include "database/errores.h"
+#include "database/numeracion.h"
+#include "database/recordset.h"
+#include "journal/columnasdiario.h"
+#include "reportes/encabezado.h"
+#include "shell/acceso.h"
+#include "shell/periodo.h"
+
+namespace lib {
+
+namespace {
+
+// Widths of the bound texts of the select lists (the columns').
+constexpr int kLargoCodigo = 15;
+constexpr int kLargoTipo = 3;
+constexpr int kLargoNumero = 10;
+
+// An insert that wrote no row: the approval stops with the insert message.
+struct SinFilas {};
+
+// "CASE WHEN Cuenta IN (?, ?) THEN ? ELSE PorcentajeImpuesto END" with its values.
+QString tasaForzada(const QString& alias)
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < cuenta::cuentasTasaImpuestoFija().size(); ++i)
+        marcas << QStringLiteral("?");
+    return QStringLiteral("CASE WHEN %1.Cuenta IN (%2) THEN ? ELSE %1.PorcentajeImpuesto END")
+        .arg(alias, marcas.join(QStringLiteral(", ")));
+}
+
+QVariantList valoresTasaForzada()
+{
+    QVariantList v;
+    for (const QString& c : cuenta::cuentasTasaImpuestoFija())
+        v << c;
+    v << cuenta::TasaImpuestoFija;
+    return v;
+}
+
+} // namespace
+
+AprobacionComprobante::AprobacionComprobante(Conexion& c, ContextoRegistro contexto) : c_(c), x_(std::move(contexto)) {}
+
+QVariantList AprobacionComprobante::mes() const
+{
+    const QDate desde(x_.AnoProceso, x_.MesProceso, 1);
+    return {desde, desde.addMonths(1)};
+}
+
+// ---------------------------------------------------------------- checks
+
+Resultado AprobacionComprobante::revisar(int lineas, const Monto& debito, const Monto& credito)
+{
+    if (lineas <= 0)
+        return Resultado::sinEfecto();
+    if (debito != credito)
+        return Resultado::rechazo(aprobacion::MsgDifieren);
+    const CuadreConsolidacion k = ValidarCuadreConsolidacion();
+    if (k.hayLineas && !k.cuadra)
+        return Resultado::rechazo(aprobacion::MsgConsolidacionInicio + k.empresa + aprobacion::MsgConsolidacionFin);
+    return Resultado::exito();
+}
+
+CuadreConsolidacion AprobacionComprobante::ValidarCuadreConsolidacion()
+{
+    CuadreConsolidacion r;
+    const QVariantList clave{x_.EmpresaActual, x_.MatrizActual, x_.UsuarioActual};
+    const QString donde = QStringLiteral(" FROM CONSOLIDACION WHERE EmpresaC = ? AND MatrizC = ? AND Usuario = ?");
+    r.hayLineas = !c_.consultar(QStringLiteral("SELECT Empresa") + donde + c_.dialecto().limite(1), clave).vacio();
+    if (!r.hayLineas)
+        return r;
+    // Each child voucher (company and type) must balance on its own.
+    const Recordset d = c_.consultar(QStringLiteral("SELECT Empresa, TipoComprobante") + donde +
+                                         QStringLiteral(" GROUP BY Empresa, TipoComprobante "
+                                                        "HAVING SUM(ValorDebito) - SUM(ValorCredito) <> 0 "
+                                                        "ORDER BY Empresa, TipoComprobante"),
+                                     clave);
+    r.cuadra = d.vacio();
+    if (!r.cuadra)
+        r.empresa = d.valor(0, 0).toString();
+    return r;
+}
+
+// ---------------------------------------------------------------- the transaction
+
+void AprobacionComprobante::RegistrarAprobacion(Conexion& c, const QString& usuario, const QString& empresa,
+                                                const QString& matriz, const QString& tipo, const QString& numero)
+{
+    c.ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO_USUARIOS (Empresa, Matriz, TipoComprobante, NumeroComprobante, "
+                              "Usuario, FechaAprobacion) VALUES (?, ?, ?, ?, ?, %1)")
+                   .arg(c.dialecto().ahora()),
+               {empresa, matriz, tipo, numero, usuario});
+}
+
+QVector<AprobacionComprobante::Grupo> AprobacionComprobante::gruposHijos(bool reabierto)
+{
+    // A kept child number is the greatest of its lines: lines added during
+    // the modification carry '' and sort first.
+    const Recordset r = c_.consultar(
+        QStringLiteral("SELECT Empresa, Matriz, TipoComprobante, MAX(NumeroComprobante) FROM CONSOLIDACION "
+                       "WHERE EmpresaC = ? AND MatrizC = ? AND Usuario = ? GROUP BY Empresa, Matriz, TipoComprobante "
+                       "ORDER BY TipoComprobante, Empresa, Matriz"),
+        {x_.EmpresaActual, x_.MatrizActual, x_.UsuarioActual});
+    QVector<Grupo> g;
+    for (int i = 0; i < r.cantidad(); ++i)
+        g.push_back({r.valor(i, 0).toString(), r.valor(i, 1).toString(), r.valor(i, 2).toString(),
+                     reabierto ? r.valor(i, 3).toString().trimmed() : QString()});
+    return g;
+}
+
+void AprobacionComprobante::borrarPublicado(const QString& tipo, const QString& numero)
+{
+    const QVariantList v = QVariantList{x_.EmpresaActual, x_.MatrizActual, tipo, numero} + mes();
+    c_.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? "
+                               "AND NumeroComprobante = ? AND Fecha >= ? AND Fecha < ?"),
+                v);
+    c_.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO WHERE EmpresaConsolidacion = ? AND Matriz = ? "
+                               "AND TipoComprobanteConsolidacion = ? AND NumeroComprobanteConsolidacion = ? "
+                               "AND Fecha >= ? AND Fecha < ?"),
+                v);
+}
+
+int AprobacionComprobante::insertarPadre(const QString& tipo, const QString& numero, bool forzarTasa)
+{
+    // Usuario is the voucher's creator; links '0', LineaPertenece and Tipo 0.
+    QVariantList v{numero};
+    QString tasa = QStringLiteral("r.PorcentajeImpuesto");
+    if (forzarTasa) {
+        tasa = tasaForzada(QStringLiteral("r"));
+        v << valoresTasaForzada();
+    }
+    const QString cero = columnas_diario::sinConsolidacion();
+    v << cero << cero << cero << x_.EmpresaActual << x_.MatrizActual << tipo << x_.UsuarioActual;
+    return c_.ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO (%1) SELECT r.Empresa, r.Matriz, r.TipoComprobante, %4, "
+                                      "r.UsuarioCreador, %2, %3, r.PorcentajeImpuesto2, %5, %6, %4, 0, 0, r.Conciliado, "
+                                      "r.ConceptoRetencion, r.Fechadoc FROM REGISTRO r WHERE r.Empresa = ? "
+                                      "AND r.Matriz = ? AND r.TipoComprobante = ? AND r.Usuario = ?")
+                           .arg(columnas_diario::movimiento().join(QStringLiteral(", ")),
+                                columnas_diario::con(QStringLiteral("r"), columnas_diario::linea()), tasa,
+                                textoLibre(kLargoNumero), textoLibre(kLargoCodigo), textoLibre(kLargoTipo)),
+                       v);
+}
+
+int AprobacionComprobante::insertarHijo(const Grupo& g, const QString& tipoPadre, const QString& numeroPadre,
+                                        bool reabierto, const QDate& fechaDoc, const QString& creador)
+{
+    QVariantList v{g.numero, creador};
+    QString tasa = QStringLiteral("k.PorcentajeImpuesto");
+    QString fechaDocumento = QStringLiteral("k.Fechadoc");
+    if (reabierto) {
+        tasa = tasaForzada(QStringLiteral("k"));
+        v << valoresTasaForzada();
+    }
+    v << x_.EmpresaActual << tipoPadre << numeroPadre;
+    if (reabierto) {
+        fechaDocumento = c_.dialecto().fechaLibre();
+        v << fechaDoc;
+    }
+    v << x_.EmpresaActual << x_.MatrizActual << g.tipo << x_.UsuarioActual << g.empresa << g.matriz;
+    return c_.ejecutar(
+        QStringLiteral("INSERT INTO MOVIMIENTO (%1) SELECT k.Empresa, k.Matriz, k.TipoComprobante, %5, %6, %2, %3, "
+                       "k.PorcentajeImpuesto2, %6, %7, %5, k.LineaPertenece, k.Tipo, k.Conciliado, k.ConceptoRetencion, %4 "
+                       "FROM CONSOLIDACION k WHERE k.EmpresaC = ? AND k.MatrizC = ? AND k.TipoComprobante = ? "
+                       "AND k.Usuario = ? AND k.Empresa = ? AND k.Matriz = ?")
+            .arg(columnas_diario::movimiento().join(QStringLiteral(", ")),
+                 columnas_diario::con(QStringLiteral("k"), columnas_diario::linea()), tasa, fechaDocumento,
+                 textoLibre(kLargoNumero), textoLibre(kLargoCodigo), textoLibre(kLargoTipo)),
+        v);
+}
+
+Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, ComprobanteAprobado& hecho)
+{
+    hecho = ComprobanteAprobado();
+    const QString tipo = v.tipo.trimmed();
+    const QString etiqueta = v.numero.trimmed();
+    const bool reabierto = !etiqueta.isEmpty();
+    try {
+        const bool administrador = EsAdministrador(c_, x_.UsuarioActual);
+        Transaccion t(c_);
+        // The month may have been locked since the login.
+        if (!administrador && MesBloqueado(c_, x_.EmpresaActual, x_.MatrizActual, x_.AnoProceso, x_.MesProceso))
+            return Resultado::rechazo(mensajePeriodoBloqueado());
+
+        QVector<Grupo> hijos = gruposHijos(reabierto);
+        const bool conHijos = !hijos.isEmpty();
+
+        // Every number this approval needs, in order of type, company and
+        // head company.
+        struct Sorteo {
+            QString tipo, empresa, matriz;
+            QString* destino;
+        };
+        QString numero = etiqueta;
+        QVector<Sorteo> sorteos;
+        if (!reabierto)
+            sorteos.push_back({normalizarCodigo(tipo), normalizarCodigo(x_.EmpresaActual), normalizarCodigo(x_.MatrizActual),
+                               &numero});
+        for (Grupo& g : hijos)
+            if (g.numero.isEmpty())
+                sorteos.push_back({normalizarCodigo(g.tipo), normalizarCodigo(g.empresa), normalizarCodigo(g.matriz),
+                                   &g.numero});
+        std::stable_sort(sorteos.begin(), sorteos.end(), [](const Sorteo& a, const Sorteo& b) {
+            return std::tie(a.tipo, a.empresa, a.matriz) < std::tie(b.tipo, b.empresa, b.matriz);
+        });
+        for (const Sorteo& s : sorteos)
+            *s.destino = QString::number(InicializarComprobante(c_, s.tipo, s.empresa, s.matriz, x_.AnoProceso, x_.MesProceso));
+
+        if (reabierto)
+            borrarPublicado(tipo, numero);
+        // A new voucher with intercompany lines posts its rates as stored.
+        if (insertarPadre(tipo, numero, reabierto || !conHijos) == 0)
+            throw SinFilas{};
+        if (despuesDeInsertar)
+            despuesDeInsertar();
+        c_.ejecutar(QStringLiteral("DELETE FROM REGISTRO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? "
+                                   "AND Usuario = ?"),
+                    {x_.EmpresaActual, x_.MatrizActual, tipo, x_.UsuarioActual});
+        for (const Grupo& g : hijos) {
+            if (insertarHijo(g, tipo, numero, reabierto, v.fechaDoc, v.usuarioCreador) == 0)
+                throw SinFilas{};
+            c_.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION WHERE EmpresaC = ? AND MatrizC = ? AND TipoComprobante = ? "
+                                       "AND Usuario = ? AND Empresa = ? AND Matriz = ?"),
+                        {x_.EmpresaActual, x_.MatrizActual, g.tipo, x_.UsuarioActual, g.empresa, g.matriz});
+            hecho.hijos.push_back({g.empresa, g.matriz, g.tipo, g.numero});
+        }
+        RegistrarAprobacion(c_, x_.UsuarioActual, x_.EmpresaActual, x_.MatrizActual, tipo, numero);
+        t.confirmar();
+        hecho.numero = numero;
+        hecho.nuevo = !reabierto;
+        return Resultado::exito();
+    } catch (const SinFilas&) {
+        hecho = ComprobanteAprobado();
+        return Resultado::rechazo(aprobacion::MsgErrorInsercion);
+    } catch (const ErrorBD& e) {
+        hecho = ComprobanteAprobado();
+        return Resultado::rechazo(e.texto(), QString(), aprobacion::TituloError);
+    } catch (const std::exception& e) {
+        hecho = ComprobanteAprobado();
+        return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), aprobacion::TituloError);
+    }
+}
+
+} // namespace lib
