@@ -1,6 +1,7 @@
 #include "consolidation/consolidacion.h"
 #include "consolidation/tests/datos_consolidacion.h"
 #include "journal/diario.h"
+#include "journal/aprobacion.h"
 #include "journal/guardarlinea.h"
 
 using namespace lib;
@@ -9,7 +10,10 @@ using prueba::contar;
 // End to end on both engines: journal lines of the head company on the
 // receivable accounts of its two branches leave their mirror lines; the
 // counterpart editor opened by the journal's save adds the lines that
-// balance them.
+// balance them; one branch a cent off stops the approval with nothing
+// copied, deleted or numbered; once balanced, the approval posts each
+// branch's child voucher under its own numbering and empties the work
+// table.
 class PruebaExtremoConsolidacion : public QObject {
     Q_OBJECT
     Conexion& c = Conexion::principal();
@@ -98,6 +102,55 @@ private slots:
         // Every counterpart line belongs to its journal line.
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(DISTINCT LineaPertenece) FROM CONSOLIDACION WHERE Empresa = 'S-1'")),
                  1);
+
+        // The approval: S-2 is one cent short.
+        c.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Ano, Marzo) VALUES "
+                                  "('001', 'J-1', 'J-1', 2026, 4), ('050', 'S-1', 'J-1', 2026, 10), "
+                                  "('050', 'S-2', 'J-1', 2026, 20)"));
+        const QStringList numeracion = prueba::foto(c, QStringLiteral("SELECT * FROM CORRCOMPROBANTE ORDER BY Empresa"));
+        const QStringList pendientes = prueba::fotoConsolidacion(c);
+        AprobacionComprobante a(c, prueba::contexto());
+        const Totales& t = m->totales();
+        const Resultado rechazo = a.revisar(int(m->lineas().size()), t.debito, t.credito);
+        QVERIFY(!rechazo.ok());
+        QCOMPARE(rechazo.mensaje(), aprobacion::MsgConsolidacionInicio + QStringLiteral("S-2") + aprobacion::MsgConsolidacionFin);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 0);
+        QCOMPARE(prueba::fotoConsolidacion(c), pendientes);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 3);
+        QCOMPARE(prueba::foto(c, QStringLiteral("SELECT * FROM CORRCOMPROBANTE ORDER BY Empresa")), numeracion);
+
+        // The cent put right in S-2's editor, then the approval.
+        {
+            ModeloConsolidacion e(c, prueba::contextoConsolidacion(),
+                                  prueba::interaccionConsolidacion(listaContra, dialogosContra));
+            e.separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
+            e.EmpresaDestino = QStringLiteral("S-2");
+            e.LineaRegistro = 2;
+            QVERIFY(e.abrir(r));
+            e.filaActual = 2;
+            e.CargarLineaEditor(2);
+            e.Modificar();
+            e.fijarTexto(Campo::Debito, QStringLiteral("500"));
+            QVERIFY(e.Guardar().ok());
+        }
+        QVERIFY(a.revisar(int(m->lineas().size()), t.debito, t.credito).ok());
+        ComprobanteAprobado hecho;
+        const Resultado ok = a.aprobar({QStringLiteral("001"), QString(), QStringLiteral("ANA"), QDate(2026, 3, 10)}, hecho);
+        QVERIFY2(ok.ok(), qPrintable(ok.mensaje()));
+        QCOMPARE(hecho.numero, QStringLiteral("5"));
+        QCOMPARE(hecho.hijos.size(), 2);
+        const QStringList libro = prueba::foto(
+            c, QStringLiteral("SELECT Empresa, TipoComprobante, NumeroComprobante, Cuenta, ValorDebito, ValorCredito, "
+                              "EmpresaConsolidacion, TipoComprobanteConsolidacion, NumeroComprobanteConsolidacion "
+                              "FROM MOVIMIENTO WHERE Empresa <> 'J-1' ORDER BY Empresa, Linea"));
+        QCOMPARE(libro, (QStringList{QStringLiteral("S-1|050|11|1105002|0|100000|J-1|001|5"),
+                                     QStringLiteral("S-1|050|11|1101001|100000|0|J-1|001|5"),
+                                     QStringLiteral("S-2|050|21|1105003|0|50000|J-1|001|5"),
+                                     QStringLiteral("S-2|050|21|1101001|50000|0|J-1|001|5")}));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = 'J-1' AND NumeroComprobante = '5'")),
+                 3);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION")), 0);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 0);
     }
 };
 
