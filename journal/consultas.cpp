@@ -263,4 +263,30 @@ std::optional<QDate> ConsultasDiario::fechaCierre(const QString& empresa, const 
     return QDate(ano, mes, dias);
 }
 
+ConceptoElegido leerConcepto(const QStringList& r, int tipoPersona)
+{
+    using namespace consulta;
+    auto monto = [&](int col) { return Monto::parse(r.value(col - 1).trimmed()).value_or(Monto()); };
+    auto tasa = [&](int col) { return Decimal::parse(r.value(col - 1).trimmed()).value_or(Decimal()); };
+    ConceptoElegido e;
+    e.codigo = r.value(ConCodigo - 1);
+    e.descripcion = r.value(ConDescripcion - 1);
+    e.basePJ = monto(ConBasePJ);
+    e.basePN = monto(ConBasePN);
+    e.deduccionPJ = monto(ConDeduccionPJ);
+    e.deduccionPN = monto(ConDeduccionPN);
+    e.porcentajePJ = tasa(ConPorcentajePJ);
+    e.porcentajePN = tasa(ConPorcentajePN);
+    if (tipoPersona == 0) {
+        e.tipoConocido = true;
+        e.alias = r.value(ConAliasPJ - 1);
+        e.cuentaRetencion = r.value(ConCuentaPJ - 1);
+    } else if (tipoPersona == 1 || tipoPersona == 2) {
+        e.tipoConocido = true;
+        e.alias = r.value(ConAliasPN - 1);
+        e.cuentaRetencion = r.value(ConCuentaPN - 1);
+    }
+    return e;
+}
+
 } // namespace lib

@@ -95,6 +95,18 @@ QString sqlLista(const Dialecto& d);
 
 } // namespace consulta
 
+// A row of the concept lookups read for a third party's person type: the
+// six values (an empty text is 0) and, for a known person type (0 the PJ
+// columns, 1 and 2 the PN ones), the alias code and withholding account.
+struct ConceptoElegido {
+    QString codigo, descripcion;
+    Monto basePJ, basePN, deduccionPJ, deduccionPN;
+    Decimal porcentajePJ, porcentajePN;
+    bool tipoConocido = false;
+    QString alias, cuentaRetencion;
+};
+ConceptoElegido leerConcepto(const QStringList& fila, int tipoPersona);
+
 class ConsultasDiario {
 public:
     explicit ConsultasDiario(Conexion& c) : c_(c) {}

@@ -225,11 +225,19 @@ QString Totales::textoFalta(const Separadores& s) const
 
 Totales calcularTotales(const QVector<LineaRegistro>& lineas)
 {
-    Totales t;
+    Monto debito, credito;
     for (const LineaRegistro& l : lineas) {
-        t.debito += l.ValorDebito;
-        t.credito += l.ValorCredito;
+        debito += l.ValorDebito;
+        credito += l.ValorCredito;
     }
+    return calcularTotales(debito, credito);
+}
+
+Totales calcularTotales(const Monto& debito, const Monto& credito)
+{
+    Totales t;
+    t.debito = debito;
+    t.credito = credito;
     t.diferencia = (!t.debito.esCero() || !t.credito.esCero()) && t.debito != t.credito;
     if (t.diferencia) {
         if (t.credito < t.debito)
@@ -238,6 +246,23 @@ Totales calcularTotales(const QVector<LineaRegistro>& lineas)
             t.debitoFaltante = t.credito - t.debito;
     }
     return t;
+}
+
+CambioMonto reglaCambioMonto(const QString& texto, const Separadores& s)
+{
+    CambioMonto r;
+    if (texto.trimmed().isEmpty()) {
+        r.texto = textoMonto(Monto(), s);
+        r.seleccionar = true;
+        return r;
+    }
+    const auto m = leerMonto(texto, s);
+    if (!m) {
+        r.texto = texto.left(texto.size() - 1);
+        return r;
+    }
+    r.ceroEnElOtro = Monto() < *m;
+    return r;
 }
 
 } // namespace lib

@@ -115,5 +115,18 @@ struct Totales {
     QString textoFalta(const Separadores& s) const;
 };
 Totales calcularTotales(const QVector<LineaRegistro>& lineas);
+// The same from the two sums.
+Totales calcularTotales(const Monto& debito, const Monto& credito);
+
+// The change rule of an amount field (the journal's and the counterpart
+// editor's): an empty text becomes zero, selected; a text that is no
+// amount loses its last character; a positive amount zeroes the other
+// field. `texto` is what the field becomes (nullopt: it stays).
+struct CambioMonto {
+    std::optional<QString> texto;
+    bool seleccionar = false;
+    bool ceroEnElOtro = false;
+};
+CambioMonto reglaCambioMonto(const QString& texto, const Separadores& s);
 
 } // namespace lib

@@ -64,7 +64,6 @@ int valorInicial(const QString& t)
 int entero(const QStringList& r, int columna) { return r.value(columna - 1).trimmed().toInt(); }
 
 Monto montoDe(const QString& t) { return Monto::parse(t.trimmed()).value_or(Monto()); }
-Decimal tasaDe(const QString& t) { return Decimal::parse(t.trimmed()).value_or(Decimal()); }
 
 } // namespace
 
@@ -232,18 +231,12 @@ void ModeloRegistro::cambio(Campo c, const QString&)
 // other side.
 void ModeloRegistro::cambioMonto(Campo c)
 {
-    const QString t = texto(c);
-    if (t.trimmed().isEmpty()) {
-        fijarTexto(c, textoMonto(Monto(), separadores));
+    const CambioMonto r = reglaCambioMonto(texto(c), separadores);
+    if (r.texto)
+        fijarTexto(c, *r.texto);
+    if (r.seleccionar)
         enfocar(c, true);
-        return;
-    }
-    const auto m = leerMonto(t, separadores);
-    if (!m) {
-        fijarTexto(c, t.left(t.size() - 1));
-        return;
-    }
-    if (Monto() < *m)
+    if (r.ceroEnElOtro)
         fijarTexto(otroMonto(c), textoMonto(Monto(), separadores));
 }
 
@@ -992,21 +985,18 @@ Resultado ModeloRegistro::EnterNumeroDocumento()
 
 void ModeloRegistro::aplicarConcepto(const QStringList& r)
 {
-    using namespace consulta;
-    fijarTexto(Campo::Concepto, r.value(ConCodigo - 1));
-    fijarTexto(Campo::NombreConcepto, r.value(ConDescripcion - 1));
-    BasePJConcepto = montoDe(r.value(ConBasePJ - 1));
-    BasePNConcepto = montoDe(r.value(ConBasePN - 1));
-    DeduccionPJConcepto = montoDe(r.value(ConDeduccionPJ - 1));
-    DeduccionPNConcepto = montoDe(r.value(ConDeduccionPN - 1));
-    PorcentajePJConcepto = tasaDe(r.value(ConPorcentajePJ - 1));
-    PorcentajePNConcepto = tasaDe(r.value(ConPorcentajePN - 1));
-    if (TipoPersonaTercero == diario::PersonaJuridica) {
-        fijarTexto(Campo::Documento2, r.value(ConAliasPJ - 1));
-        CuentaRetencionConcepto = r.value(ConCuentaPJ - 1);
-    } else if (TipoPersonaTercero == diario::PersonaNatural || TipoPersonaTercero == diario::PersonaExtranjera) {
-        fijarTexto(Campo::Documento2, r.value(ConAliasPN - 1));
-        CuentaRetencionConcepto = r.value(ConCuentaPN - 1);
+    const ConceptoElegido e = leerConcepto(r, TipoPersonaTercero);
+    fijarTexto(Campo::Concepto, e.codigo);
+    fijarTexto(Campo::NombreConcepto, e.descripcion);
+    BasePJConcepto = e.basePJ;
+    BasePNConcepto = e.basePN;
+    DeduccionPJConcepto = e.deduccionPJ;
+    DeduccionPNConcepto = e.deduccionPN;
+    PorcentajePJConcepto = e.porcentajePJ;
+    PorcentajePNConcepto = e.porcentajePN;
+    if (e.tipoConocido) {
+        fijarTexto(Campo::Documento2, e.alias);
+        CuentaRetencionConcepto = e.cuentaRetencion;
     }
 }
 

@@ -1,0 +1,118 @@
+#pragma once
+// "Movimientos de Consolidación" (frmConsolidacion): the modal counterpart
+// voucher editor the journal entry opens, by name through the window
+// registry, on a journal line saved on an intercompany account. Its state
+// and rules live in ModeloConsolidacion; the window copies the model into
+// its widgets after every step and hands its events over.
+//
+// Opening contract: the caller creates the window by name, sets the
+// properties "EmpresaDestino" (the target company) and then
+// "LineaRegistro" (the journal line), loads and shows it modally.
+//
+// It has a toolbar of its own (Nuevo, Modificar, Eliminar, Cancelar,
+// Guardar, Salir; each shown when the user's groups hold that option on
+// the journal entry's node, "Salir" always) and dispatches it and its keys
+// itself. It keeps the journal's edit state as it was and never hides the
+// main window's menu or toolbar.
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "consolidation/modeloconsolidacion.h"
+#include "database/recordset.h"
+#include "shell/protocolo.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace lib {
+
+class Spread;
+class clsSpread;
+
+class frmConsolidacion : public VentanaRegistro {
+    Q_OBJECT
+    Q_PROPERTY(QString EmpresaDestino READ empresaDestino WRITE setEmpresaDestino)
+    Q_PROPERTY(int LineaRegistro READ lineaRegistro WRITE setLineaRegistro)
+public:
+    explicit frmConsolidacion(QWidget* padre = nullptr);
+    ~frmConsolidacion() override;
+
+    QString empresaDestino() const { return EmpresaDestino; }
+    void setEmpresaDestino(const QString& e) { EmpresaDestino = e; }
+    int lineaRegistro() const { return LineaRegistro; }
+    void setLineaRegistro(int l) { LineaRegistro = l; }
+    QString EmpresaDestino;
+    int LineaRegistro = 0;
+
+    Operaciones operaciones() const override
+    {
+        return OpNuevo | OpModificar | OpEliminar | OpCancelar | OpGuardar;
+    }
+    bool despachoPropio() const override { return true; }
+    void DespacharOpcion(const QString& clave) override;
+    bool AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores) override;
+
+    void Nuevo() override;
+    void Modificar() override;
+    void Cancelar() override;
+    bool Guardar() override;
+    bool Eliminar() override;
+    void cerrarVentana() override;
+
+    ModeloConsolidacion* modelo() const { return modelo_.get(); }
+    Spread* grilla() const { return SpreadMovimiento; }
+    void ejecutarPopup(const QString& clave);
+
+    // Tests: adjusts the interaction of every window opened afterwards.
+    static void setAjustePrueba(std::function<void(InteraccionConsolidacion&)> f);
+
+protected:
+    void Cargar() override;
+    void Activar() override;
+    void Descargar() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void construir();
+    QWidget* crearEncabezado();
+    QWidget* crearEditor();
+    QWidget* crearPie();
+    void prepararGrilla();
+    void mostrarModelo();
+    void mostrarGrilla();
+    void aplicarFoco();
+    void paso(const std::function<Resultado()>& f);
+    void alCambiarTexto(Campo c, const QString& t);
+    bool teclaDeCampo(Campo c, QObject* o, class QKeyEvent* k);
+    void alCambiarFila(int fila);
+    void menuGrilla(int columna, int fila, const QPoint& global);
+    void ajusteDifCambio(Monto& valorUS, Decimal& trm);
+    void sincronizarPrevio();
+
+    std::unique_ptr<ModeloConsolidacion> modelo_;
+    QHash<int, QWidget*> controles_;  // by Campo
+    QGroupBox *FrameLinea, *FrameCuenta, *FrameNumeroLinea, *frameConciliado;
+    QLineEdit *txtCodigo, *txtNombre;
+    QLabel* TxtNumero;
+    Spread* SpreadMovimiento;
+    clsSpread* GrillaLineas = nullptr;
+    QLabel *lblTotalDebito, *lblTotalCredito, *Label12;
+    QFrame* Picture3;
+    QMenu* smxPopUpMain = nullptr;
+    std::optional<Recordset> rcsLineas;
+    int versionGrilla_ = -1;
+    bool sincronizando_ = false;
+    // The session's edit state and generic flag under the window (the
+    // journal's), given back when it closes.
+    int accionPrevia_ = 0;
+    bool genericoPrevio_ = false;
+    friend struct RegistroConsolidacion;
+};
+
+} // namespace lib
