@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/comun.h"
 #include "database/conexion.h"
 #include "journal/aprobacion.h"
 #include "database/migraciones.h"
@@ -107,12 +108,6 @@ void abrirBase(Conexion& c, const QString& carpeta)
     aplicarMigraciones(c);
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,7 +142,7 @@ int main(int argc, char** argv)
             }
         }
         std::printf("  %-28s %8.1f ms (min %.1f, max %.1f)\n", k == 0 ? "approve new voucher" : "approve reopened voucher",
-                    mediana(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+                    banco::mediana(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
     }
     const bool servidor = c.motor() == Motor::PostgreSQL;
     const QString base = c.baseDatos();

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "consolidation/modeloconsolidacion.h"
+#include "bench/comun.h"
 #include "database/conexion.h"
 #include "database/migraciones.h"
 #include "services/mensajes.h"
@@ -66,12 +67,6 @@ void sembrar(Conexion& c, int n)
     t.confirmar();
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,13 +74,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QTemporaryDir dir;
-    ParametrosConexion p;
-    p.motor = Motor::SQLite;
-    p.baseDatos = dir.filePath(QStringLiteral("bench.db"));
-    p.crearSiFalta = true;
-    Conexion& c = Conexion::principal();
-    c.abrir(p);
-    aplicarMigraciones(c);
+    Conexion& c = banco::abrirBaseNueva(dir);
     sembrar(c, n);
     Mensajes::modoPrueba();
 
@@ -139,6 +128,6 @@ int main(int argc, char** argv)
         }
     }
     std::printf("%d lines: save of a split line with ISLR and IVA, reload and totals %.1f ms (median of %d, %lld rows)\n",
-                n, mediana(guardado), vueltas, static_cast<long long>(m.lineas().size()));
+                n, banco::mediana(guardado), vueltas, static_cast<long long>(m.lineas().size()));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/comun.h"
 #include "database/conexion.h"
 #include "database/migraciones.h"
 #include "journal/guardarlinea.h"
@@ -57,12 +58,6 @@ void sembrar(Conexion& c, int n)
     t.confirmar();
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // One save: the line keyed as its checks leave it, then the save alone
 // timed. The rows it wrote are removed afterwards, so every round saves
 // into the same voucher.
@@ -106,13 +101,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QTemporaryDir dir;
-    ParametrosConexion p;
-    p.motor = Motor::SQLite;
-    p.baseDatos = dir.filePath(QStringLiteral("bench.db"));
-    p.crearSiFalta = true;
-    Conexion& c = Conexion::principal();
-    c.abrir(p);
-    aplicarMigraciones(c);
+    Conexion& c = banco::abrirBaseNueva(dir);
     sembrar(c, n);
     Mensajes::modoPrueba();
 
@@ -130,6 +119,6 @@ int main(int argc, char** argv)
     }
     std::printf("%d lines: save of one line %.1f ms; of a line split in three with ISLR and IVA rows %.1f ms "
                 "(reload and totals included, medians of %d)\n",
-                n, mediana(simple), mediana(completa), vueltas);
+                n, banco::mediana(simple), banco::mediana(completa), vueltas);
     return 0;
 }

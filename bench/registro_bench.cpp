@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/comun.h"
 #include "database/conexion.h"
 #include "database/migraciones.h"
 #include "journal/frmregistro.h"
@@ -48,12 +49,6 @@ void sembrar(Conexion& c, int n)
     t.confirmar();
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,13 +56,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QTemporaryDir dir;
-    ParametrosConexion p;
-    p.motor = Motor::SQLite;
-    p.baseDatos = dir.filePath(QStringLiteral("bench.db"));
-    p.crearSiFalta = true;
-    Conexion& c = Conexion::principal();
-    c.abrir(p);
-    aplicarMigraciones(c);
+    Conexion& c = banco::abrirBaseNueva(dir);
     sembrar(c, n);
     Mensajes::modoPrueba();
 
@@ -106,6 +95,6 @@ int main(int argc, char** argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::printf("%d lines: load with totals %.1f ms, window opening with the grid %.1f ms (medians of %d)\n", n,
-                mediana(carga), mediana(apertura), vueltas);
+                banco::mediana(carga), banco::mediana(apertura), vueltas);
     return 0;
 }

@@ -56,6 +56,18 @@ QString carpetaTemporal()
     return dir.path();
 }
 
+void insertarFila(lib::Conexion& c, const QString& tabla, QVariantMap fila, const QVariantMap& cambios)
+{
+    for (auto it = cambios.cbegin(); it != cambios.cend(); ++it)
+        fila[it.key()] = it.value();
+    QStringList marcas;
+    for (qsizetype i = 0; i < fila.size(); ++i)
+        marcas << QStringLiteral("?");
+    c.ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(tabla, fila.keys().join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+               fila.values());
+}
+
 lib::ParametrosConexion ultimosParametros() { return g_ultimos; }
 
 void abrirBaseNueva(lib::Conexion& c, bool migrar)

@@ -35,6 +35,9 @@ void abrirBaseNueva(lib::Conexion& c, bool migrar = true);
 lib::ParametrosConexion ultimosParametros();
 // A folder that lives for the whole test program.
 QString carpetaTemporal();
+// Inserts one row into `tabla`: the columns and values of `fila`, each
+// column of `cambios` replacing or adding its value.
+void insertarFila(lib::Conexion& c, const QString& tabla, QVariantMap fila, const QVariantMap& cambios = {});
 
 } // namespace prueba
 

@@ -87,6 +87,7 @@ protected:
     }
     static void pulsar(const char* clave) { prueba::pulsar(clave); }
     static void captura(QWidget* w, const char* nombre) { prueba::captura(w, QLatin1String(nombre)); }
+    static void captura(QWidget* w, const QString& nombre) { prueba::captura(w, nombre); }
 };
 
 } // namespace prueba

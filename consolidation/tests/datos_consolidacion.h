@@ -33,14 +33,7 @@ inline void filaConsolidacion(lib::Conexion& c, const QString& empresa, int line
                   {QStringLiteral("ValorCredito"), credito},
                   {QStringLiteral("LineaPertenece"), 7},
                   {QStringLiteral("Descripcion"), QStringLiteral("LINEA %1").arg(linea)}};
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        v[it.key()] = it.value();
-    QStringList marcas;
-    for (int i = 0; i < v.size(); ++i)
-        marcas << QStringLiteral("?");
-    c.ejecutar(QStringLiteral("INSERT INTO CONSOLIDACION (%1) VALUES (%2)")
-                   .arg(v.keys().join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-               v.values());
+    prueba::insertarFila(c, QStringLiteral("CONSOLIDACION"), v, extra);
 }
 
 // The mirror line of journal line 7 for S-1: a credit of 1,000.00 on

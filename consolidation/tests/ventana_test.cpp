@@ -8,6 +8,7 @@
 #include "consolidation/consolidacion.h"
 #include "consolidation/frmconsolidacion.h"
 #include "consolidation/tests/datos_consolidacion.h"
+#include "testkit/ventanas.h"
 #include "grid/catalogo.h"
 #include "journal/diario.h"
 #include "journal/frmactivofijo.h"
@@ -32,15 +33,7 @@ class PruebaVentanaConsolidacion : public QObject {
     std::unique_ptr<frmPrincipal> principal;
     prueba::DialogosConsolidacion dialogos;
 
-    void captura(QWidget* w, const QString& nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty() || !w)
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
-    }
+    void captura(QWidget* w, const QString& nombre) { prueba::captura(w, nombre); }
     frmConsolidacion* crear()
     {
         Ventana* v = RegistroVentanas::instancia().crear(diario::VentanaConsolidacion);

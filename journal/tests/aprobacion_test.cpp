@@ -22,14 +22,7 @@ void contrapartida(Conexion& c, const QString& empresa, const QString& tipo, int
                   {QStringLiteral("Fecha"), QDate(2026, 3, 10)},            {QStringLiteral("ValorDebito"), debito},
                   {QStringLiteral("ValorCredito"), credito},                {QStringLiteral("GrupoLinea"), linea},
                   {QStringLiteral("Fechadoc"), QDate(2026, 3, 1)}};
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        v[it.key()] = it.value();
-    QStringList marcas;
-    for (int i = 0; i < v.size(); ++i)
-        marcas << QStringLiteral("?");
-    c.ejecutar(QStringLiteral("INSERT INTO CONSOLIDACION (%1) VALUES (%2)")
-                   .arg(v.keys().join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-               v.values());
+    prueba::insertarFila(c, QStringLiteral("CONSOLIDACION"), v, extra);
 }
 
 // A posted line with its consolidation link.

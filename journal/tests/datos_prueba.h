@@ -94,14 +94,7 @@ inline void linea(lib::Conexion& c, int numero, const QString& cuenta, qlonglong
                   {QStringLiteral("ValorDebito"), debito},
                   {QStringLiteral("ValorCredito"), credito},
                   {QStringLiteral("Descripcion"), QStringLiteral("LINEA %1").arg(numero)}};
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        v[it.key()] = it.value();
-    QStringList marcas;
-    for (int i = 0; i < v.size(); ++i)
-        marcas << QStringLiteral("?");
-    c.ejecutar(QStringLiteral("INSERT INTO REGISTRO (%1) VALUES (%2)")
-                   .arg(v.keys().join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-               v.values());
+    prueba::insertarFila(c, QStringLiteral("REGISTRO"), v, extra);
 }
 
 // A posted line of J-1.

@@ -43,14 +43,7 @@ void linea(Conexion& c, const QString& empresa, const QString& numero, int n, co
         v[QStringLiteral("TipoComprobanteConsolidacion")] = QStringLiteral("001");
         v[QStringLiteral("NumeroComprobanteConsolidacion")] = QStringLiteral("7");
     }
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        v[it.key()] = it.value();
-    QStringList marcas;
-    for (int i = 0; i < v.size(); ++i)
-        marcas << QStringLiteral("?");
-    c.ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO (%1) VALUES (%2)")
-                   .arg(v.keys().join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-               v.values());
+    prueba::insertarFila(c, QStringLiteral("MOVIMIENTO"), v, extra);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "journal/frmcargarsucursal.h"
 #include "journal/frmregistro.h"
 #include "journal/tests/datos_prueba.h"
+#include "testkit/ventanas.h"
 #include "shell/abrirforma.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"
@@ -36,15 +37,7 @@ class PruebaVentanaRegistro : public QObject {
     std::unique_ptr<frmPrincipal> principal;
     prueba::Dialogos dialogos;
 
-    void captura(QWidget* w, const QString& nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty() || !w)
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
-    }
+    void captura(QWidget* w, const QString& nombre) { prueba::captura(w, nombre); }
     frmRegistro* abrir()
     {
         Ventana* v = AbrirFormaMenu(QStringLiteral("mnu_registro"));

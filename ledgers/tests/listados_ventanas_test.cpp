@@ -8,6 +8,7 @@
 
 #include "ledgers/frmlistados.h"
 #include "ledgers/tests/datos_prueba.h"
+#include "testkit/ventanas.h"
 #include "reportes/imprimir.h"
 #include "reportes/vistaprevia.h"
 #include "shell/barra.h"
@@ -37,9 +38,8 @@ const Nodo kNodos[] = {{"mnu_replibrodiario", "Libro Diario", "frmRepLibroDiario
 // menu nodes, through the record protocol's dispatcher, the lookup list
 // answered by the test. With LIBRANTA_CAPTURAS set to a folder each window
 // is saved there as a picture.
-class PruebaVentanasListados : public QObject {
+class PruebaVentanasListados : public QObject, prueba::AbreVentanas {
     Q_OBJECT
-    VentanaRegistro* activa_ = nullptr;
     QStringList sqlVistos_;
     QList<QVariantList> valoresVistos_;
 
@@ -48,12 +48,8 @@ class PruebaVentanasListados : public QObject {
     template <class F>
     std::unique_ptr<F> abrir(const char* nodo)
     {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
+        auto v = AbreVentanas::abrir<F>(nodo);
         v->activar();
-        activa_ = v.get();
         return v;
     }
     std::unique_ptr<VentanaReporte> abrirPorNombre(const QString& forma, const QString& nodo)
@@ -69,16 +65,6 @@ class PruebaVentanasListados : public QObject {
         v->activar();
         activa_ = v;
         return std::unique_ptr<VentanaReporte>(v);
-    }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
-    void captura(QWidget* w, const QString& nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
     ListaBusqueda lista(const QStringList& fila)
     {
@@ -104,7 +90,7 @@ class PruebaVentanasListados : public QObject {
     }
 
 private slots:
-    void initTestCase() { Protocolo::principal().ventanaActiva = [this] { return activa_; }; }
+    void initTestCase() { seguirVentanaActiva(); }
     void init()
     {
         prueba::abrirBaseDeLibros(c());
@@ -154,7 +140,7 @@ private slots:
         }
         QCOMPARE(p.area()->subWindowList().size(), 6);
         p.cerrarHijas();
-        Protocolo::principal().ventanaActiva = [this] { return activa_; };
+        seguirVentanaActiva();
     }
 
     // What the windows show at load, for a head company and for a branch.

@@ -10,6 +10,7 @@
 #include "ledgers/frmreplibroauxiliar.h"
 #include "ledgers/frmreplibroauxiliariva.h"
 #include "ledgers/tests/datos_prueba.h"
+#include "testkit/ventanas.h"
 #include "ledgers/tests/libroxlsx.h"
 #include "reportes/imprimir.h"
 #include "reportes/vistaprevia.h"
@@ -26,35 +27,14 @@ using prueba::Linea;
 // the record protocol's dispatcher, with the lookup list and the file
 // dialogs answered by the test. With LIBRANTA_CAPTURAS set to a folder each
 // window is saved there as a picture.
-class PruebaVentanasLibros : public QObject {
+class PruebaVentanasLibros : public QObject, prueba::AbreVentanas {
     Q_OBJECT
-    VentanaRegistro* activa_ = nullptr;
     QTemporaryDir carpeta_;
     QStringList sqlVistos_;
     QList<QVariantList> valoresVistos_;
 
     Conexion& c() { return Conexion::principal(); }
 
-    template <class F>
-    std::unique_ptr<F> abrir(const char* nodo)
-    {
-        sesion().NodoActual = QLatin1String(nodo);
-        auto v = std::make_unique<F>();
-        v->cargar();
-        v->show();
-        activa_ = v.get();
-        return v;
-    }
-    void pulsar(const char* clave) { Protocolo::principal().OpcionMenu(QLatin1String(clave)); }
-    void captura(QWidget* w, const char* nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        QTest::qWait(50);
-        w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
-    }
     // The lookup list answers with `fila` and records what it was asked.
     ListaBusqueda lista(const QStringList& fila)
     {
@@ -80,7 +60,7 @@ class PruebaVentanasLibros : public QObject {
     qlonglong auditorias() { return contar(c(), QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE")); }
 
 private slots:
-    void initTestCase() { Protocolo::principal().ventanaActiva = [this] { return activa_; }; }
+    void initTestCase() { seguirVentanaActiva(); }
     void init()
     {
         prueba::abrirBaseDeLibros(c());
@@ -154,7 +134,7 @@ private slots:
         Protocolo::principal().OpcionMenu(*v, QStringLiteral("Imprimir"));
         QCOMPARE(auditorias(), antes);
         p.cerrarHijas();
-        Protocolo::principal().ventanaActiva = [this] { return activa_; };
+        seguirVentanaActiva();
     }
 
     // Loading, the boxes' keys and the copy of each "from" box.

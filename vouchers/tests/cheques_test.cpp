@@ -19,16 +19,7 @@
 using namespace lib;
 using prueba::contar;
 
-namespace {
-template <class T>
-T* control(QWidget* v, const char* nombre)
-{
-    T* w = v->findChild<T*>(QLatin1String(nombre));
-    if (!w)
-        qFatal("no control %s", nombre);
-    return w;
-}
-} // namespace
+using prueba::ctl;
 
 // The cheque layouts, the banks' cheque books and the voiding window,
 // driven through the record protocol as the toolbar drives them.
@@ -90,10 +81,10 @@ private slots:
     void formatos_de_cheque()
     {
         auto v = abrir<frmFormatosCheques>("mnu_formatoscheques");
-        auto* codigo = control<QLineEdit>(v.get(), "txtCodigo");
-        auto* nombre = control<QLineEdit>(v.get(), "txtNombre");
-        auto* vertical = control<QRadioButton>(v.get(), "optVertical");
-        auto* horizontal = control<QRadioButton>(v.get(), "optHorizontal");
+        auto* codigo = ctl<QLineEdit>(v.get(), "txtCodigo");
+        auto* nombre = ctl<QLineEdit>(v.get(), "txtNombre");
+        auto* vertical = ctl<QRadioButton>(v.get(), "optVertical");
+        auto* horizontal = ctl<QRadioButton>(v.get(), "optHorizontal");
         QVERIFY(!vertical->isChecked() && !horizontal->isChecked());
         pulsar("Nuevo");
         QTest::keyClicks(codigo, QStringLiteral("1a2"));
@@ -154,9 +145,9 @@ private slots:
         c.ejecutar(QStringLiteral("INSERT INTO FORMATOCHEQUE (Numero, Nombre, Ruta, Orientacion) VALUES (1, 'crpChequeMuestra', '', 2), "
                                   "(2, 'crpChequeBanco', '', 1)"));
         auto v = abrir<frmChequesBancos>("mnu_chequesbancos");
-        auto* codigo = control<QLineEdit>(v.get(), "txtCodigo");
-        auto* nombre = control<QLineEdit>(v.get(), "txtNombre");
-        auto* formato = control<ComboDatos>(v.get(), "cmbFormato");
+        auto* codigo = ctl<QLineEdit>(v.get(), "txtCodigo");
+        auto* nombre = ctl<QLineEdit>(v.get(), "txtNombre");
+        auto* formato = ctl<ComboDatos>(v.get(), "cmbFormato");
         QCOMPARE(formato->count(), 2);
         QCOMPARE(formato->itemText(0), QStringLiteral("crpChequeBanco"));
         pulsar("Nuevo");
@@ -211,8 +202,8 @@ private slots:
             prueba::insertar(c, l);
         }
         auto v = abrir<frmAnularComprobante>("mnu_anularcomprobante");
-        QCOMPARE(control<QLineEdit>(v.get(), "TxtAno")->text(), QStringLiteral("2026"));
-        QCOMPARE(control<QLineEdit>(v.get(), "TxtMes")->text(), QStringLiteral("Marzo"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "TxtAno")->text(), QStringLiteral("2026"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "TxtMes")->text(), QStringLiteral("Marzo"));
         QVERIFY(v->tlbregistro()->visibleYHabilitado(QStringLiteral("Guardar")));
         pulsar("Guardar");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Seleccione un tipo de comprobante!"));
@@ -221,10 +212,10 @@ private slots:
                 return QStringList{"001", "DIARIO", "0", "0", "0"};
             return QStringList{"001", "5", "500.00", "500.00", "0"};
         };
-        control<QPushButton>(v.get(), "btnComprobante")->click();
-        control<QPushButton>(v.get(), "btnNumero")->click();
-        QCOMPARE(control<QLineEdit>(v.get(), "TxtNombre")->text(), QStringLiteral("DIARIO"));
-        QCOMPARE(control<QLineEdit>(v.get(), "TxtComprobante")->text(), QStringLiteral("5"));
+        ctl<QPushButton>(v.get(), "btnComprobante")->click();
+        ctl<QPushButton>(v.get(), "btnNumero")->click();
+        QCOMPARE(ctl<QLineEdit>(v.get(), "TxtNombre")->text(), QStringLiteral("DIARIO"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "TxtComprobante")->text(), QStringLiteral("5"));
         prueba::captura(v.get(), "frmAnularComprobante");
         Mensajes::limpiarRegistro();
         pulsar("Guardar"); // the question's default is No
@@ -239,7 +230,7 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT SUM(ValorDebito) FROM MOVIMIENTO")), 0);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM BITACORAMODIFICACIONMOVIMIENTO")), 1);
         QVERIFY(!v->tlbregistro()->visibleYHabilitado(QStringLiteral("Guardar")));
-        QCOMPARE(control<QLineEdit>(v.get(), "TxtComprobante")->text(), QStringLiteral("5"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "TxtComprobante")->text(), QStringLiteral("5"));
     }
 };
 
@@ -286,12 +277,12 @@ private slots:
         QFETCH(QString, elegida);
         GuardarImpresoraCheque(guardada);
         auto v = abrir();
-        auto* lista = control<QTreeWidget>(v.get(), "ListView1");
+        auto* lista = ctl<QTreeWidget>(v.get(), "ListView1");
         QCOMPARE(lista->topLevelItemCount(), 3);
         QCOMPARE(lista->headerItem()->text(0), QStringLiteral("Impresoras"));
-        QCOMPARE(control<QCheckBox>(v.get(), "chkPredterminada")->isChecked(), marcada);
+        QCOMPARE(ctl<QCheckBox>(v.get(), "chkPredterminada")->isChecked(), marcada);
         QCOMPARE(lista->isEnabled(), !marcada);
-        QCOMPARE(control<QLineEdit>(v.get(), "TxtNombreImpresoraCheque")->text(), guardada);
+        QCOMPARE(ctl<QLineEdit>(v.get(), "TxtNombreImpresoraCheque")->text(), guardada);
         if (!elegida.isEmpty())
             QCOMPARE(lista->currentItem()->text(0), elegida);
         for (int i = 0; i < lista->topLevelItemCount(); ++i) // no entry renamed
@@ -302,23 +293,23 @@ private slots:
     {
         GuardarImpresoraCheque(QStringLiteral("PDF"));
         auto v = abrir();
-        auto* lista = control<QTreeWidget>(v.get(), "ListView1");
-        auto* caja = control<QLineEdit>(v.get(), "TxtNombreImpresoraCheque");
+        auto* lista = ctl<QTreeWidget>(v.get(), "ListView1");
+        auto* caja = ctl<QLineEdit>(v.get(), "TxtNombreImpresoraCheque");
         lista->setCurrentItem(lista->topLevelItem(1));
         QCOMPARE(caja->text(), QStringLiteral("Cheques Epson"));
         prueba::captura(v.get(), "frmConfImpresora");
         QTest::keyClick(v.get(), Qt::Key_Escape);
         QCOMPARE(ImpresoraChequeGuardada(), QStringLiteral("PDF"));
         v = abrir();
-        control<QCheckBox>(v.get(), "chkPredterminada")->setChecked(true);
-        QVERIFY(!control<QTreeWidget>(v.get(), "ListView1")->isEnabled());
-        control<QPushButton>(v.get(), "cmdAceptar")->click();
+        ctl<QCheckBox>(v.get(), "chkPredterminada")->setChecked(true);
+        QVERIFY(!ctl<QTreeWidget>(v.get(), "ListView1")->isEnabled());
+        ctl<QPushButton>(v.get(), "cmdAceptar")->click();
         QCOMPARE(ImpresoraChequeGuardada(), QStringLiteral("HP LaserJet")); // the name, never "PREDETERMINADA"
         v = abrir();
-        control<QCheckBox>(v.get(), "chkPredterminada")->setChecked(false);
-        QVERIFY(control<QTreeWidget>(v.get(), "ListView1")->isEnabled());
-        QCOMPARE(control<QLineEdit>(v.get(), "TxtNombreImpresoraCheque")->text(), QStringLiteral("HP LaserJet"));
-        control<QPushButton>(v.get(), "cmdCancelar")->click();
+        ctl<QCheckBox>(v.get(), "chkPredterminada")->setChecked(false);
+        QVERIFY(ctl<QTreeWidget>(v.get(), "ListView1")->isEnabled());
+        QCOMPARE(ctl<QLineEdit>(v.get(), "TxtNombreImpresoraCheque")->text(), QStringLiteral("HP LaserJet"));
+        ctl<QPushButton>(v.get(), "cmdCancelar")->click();
         QCOMPARE(ImpresoraChequeGuardada(), QStringLiteral("HP LaserJet"));
     }
 };
