@@ -124,6 +124,22 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A stand-alone record window (as the counterpart editor opened over the
+    // journal) closing leaves the main menu and toolbar hidden while the
+    // child window is still in front.
+    void ventana_modal_no_muestra_el_menu()
+    {
+        abrir();
+        QPointer<frmTeclas> m = new frmTeclas;
+        m->fijarHija(false);
+        QVERIFY(m->cargar());
+        QVERIFY(m->descargar());
+        QVERIFY(!p->menuBar()->isVisible());
+        QVERIFY(v && !v->descargada());
+        QVERIFY(v->descargar());
+        QVERIFY(!p->menuBar()->isHidden()); // the child's unload shows it again
+    }
+
     // Browsing, no field has the focus: the window's keys still act.
     void atajos_sin_foco_en_un_campo()
     {
