@@ -31,8 +31,10 @@ namespace lib {
 VentanaRegistro::VentanaRegistro(QWidget* padre) : Ventana(padre)
 {
     fijarHija(true);
-    connect(this, &Ventana::descargadaSenal, this, [] {
-        if (frmPrincipal* p = frmPrincipal::instancia())
+    // Only a child window hid the main menu and toolbar; a stand-alone one
+    // (the counterpart editor over the journal) leaves them as they are.
+    connect(this, &Ventana::descargadaSenal, this, [this] {
+        if (frmPrincipal* p = frmPrincipal::instancia(); p && esHija())
             p->mostrarMenuYBarra(true);
     });
     barra_ = new BarraRegistro(this);

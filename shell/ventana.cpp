@@ -145,11 +145,16 @@ void Ventana::mostrarModal()
                                                    : (screen() ? screen()->availableGeometry() : QRect());
     if (marco.isValid())
         move(marco.center() - QPoint(width() / 2, height() / 2));
+    // The window that was active gets the keyboard back when this one
+    // closes, as a dialog's parent does.
+    QPointer<QWidget> antes = QApplication::activeWindow();
     show();
     raise();
     activateWindow();
     if (yo && !descargada())
         bucle.exec(QEventLoop::DialogExec);
+    if (antes && antes->isVisible())
+        antes->activateWindow();
 }
 
 BotonesAceptarCancelar agregarAceptarCancelar(Ventana* v, QBoxLayout* lay, std::function<void()> alAceptar,

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/barra.h"
@@ -122,6 +123,37 @@ private slots:
             v->setAccionRegistro(AccNinguna);
         p.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A stand-alone record window (as the counterpart editor opened over the
+    // journal) closing leaves the main menu and toolbar hidden while the
+    // child window is still in front.
+    void ventana_modal_no_muestra_el_menu()
+    {
+        abrir();
+        QPointer<frmTeclas> m = new frmTeclas;
+        m->fijarHija(false);
+        QVERIFY(m->cargar());
+        QVERIFY(m->descargar());
+        QVERIFY(!p->menuBar()->isVisible());
+        QVERIFY(v && !v->descargada());
+        QVERIFY(v->descargar());
+        QVERIFY(!p->menuBar()->isHidden()); // the child's unload shows it again
+    }
+
+    // Shown modally and closed: the main window gets the keyboard back.
+    void ventana_modal_devuelve_el_teclado()
+    {
+        abrir();
+        QPointer<frmTeclas> m = new frmTeclas;
+        m->fijarHija(false);
+        QVERIFY(m->cargar());
+        QTimer::singleShot(0, m, [m] {
+            QTRY_VERIFY(m->isActiveWindow());
+            m->descargar();
+        });
+        m->mostrarModal();
+        QTRY_VERIFY(p->isActiveWindow());
     }
 
     // Browsing, no field has the focus: the window's keys still act.
