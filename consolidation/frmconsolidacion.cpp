@@ -9,9 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpression>
-#include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "consolidation/consolidacion.h"
@@ -22,6 +19,7 @@
 #include "grid/mdlspread.h"
 #include "grid/spread.h"
 #include "journal/diario.h"
+#include "journal/editorlinea.h"
 #include "journal/frmactivofijo.h"
 #include "journal/frmajustedifcambio.h"
 #include "journal/teclas.h"
@@ -32,6 +30,8 @@
 #include "shell/registroventanas.h"
 
 namespace lib {
+
+using namespace editorlinea;
 
 // The window is registered by hand rather than with LIBRANTA_VENTANA: the
 // factory reads the session's edit state before the record protocol's
@@ -61,30 +61,6 @@ std::function<void(InteraccionConsolidacion&)>& ajuste()
     return f;
 }
 
-QLineEdit* caja(QWidget* p, Campo c, int largo, const char* tag = nullptr)
-{
-    auto* e = new QLineEdit(p);
-    e->setObjectName(nombreControl(c));
-    if (largo > 0)
-        e->setMaxLength(largo);
-    if (tag)
-        asignarEtiqueta(e, QLatin1String(tag));
-    return e;
-}
-
-QLineEdit* cajaNombre(QWidget* p, Campo c)
-{
-    QLineEdit* e = caja(p, c, 0);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
-    return e;
-}
-
-bool esEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-bool soloDigitos(Campo c) { return c == Campo::Dia || c == Campo::Cuenta; }
-bool esCodigo(Campo c) { return c == Campo::Tercero || c == Campo::Concepto || c == Campo::TipoDocumento; }
-bool esMonto(Campo c) { return c == Campo::Debito || c == Campo::Credito; }
 constexpr int kLargoMontoEnFoco = 15;
 
 } // namespace
@@ -129,13 +105,7 @@ void frmConsolidacion::construir()
     l->addWidget(SpreadMovimiento, 1);
     l->addWidget(crearPie());
     l->addWidget(crearEditor());
-    frameConciliado = new QGroupBox(this);
-    frameConciliado->setObjectName(QStringLiteral("frameConciliado"));
-    auto* fc = new QHBoxLayout(frameConciliado);
-    auto* conciliado = new QLabel(QStringLiteral("DOCUMENTO CONCILIADO"), frameConciliado);
-    conciliado->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    fc->addWidget(conciliado);
-    frameConciliado->hide();
+    frameConciliado = crearMarcoConciliado(this);
     l->addWidget(frameConciliado);
     prepararGrilla();
 
@@ -146,21 +116,7 @@ void frmConsolidacion::construir()
     connect(SpreadMovimiento, &Spread::clicDerecho, this,
             [this](int col, int fila, const QPoint& global) { menuGrilla(col, fila, global); });
 
-    smxPopUpMain = new QMenu(this);
-    smxPopUpMain->setObjectName(QStringLiteral("smxPopUpMain"));
-    QMenu* ventana = smxPopUpMain->addMenu(QStringLiteral("Ventana"));
-    ventana->setObjectName(QStringLiteral("5100"));
-    QAction* buscar = ventana->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         QStringLiteral("&Buscar Valor"));
-    buscar->setObjectName(QStringLiteral("BuscarV"));
-    buscar->setShortcut(QKeySequence(Qt::Key_F3));
-    buscar->setShortcutContext(Qt::WidgetShortcut); // shown only: F3 goes through the key map
-    QAction* ir = ventana->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("&Ir a Fila"));
-    ir->setObjectName(QStringLiteral("IrAFila"));
-    ir->setShortcut(QKeySequence(Qt::Key_F4));
-    ir->setShortcutContext(Qt::WidgetShortcut);
-    connect(buscar, &QAction::triggered, this, [this] { ejecutarPopup(QStringLiteral("BuscarV")); });
-    connect(ir, &QAction::triggered, this, [this] { ejecutarPopup(QStringLiteral("IrAFila")); });
+    smxPopUpMain = crearMenuGrilla(this, [this](const QString& k) { ejecutarPopup(k); });
 
     for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
         QWidget* w = it.value();
@@ -230,23 +186,10 @@ QWidget* frmConsolidacion::crearEditor()
     FrameLinea->setObjectName(QStringLiteral("FrameLinea"));
     auto* g = new QGridLayout(FrameLinea);
 
-    FrameNumeroLinea = new QGroupBox(QStringLiteral("Línea Nº"), FrameLinea);
-    FrameNumeroLinea->setObjectName(QStringLiteral("FrameNumeroLinea"));
-    FrameNumeroLinea->setEnabled(false);
-    auto* fl = new QHBoxLayout(FrameNumeroLinea);
-    auto* linea = cajaNombre(FrameNumeroLinea, Campo::Linea);
-    linea->setAlignment(Qt::AlignRight);
-    linea->setMaximumWidth(70);
-    fl->addWidget(linea);
-
-    FrameCuenta = new QGroupBox(QStringLiteral("Cuenta"), FrameLinea);
-    FrameCuenta->setObjectName(QStringLiteral("FrameCuenta"));
-    auto* fcu = new QHBoxLayout(FrameCuenta);
-    auto* cuenta = caja(FrameCuenta, Campo::Cuenta, diario::LargoCuenta, "C_OB_Cuenta");
-    cuenta->setMaximumWidth(120);
-    auto* nombreCuenta = cajaNombre(FrameCuenta, Campo::NombreCuenta);
-    fcu->addWidget(cuenta);
-    fcu->addWidget(nombreCuenta, 1);
+    const MarcosLinea marcos = crearMarcosLinea(FrameLinea);
+    FrameNumeroLinea = marcos.FrameNumeroLinea;
+    FrameCuenta = marcos.FrameCuenta;
+    QLineEdit *linea = marcos.linea, *cuenta = marcos.cuenta, *nombreCuenta = marcos.nombreCuenta;
 
     auto* tercero = caja(FrameLinea, Campo::Tercero, diario::LargoTercero, "C_NO_Tercero");
     auto* nombreTercero = cajaNombre(FrameLinea, Campo::NombreTercero);
@@ -325,70 +268,23 @@ QWidget* frmConsolidacion::crearEditor()
 
 QWidget* frmConsolidacion::crearPie()
 {
-    auto* w = new QWidget(this);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    Picture3 = new QFrame(w);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setFrameShape(QFrame::Box);
-    Picture3->setStyleSheet(QStringLiteral("QFrame#Picture3 { border: 1px solid #b00000; background: #fff4f4; }"));
-    auto* p = new QHBoxLayout(Picture3);
-    Label12 = new QLabel(Picture3);
-    Label12->setObjectName(QStringLiteral("Label12"));
-    Label12->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    p->addWidget(Label12);
-    QSizePolicy politica = Picture3->sizePolicy();
-    politica.setRetainSizeWhenHidden(true);
-    Picture3->setSizePolicy(politica);
-    Picture3->hide();
-    h->addWidget(Picture3);
-    h->addStretch();
-    h->addWidget(new QLabel(QStringLiteral("Totales"), w));
-    lblTotalDebito = new QLabel(w);
-    lblTotalDebito->setObjectName(QStringLiteral("lblTotalDebito"));
-    lblTotalCredito = new QLabel(w);
-    lblTotalCredito->setObjectName(QStringLiteral("lblTotalCredito"));
-    for (QLabel* t : {lblTotalDebito, lblTotalCredito}) {
-        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        t->setMinimumWidth(150);
-        t->setFrameShape(QFrame::StyledPanel);
-        t->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        h->addWidget(t);
-    }
-    return w;
+    const Pie pie = editorlinea::crearPie(this, QString());
+    Picture3 = pie.Picture3;
+    Label12 = pie.Label12;
+    lblTotalDebito = pie.lblTotalDebito;
+    lblTotalCredito = pie.lblTotalCredito;
+    return pie.w;
 }
 
 void frmConsolidacion::prepararGrilla()
 {
     using namespace consolidacion;
     Spread& g = *SpreadMovimiento;
-    g.setMaxColumnas(ColumnasGrilla);
-    g.setMaxFilas(1);
-    const QStringList& h = encabezadosGrilla();
-    for (int c = 1; c <= ColumnasGrilla; ++c)
-        g.setTexto(c, 0, h[c - 1]);
-    g.setNegrita(1, 0, ColumnasGrilla, 0, true);
-    const Separadores s = Separadores::delSistema();
-    DefinicionCelda entero;
-    entero.tipo = TipoCelda::Entero;
-    DefinicionCelda monto;
-    monto.tipo = TipoCelda::Moneda;
-    monto.decimales = 2;
-    monto.separadorMiles = true;
-    monto.caracterDecimal = s.decimal;
-    monto.caracterMiles = s.miles;
-    DefinicionCelda tasa = monto;
-    tasa.tipo = TipoCelda::Numero;
-    tasa.decimales = 6;
-    DefinicionCelda fecha;
-    fecha.tipo = TipoCelda::Fecha;
-    for (int c : {ColLinea, ColGrupoLinea, ColTipoMovActivo, ColTipo, ColConciliado})
-        g.setTipoCelda(c, -1, c, -1, entero);
-    for (int c : {ColDebito, ColCredito, ColDebitoUS, ColCreditoUS})
-        g.setTipoCelda(c, -1, c, -1, monto);
-    g.setTipoCelda(ColTRM, -1, ColTRM, -1, tasa);
-    g.setTipoCelda(ColFechaCreacion, -1, ColFechaCreacion, -1, fecha);
-    FormatoColumnasSpread(g);
+    formatearGrilla(g, encabezadosGrilla(),
+                    {{ColLinea, ColGrupoLinea, ColTipoMovActivo, ColTipo, ColConciliado},
+                     {ColDebito, ColCredito, ColDebitoUS, ColCreditoUS},
+                     {ColFechaCreacion},
+                     ColTRM});
     g.setAlineacion(ColDebito, -1, ColCredito, -1, Alineacion::Derecha);
     const double anchos[] = {6, 14, 16, 8, 14, 8, 16, 16};
     for (int c = 1; c <= ColumnasVisibles; ++c)
@@ -476,13 +372,8 @@ void frmConsolidacion::mostrarGrilla()
     Spread& g = *SpreadMovimiento;
     const QVector<LineaConsolidacion>& l = modelo_->lineas();
     sincronizando_ = true;
-    g.iniciarCarga();
-    if (g.filasConDatos() > 0)
-        GrillaLineas->Accion_Spread7(g, 1, 1, g.filasConDatos(), consolidacion::ColumnasGrilla, AccionLimpiarDatos);
-    g.setMaxFilas(int(l.size()) + 1);
-    for (int i = 0; i < l.size(); ++i)
-        g.setFila(i + 1, l[i].celdas());
-    g.terminarCarga();
+    cargarGrilla(g, *GrillaLineas, consolidacion::ColumnasGrilla, int(l.size()),
+                 [&l](int i) { return l[i].celdas(); });
     g.setCeldaActiva(1, std::max(1, modelo_->filaActual));
     sincronizando_ = false;
 }
@@ -523,36 +414,21 @@ void frmConsolidacion::aplicarFoco()
     if (!modelo_)
         return;
     const auto f = modelo_->tomarFoco();
-    QWidget* w = f ? controles_.value(int(f->campo)) : nullptr;
-    if (w && w->isEnabled() && w->isVisible()) {
-        w->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && f->seleccionar)
-            e->selectAll();
-        return;
-    }
-    const QWidget* actual = QApplication::focusWidget();
-    if (!actual || !isAncestorOf(actual) || !actual->isEnabled())
-        SpreadMovimiento->setFocus(Qt::OtherFocusReason);
+    editorlinea::aplicarFoco(this, f ? controles_.value(int(f->campo)) : nullptr, f && f->seleccionar,
+                             SpreadMovimiento);
 }
 
 void frmConsolidacion::paso(const std::function<Resultado()>& f)
 {
     if (!modelo_)
         return;
-    Resultado r;
-    try {
-        r = f();
-    } catch (const std::exception& e) {
-        mostrarGrilla();
-        mostrarModelo();
-        Mensajes::mostrar(teclas::mensajeError(e), this);
-        return;
-    }
-    mostrarGrilla();
-    mostrarModelo();
-    if (!r && !r.mensaje().isEmpty())
-        Mensajes::mostrar(Mensaje{r.mensaje(), r.titulo(), r.icono(), BtnAceptar, 0}, this);
-    aplicarFoco();
+    ejecutarPaso(
+        this, f,
+        [this] {
+            mostrarGrilla();
+            mostrarModelo();
+        },
+        [this] { aplicarFoco(); });
 }
 
 // ---------------------------------------------------------------- record operations
@@ -564,18 +440,12 @@ void frmConsolidacion::Nuevo()
 
 void frmConsolidacion::Modificar()
 {
-    paso([this] {
-        modelo_->Modificar();
-        return Resultado::exito();
-    });
+    paso(sinRechazo([this] { modelo_->Modificar(); }));
 }
 
 void frmConsolidacion::Cancelar()
 {
-    paso([this] {
-        modelo_->Cancelar();
-        return Resultado::exito();
-    });
+    paso(sinRechazo([this] { modelo_->Cancelar(); }));
     if (!modelo_)
         return;
     sincronizando_ = true;
@@ -585,23 +455,12 @@ void frmConsolidacion::Cancelar()
 
 bool frmConsolidacion::Guardar()
 {
-    bool hecho = false;
-    paso([&] {
-        Resultado r = modelo_->Guardar();
-        hecho = r.ok();
-        return r;
-    });
-    return hecho;
+    return pasoHecho([this](const auto& f) { paso(f); }, [this] { return modelo_->Guardar(); });
 }
 
 bool frmConsolidacion::Eliminar()
 {
-    bool hecho = false;
-    paso([&] {
-        Resultado r = modelo_->EliminarLinea();
-        hecho = r.ok();
-        return r;
-    });
+    const bool hecho = pasoHecho([this](const auto& f) { paso(f); }, [this] { return modelo_->EliminarLinea(); });
     if (modelo_) {
         sincronizando_ = true;
         SpreadMovimiento->setCeldaActiva(1, modelo_->filaActual);
@@ -652,48 +511,27 @@ bool frmConsolidacion::AtajosTeclado(int tecla, Qt::KeyboardModifiers modificado
 
 void frmConsolidacion::alCambiarFila(int fila)
 {
-    if (sincronizando_ || !modelo_ || modelo_->AccionRegistro != AccNinguna)
-        return;
-    modelo_->filaActual = fila;
-    if (fila > modelo_->lineas().size())
-        return;
-    paso([this, fila] {
-        modelo_->CargarLineaEditor(fila);
-        return Resultado::exito();
-    });
+    if (modelo_)
+        editorlinea::alCambiarFila(*modelo_, sincronizando_, fila, [this](const auto& f) { paso(f); });
 }
 
 void frmConsolidacion::menuGrilla(int columna, int, const QPoint& global)
 {
-    if (!modelo_ || modelo_->AccionRegistro != AccNinguna || modelo_->lineas().isEmpty()
-        || SpreadMovimiento->filaActiva() > modelo_->lineas().size())
-        return;
-    modelo_->ColumnaBusqueda = std::max(1, columna);
-    if (QMenu* m = smxPopUpMain->findChild<QMenu*>(QStringLiteral("5100")))
-        m->popup(global);
+    if (modelo_)
+        editorlinea::menuGrilla(*modelo_, SpreadMovimiento->filaActiva(), smxPopUpMain, columna, global);
 }
 
 void frmConsolidacion::ejecutarPopup(const QString& clave)
 {
     if (!modelo_)
         return;
-    try {
-        // The line list holds the grid's columns of the voucher as the
-        // table has them now (read afresh before each use).
-        if (!rcsLineas)
-            rcsLineas = Conexion::principal().consultar(Consolidaciones::sql(), modelo_->clave().valores());
-        else
-            rcsLineas->requery();
-        if (clave == QLatin1String("BuscarV")) {
-            bool repetir = false;
-            BuscarValorSpread(*SpreadMovimiento, *rcsLineas, modelo_->ColumnaBusqueda, repetir);
-        } else if (clave == QLatin1String("IrAFila")) {
-            IrAFilaSpread(*SpreadMovimiento, rcsLineas->cantidad());
-        }
-        SpreadMovimiento->setFocus();
-    } catch (const std::exception& e) {
-        Mensajes::mostrar(teclas::mensajeError(e), this);
-    }
+    // The line list holds the grid's columns of the voucher as the table
+    // has them now (read afresh before each use).
+    const ClaveConsolidacion k = modelo_->clave();
+    editorlinea::ejecutarPopup(
+        this, *SpreadMovimiento, rcsLineas,
+        [&k] { return Conexion::principal().consultar(Consolidaciones::sql(), k.valores()); }, clave,
+        modelo_->ColumnaBusqueda);
 }
 
 void frmConsolidacion::ajusteDifCambio(Monto& valorUS, Decimal& trm)
@@ -711,44 +549,13 @@ void frmConsolidacion::ajusteDifCambio(Monto& valorUS, Decimal& trm)
 
 void frmConsolidacion::alCambiarTexto(Campo c, const QString& t)
 {
-    if (sincronizando_ || !modelo_)
-        return;
-    QString limpio = t;
-    if (soloDigitos(c))
-        limpio.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    else if (esCodigo(c))
-        limpio.remove(diario::Ninguno);
-    paso([this, c, limpio] {
-        modelo_->fijarTexto(c, limpio);
-        return Resultado::exito();
-    });
+    if (modelo_)
+        editorlinea::alCambiarTexto(*modelo_, sincronizando_, c, t, [this](const auto& f) { paso(f); });
 }
 
 bool frmConsolidacion::teclaDeCampo(Campo c, QObject* o, QKeyEvent* k)
 {
-    if (esEnter(k)) {
-        paso([this, c] { return modelo_->Enter(c); });
-        return true;
-    }
-    auto* e = qobject_cast<QLineEdit*>(o);
-    if (!e)
-        return false;
-    const QChar sep = modelo_->separadores.decimal;
-    const QString tecla = teclas::convertirSeparador(k->text(), etiquetaDe(o), sep);
-    bool acepta = true;
-    if (soloDigitos(c))
-        acepta = teclas::aceptaDigito(tecla);
-    else if (esCodigo(c))
-        acepta = teclas::aceptaCodigo(tecla);
-    else if (esMonto(c))
-        acepta = teclas::aceptaMonto(tecla, e->text(), sep);
-    if (!acepta)
-        return true;
-    if (tecla != k->text()) {
-        e->insert(tecla);
-        return true;
-    }
-    return false;
+    return editorlinea::teclaDeCampo(*modelo_, c, o, k, [this](const auto& f) { paso(f); });
 }
 
 bool frmConsolidacion::eventFilter(QObject* o, QEvent* e)
@@ -768,15 +575,9 @@ bool frmConsolidacion::eventFilter(QObject* o, QEvent* e)
         if (esMonto(*campo)) {
             if (auto* t = qobject_cast<QLineEdit*>(o))
                 t->setMaxLength(kLargoMontoEnFoco);
-            paso([this, c = *campo] {
-                modelo_->entrarMonto(c);
-                return Resultado::exito();
-            });
+            paso(sinRechazo([this, c = *campo] { modelo_->entrarMonto(c); }));
         } else if (auto* t = qobject_cast<QLineEdit*>(o); t && !t->isReadOnly()) {
-            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
-                QTimer::singleShot(0, t, [t] { t->selectAll(); });
-            else
-                t->selectAll();
+            seleccionarAlEntrar(t, static_cast<QFocusEvent*>(e));
         }
         break;
     case QEvent::FocusOut:

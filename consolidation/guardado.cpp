@@ -8,6 +8,7 @@
 #include "consolidation/modeloconsolidacion.h"
 #include "database/columnas.h"
 #include "database/conexion.h"
+#include "journal/camposlinea.h"
 #include "journal/diario.h"
 #include "journal/reglas/reglaslinea.h"
 #include "services/sesion.h"
@@ -304,22 +305,9 @@ reglas::EleccionActivo eleccion(const ModeloActivoFijo& a)
 
 Resultado ModeloConsolidacion::Guardar()
 {
-    if (Resultado r = ValidarLinea(); !r) {
-        if (r.foco() == diario::FocoActivoFijo) {
-            // The message first, then the dialog to complete the asset.
-            io_.avisar(r);
-            if (io_.mostrarActivoFijo)
-                io_.mostrarActivoFijo(activoFijo());
-            return Resultado::sinEfecto();
-        }
-        if (const auto c = campoDeControl(r.foco()))
-            enfocar(*c);
-        return r;
-    }
-    if (Resultado r = ValidarMonto(); !r) {
-        enfocar(Campo::Debito);
-        return r;
-    }
+    if (auto r = camposlinea::revisarAntesDeGuardar(
+            *this, ValidarLinea(), [this] { return ValidarMonto(); }, [this](Campo c) { enfocar(c); }))
+        return *r;
     try {
         // A split account without a distribution would write no row of
         // the line: refused before anything is written.

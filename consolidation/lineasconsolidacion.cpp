@@ -3,6 +3,7 @@
 #include "consolidation/consolidacion.h"
 #include "database/conexion.h"
 #include "database/recordset.h"
+#include "journal/lineas.h"
 
 namespace lib {
 
@@ -102,16 +103,9 @@ QString Consolidaciones::sql()
 
 namespace {
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-int entero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
-Monto monto(const QVariant& v)
-{
-    try {
-        return Monto::desdeCentimosVariant(v).value_or(Monto());
-    } catch (const ErrorMonto&) {
-        return Monto(); // a value that is no amount leaves its cell empty
-    }
-}
+using lectura::entero;
+using lectura::monto;
+using lectura::texto;
 
 } // namespace
 

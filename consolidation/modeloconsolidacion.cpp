@@ -4,6 +4,7 @@
 #include "consolidation/consolidacion.h"
 #include "database/conexion.h"
 #include "grid/catalogo.h"
+#include "journal/camposlinea.h"
 #include "journal/diario.h"
 #include "services/derechos.h"
 #include "services/sesion.h"
@@ -18,21 +19,8 @@ const Campo kOrden[] = {Campo::Dia,           Campo::Cuenta,          Campo::Ter
                         Campo::TipoDocumento, Campo::NumeroDocumento, Campo::Documento2, Campo::Documento3,
                         Campo::Descripcion,   Campo::Debito,          Campo::Credito};
 
-// The number at the start of a text ("07" 7, "x1" 0).
-int valorInicial(const QString& t)
-{
-    int v = 0;
-    for (const QChar ch : t.trimmed()) {
-        if (!ch.isDigit())
-            break;
-        v = v * 10 + ch.digitValue();
-        if (v > 100000)
-            break;
-    }
-    return v;
-}
-
-int entero(const QStringList& r, int columna) { return r.value(columna - 1).trimmed().toInt(); }
+using camposlinea::entero;
+using camposlinea::valorInicial;
 
 const QString kInfo = diario::TituloInformacion;
 
@@ -57,18 +45,7 @@ ModeloConsolidacion::ModeloConsolidacion(Conexion& c, ContextoConsolidacion cont
                                          InteraccionConsolidacion interaccion)
     : c_(c), ctx_(std::move(contexto)), io_(std::move(interaccion))
 {
-    if (!io_.catalogo)
-        io_.catalogo = [this](const QString& sql, const QStringList& v) { return MostrarCatalogo(c_, sql, v).textos(); };
-    if (!io_.avisar)
-        io_.avisar = [](const Resultado& r) { r.mostrar(); };
-    if (!io_.preguntar)
-        io_.preguntar = [](const QString& t) {
-            return Mensajes::mostrar({t, kInfo, Icono::Pregunta, BtnSi | BtnNo, BtnSi}) == BtnSi;
-        };
-    if (!io_.incluirTercero)
-        io_.incluirTercero = [](const QString& codigo) { return frmIncTercero::incluir(codigo); };
-    if (!io_.hoy)
-        io_.hoy = [] { return QDate::currentDate(); };
+    camposlinea::completarInteraccion(io_, c_);
     ofrecerBotones(consolidacion::clavesBarra());
     EstadoBotones(2);
 }
@@ -84,10 +61,7 @@ int ModeloConsolidacion::diasDelMes() const { return DiasDelMes(ctx_.MesProceso,
 
 QDate ModeloConsolidacion::fechaDeLaLinea() const
 {
-    const int dia = valorInicial(texto(Campo::Dia));
-    if (dia < 1 || dia > diasDelMes())
-        return {};
-    return QDate(ctx_.AnoProceso, ctx_.MesProceso, dia);
+    return camposlinea::fechaDelDia(texto(Campo::Dia), ctx_.MesProceso, ctx_.AnoProceso);
 }
 
 Monto ModeloConsolidacion::montoDe(Campo c) const { return leerMonto(texto(c), separadores).value_or(Monto()); }
@@ -211,16 +185,8 @@ std::optional<ModeloConsolidacion::Foco> ModeloConsolidacion::tomarFoco()
 
 std::optional<Campo> ModeloConsolidacion::siguiente(Campo c) const
 {
-    const int n = int(std::size(kOrden));
-    int i = 0;
-    while (i < n && kOrden[i] != c)
-        ++i;
-    for (int k = 1; k <= n; ++k) {
-        const Campo x = kOrden[(i + k) % n];
-        if (disponible(x))
-            return x;
-    }
-    return std::nullopt;
+    return camposlinea::siguiente(
+        kOrden, int(std::size(kOrden)), c, [](Campo x) { return x; }, [this](Campo x) { return disponible(x); });
 }
 
 void ModeloConsolidacion::enfocarSiguiente(Campo c)
@@ -803,36 +769,12 @@ void ModeloConsolidacion::CargarParametrosImpuesto()
 
 Resultado ModeloConsolidacion::ValidarLinea() const
 {
-    const QString n = QString::number(diasDelMes());
-    if (texto(Campo::NombreComprobante).isEmpty())
-        return Resultado::rechazo(consolidacion::MsgNoExisteComprobante, QString(), kInfo);
-    if (texto(Campo::Dia).isEmpty())
-        return aviso(diario::MsgSeleccioneDia + n + QLatin1Char('!'), Campo::Dia);
-    const int dia = valorInicial(texto(Campo::Dia));
-    if (dia < 1 || dia > diasDelMes())
-        return aviso(diario::MsgDiaEntre + n + QLatin1Char('!'), Campo::Dia);
-    if (texto(Campo::NombreCuenta).trimmed().isEmpty())
-        return aviso(diario::MsgSeleccioneCuenta, Campo::Cuenta);
-    if (habilitado(Campo::Tercero) && texto(Campo::NombreTercero).trimmed().isEmpty())
-        return aviso(diario::MsgSeleccioneTercero, Campo::Tercero);
-    if (habilitado(Campo::TipoDocumento) && texto(Campo::NombreDocumento).trimmed().isEmpty())
-        return aviso(diario::MsgSeleccioneDocumento, Campo::TipoDocumento);
-    if (habilitado(Campo::NumeroDocumento) && texto(Campo::NumeroDocumento).trimmed().isEmpty())
-        return aviso(diario::MsgSeleccioneNumero, Campo::NumeroDocumento);
-    if (habilitado(Campo::Concepto) && texto(Campo::Concepto).trimmed().isEmpty())
-        return aviso(diario::MsgSeleccioneConcepto, Campo::Concepto);
-    if (esLineaActivo() && !(activo_ && activo_->completo()))
-        return Resultado::rechazo(diario::MsgFaltaActivo, diario::FocoActivoFijo, kInfo);
-    return Resultado::exito();
+    return camposlinea::validarLinea(*this, diasDelMes(),
+                                     Resultado::rechazo(consolidacion::MsgNoExisteComprobante, QString(), kInfo),
+                                     esLineaActivo() && !(activo_ && activo_->completo()));
 }
 
-Resultado ModeloConsolidacion::ValidarMonto() const
-{
-    if (habilitado(Campo::Debito) && habilitado(Campo::Credito) && montoDe(Campo::Debito).esCero()
-        && montoDe(Campo::Credito).esCero())
-        return aviso(diario::MsgMontoCero, Campo::Debito);
-    return Resultado::exito();
-}
+Resultado ModeloConsolidacion::ValidarMonto() const { return camposlinea::validarMonto(*this); }
 
 // ---------------------------------------------------------------- keys
 

@@ -48,21 +48,10 @@ struct ContextoConsolidacion {
     static ContextoConsolidacion deSesion();
 };
 
-struct InteraccionConsolidacion {
-    // The lookup list (default: MostrarCatalogo on the model's connection).
-    std::function<QStringList(const QString& sql, const QStringList& valores)> catalogo;
-    // A message that does not end the step (default: the message service).
-    std::function<void(const Resultado&)> avisar;
-    // A Yes/No question titled "Información"; true on Yes.
-    std::function<bool(const QString&)> preguntar;
-    // The quick-add dialog of a third party for the typed code.
-    std::function<TerceroCreado(const QString& codigo)> incluirTercero;
-    // Shows the fixed-asset dialog modally on the line's asset.
-    std::function<void(ModeloActivoFijo&)> mostrarActivoFijo;
+struct InteraccionConsolidacion : InteraccionLinea {
     // The exchange-difference dialog: the foreign amount and the rate in
     // and out.
     std::function<void(Monto& valorUS, Decimal& trm)> ajusteDifCambio;
-    std::function<QDate()> hoy;
     // Tests: called before each write of a save or a deletion with the
     // step's name; a throw there stands for a failed statement.
     std::function<void(const QString& paso)> antesDeEscribir;

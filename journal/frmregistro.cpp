@@ -10,9 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStyle>
-#include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "database/conexion.h"
@@ -22,6 +19,7 @@
 #include "grid/mdlspread.h"
 #include "grid/spread.h"
 #include "journal/diario.h"
+#include "journal/editorlinea.h"
 #include "journal/frmactivofijo.h"
 #include "journal/guardarlinea.h"
 #include "journal/teclas.h"
@@ -34,6 +32,8 @@
 
 namespace lib {
 
+using namespace editorlinea;
+
 LIBRANTA_VENTANA(frmRegistro, "frmRegistro", TipoVentana::Hija)
 
 namespace {
@@ -44,33 +44,6 @@ std::function<void(InteraccionRegistro&)>& ajuste()
     return f;
 }
 
-QLineEdit* caja(QWidget* p, Campo c, int largo, const char* tag = nullptr)
-{
-    auto* e = new QLineEdit(p);
-    e->setObjectName(nombreControl(c));
-    if (largo > 0)
-        e->setMaxLength(largo);
-    if (tag)
-        asignarEtiqueta(e, QLatin1String(tag));
-    return e;
-}
-
-QLineEdit* cajaNombre(QWidget* p, Campo c)
-{
-    QLineEdit* e = caja(p, c, 0);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }")); // shown, never typed
-    return e;
-}
-
-bool esEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-
-// The fields that take only digits, and the code fields where the none
-// marker cannot be typed.
-bool soloDigitos(Campo c) { return c == Campo::Dia || c == Campo::Cuenta || c == Campo::CodigoComprobante; }
-bool esCodigo(Campo c) { return c == Campo::Tercero || c == Campo::Concepto || c == Campo::TipoDocumento; }
-bool esMonto(Campo c) { return c == Campo::Debito || c == Campo::Credito; }
 // Fields whose text is selected when they take the focus.
 bool seleccionaAlEntrar(Campo c)
 {
@@ -111,13 +84,7 @@ void frmRegistro::construir()
     l->setMenuBar(tlbregistro());
     l->addWidget(crearEncabezado());
     l->addWidget(crearEditor());
-    frameConciliado = new QGroupBox(this);
-    frameConciliado->setObjectName(QStringLiteral("frameConciliado"));
-    auto* fc = new QHBoxLayout(frameConciliado);
-    auto* conciliado = new QLabel(QStringLiteral("DOCUMENTO CONCILIADO"), frameConciliado);
-    conciliado->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    fc->addWidget(conciliado);
-    frameConciliado->hide();
+    frameConciliado = crearMarcoConciliado(this);
     l->addWidget(frameConciliado);
     SpreadMovimiento = new Spread(this);
     SpreadMovimiento->setObjectName(QStringLiteral("SpreadMovimiento"));
@@ -133,21 +100,7 @@ void frmRegistro::construir()
     connect(SpreadMovimiento, &Spread::clicDerecho, this,
             [this](int col, int fila, const QPoint& global) { menuGrilla(col, fila, global); });
 
-    smxPopUpMain = new QMenu(this);
-    smxPopUpMain->setObjectName(QStringLiteral("smxPopUpMain"));
-    QMenu* ventana = smxPopUpMain->addMenu(QStringLiteral("Ventana"));
-    ventana->setObjectName(QStringLiteral("5100"));
-    QAction* buscar = ventana->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         QStringLiteral("&Buscar Valor"));
-    buscar->setObjectName(QStringLiteral("BuscarV"));
-    buscar->setShortcut(QKeySequence(Qt::Key_F3));
-    buscar->setShortcutContext(Qt::WidgetShortcut); // shown only: F3 goes through the key map
-    QAction* ir = ventana->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("&Ir a Fila"));
-    ir->setObjectName(QStringLiteral("IrAFila"));
-    ir->setShortcut(QKeySequence(Qt::Key_F4));
-    ir->setShortcutContext(Qt::WidgetShortcut);
-    connect(buscar, &QAction::triggered, this, [this] { ejecutarPopup(QStringLiteral("BuscarV")); });
-    connect(ir, &QAction::triggered, this, [this] { ejecutarPopup(QStringLiteral("IrAFila")); });
+    smxPopUpMain = crearMenuGrilla(this, [this](const QString& k) { ejecutarPopup(k); });
 
     for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
         QWidget* w = it.value();
@@ -226,23 +179,10 @@ QWidget* frmRegistro::crearEditor()
     FrameLinea->setObjectName(QStringLiteral("FrameLinea"));
     auto* g = new QGridLayout(FrameLinea);
 
-    FrameNumeroLinea = new QGroupBox(QStringLiteral("Línea Nº"), FrameLinea);
-    FrameNumeroLinea->setObjectName(QStringLiteral("FrameNumeroLinea"));
-    FrameNumeroLinea->setEnabled(false);
-    auto* fl = new QHBoxLayout(FrameNumeroLinea);
-    auto* linea = cajaNombre(FrameNumeroLinea, Campo::Linea);
-    linea->setAlignment(Qt::AlignRight);
-    linea->setMaximumWidth(70);
-    fl->addWidget(linea);
-
-    FrameCuenta = new QGroupBox(QStringLiteral("Cuenta"), FrameLinea);
-    FrameCuenta->setObjectName(QStringLiteral("FrameCuenta"));
-    auto* fcu = new QHBoxLayout(FrameCuenta);
-    auto* cuenta = caja(FrameCuenta, Campo::Cuenta, diario::LargoCuenta, "C_OB_Cuenta");
-    cuenta->setMaximumWidth(120);
-    auto* nombreCuenta = cajaNombre(FrameCuenta, Campo::NombreCuenta);
-    fcu->addWidget(cuenta);
-    fcu->addWidget(nombreCuenta, 1);
+    const MarcosLinea marcos = crearMarcosLinea(FrameLinea);
+    FrameNumeroLinea = marcos.FrameNumeroLinea;
+    FrameCuenta = marcos.FrameCuenta;
+    QLineEdit *linea = marcos.linea, *cuenta = marcos.cuenta, *nombreCuenta = marcos.nombreCuenta;
 
     auto* tercero = caja(FrameLinea, Campo::Tercero, diario::LargoTercero, "C_NO_Tercero");
     auto* nombreTercero = cajaNombre(FrameLinea, Campo::NombreTercero);
@@ -332,71 +272,23 @@ QWidget* frmRegistro::crearEditor()
 
 QWidget* frmRegistro::crearPie()
 {
-    auto* w = new QWidget(this);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    Picture3 = new QFrame(w);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setFrameShape(QFrame::Box);
-    Picture3->setStyleSheet(QStringLiteral("QFrame#Picture3 { border: 1px solid #b00000; background: #fff4f4; }"));
-    auto* p = new QHBoxLayout(Picture3);
-    Label12 = new QLabel(QStringLiteral("Diferencias en saldos"), Picture3);
-    Label12->setObjectName(QStringLiteral("Label12"));
-    Label12->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    p->addWidget(Label12);
-    // The panel comes and goes without moving the grid above it.
-    QSizePolicy politica = Picture3->sizePolicy();
-    politica.setRetainSizeWhenHidden(true);
-    Picture3->setSizePolicy(politica);
-    Picture3->hide();
-    h->addWidget(Picture3);
-    h->addStretch();
-    h->addWidget(new QLabel(QStringLiteral("Totales"), w));
-    lblTotalDebito = new QLabel(w);
-    lblTotalDebito->setObjectName(QStringLiteral("lblTotalDebito"));
-    lblTotalCredito = new QLabel(w);
-    lblTotalCredito->setObjectName(QStringLiteral("lblTotalCredito"));
-    for (QLabel* t : {lblTotalDebito, lblTotalCredito}) {
-        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        t->setMinimumWidth(150);
-        t->setFrameShape(QFrame::StyledPanel);
-        t->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        h->addWidget(t);
-    }
-    return w;
+    const Pie pie = editorlinea::crearPie(this, QStringLiteral("Diferencias en saldos"));
+    Picture3 = pie.Picture3;
+    Label12 = pie.Label12;
+    lblTotalDebito = pie.lblTotalDebito;
+    lblTotalCredito = pie.lblTotalCredito;
+    return pie.w;
 }
 
 void frmRegistro::prepararGrilla()
 {
+    using namespace diario;
     Spread& g = *SpreadMovimiento;
-    g.setMaxColumnas(diario::ColumnasGrilla);
-    g.setMaxFilas(1);
-    const QStringList& h = diario::encabezadosGrilla();
-    for (int c = 1; c <= diario::ColumnasGrilla; ++c)
-        g.setTexto(c, 0, h[c - 1]);
-    g.setNegrita(1, 0, diario::ColumnasGrilla, 0, true);
-    const Separadores s = Separadores::delSistema();
-    DefinicionCelda entero;
-    entero.tipo = TipoCelda::Entero;
-    DefinicionCelda monto;
-    monto.tipo = TipoCelda::Moneda;
-    monto.decimales = 2;
-    monto.separadorMiles = true;
-    monto.caracterDecimal = s.decimal;
-    monto.caracterMiles = s.miles;
-    DefinicionCelda tasa = monto;
-    tasa.tipo = TipoCelda::Numero;
-    tasa.decimales = 6;
-    DefinicionCelda fecha;
-    fecha.tipo = TipoCelda::Fecha;
-    for (int c : {diario::ColLinea, diario::ColGrupoLinea, diario::ColTipoMovActivo, diario::ColConciliado})
-        g.setTipoCelda(c, -1, c, -1, entero);
-    for (int c : {diario::ColDebito, diario::ColCredito, diario::ColDebitoUS, diario::ColCreditoUS})
-        g.setTipoCelda(c, -1, c, -1, monto);
-    g.setTipoCelda(diario::ColTRM, -1, diario::ColTRM, -1, tasa);
-    for (int c : {diario::ColFechaCreacion, diario::ColFechaDoc})
-        g.setTipoCelda(c, -1, c, -1, fecha);
-    FormatoColumnasSpread(g);
+    formatearGrilla(g, encabezadosGrilla(),
+                    {{ColLinea, ColGrupoLinea, ColTipoMovActivo, ColConciliado},
+                     {ColDebito, ColCredito, ColDebitoUS, ColCreditoUS},
+                     {ColFechaCreacion, ColFechaDoc},
+                     ColTRM});
     const double anchos[] = {6, 14, 14, 8, 14, 8, 16, 16, 40, 30, 30, 22, 8, 12, 8, 12, 14, 14, 16, 16, 12, 8, 10, 24, 11};
     for (int c = 1; c <= diario::ColumnasGrilla; ++c)
         g.setAnchoColumna(c, anchos[c - 1]);
@@ -453,14 +345,7 @@ void frmRegistro::mostrarGrilla()
     Spread& g = *SpreadMovimiento;
     const QVector<LineaRegistro>& l = modelo_->lineas();
     sincronizando_ = true;
-    g.iniciarCarga();
-    if (g.filasConDatos() > 0)
-        spread_->Accion_Spread7(g, 1, 1, g.filasConDatos(), diario::ColumnasGrilla, AccionLimpiarDatos);
-    // One empty row always follows the lines.
-    g.setMaxFilas(int(l.size()) + 1);
-    for (int i = 0; i < l.size(); ++i)
-        g.setFila(i + 1, l[i].celdas());
-    g.terminarCarga();
+    cargarGrilla(g, *spread_, diario::ColumnasGrilla, int(l.size()), [&l](int i) { return l[i].celdas(); });
     g.setCeldaActiva(1, 1);
     g.mostrarCelda(1, 1, PosicionVista::Cercana);
     sincronizando_ = false;
@@ -532,65 +417,38 @@ void frmRegistro::aplicarFoco()
     if (!modelo_)
         return;
     const auto f = modelo_->tomarFoco();
-    QWidget* w = f ? controles_.value(int(f->campo)) : nullptr;
-    if (w && w->isEnabled() && w->isVisible()) {
-        w->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && f->seleccionar)
-            e->selectAll();
-        return;
-    }
-    // The field that had the focus was just locked (browsing again): the
-    // grid takes it, so the window's keys stay live.
-    const QWidget* actual = QApplication::focusWidget();
-    if (!actual || !isAncestorOf(actual) || !actual->isEnabled())
-        SpreadMovimiento->setFocus(Qt::OtherFocusReason);
+    editorlinea::aplicarFoco(this, f ? controles_.value(int(f->campo)) : nullptr, f && f->seleccionar,
+                             SpreadMovimiento);
 }
 
 void frmRegistro::paso(const std::function<Resultado()>& f)
 {
     if (!modelo_)
         return;
-    Resultado r;
-    try {
-        r = f();
-    } catch (const std::exception& e) {
-        // A failed lookup: its error, and the editor as it was.
-        mostrarGrilla();
-        mostrarModelo();
-        Mensajes::mostrar(teclas::mensajeError(e), this);
-        return;
-    }
-    mostrarGrilla();
-    mostrarModelo();
-    if (!r && !r.mensaje().isEmpty())
-        Mensajes::mostrar(Mensaje{r.mensaje(), r.titulo(), r.icono(), BtnAceptar, 0}, this);
-    aplicarFoco();
+    ejecutarPaso(
+        this, f,
+        [this] {
+            mostrarGrilla();
+            mostrarModelo();
+        },
+        [this] { aplicarFoco(); });
 }
 
 // ---------------------------------------------------------------- record operations
 
 void frmRegistro::Nuevo()
 {
-    paso([this] {
-        modelo_->Nuevo();
-        return Resultado::exito();
-    });
+    paso(sinRechazo([this] { modelo_->Nuevo(); }));
 }
 
 void frmRegistro::Modificar()
 {
-    paso([this] {
-        modelo_->Modificar();
-        return Resultado::exito();
-    });
+    paso(sinRechazo([this] { modelo_->Modificar(); }));
 }
 
 void frmRegistro::Cancelar()
 {
-    paso([this] {
-        modelo_->Cancelar();
-        return Resultado::exito();
-    });
+    paso(sinRechazo([this] { modelo_->Cancelar(); }));
     if (!modelo_)
         return;
     sincronizando_ = true;
@@ -600,23 +458,13 @@ void frmRegistro::Cancelar()
 
 bool frmRegistro::Guardar()
 {
-    bool hecho = false;
-    paso([&] {
-        Resultado r = modelo_->Guardar();
-        hecho = r.ok();
-        return r;
-    });
-    return hecho;
+    return pasoHecho([this](const auto& f) { paso(f); }, [this] { return modelo_->Guardar(); });
 }
 
 bool frmRegistro::Eliminar()
 {
-    bool hecho = false;
-    paso([&] {
-        Resultado r = GuardarLinea(*modelo_, DialogosLinea::deVentanas(this)).eliminar();
-        hecho = r.ok();
-        return r;
-    });
+    const bool hecho = pasoHecho([this](const auto& f) { paso(f); },
+                                 [this] { return GuardarLinea(*modelo_, DialogosLinea::deVentanas(this)).eliminar(); });
     SpreadMovimiento->setFocus(Qt::OtherFocusReason);
     return hecho;
 }
@@ -673,96 +521,44 @@ void frmRegistro::abrirCalculadora()
 
 void frmRegistro::alCambiarFila(int fila)
 {
-    if (sincronizando_ || !modelo_ || modelo_->AccionRegistro != AccNinguna)
-        return; // while a line is typed the editor is not the grid's
-    modelo_->filaActual = fila;
-    if (fila > modelo_->lineas().size())
-        return; // an empty row changes nothing
-    paso([this, fila] {
-        modelo_->CargarLineaEditor(fila);
-        return Resultado::exito();
-    });
+    if (modelo_)
+        editorlinea::alCambiarFila(*modelo_, sincronizando_, fila, [this](const auto& f) { paso(f); });
 }
 
 void frmRegistro::menuGrilla(int columna, int, const QPoint& global)
 {
-    if (!modelo_ || modelo_->AccionRegistro != AccNinguna || modelo_->lineas().isEmpty()
-        || SpreadMovimiento->filaActiva() > modelo_->lineas().size())
-        return;
-    modelo_->ColumnaBusqueda = std::max(1, columna);
-    if (QMenu* m = smxPopUpMain->findChild<QMenu*>(QStringLiteral("5100")))
-        m->popup(global);
+    if (modelo_)
+        editorlinea::menuGrilla(*modelo_, SpreadMovimiento->filaActiva(), smxPopUpMain, columna, global);
 }
 
 void frmRegistro::ejecutarPopup(const QString& clave)
 {
     if (!modelo_)
         return;
-    try {
-        // The search record set holds the grid's 25 columns of the user's
-        // lines as REGISTRO has them now (read afresh before each use).
-        if (!rcsRegistro)
-            rcsRegistro = Conexion::principal().consultar(
-                Registros::sql(Conexion::principal().dialecto()),
-                Registros::valores(modelo_->contexto().EmpresaActual, modelo_->contexto().MatrizActual,
-                                   modelo_->contexto().UsuarioActual));
-        else
-            rcsRegistro->requery();
-        if (clave == QLatin1String("BuscarV")) {
-            bool repetir = false;
-            BuscarValorSpread(*SpreadMovimiento, *rcsRegistro, modelo_->ColumnaBusqueda, repetir);
-            SpreadMovimiento->setFocus();
-        } else if (clave == QLatin1String("IrAFila")) {
-            IrAFilaSpread(*SpreadMovimiento, rcsRegistro->cantidad());
-            SpreadMovimiento->setFocus();
-        }
-    } catch (const std::exception& e) {
-        Mensajes::mostrar(teclas::mensajeError(e), this);
-    }
+    // The search record set holds the grid's 25 columns of the user's
+    // lines as REGISTRO has them now (read afresh before each use).
+    const ContextoRegistro& x = modelo_->contexto();
+    editorlinea::ejecutarPopup(
+        this, *SpreadMovimiento, rcsRegistro,
+        [&x] {
+            return Conexion::principal().consultar(Registros::sql(Conexion::principal().dialecto()),
+                                                   Registros::valores(x.EmpresaActual, x.MatrizActual,
+                                                                      x.UsuarioActual));
+        },
+        clave, modelo_->ColumnaBusqueda);
 }
 
 // ---------------------------------------------------------------- fields
 
 void frmRegistro::alCambiarTexto(Campo c, const QString& t)
 {
-    if (sincronizando_ || !modelo_)
-        return;
-    QString limpio = t;
-    if (soloDigitos(c))
-        limpio.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    else if (esCodigo(c))
-        limpio.remove(diario::Ninguno);
-    paso([this, c, limpio] {
-        modelo_->fijarTexto(c, limpio);
-        return Resultado::exito();
-    });
+    if (modelo_)
+        editorlinea::alCambiarTexto(*modelo_, sincronizando_, c, t, [this](const auto& f) { paso(f); });
 }
 
 bool frmRegistro::teclaDeCampo(Campo c, QObject* o, QKeyEvent* k)
 {
-    if (esEnter(k)) {
-        paso([this, c] { return modelo_->Enter(c); });
-        return true;
-    }
-    auto* e = qobject_cast<QLineEdit*>(o);
-    if (!e)
-        return false;
-    const QChar sep = modelo_->separadores.decimal;
-    const QString tecla = teclas::convertirSeparador(k->text(), etiquetaDe(o), sep);
-    bool acepta = true;
-    if (soloDigitos(c))
-        acepta = teclas::aceptaDigito(tecla);
-    else if (esCodigo(c))
-        acepta = teclas::aceptaCodigo(tecla);
-    else if (esMonto(c))
-        acepta = teclas::aceptaMonto(tecla, e->text(), sep);
-    if (!acepta)
-        return true;
-    if (tecla != k->text()) {
-        e->insert(tecla);
-        return true;
-    }
-    return false;
+    return editorlinea::teclaDeCampo(*modelo_, c, o, k, [this](const auto& f) { paso(f); });
 }
 
 bool frmRegistro::eventFilter(QObject* o, QEvent* e)
@@ -781,27 +577,15 @@ bool frmRegistro::eventFilter(QObject* o, QEvent* e)
         return teclaDeCampo(*campo, o, static_cast<QKeyEvent*>(e));
     case QEvent::FocusIn:
         if (esMonto(*campo)) {
-            paso([this, c = *campo] {
-                modelo_->entrarMonto(c);
-                return Resultado::exito();
-            });
+            paso(sinRechazo([this, c = *campo] { modelo_->entrarMonto(c); }));
         } else if (seleccionaAlEntrar(*campo)) {
-            // A click places the caret after the focus arrives: select
-            // once it has; any other way in, at once.
-            if (auto* t = qobject_cast<QLineEdit*>(o)) {
-                if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
-                    QTimer::singleShot(0, t, [t] { t->selectAll(); });
-                else
-                    t->selectAll();
-            }
+            if (auto* t = qobject_cast<QLineEdit*>(o))
+                seleccionarAlEntrar(t, static_cast<QFocusEvent*>(e));
         }
         break;
     case QEvent::FocusOut:
         if (esMonto(*campo))
-            paso([this, c = *campo] {
-                modelo_->salirMonto(c);
-                return Resultado::exito();
-            });
+            paso(sinRechazo([this, c = *campo] { modelo_->salirMonto(c); }));
         break;
     default:
         break;

@@ -141,7 +141,7 @@ QVariantList Registros::valores(const QString& empresa, const QString& matriz, c
     return {normalizarCodigo(empresa), normalizarCodigo(matriz), normalizarCodigo(usuario)};
 }
 
-namespace {
+namespace lectura {
 
 QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 int entero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
@@ -153,6 +153,14 @@ Monto monto(const QVariant& v)
         return Monto(); // a value that is no amount leaves its cell empty
     }
 }
+
+} // namespace lectura
+
+namespace {
+
+using lectura::entero;
+using lectura::monto;
+using lectura::texto;
 
 } // namespace
 

@@ -43,6 +43,14 @@ QString textoTasa(const Decimal& d, const Separadores& s);
 // A rate typed in the separators; nullopt when it is not one.
 std::optional<Decimal> leerTasa(const QString& texto, const Separadores& s);
 
+// A column of a work table's row as a line holds it: NULL as "", 0 or
+// no amount; a value that is no amount leaves its cell empty.
+namespace lectura {
+QString texto(const QVariant& v);
+int entero(const QVariant& v);
+Monto monto(const QVariant& v);
+} // namespace lectura
+
 // One line of the pending voucher: the 25 grid columns, then the header
 // values its row carries.
 struct LineaRegistro {

@@ -3,6 +3,7 @@
 #include "accounts/frmterceros.h"
 #include "database/conexion.h"
 #include "grid/catalogo.h"
+#include "journal/camposlinea.h"
 #include "journal/diario.h"
 #include "services/derechos.h"
 #include "services/meses.h"
@@ -47,21 +48,8 @@ const QStringList& clavesBarra()
     return l;
 }
 
-// The number at the start of a text ("07" 7, "x1" 0).
-int valorInicial(const QString& t)
-{
-    int v = 0;
-    for (const QChar ch : t.trimmed()) {
-        if (!ch.isDigit())
-            break;
-        v = v * 10 + ch.digitValue();
-        if (v > 100000)
-            break;
-    }
-    return v;
-}
-
-int entero(const QStringList& r, int columna) { return r.value(columna - 1).trimmed().toInt(); }
+using camposlinea::entero;
+using camposlinea::valorInicial;
 
 Monto montoDe(const QString& t) { return Monto::parse(t.trimmed()).value_or(Monto()); }
 
@@ -101,20 +89,9 @@ bool ContextoRegistro::esSucursal() const { return EmpresaActual.trimmed() != Ma
 ModeloRegistro::ModeloRegistro(Conexion& c, ContextoRegistro contexto, InteraccionRegistro interaccion)
     : c_(c), ctx_(std::move(contexto)), io_(std::move(interaccion))
 {
-    if (!io_.catalogo)
-        io_.catalogo = [this](const QString& sql, const QStringList& v) { return MostrarCatalogo(c_, sql, v).textos(); };
+    camposlinea::completarInteraccion(io_, c_);
     if (!io_.seleccionarDia)
         io_.seleccionarDia = [](int mes, int ano) { return SeleccionarDia(mes, ano); };
-    if (!io_.avisar)
-        io_.avisar = [](const Resultado& r) { r.mostrar(); };
-    if (!io_.preguntar)
-        io_.preguntar = [](const QString& t) {
-            return Mensajes::mostrar({t, diario::TituloInformacion, Icono::Pregunta, BtnSi | BtnNo, BtnSi}) == BtnSi;
-        };
-    if (!io_.incluirTercero)
-        io_.incluirTercero = [](const QString& codigo) { return frmIncTercero::incluir(codigo); };
-    if (!io_.hoy)
-        io_.hoy = [] { return QDate::currentDate(); };
     for (const QString& k : clavesBarra())
         botones_[k] = true;
     for (const char* k : {"Cancelar", "Guardar", "Aprobar"})
@@ -130,10 +107,7 @@ int ModeloRegistro::diasDelMes() const { return DiasDelMes(ctx_.MesProceso, ctx_
 
 QDate ModeloRegistro::fechaDeLaLinea() const
 {
-    const int dia = valorInicial(texto(Campo::Dia));
-    if (dia < 1 || dia > diasDelMes())
-        return {};
-    return QDate(ctx_.AnoProceso, ctx_.MesProceso, dia);
+    return camposlinea::fechaDelDia(texto(Campo::Dia), ctx_.MesProceso, ctx_.AnoProceso);
 }
 
 QStringList ModeloRegistro::elegir(const Consulta& q) { return io_.catalogo(q.sql, q.valores); }
@@ -276,16 +250,8 @@ std::optional<Campo> ModeloRegistro::siguiente(Campo c) const
             return Campo::Destino;
         return x;
     };
-    const int n = int(std::size(kOrden));
-    int i = 0;
-    while (i < n && enOrden(kOrden[i]) != c)
-        ++i;
-    for (int k = 1; k <= n; ++k) {
-        const Campo x = enOrden(kOrden[(i + k) % n]);
-        if (disponible(x))
-            return x;
-    }
-    return std::nullopt;
+    return camposlinea::siguiente(kOrden, int(std::size(kOrden)), c, enOrden,
+                                  [this](Campo x) { return disponible(x); });
 }
 
 void ModeloRegistro::enfocarSiguiente(Campo c)
@@ -1045,40 +1011,14 @@ void ModeloRegistro::CargarConceptoRetencion()
 
 Resultado ModeloRegistro::ValidarLinea() const
 {
-    auto falla = [](const QString& m, Campo c) {
-        return Resultado::rechazo(m, nombreControl(c), diario::TituloInformacion);
-    };
-    const QString n = QString::number(diasDelMes());
-    if (texto(Campo::NombreComprobante).isEmpty())
-        return falla(diario::MsgSeleccioneComprobante, Campo::CodigoComprobante);
-    if (texto(Campo::Dia).isEmpty())
-        return falla(diario::MsgSeleccioneDia + n + QLatin1Char('!'), Campo::Dia);
-    const int dia = valorInicial(texto(Campo::Dia));
-    if (dia == 0 || dia > diasDelMes())
-        return falla(diario::MsgDiaEntre + n + QLatin1Char('!'), Campo::Dia);
-    if (texto(Campo::NombreCuenta).trimmed().isEmpty())
-        return falla(diario::MsgSeleccioneCuenta, Campo::Cuenta);
-    if (habilitado(Campo::Tercero) && texto(Campo::NombreTercero).trimmed().isEmpty())
-        return falla(diario::MsgSeleccioneTercero, Campo::Tercero);
-    if (habilitado(Campo::TipoDocumento) && texto(Campo::NombreDocumento).trimmed().isEmpty())
-        return falla(diario::MsgSeleccioneDocumento, Campo::TipoDocumento);
-    if (habilitado(Campo::NumeroDocumento) && texto(Campo::NumeroDocumento).trimmed().isEmpty())
-        return falla(diario::MsgSeleccioneNumero, Campo::NumeroDocumento);
-    if (habilitado(Campo::Concepto) && texto(Campo::Concepto).trimmed().isEmpty())
-        return falla(diario::MsgSeleccioneConcepto, Campo::Concepto);
-    if (ActivoFijoComprobante == 1 && ActivoFijoCuenta == 1 && !(activo_ && activo_->completo()))
-        return Resultado::rechazo(diario::MsgFaltaActivo, diario::FocoActivoFijo, diario::TituloInformacion);
-    return Resultado::exito();
+    return camposlinea::validarLinea(
+        *this, diasDelMes(),
+        Resultado::rechazo(diario::MsgSeleccioneComprobante, nombreControl(Campo::CodigoComprobante),
+                           diario::TituloInformacion),
+        ActivoFijoComprobante == 1 && ActivoFijoCuenta == 1 && !(activo_ && activo_->completo()));
 }
 
-Resultado ModeloRegistro::ValidarMontoLinea() const
-{
-    const Monto d = leerMonto(texto(Campo::Debito), separadores).value_or(Monto());
-    const Monto c = leerMonto(texto(Campo::Credito), separadores).value_or(Monto());
-    if (d.esCero() && c.esCero() && habilitado(Campo::Debito) && habilitado(Campo::Credito))
-        return Resultado::rechazo(diario::MsgMontoCero, nombreControl(Campo::Debito), diario::TituloInformacion);
-    return Resultado::exito();
-}
+Resultado ModeloRegistro::ValidarMontoLinea() const { return camposlinea::validarMonto(*this); }
 
 Resultado ModeloRegistro::ValidarLineaBanco() const
 {
@@ -1100,22 +1040,9 @@ Resultado ModeloRegistro::Guardar()
             enfocar(*c);
         return r;
     }
-    if (Resultado r = ValidarLinea(); !r) {
-        if (r.foco() == diario::FocoActivoFijo) {
-            // The message first, then the dialog to complete the asset.
-            io_.avisar(r);
-            if (io_.mostrarActivoFijo)
-                io_.mostrarActivoFijo(activoFijo());
-            return Resultado::sinEfecto();
-        }
-        if (const auto c = campoDeControl(r.foco()))
-            enfocar(*c);
-        return r;
-    }
-    if (Resultado r = ValidarMontoLinea(); !r) {
-        enfocar(Campo::Debito);
-        return r;
-    }
+    if (auto r = camposlinea::revisarAntesDeGuardar(
+            *this, ValidarLinea(), [this] { return ValidarMontoLinea(); }, [this](Campo c) { enfocar(c); }))
+        return *r;
     if (io_.guardarLinea)
         return io_.guardarLinea(*this);
     return Resultado::exito();

@@ -72,11 +72,11 @@ struct ContextoRegistro {
     bool esSucursal() const;
 };
 
-struct InteraccionRegistro {
+// What a line editor (this one, and the counterpart editor of
+// intercompany lines) needs from the user.
+struct InteraccionLinea {
     // The lookup list (default: MostrarCatalogo on the model's connection).
     std::function<QStringList(const QString& sql, const QStringList& valores)> catalogo;
-    // The day picker of the working month: the day, or "" (default SeleccionarDia).
-    std::function<QString(int mes, int ano)> seleccionarDia;
     // A message that does not end the step (default: the message service).
     std::function<void(const Resultado&)> avisar;
     // A Yes/No question titled "Información"; true on Yes.
@@ -85,9 +85,14 @@ struct InteraccionRegistro {
     std::function<TerceroCreado(const QString& codigo)> incluirTercero;
     // Shows the fixed-asset dialog modally on the line's asset.
     std::function<void(ModeloActivoFijo&)> mostrarActivoFijo;
+    std::function<QDate()> hoy;
+};
+
+struct InteraccionRegistro : InteraccionLinea {
+    // The day picker of the working month: the day, or "" (default SeleccionarDia).
+    std::function<QString(int mes, int ano)> seleccionarDia;
     // The save of a line that passed the checks.
     std::function<Resultado(ModeloRegistro&)> guardarLinea;
-    std::function<QDate()> hoy;
 };
 
 class ModeloRegistro {
