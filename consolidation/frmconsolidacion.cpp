@@ -564,9 +564,8 @@ bool frmConsolidacion::eventFilter(QObject* o, QEvent* e)
         return true;
     if (!modelo_)
         return false;
-    auto* w = qobject_cast<QWidget*>(o);
-    const auto campo = w ? campoDeControl(w->objectName()) : std::nullopt;
-    if (!campo || !controles_.contains(int(*campo)))
+    const auto campo = campoDe(o, controles_);
+    if (!campo)
         return false;
     switch (e->type()) {
     case QEvent::KeyPress:

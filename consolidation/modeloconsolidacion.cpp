@@ -671,17 +671,8 @@ Resultado ModeloConsolidacion::ValidarDocumento()
 
 Resultado ModeloConsolidacion::SaldosDocumento()
 {
-    // Up to the line's day (its last day while the day is not valid: the
-    // day is checked at saving), after the company's closing date.
-    QDate hasta = fechaDeLaLinea();
-    if (!hasta.isValid() && diasDelMes() > 0)
-        hasta = QDate(ctx_.AnoProceso, ctx_.MesProceso, diasDelMes());
-    const std::optional<QDate> cierre = ConsultasDiario(c_).fechaCierre(ctx_.EmpresaActual, ctx_.MatrizActual);
     const QString numero = texto(Campo::NumeroDocumento);
-    const QStringList r = elegir(consulta::saldosDocumento(c_.dialecto(), ctx_.EmpresaActual, ctx_.MatrizActual,
-                                                           texto(Campo::Cuenta), texto(Campo::Tercero),
-                                                           texto(Campo::TipoDocumento), numero,
-                                                           cierre.value_or(QDate()), hasta));
+    const QStringList r = camposlinea::elegirSaldoDocumento(*this);
     if (elegido(r)) {
         fijarTexto(Campo::TipoDocumento, r.value(0));
         if (const Resultado t = ValidarDocumento(); !t)

@@ -38,6 +38,8 @@ int valorInicial(const QString& t)
 
 int entero(const QStringList& r, int columna) { return r.value(columna - 1).trimmed().toInt(); }
 
+int diasDelMes(int mes, int ano) { return DiasDelMes(mes, ano); }
+
 QDate fechaDelDia(const QString& dia, int mes, int ano)
 {
     const int d = valorInicial(dia);

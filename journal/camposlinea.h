@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+#include "database/conexion.h"
+#include "journal/consultas.h"
 #include "journal/diario.h"
 #include "journal/modeloregistro.h"
 #include "services/resultado.h"
@@ -34,12 +36,33 @@ int entero(const QStringList& r, int columna);
 // The date of the day typed in the working month; null when the day is
 // not one of the month.
 QDate fechaDelDia(const QString& dia, int mes, int ano);
+int diasDelMes(int mes, int ano);
 
 // The field after `c` in the tab order `orden` (each entry mapped through
 // `enOrden`, which may put another control in its place) that can take the
 // focus; nullopt when none can.
 std::optional<Campo> siguiente(const Campo* orden, int n, Campo c, const std::function<Campo(Campo)>& enOrden,
                                const std::function<bool(Campo)>& disponible);
+
+// The open document the user picks for the line's account, third party,
+// document type and number: its balance up to the line's day (the month's
+// last day while the day is not valid: the day is checked at saving),
+// after the company's closing date. Empty when none was picked.
+template <class Modelo>
+QStringList elegirSaldoDocumento(Modelo& m)
+{
+    const auto& x = m.contexto();
+    QDate hasta = fechaDelDia(m.texto(Campo::Dia), x.MesProceso, x.AnoProceso);
+    if (const int dias = diasDelMes(x.MesProceso, x.AnoProceso); !hasta.isValid() && dias > 0)
+        hasta = QDate(x.AnoProceso, x.MesProceso, dias);
+    Conexion& c = m.conexion();
+    const std::optional<QDate> cierre = ConsultasDiario(c).fechaCierre(x.EmpresaActual, x.MatrizActual);
+    const Consulta q = consulta::saldosDocumento(c.dialecto(), x.EmpresaActual, x.MatrizActual,
+                                                 m.texto(Campo::Cuenta), m.texto(Campo::Tercero),
+                                                 m.texto(Campo::TipoDocumento), m.texto(Campo::NumeroDocumento),
+                                                 cierre.value_or(QDate()), hasta);
+    return m.interaccion().catalogo(q.sql, q.valores);
+}
 
 // The line checks, in this order: the voucher type (`sinComprobante`, the
 // editor's own refusal when it has none), the day of the month (`dias`

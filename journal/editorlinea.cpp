@@ -47,6 +47,15 @@ QLineEdit* cajaNombre(QWidget* p, Campo c)
 }
 
 bool esEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+std::optional<Campo> campoDe(QObject* o, const QHash<int, QWidget*>& controles)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    const auto campo = w ? campoDeControl(w->objectName()) : std::nullopt;
+    if (!campo || !controles.contains(int(*campo)))
+        return std::nullopt;
+    return campo;
+}
+
 bool soloDigitos(Campo c) { return c == Campo::Dia || c == Campo::Cuenta || c == Campo::CodigoComprobante; }
 bool esCodigo(Campo c) { return c == Campo::Tercero || c == Campo::Concepto || c == Campo::TipoDocumento; }
 bool esMonto(Campo c) { return c == Campo::Debito || c == Campo::Credito; }

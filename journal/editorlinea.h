@@ -44,6 +44,8 @@ QLineEdit* caja(QWidget* p, Campo c, int largo, const char* tag = nullptr);
 QLineEdit* cajaNombre(QWidget* p, Campo c);
 
 bool esEnter(const QKeyEvent* k);
+// The line field whose control `o` is, when it is one of `controles`.
+std::optional<Campo> campoDe(QObject* o, const QHash<int, QWidget*>& controles);
 // The fields that take only digits, and the code fields where the none
 // marker cannot be typed.
 bool soloDigitos(Campo c);
