@@ -31,15 +31,6 @@ constexpr int kLargoPagina = 4;
 const QString kPrimeraPagina = QStringLiteral("1");
 const QString kUltimaPagina = QStringLiteral("1000");
 
-QLineEdit* caja(QWidget* padre, const QString& nombre, int largo)
-{
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(nombre);
-    c->setMaxLength(largo);
-    seleccionarAlEntrar(c);
-    return c;
-}
-
 // "Consolidado" ticked at load when it may be used (a head company).
 void marcarConsolidado(QCheckBox* c) { c->setChecked(c->isEnabled()); }
 
@@ -152,13 +143,13 @@ frmRepImpComp::frmRepImpComp(QWidget* padre) : VentanaReporte(padre)
     setWindowTitle(TituloComprobantes);
     QGroupBox* frame2 = crearMarco(QStringLiteral("Comprobante"));
     frame2->setObjectName(QStringLiteral("Frame2"));
-    TxtCodigo = caja(frame2, QStringLiteral("TxtCodigo"), kLargoTipo);
+    TxtCodigo = crearCaja(frame2, QStringLiteral("TxtCodigo"), kLargoTipo);
     TxtCodigo->setMaximumWidth(60);
     enterComoTab(TxtCodigo);
     btnComprobante = new QPushButton(QStringLiteral("..."), frame2);
     btnComprobante->setObjectName(QStringLiteral("btnComprobante"));
     btnComprobante->setMaximumWidth(30);
-    TxtNombre = caja(frame2, QStringLiteral("TxtNombre"), kLargoNombreTipo);
+    TxtNombre = crearCaja(frame2, QStringLiteral("TxtNombre"), kLargoNombreTipo);
     TxtNombre->setReadOnly(true);
     TxtNombre->setFocusPolicy(Qt::NoFocus);
     TxtNombre->setMinimumWidth(260);
@@ -174,8 +165,8 @@ frmRepImpComp::frmRepImpComp(QWidget* padre) : VentanaReporte(padre)
 
     QGroupBox* frame1 = crearMarco(QStringLiteral("Números"));
     frame1->setObjectName(QStringLiteral("Frame1"));
-    TxtDesde = caja(frame1, QStringLiteral("TxtDesde"), kLargoNumero);
-    TxtHasta = caja(frame1, QStringLiteral("TxtHasta"), kLargoNumero);
+    TxtDesde = crearCaja(frame1, QStringLiteral("TxtDesde"), kLargoNumero);
+    TxtHasta = crearCaja(frame1, QStringLiteral("TxtHasta"), kLargoNumero);
     for (QLineEdit* c : {TxtDesde, TxtHasta}) {
         soloDigitos(c);
         enterComoTab(c);
@@ -276,8 +267,8 @@ frmRepTercero::frmRepTercero(QWidget* padre) : VentanaReporte(padre)
 
     QGroupBox* rango = crearMarco(QStringLiteral("Terceros"));
     rango->setObjectName(QStringLiteral("fraTerceros"));
-    txtDesde = caja(rango, QStringLiteral("txtDesde"), kLargoTercero);
-    txtHasta = caja(rango, QStringLiteral("txtHasta"), kLargoTercero);
+    txtDesde = crearCaja(rango, QStringLiteral("txtDesde"), kLargoTercero);
+    txtHasta = crearCaja(rango, QStringLiteral("txtHasta"), kLargoTercero);
     agregarFila(rango, QStringLiteral("Desde"), txtDesde);
     agregarFila(rango, QStringLiteral("Hasta"), txtHasta, 1);
     for (QLineEdit* c : {txtDesde, txtHasta}) {
@@ -309,7 +300,7 @@ frmFoliadoDeLibro::frmFoliadoDeLibro(QWidget* padre) : VentanaReporte(padre)
     setObjectName(QStringLiteral("frmFoliadoDeLibro"));
     setWindowTitle(QStringLiteral("Foliado de Libro"));
     QGroupBox* marco = crearMarco();
-    TxtLibro = caja(marco, QStringLiteral("TxtLibro"), kLargoLibro);
+    TxtLibro = crearCaja(marco, QStringLiteral("TxtLibro"), kLargoLibro);
     TxtLibro->setMinimumWidth(320);
     asignarEtiqueta(TxtLibro, QStringLiteral("C_OB"));
     // Letters are entered as capitals.
@@ -321,8 +312,8 @@ frmFoliadoDeLibro::frmFoliadoDeLibro(QWidget* padre) : VentanaReporte(padre)
             TxtLibro->setCursorPosition(cursor);
         }
     });
-    TxtInicial = caja(marco, QStringLiteral("TxtInicial"), kLargoPagina);
-    TxtFinal = caja(marco, QStringLiteral("TxtFinal"), kLargoPagina);
+    TxtInicial = crearCaja(marco, QStringLiteral("TxtInicial"), kLargoPagina);
+    TxtFinal = crearCaja(marco, QStringLiteral("TxtFinal"), kLargoPagina);
     for (QLineEdit* c : {TxtInicial, TxtFinal}) {
         soloDigitos(c);
         asignarEtiqueta(c, QStringLiteral("N_OB"));

@@ -80,6 +80,8 @@ bool buscarEn(QLineEdit* caja, const ListaBusqueda& lista, QString (*sql)(bool))
     return false;
 }
 
+} // namespace
+
 QLineEdit* crearCaja(QWidget* padre, const QString& nombre, int largo)
 {
     auto* c = new QLineEdit(padre);
@@ -88,8 +90,6 @@ QLineEdit* crearCaja(QWidget* padre, const QString& nombre, int largo)
     seleccionarAlEntrar(c);
     return c;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- lookups
 

@@ -68,6 +68,10 @@ QVariantList valoresBuscarRango(const QString& texto);
 bool BuscarCuentaRango(QLineEdit* caja, const ListaBusqueda& lista = {});
 bool BuscarTerceroRango(QLineEdit* caja, const ListaBusqueda& lista = {});
 
+// A box named `nombre` that takes at most `largo` characters and selects
+// its whole text on focus.
+QLineEdit* crearCaja(QWidget* padre, const QString& nombre, int largo);
+
 // Box behaviours the report windows share.
 void soloDigitos(QLineEdit* caja);                          // only 0-9 can be typed
 void seleccionarAlEntrar(QLineEdit* caja);                  // the whole text is selected on focus
