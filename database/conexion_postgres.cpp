@@ -361,11 +361,14 @@ Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
     if (params.isEmpty()) {
         enviada = PQsendQuery(pg_, sql.toUtf8().constData());
     } else {
+        // Prepared once per connection and statement text, as writes are:
+        // a repeated read is neither parsed nor planned again.
         const QByteArray texto = textoPg(sql, params);
+        const QByteArray nombre = preparadaPg(sql, texto);
         Parametros& p = parametros();
         p.fijar(params);
-        enviada = PQsendQueryParams(pg_, texto.constData(), int(params.size()), nullptr, p.datos.data(), p.largos.data(),
-                                    p.formatos.data(), 0);
+        enviada = PQsendQueryPrepared(pg_, nombre.constData(), int(params.size()), p.datos.data(), p.largos.data(),
+                                      p.formatos.data(), 0);
     }
     if (!enviada)
         throw errorPg(pg_, nullptr, sql);
