@@ -93,18 +93,24 @@ qint32 InicializarComprobante(Conexion& c, const QString& tipo, const QString& e
     // One statement raises the counter and hands back its new value.
     QVariant v = c.valor(s.aumentar, clave);
     if (!v.isValid()) {
-        // No row yet (a type or company newer than the year's rows), or the
-        // counter is at the largest number.
-        if (!c.valor(s.leer, clave).isValid()) {
+        // No row was raised: there is none yet (a type or company newer
+        // than the year's rows), another workstation created it after the
+        // UPDATE began, or the counter is at the largest number. Create the
+        // row when it is still missing (waiting for one another workstation
+        // is inserting), then raise it again.
+        if (!c.valor(s.leer, clave).isValid())
             crearFilaSiFalta(c, clave);
-            v = c.valor(s.aumentar, clave);
-        }
-        if (!v.isValid())
+        v = c.valor(s.aumentar, clave);
+    }
+    if (!v.isValid()) {
+        const QVariant actual = c.valor(s.leer, clave);
+        if (actual.isValid() && actual.toLongLong() >= kMaximoNumeroComprobante)
             throw errorNumeracion(QStringLiteral("El comprobante %1 no tiene más números en %2/%3: el contador llegó a %4")
                                       .arg(T)
                                       .arg(mes)
                                       .arg(ano)
                                       .arg(kMaximoNumeroComprobante));
+        throw errorNumeracion(QStringLiteral("No se pudo tomar el número del comprobante %1 en %2/%3").arg(T).arg(mes).arg(ano));
     }
     bool ok = false;
     const qlonglong numero = v.toLongLong(&ok);

@@ -9,6 +9,7 @@
 #include "database/numeracion.h"
 #include "database/recordset.h"
 #include "journal/columnasdiario.h"
+#include "journal/consultas.h"
 #include "reportes/encabezado.h"
 #include "shell/acceso.h"
 #include "shell/periodo.h"
@@ -66,6 +67,22 @@ Resultado AprobacionComprobante::revisar(int lineas, const Monto& debito, const 
     if (k.hayLineas && !k.cuadra)
         return Resultado::rechazo(aprobacion::MsgConsolidacionInicio + k.empresa + aprobacion::MsgConsolidacionFin);
     return Resultado::exito();
+}
+
+Resultado AprobacionComprobante::documentosRegistrados(const ComprobanteAprobar& v)
+{
+    try {
+        std::optional<ConsultasDiario::Excluido> reabierto;
+        if (!v.numero.trimmed().isEmpty())
+            reabierto = ConsultasDiario::Excluido{v.tipo, v.numero, x_.AnoProceso, x_.MesProceso};
+        const QVector<DocumentoRepetido> d = ConsultasDiario(c_).documentosRepetidos(
+            x_.EmpresaActual, x_.MatrizActual, x_.UsuarioActual, v.tipo, true, reabierto);
+        if (d.isEmpty())
+            return Resultado::exito();
+        return Resultado::rechazo(avisoDocumentosExisten(d));
+    } catch (const ErrorBD& e) {
+        return Resultado::error(e.texto(), aprobacion::TituloError);
+    }
 }
 
 CuadreConsolidacion AprobacionComprobante::ValidarCuadreConsolidacion()

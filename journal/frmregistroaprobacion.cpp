@@ -61,12 +61,20 @@ void frmRegistro::Aprobar()
         mostrarModelo();
         return;
     }
+    // A document already posted is told before the question, as keying
+    // tells it; "No" then posts nothing.
+    const ComprobanteAprobar datos{m.texto(Campo::CodigoComprobante), m.TxtNumero, m.UsuarioCreador, m.FechaDoc};
+    if (const Resultado d = a.documentosRegistrados(datos); !d) {
+        Mensajes::mostrar({d.mensaje(), d.titulo(), d.icono(), BtnAceptar, 0}, this);
+        if (d.tipo() == Resultado::Tipo::Error)
+            return;
+    }
     if (!m.interaccion().preguntar(aprobacion::PreguntaAprobar))
         return;
 
     ComprobanteAprobado hecho;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Resultado r = a.aprobar({m.texto(Campo::CodigoComprobante), m.TxtNumero, m.UsuarioCreador, m.FechaDoc}, hecho);
+    const Resultado r = a.aprobar(datos, hecho);
     QApplication::restoreOverrideCursor();
     if (!r) {
         Mensajes::mostrar({r.mensaje(), r.titulo(), r.icono(), BtnAceptar, 0}, this);
@@ -172,6 +180,7 @@ void frmRegistro::Buscar()
     auto elegir = [&m](const Consulta& q) { return ComprobanteListado::desde(m.interaccion().catalogo(q.sql, q.valores)); };
 
     Resultado r;
+    std::optional<QString> tipoCopiado;
     try {
         int opcion = reapertura::OpcionCopiar;
         bool conTipo = true;
@@ -233,6 +242,8 @@ void frmRegistro::Buscar()
                 return;
             }
             r = reapertura.copiar(v, mes, ano, d.DiaCopia, conTipo ? std::optional<QString>(d.TipoCopia) : std::nullopt);
+            if (r)
+                tipoCopiado = conTipo ? d.TipoCopia : v.tipo;
         }
     } catch (const std::exception& e) {
         mostrarFallo(e, this);
@@ -250,6 +261,9 @@ void frmRegistro::Buscar()
         m.ConfigurarTipoDestino();
         return Resultado::exito();
     });
+    // The copied lines' documents are checked as keying checks them.
+    if (tipoCopiado)
+        reapertura.documentosCopiados(*tipoCopiado).mostrar(this);
 }
 
 } // namespace lib

@@ -751,10 +751,9 @@ Resultado GuardarLinea::eliminar()
                        {int(r::ActivoVigente), serial, empresa, matriz});
         } else if (activo == r::SentenciaActivo::Eliminar) {
             // The asset goes unless a variation or retirement line still
-            // uses it: the work lines of the company for a new voucher, the
-            // posted lines (after this one lets go of it) for a reopened one.
+            // uses it: a work line of the company or a posted one (the
+            // reopened voucher's own line lets go of it first).
             const QString numero = m_.TxtNumero.trimmed();
-            QString lineas = QStringLiteral("REGISTRO");
             if (!numero.isEmpty()) {
                 const QDate desde(x.AnoProceso, x.MesProceso, 1);
                 c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET Serial = '*' WHERE Empresa = ? AND Matriz = ? AND "
@@ -762,14 +761,13 @@ Resultado GuardarLinea::eliminar()
                                           "AND Linea = ?"),
                            {empresa, matriz, desde, desde.addMonths(1), codigo(m_.texto(Campo::CodigoComprobante)),
                             numero, m_.texto(Campo::Linea).trimmed().toInt()});
-                lineas = QStringLiteral("MOVIMIENTO");
             }
             const int n = c.ejecutar(
                 QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Serial = ? AND Empresa = ? AND Matriz = ? AND Serial <> '*' "
-                               "AND Serial NOT IN (SELECT Serial FROM %1 WHERE Serial = ? AND TipoMovActivo <> 1 AND "
-                               "Empresa = ? AND Matriz = ?)")
-                    .arg(lineas),
-                {serial, empresa, matriz, serial, empresa, matriz});
+                               "AND Serial NOT IN (SELECT Serial FROM REGISTRO WHERE Serial = ? AND TipoMovActivo <> 1 AND "
+                               "Empresa = ? AND Matriz = ? UNION SELECT Serial FROM MOVIMIENTO WHERE Serial = ? AND "
+                               "TipoMovActivo <> 1 AND Empresa = ? AND Matriz = ?)"),
+                {serial, empresa, matriz, serial, empresa, matriz, serial, empresa, matriz});
             if (n == 0) {
                 t.revertir();
                 return Resultado::rechazo(diario::MsgEliminarVariacionPrimero, QStringLiteral("SpreadMovimiento"),

@@ -890,17 +890,13 @@ Resultado ModeloRegistro::ValidarTipoDocumento()
 
 Resultado ModeloRegistro::ValidarDocumentoDuplicado(bool& encontrado)
 {
-    const auto d = ConsultasDiario(c_).documentoRegistrado(ctx_.EmpresaActual, ctx_.MatrizActual,
-                                                           texto(Campo::Tercero).trimmed(), texto(Campo::TipoDocumento),
-                                                           texto(Campo::NumeroDocumento));
-    encontrado = d.has_value();
-    if (!d)
+    const QVector<DocumentoRegistrado> d = ConsultasDiario(c_).documentoRegistrado(
+        ctx_.EmpresaActual, ctx_.MatrizActual, texto(Campo::Tercero).trimmed(), texto(Campo::TipoDocumento),
+        texto(Campo::NumeroDocumento));
+    encontrado = !d.isEmpty();
+    if (d.isEmpty())
         return Resultado::exito();
-    const QChar cr(u'\r');
-    const QString m = diario::MsgDocumentoExiste + cr + cr + QStringLiteral("TIPO         :  ") + d->tipoComprobante + cr
-                      + QStringLiteral("NUMERO   :  ") + d->numeroComprobante + cr + QStringLiteral("PERIODO  :  ")
-                      + QString::number(d->mes) + QStringLiteral(" - ") + QString::number(d->ano);
-    return Resultado::rechazo(m, QString(), diario::TituloInformacion);
+    return Resultado::rechazo(avisoDocumentoExiste(d), QString(), diario::TituloInformacion);
 }
 
 Resultado ModeloRegistro::SaldosDocumento()

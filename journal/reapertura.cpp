@@ -176,10 +176,14 @@ void ReaperturaComprobante::insertarConsolidacion(const ComprobanteListado& v, i
         }
     }
     destino << QStringLiteral("PorcentajeImpuesto") << QStringLiteral("PorcentajeImpuesto2") << QStringLiteral("LineaPertenece")
-            << QStringLiteral("Tipo") << QStringLiteral("Conciliado") << QStringLiteral("ConceptoRetencion");
+            << QStringLiteral("Tipo") << QStringLiteral("Conciliado") << QStringLiteral("ConceptoRetencion")
+            << QStringLiteral("Fechadoc");
+    // The child lines keep their document date: a copy's child voucher is
+    // posted with it.
     origen << QStringLiteral("M.PorcentajeImpuesto") << QStringLiteral("M.PorcentajeImpuesto2")
            << QStringLiteral("M.LineaPertenece") << QStringLiteral("M.Tipo")
-           << (copia ? QStringLiteral("0") : QStringLiteral("M.Conciliado")) << QStringLiteral("M.ConceptoRetencion");
+           << (copia ? QStringLiteral("0") : QStringLiteral("M.Conciliado")) << QStringLiteral("M.ConceptoRetencion")
+           << QStringLiteral("M.Fechadoc");
     // The child lines of the chosen voucher, dated in its month, with an amount.
     valores << x_.EmpresaActual << x_.MatrizActual << v.tipo << v.numero << mesDe(mes, ano) << reapertura::Marcador;
     c_.ejecutar(QStringLiteral("INSERT INTO CONSOLIDACION (%1) SELECT %2 FROM MOVIMIENTO M WHERE M.EmpresaConsolidacion = ? "
@@ -239,6 +243,19 @@ Resultado ReaperturaComprobante::copiar(const ComprobanteListado& v, int mes, in
         return Resultado::exito();
     } catch (const ErrorBD& e) {
         return Resultado::rechazo(e.texto(), QString(), aprobacion::TituloError);
+    }
+}
+
+Resultado ReaperturaComprobante::documentosCopiados(const QString& tipo)
+{
+    try {
+        const QVector<DocumentoRepetido> d =
+            ConsultasDiario(c_).documentosRepetidos(x_.EmpresaActual, x_.MatrizActual, x_.UsuarioActual, tipo, false);
+        if (d.isEmpty())
+            return Resultado::exito();
+        return Resultado::rechazo(avisoDocumentosExisten(d), QString(), diario::TituloInformacion);
+    } catch (const ErrorBD& e) {
+        return Resultado::error(e.texto(), aprobacion::TituloError);
     }
 }
 

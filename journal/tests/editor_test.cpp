@@ -467,6 +467,18 @@ private slots:
                                 "NUMERO   :  27\rPERIODO  :  1 - 2026"));
         QCOMPARE(dialogos.avisos[0].icono(), Icono::Exclamacion);
         QCOMPARE(m->tomarFoco()->campo, Campo::FechaDoc);
+        // Every voucher that holds it is named, by period.
+        prueba::movimiento(c, QStringLiteral("002"), QStringLiteral("3"), 1, QStringLiteral("1102001"),
+                           QDate(2025, 12, 5), 100, 0, QStringLiteral("J-30000001-0"), QStringLiteral("FC"),
+                           QStringLiteral("A-1"));
+        prueba::movimiento(c, QStringLiteral("001"), QStringLiteral("27"), 2, QStringLiteral("1101001"),
+                           QDate(2026, 1, 5), 0, 100, QStringLiteral("J-30000001-0"), QStringLiteral("FC"),
+                           QStringLiteral("A-1"));
+        QCOMPARE(m->ValidarDocumentoDuplicado(encontrado).mensaje(),
+                 QStringLiteral("El documento existe en el siguiente comprobante...!\r\rTIPO         :  002\r"
+                                "NUMERO   :  3\rPERIODO  :  12 - 2025\r\rTIPO         :  001\rNUMERO   :  27\r"
+                                "PERIODO  :  1 - 2026"));
+        QVERIFY(encontrado);
         m->habilitar(Campo::Tercero, true);
         m->fijarTexto(Campo::Tercero, QStringLiteral("J-30000002-0"));
         QVERIFY(m->ValidarDocumentoDuplicado(encontrado).ok());

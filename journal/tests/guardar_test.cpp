@@ -760,6 +760,8 @@ private slots:
         QTest::newRow("compra con variacion pendiente") << 1 << "" << "registro" << false << 1 << 0;
         QTest::newRow("compra reabierta") << 1 << "15" << "" << true << 0 << 0;
         QTest::newRow("compra reabierta con variacion") << 1 << "15" << "movimiento" << false << 1 << 0;
+        QTest::newRow("compra con variacion en el diario") << 1 << "" << "movimiento" << false << 1 << 0;
+        QTest::newRow("compra reabierta con variacion pendiente") << 1 << "15" << "registro" << false << 1 << 0;
         QTest::newRow("variacion no toca") << 2 << "" << "" << true << 1 << 0;
     }
     void eliminar_activo()
