@@ -1,17 +1,12 @@
 // Approval of a pending voucher of 1,000 lines with one child voucher (two
 // counterpart lines in a branch) into the ledger, new and reopened, from
-// the confirmation to the commit (AprobacionComprobante::aprobar). The
-// engine comes from LIBRANTA_TEST_ENGINE (SQLITE, or POSTGRESQL with the
-// LIBRANTA_TEST_PG* server of ./test.sh):
-//   LIBRANTA_TEST_ENGINE=SQLITE ./build-bench/bench/bench_aprobacion [lines] [rounds]
+// the confirmation to the commit (AprobacionComprobante::aprobar), against
+// the same statements on the engine's C interface (bench/comun.h):
+//   LIBRANTA_BENCH_ROWS=1000 LIBRANTA_BENCH_RUNS=21 ./build/bench/bench_aprobacion
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 #include "bench/comun.h"
 #include "database/conexion.h"
@@ -75,89 +70,44 @@ void restaurar(Conexion& c, int k)
     t.confirmar();
 }
 
-QString entorno(const char* n, const QString& def = {})
-{
-    const QByteArray v = qgetenv(n);
-    return v.isEmpty() ? def : QString::fromLocal8Bit(v);
-}
-
-// A fresh, migrated database of the engine LIBRANTA_TEST_ENGINE names.
-void abrirBase(Conexion& c, const QString& carpeta)
-{
-    ParametrosConexion p;
-    if (entorno("LIBRANTA_TEST_ENGINE", QStringLiteral("SQLITE")).toUpper() == QLatin1String("POSTGRESQL")) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = entorno("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
-        p.puerto = entorno("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
-        p.usuario = entorno("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
-        p.clave = entorno("LIBRANTA_TEST_PGPASSWORD");
-        p.baseDatos = QStringLiteral("postgres");
-        const QString nombre = QStringLiteral("bench_aprobacion_%1").arg(QCoreApplication::applicationPid());
-        {
-            Conexion admin(QStringLiteral("bench-admin"));
-            admin.abrir(p);
-            admin.ejecutar(QStringLiteral("CREATE DATABASE ") + nombre + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-        }
-        p.baseDatos = nombre;
-    } else {
-        p.motor = Motor::SQLite;
-        p.baseDatos = carpeta + QStringLiteral("/bench.db");
-        p.crearSiFalta = true;
-    }
-    c.abrir(p);
-    aplicarMigraciones(c);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    const int rondas = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
-    QTemporaryDir carpeta;
-    Conexion& c = Conexion::principal();
-    abrirBase(c, carpeta.path());
-    sembrar(c, n);
+    return banco::correr([] {
+        const int n = banco::tamano(1000);
+        const int rondas = banco::rondas(21);
+        banco::BaseNueva base("bench_aprobacion");
+        Conexion& c = Conexion::principal();
+        base.abrir(c);
+        sembrar(c, n);
+        banco::Crudo crudo(base.parametros());
 
-    ContextoRegistro x;
-    x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
-    x.UsuarioActual = QStringLiteral("ANA");
-    x.MesProceso = 3;
-    x.AnoProceso = 2026;
-    std::printf("%s, %d lines + 2 counterpart lines, median of %d rounds\n", qPrintable(nombreMotor(c.motor())), n, rondas);
-    for (int k : {0, 1}) {
-        std::vector<double> ms;
-        for (int r = 0; r < rondas; ++r) {
-            restaurar(c, k);
-            ComprobanteAprobado hecho;
-            QElapsedTimer t;
-            t.start();
-            const Resultado res = AprobacionComprobante(c, x).aprobar(
-                {QStringLiteral("001"), k == 0 ? QString() : QStringLiteral("1"), QStringLiteral("ANA"), QDate(2026, 3, 20)}, hecho);
-            ms.push_back(t.nsecsElapsed() / 1e6);
-            if (!res) {
-                std::printf("failed: %s\n", qPrintable(res.mensaje()));
-                return 1;
-            }
+        ContextoRegistro x;
+        x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
+        x.UsuarioActual = QStringLiteral("ANA");
+        x.MesProceso = 3;
+        x.AnoProceso = 2026;
+        banco::encabezado(QStringLiteral("approval of a voucher of %1 lines + 2 counterpart lines, from the confirmation to "
+                                         "the commit").arg(n),
+                          rondas);
+        for (int k : {0, 1}) {
+            auto aprobar = [&] {
+                ComprobanteAprobado hecho;
+                const Resultado res = AprobacionComprobante(c, x).aprobar(
+                    {QStringLiteral("001"), k == 0 ? QString() : QStringLiteral("1"), QStringLiteral("ANA"), QDate(2026, 3, 20)},
+                    hecho);
+                if (!res)
+                    banco::fallar(QStringLiteral("no se aprobó: ") + res.mensaje());
+            };
+            auto preparar = [&] { restaurar(c, k); };
+            preparar();
+            banco::Guion g(crudo, c, aprobar);
+            banco::comparar(k == 0 ? "approve a new voucher" : "approve a reopened voucher", rondas, preparar, aprobar,
+                            [&] { g.correr(); });
         }
-        std::printf("  %-28s %8.1f ms (min %.1f, max %.1f)\n", k == 0 ? "approve new voucher" : "approve reopened voucher",
-                    banco::mediana(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
-    }
-    const bool servidor = c.motor() == Motor::PostgreSQL;
-    const QString base = c.baseDatos();
-    c.cerrar();
-    if (servidor) {
-        ParametrosConexion p;
-        p.motor = Motor::PostgreSQL;
-        p.servidor = entorno("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
-        p.puerto = entorno("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
-        p.usuario = entorno("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
-        p.clave = entorno("LIBRANTA_TEST_PGPASSWORD");
-        p.baseDatos = QStringLiteral("postgres");
-        Conexion admin(QStringLiteral("bench-admin"));
-        admin.abrir(p);
-        admin.ejecutar(QStringLiteral("DROP DATABASE ") + base);
-    }
-    return 0;
+        c.cerrar();
+        return 0;
+    });
 }

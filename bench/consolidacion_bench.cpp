@@ -1,14 +1,12 @@
-// The counterpart editor on a counterpart voucher of 1,000 lines (SQLite):
-// one save of a line split over three cost centres with its ISLR and IVA
-// rows, reload of the lines and totals included (what the user waits for
-// after Enter in the credit). Run under the offscreen platform:
-//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_consolidacion [lines]
+// The counterpart editor on a counterpart voucher of 1,000 lines: one save
+// of a line split over three cost centres with its ISLR and IVA rows,
+// reload of the lines and totals included (what the user waits for after
+// Enter in the credit), against the same statements on the engine's C
+// interface (bench/comun.h). Run under the offscreen platform:
+//   QT_QPA_PLATFORM=offscreen LIBRANTA_BENCH_ROWS=1000 ./build/bench/bench_consolidacion
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
 
 #include "consolidation/modeloconsolidacion.h"
 #include "bench/comun.h"
@@ -72,62 +70,73 @@ void sembrar(Conexion& c, int n)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    QTemporaryDir dir;
-    Conexion& c = banco::abrirBaseNueva(dir);
-    sembrar(c, n);
-    Mensajes::modoPrueba();
+    return banco::correr([] {
+        const int n = banco::tamano(1000);
+        const int rondas = banco::rondas(21);
+        banco::BaseNueva base("bench_consolidacion");
+        Conexion c(QStringLiteral("bench-consolidacion"));
+        base.abrir(c);
+        sembrar(c, n);
+        Mensajes::modoPrueba();
+        banco::Crudo crudo(base.parametros());
 
-    ContextoConsolidacion x;
-    x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
-    x.UsuarioActual = QStringLiteral("ANA");
-    x.MesProceso = 3;
-    x.AnoProceso = 2026;
-    x.AgenteRetencionEmpresa = 1;
-    InteraccionConsolidacion io;
-    // The lookups answer with their single row, as the list does.
-    io.catalogo = [&c](const QString& sql, const QStringList& v) {
-        QVariantList valores;
-        for (const QString& s : v)
-            if (s != QLatin1String("SinMsj"))
-                valores << s;
-        const Recordset r = c.consultar(sql, valores);
-        QStringList fila;
-        for (int k = 0; k < r.columnas(); ++k)
-            fila << (r.cantidad() == 1 ? r.valor(0, k).toString() : QString());
-        return fila;
-    };
-    ModeloConsolidacion m(c, x, io);
-    m.separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
-    m.EmpresaDestino = QStringLiteral("S-1");
-    m.LineaRegistro = 7;
-    Resultado r;
-    if (!m.abrir(r))
-        return 1;
-    const int vueltas = 21;
-    std::vector<double> guardado;
-    for (int i = 0; i < vueltas; ++i) {
-        m.Nuevo();
-        m.fijarTexto(Campo::Cuenta, QStringLiteral("2101001"));
-        m.Enter(Campo::Cuenta);
-        m.fijarTexto(Campo::Tercero, QStringLiteral("J-1000"));
-        m.Enter(Campo::Tercero);
-        m.fijarTexto(Campo::Concepto, QStringLiteral("001"));
-        m.Enter(Campo::Concepto);
-        m.fijarTexto(Campo::TipoDocumento, QStringLiteral("FC"));
-        m.Enter(Campo::TipoDocumento);
-        m.fijarTexto(Campo::NumeroDocumento, QStringLiteral("A-%1").arg(i));
-        m.fijarTexto(Campo::Debito, QStringLiteral("10000"));
-        QElapsedTimer t;
-        t.start();
-        const Resultado g = m.Guardar();
-        guardado.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (!g.ok()) {
-            std::printf("save refused: %s\n", qPrintable(g.mensaje()));
-            return 1;
-        }
-    }
-    std::printf("%d lines: save of a split line with ISLR and IVA, reload and totals %.1f ms (median of %d, %lld rows)\n",
-                n, banco::mediana(guardado), vueltas, static_cast<long long>(m.lineas().size()));
-    return 0;
+        ContextoConsolidacion x;
+        x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
+        x.UsuarioActual = QStringLiteral("ANA");
+        x.MesProceso = 3;
+        x.AnoProceso = 2026;
+        x.AgenteRetencionEmpresa = 1;
+        InteraccionConsolidacion io;
+        // The lookups answer with their single row, as the list does.
+        io.catalogo = [&c](const QString& sql, const QStringList& v) {
+            QVariantList valores;
+            for (const QString& s : v)
+                if (s != QLatin1String("SinMsj"))
+                    valores << s;
+            const Recordset r = c.consultar(sql, valores);
+            QStringList fila;
+            for (int k = 0; k < r.columnas(); ++k)
+                fila << (r.cantidad() == 1 ? r.valor(0, k).toString() : QString());
+            return fila;
+        };
+        std::unique_ptr<ModeloConsolidacion> m;
+        // Every round saves into the same voucher: the rows a save wrote
+        // are removed, and the line is keyed again, before the next.
+        auto preparar = [&] {
+            c.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION WHERE Linea > ?"), {n});
+            m = std::make_unique<ModeloConsolidacion>(c, x, io);
+            m->separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
+            m->EmpresaDestino = QStringLiteral("S-1");
+            m->LineaRegistro = 7;
+            Resultado r;
+            if (!m->abrir(r))
+                banco::fallar(QStringLiteral("el editor no abrió: ") + r.mensaje());
+            m->Nuevo();
+            m->fijarTexto(Campo::Cuenta, QStringLiteral("2101001"));
+            m->Enter(Campo::Cuenta);
+            m->fijarTexto(Campo::Tercero, QStringLiteral("J-1000"));
+            m->Enter(Campo::Tercero);
+            m->fijarTexto(Campo::Concepto, QStringLiteral("001"));
+            m->Enter(Campo::Concepto);
+            m->fijarTexto(Campo::TipoDocumento, QStringLiteral("FC"));
+            m->Enter(Campo::TipoDocumento);
+            m->fijarTexto(Campo::NumeroDocumento, QStringLiteral("A-1"));
+            m->fijarTexto(Campo::Debito, QStringLiteral("10000"));
+        };
+        qsizetype filas = 0;
+        auto guardar = [&] {
+            const Resultado g = m->Guardar();
+            if (!g.ok())
+                banco::fallar(QStringLiteral("no se guardó: ") + g.mensaje());
+            filas = m->lineas().size();
+        };
+        preparar();
+        banco::Guion g(crudo, c, guardar);
+        banco::encabezado(QStringLiteral("the counterpart editor on a counterpart voucher of %1 lines").arg(n), rondas);
+        const banco::Comparacion k = banco::comparar("save of a split line with ISLR and IVA, reload and totals", rondas,
+                                                     preparar, guardar, [&] { g.correr(); }, 1.5);
+        std::printf("\n%lld rows after a save\n", static_cast<long long>(filas));
+        m.reset();
+        return banco::salida(k.razon() <= 1.5);
+    });
 }

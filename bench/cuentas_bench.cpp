@@ -1,17 +1,14 @@
 // The chart-of-accounts window opened over 10,000 accounts: construction
 // and load (the settings read, the toolbar, the tree built from one query
-// and given to the view whole), on a migrated SQLite database. Run under
-// the offscreen platform:
-//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_cuentas [accounts]
+// and given to the view whole), against the statements it runs on the
+// engine's C interface (bench/comun.h). Run under the offscreen platform:
+//   QT_QPA_PLATFORM=offscreen LIBRANTA_BENCH_ROWS=10000 ./build/bench/bench_cuentas
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTreeWidget>
-#include <algorithm>
-#include <cstdio>
 
 #include "accounts/frmcuentacontable.h"
+#include "bench/comun.h"
 #include "database/conexion.h"
 #include "database/migraciones.h"
 #include "services/mensajes.h"
@@ -59,46 +56,42 @@ int sembrar(Conexion& c, int n)
     return total;
 }
 
-double ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    QTemporaryDir dir;
-    ParametrosConexion p;
-    p.baseDatos = dir.path() + QStringLiteral("/bench.db");
-    p.crearSiFalta = true;
-    Conexion& c = Conexion::principal();
-    c.abrir(p);
-    aplicarMigraciones(c);
-    c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (CantDigCuenta) VALUES (10)"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMINISTRADOR', 1)"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
-    const int cuentas = sembrar(c, n);
-    Mensajes::modoPrueba();
-    sesion().UsuarioActual = QStringLiteral("ADMIN");
-    sesion().NodoActual = QStringLiteral("mnu_plancuentas");
+    return banco::correr([&app] {
+        const int n = banco::tamano(10000);
+        const int rondas = banco::rondas(5);
+        banco::BaseNueva base("bench_cuentas");
+        Conexion& c = Conexion::principal();
+        base.abrir(c);
+        c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (CantDigCuenta) VALUES (10)"));
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMINISTRADOR', 1)"));
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
+        const int cuentas = sembrar(c, n);
+        Mensajes::modoPrueba();
+        sesion().UsuarioActual = QStringLiteral("ADMIN");
+        sesion().NodoActual = QStringLiteral("mnu_plancuentas");
+        banco::Crudo crudo(base.parametros());
 
-    std::vector<double> tiempos;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        auto* v = new frmCuentaContable;
-        v->cargar();
-        v->show();
-        v->activar();
-        app.processEvents();
-        tiempos.push_back(ms(t));
-        const int nodos = v->arbol()->topLevelItem(0)->childCount();
-        if (i == 0)
-            std::printf("tree of %d accounts built (%d level-1 nodes)\n", cuentas, nodos);
-        delete v;
-    }
-    std::sort(tiempos.begin(), tiempos.end());
-    std::printf("open the window over %d accounts, tree built and shown: best %.0f ms, median %.0f ms, worst %.0f ms\n",
-                cuentas, tiempos.front(), tiempos[tiempos.size() / 2], tiempos.back());
-    return tiempos[tiempos.size() / 2] <= 500 ? 0 : 1;
+        auto abrir = [&] {
+            auto* v = new frmCuentaContable;
+            v->cargar();
+            v->show();
+            v->activar();
+            app.processEvents();
+            if (v->arbol()->topLevelItem(0)->childCount() < 1)
+                banco::fallar(QStringLiteral("el árbol quedó vacío"));
+            delete v;
+        };
+        banco::Guion g(crudo, c, abrir);
+        banco::encabezado(QStringLiteral("the chart-of-accounts window opened over %1 accounts, tree built and shown").arg(cuentas),
+                          rondas);
+        const banco::Comparacion k = banco::comparar("open the window", rondas, [] {}, abrir, [&] { g.correr(); });
+        std::printf("\ngoal: the window open in at most 500 ms: %s (%.0f ms)\n", k.capa <= 0.5 ? "met" : "MISSED", k.capa * 1e3);
+        c.cerrar();
+        return banco::salida(k.capa <= 0.5);
+    });
 }

@@ -1,29 +1,20 @@
 // Financial statements end to end (ledger read and roll-up, no rendering)
-// over a generated ledger: 500,000 two-line vouchers (1,000,000 MOVIMIENTO
-// lines) over about 600 accounts in one year, one head company.
+// over a generated ledger: two-line vouchers (1,000,000 MOVIMIENTO lines by
+// default) over about 600 accounts in one year, one head company, against
+// the raw two-sum query by account over the schema's covering index, and
+// against the statements' own statements, on the engine's C interface
+// (bench/comun.h).
 //
-//   LIBRANTA_BENCH_ENGINE=SQLITE|POSTGRESQL  (PostgreSQL reads LIBRANTA_TEST_PG*)
-//   LIBRANTA_BENCH_ROWS=1000000               lines to generate
-//   LIBRANTA_BENCH_CARPETA=/tmp/x             keep the SQLite file there
-//   LIBRANTA_BENCH_REUSAR=1                   time the ledger left by a run before
-//
-// It prints the best and the median of five runs of the trial balance and
-// of the balance sheet of December, the statement of the ledger read with
-// its bound values (to run it in sqlite3 / psql), and the engine's plan of
-// that read.
+//   LIBRANTA_BENCH_ROWS=1000000   lines to generate
+//   LIBRANTA_BENCH_RUNS=5
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
+
+#include "bench/comun.h"
 
 #include "database/conexion.h"
 #include "database/migraciones.h"
@@ -43,7 +34,7 @@ QString env(const char* n, const QString& d = {})
     const QByteArray v = qgetenv(n);
     return v.isEmpty() ? d : QString::fromLocal8Bit(v);
 }
-bool postgres() { return env("LIBRANTA_BENCH_ENGINE", QStringLiteral("SQLITE")).toUpper() == QLatin1String("POSTGRESQL"); }
+bool postgres() { return banco::motor() == Motor::PostgreSQL; }
 
 ParametrosConexion parametros(const QString& base)
 {
@@ -192,85 +183,79 @@ double segundos(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Wall time and the processor time of this program (the engine's own
-// work included on SQLite; on PostgreSQL the server's work is elsewhere).
-void medir(const char* nombre, const std::function<int()>& f)
-{
-    std::vector<double> t, cpu;
-    int filas = 0;
-    for (int i = 0; i < 7; ++i) {
-        const std::clock_t c0 = std::clock();
-        t.push_back(segundos([&] { filas = f(); }));
-        cpu.push_back(double(std::clock() - c0) / CLOCKS_PER_SEC);
-    }
-    std::sort(t.begin(), t.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%-28s mejor %.3f s  mediana %.3f s  cpu %.3f s  (%d filas)\n", nombre, t.front(), t[3], cpu.front(), filas);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int lineas = env("LIBRANTA_BENCH_ROWS", QStringLiteral("1000000")).toInt();
-    QTemporaryDir tmp;
-    const QString carpeta = env("LIBRANTA_BENCH_CARPETA", tmp.path());
-    QDir().mkpath(carpeta);
-    QString base = postgres() ? QStringLiteral("bench_estados") : carpeta + QStringLiteral("/estados.db");
-
-    const bool reusar = env("LIBRANTA_BENCH_REUSAR") == QLatin1String("1");
-    if (!reusar && postgres()) {
-        Conexion admin(QStringLiteral("bench-admin"));
-        admin.abrir(parametros(QStringLiteral("postgres")));
-        admin.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS bench_estados"));
-        admin.ejecutar(QStringLiteral("CREATE DATABASE bench_estados"));
-    } else if (!reusar) {
-        QFile::remove(base);
-    }
-    if (!reusar) {
+    return banco::correr([] {
+        const int lineas = banco::tamano(1000000);
+        const int rondas = banco::rondas(5);
+        banco::BaseNueva base("bench_estados");
+        const QString nombre = base.parametros().baseDatos;
         {
             Conexion c(QStringLiteral("bench-esquema"));
-            c.abrir(parametros(base));
-            aplicarMigraciones(c);
+            base.abrir(c);
             sembrarCatalogo(c);
         }
-        const double carga = segundos([&] { postgres() ? insertarPg(base, lineas) : insertarSqlite(base, lineas); });
-        std::printf("motor %s, %d líneas generadas en %.1f s\n", postgres() ? "PostgreSQL" : "SQLite", lineas, carga);
-    }
+        const double carga = segundos([&] { postgres() ? insertarPg(nombre, lineas) : insertarSqlite(nombre, lineas); });
+        std::printf("%d lines generated in %.1f s\n", lineas, carga);
 
-    Conexion c(QStringLiteral("bench"));
-    c.abrir(parametros(base));
-    Sesion& s = sesion();
-    s.EmpresaActual = s.MatrizActual = kEmpresa;
-    s.UsuarioActual = QStringLiteral("BENCH");
-    ParametrosEstado p = ParametrosEstado::desdeSesion();
-    p.mes = 12;
-    p.ano = QString::number(kAno);
-    p.digitosCuenta = 8;
+        Conexion c(QStringLiteral("bench"));
+        c.abrir(base.parametros());
+        banco::Crudo crudo(base.parametros());
+        Sesion& s = sesion();
+        s.EmpresaActual = s.MatrizActual = kEmpresa;
+        s.UsuarioActual = QStringLiteral("BENCH");
+        ParametrosEstado p = ParametrosEstado::desdeSesion();
+        p.mes = 12;
+        p.ano = QString::number(kAno);
+        p.digitosCuenta = 8;
 
-    const auto l = limitesPeriodo(12, kAno, 12);
-    const FiltroEmpresa filtro{kEmpresa, kEmpresa, false};
-    const QString sql = sqlLecturaMayor(c.dialecto(), false);
-    const QVariantList valores = valoresLecturaMayor(filtro, *l);
-    std::printf("\nlectura del mayor:\n%s\n%s\n\n", qPrintable(sql), qPrintable(Conexion::sqlConValores(sql, valores)));
-    const QString explicar = postgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
-    // PostgreSQL prepares no EXPLAIN: the plan is asked for with the values written in.
-    const Recordset plan = postgres() ? c.consultar(explicar + Conexion::sqlConValores(sql, valores))
-                                      : c.consultar(explicar + sql, valores);
-    for (int i = 0; i < plan.cantidad(); ++i)
-        std::printf("  %s\n", qPrintable(plan.valor(i, plan.columnas() - 1).toString()));
-    std::printf("\n");
+        const auto l = limitesPeriodo(12, kAno, 12);
+        const FiltroEmpresa filtro{kEmpresa, kEmpresa, false};
+        // What the statements cannot do with less: the debits and the
+        // credits of the year by account, over the covering index.
+        const QString sumas = QStringLiteral("SELECT Cuenta, CAST(SUM(ValorDebito) AS BIGINT), CAST(SUM(ValorCredito) AS BIGINT) "
+                                             "FROM MOVIMIENTO WHERE Matriz = ? AND Empresa = ? AND %1 >= ? AND %1 <= ? GROUP BY Cuenta")
+                                  .arg(c.dialecto().sinIndice(QStringLiteral("Fecha")));
+        const int dosSumas = crudo.preparar(sumas);
+        const banco::Crudo::Valores valores = crudo.valores({kEmpresa, kEmpresa, l->FI, l->FF});
+        const auto crudas = [&] {
+            if (crudo.correr(dosSumas, valores).filas < 1 && lineas > 100)
+                banco::fallar(QStringLiteral("la suma por cuenta no halló filas"));
+        };
+        const QString explicar = postgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+        const Recordset plan = postgres() ? c.consultar(explicar + Conexion::sqlConValores(sumas, {kEmpresa, kEmpresa, l->FI, l->FF}))
+                                          : c.consultar(explicar + sumas, {kEmpresa, kEmpresa, l->FI, l->FF});
+        std::printf("\nthe raw two-sum query by account:\n  %s\nits plan:\n", qPrintable(sumas));
+        for (int i = 0; i < plan.cantidad(); ++i)
+            std::printf("  %s\n", qPrintable(plan.valor(i, plan.columnas() - 1).toString()));
+        std::printf("\n");
 
-    medir("lectura del mayor", [&] { return int(leerMayor(c, filtro, *l).size()); });
-    medir("lectura del mayor, saldos", [&] { return int(leerMayor(c, filtro, *l, SumasPedidas::Saldo).size()); });
-    p.nivel = kNivelDetalle;
-    medir("balance de prueba, detalle", [&] { return balanceDePrueba(c, p).cantidad(); });
-    p.nivel = kLargoSubcuenta;
-    medir("balance general, subcuenta", [&] { return balanceGeneral(c, p).cantidad(); });
-    p.nivel = kLargoSubcuenta;
-    medir("balance comparativo", [&] { return balanceComparativo(c, p).cantidad(); });
-    if (!postgres())
-        std::printf("\nbase: %s\n", qPrintable(base));
-    return 0;
+        banco::encabezado(QStringLiteral("financial statements of December over %1 ledger lines; the raw side is the two-sum "
+                                         "query by account (\"sums\") or the statements' own statements (\"same\")").arg(lineas),
+                          rondas);
+        const auto nada = [] {};
+        bool cumplidas = true;
+        auto ambos = [&](const char* nombre, const char* mismo, double meta, const std::function<void()>& capa) {
+            const banco::Comparacion k = banco::comparar(nombre, rondas, nada, capa, crudas, meta);
+            if (meta > 0)
+                cumplidas = cumplidas && k.razon() <= meta;
+            banco::Guion g(crudo, c, capa);
+            banco::comparar(mismo, rondas, nada, capa, [&] { g.correr(); });
+        };
+        ambos("ledger read, against sums", "ledger read, against the same", 0,
+              [&] { leerMayor(c, filtro, *l); });
+        p.nivel = kNivelDetalle;
+        ambos("trial balance, detail, against sums", "trial balance, against the same", 1.5,
+              [&] { balanceDePrueba(c, p); });
+        p.nivel = kLargoSubcuenta;
+        ambos("balance sheet, sub-account, against sums", "balance sheet, against the same", 1.5,
+              [&] { balanceGeneral(c, p); });
+        ambos("comparative balance sheet, against sums", "comparative balance sheet, against the same", 0,
+              [&] { balanceComparativo(c, p); });
+        c.cerrar();
+        return banco::salida(cumplidas);
+    });
 }

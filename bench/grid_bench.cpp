@@ -1,13 +1,19 @@
-// Grid figures on 100,000 rows: loading through the grid wrapper, loading a
-// lookup-style virtual grid, scrolling (repaint per step), sorting, finding
-// and tab-delimited export. Run under the offscreen platform:
-//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_grid [rows]
+// The grid over generated rows, at a tenth of the size and at the size
+// (100,000 and 1,000,000 by default): loading through the grid wrapper,
+// loading a lookup-style virtual grid, scrolling (repaint per step),
+// finding, sorting on a text column and on two number columns, and
+// tab-delimited export. The sorts run beside the same ordering done raw:
+// std::stable_sort of the row numbers over the same values in plain
+// arrays, compared as the grid compares them (texts without case). Each
+// figure's growth from the smaller size to the larger is printed against
+// n log n. Run under the offscreen platform:
+//   QT_QPA_PLATFORM=offscreen LIBRANTA_BENCH_ROWS=1000000 ./build/bench/bench_grid
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
-#include <cstdio>
+#include <cmath>
 
+#include "bench/comun.h"
 #include "database/recordset.h"
 #include "grid/clsspread.h"
 #include "grid/spread.h"
@@ -40,19 +46,91 @@ struct Fuente : FuenteVirtual {
     QVariant valor(int f, int c) const override { return rs->valor(f - 1, c - 1); }
 };
 
-double ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
 double desplazar(Spread& g)
 {
     QScrollBar* b = g.verticalScrollBar();
-    QElapsedTimer t;
-    const int pasos = 200;
-    t.start();
-    for (int i = 0; i <= pasos; ++i) {
-        b->setValue(b->maximum() * i / pasos);
-        g.viewport()->repaint();
+    const int pasos = banco::humo() ? 5 : 100;
+    const banco::Tiempo t = banco::medir([&] {
+        for (int i = 0; i <= pasos; ++i) {
+            b->setValue(b->maximum() * i / pasos);
+            g.viewport()->repaint();
+        }
+    });
+    return t.cpu / (pasos + 1);
+}
+
+struct Cifras {
+    std::vector<std::pair<const char*, banco::Tiempo>> grid;
+    std::vector<std::pair<const char*, banco::Tiempo>> crudo;
+};
+
+Cifras medirA(QApplication& app, int n)
+{
+    Cifras r;
+    Recordset rs = datos(n);
+    auto anotar = [&](const char* que, banco::Tiempo t) { r.grid.emplace_back(que, t); };
+
+    Spread g;
+    g.resize(1000, 700);
+    g.show();
+    clsSpread s;
+    s.setNombreSpreadACargar(&g);
+    anotar("grid wrapper load", banco::medir([&] { s.setOrigenDeLosDatosSpread(&rs); }));
+    anotar("amount column switch", banco::medir([&] { s.MostrarComoMonto({0, 0, 1, 0, 0, 0, 0, 0}); }));
+    app.processEvents();
+    anotar("scroll step with repaint (CPU)", {desplazar(g), desplazar(g)});
+
+    Spread v;
+    v.resize(1000, 700);
+    v.show();
+    anotar("virtual grid load", banco::medir([&] {
+               v.setMaxColumnas(rs.columnas());
+               v.setFuenteVirtual(std::make_shared<Fuente>(&rs));
+           }));
+    app.processEvents();
+    anotar("virtual scroll step with repaint (CPU)", {desplazar(v), desplazar(v)});
+
+    int f = 0;
+    anotar("find in a column (last row)", banco::medir([&] {
+               f = g.buscarEnColumna(2, 1, -1, QStringLiteral("Tercero número %1 de la lista").arg(n - 1), BusquedaNinguna);
+           }));
+    if (f != n)
+        banco::fallar(QStringLiteral("la búsqueda halló la fila %1, no la %2").arg(f).arg(n));
+
+    // The raw orderings first, on the rows in their loaded order.
+    std::vector<QString> textos(static_cast<size_t>(n));
+    std::vector<qint64> meses(static_cast<size_t>(n)), saldos(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        textos[size_t(i)] = rs.valor(i, 1).toString();
+        meses[size_t(i)] = rs.valor(i, 5).toLongLong();
+        saldos[size_t(i)] = rs.valor(i, 2).toLongLong();
     }
-    return ms(t) / (pasos + 1);
+    std::vector<int> orden(static_cast<size_t>(n));
+    auto iota = [&] {
+        for (int i = 0; i < n; ++i)
+            orden[size_t(i)] = i;
+    };
+    iota();
+    r.crudo.emplace_back("sort on a text column", banco::medir([&] {
+                             std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+                                 return QString::compare(textos[size_t(a)], textos[size_t(b)], Qt::CaseInsensitive) < 0;
+                             });
+                         }));
+    iota();
+    r.crudo.emplace_back("sort on two number columns", banco::medir([&] {
+                             std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+                                 if (meses[size_t(a)] != meses[size_t(b)])
+                                     return meses[size_t(a)] > meses[size_t(b)];
+                                 return saldos[size_t(a)] < saldos[size_t(b)];
+                             });
+                         }));
+    anotar("sort on a text column", banco::medir([&] { g.ordenarFilas({{2, true}}); }));
+    anotar("sort on two number columns", banco::medir([&] { g.ordenarFilas({{6, false}, {3, true}}); }));
+    QString texto;
+    anotar("tab-delimited text", banco::medir([&] { texto = g.textoTabulado(); }));
+    if (texto.isEmpty())
+        banco::fallar(QStringLiteral("el texto tabulado salió vacío"));
+    return r;
 }
 
 } // namespace
@@ -60,49 +138,30 @@ double desplazar(Spread& g)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    Recordset rs = datos(n);
-    QElapsedTimer t;
-
-    Spread g;
-    g.resize(1000, 700);
-    g.show();
-    clsSpread s;
-    s.setNombreSpreadACargar(&g);
-    t.start();
-    s.setOrigenDeLosDatosSpread(&rs);
-    std::printf("grid wrapper load, %d rows x %d columns: %.0f ms\n", n, rs.columnas(), ms(t));
-    t.start();
-    s.MostrarComoMonto({0, 0, 1, 0, 0, 0, 0, 0});
-    std::printf("amount column switch: %.0f ms\n", ms(t));
-    app.processEvents();
-    std::printf("scroll step with repaint: %.2f ms\n", desplazar(g));
-
-    Spread v;
-    v.resize(1000, 700);
-    v.show();
-    t.start();
-    v.setMaxColumnas(rs.columnas());
-    v.setFuenteVirtual(std::make_shared<Fuente>(&rs));
-    const double carga = ms(t);
-    t.start();
-    for (int c = 1; c <= rs.columnas(); ++c)
-        v.setAnchoColumna(c, v.anchoTextoMaximo(c) + 2);
-    std::printf("virtual grid load: %.1f ms, widest-text widths: %.0f ms\n", carga, ms(t));
-    app.processEvents();
-    std::printf("virtual scroll step with repaint: %.2f ms\n", desplazar(v));
-
-    t.start();
-    const int f = g.buscarEnColumna(2, 1, -1, QStringLiteral("Tercero número %1 de la lista").arg(n - 1), BusquedaNinguna);
-    std::printf("find in column (last row %d): %.0f ms\n", f, ms(t));
-    t.start();
-    g.ordenarFilas({{2, true}});
-    std::printf("sort on a text column: %.0f ms\n", ms(t));
-    t.start();
-    g.ordenarFilas({{6, false}, {3, true}});
-    std::printf("sort on two number columns: %.0f ms\n", ms(t));
-    t.start();
-    const QString texto = g.textoTabulado();
-    std::printf("tab-delimited text (%lld KB): %.0f ms\n", qlonglong(texto.size() / 512), ms(t));
-    return 0;
+    return banco::correr([&app] {
+        const int n = banco::tamano(1000000);
+        const int chico = std::max(10, n / 10);
+        std::printf("grid over %d and %d rows x 8 columns; load average %.1f\n\n", chico, n, banco::cargaMaquina());
+        const Cifras a = medirA(app, chico);
+        const Cifras b = medirA(app, n);
+        const double nlogn = (double(n) * std::log(double(n))) / (double(chico) * std::log(double(chico)));
+        std::printf("| work | %d rows | CPU | %d rows | CPU | growth (CPU) | n log n |\n|---|---|---|---|---|---|---|\n", chico, n);
+        for (size_t i = 0; i < a.grid.size(); ++i) {
+            const banco::Tiempo x = a.grid[i].second, y = b.grid[i].second;
+            std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2f ms | ×%.1f | ×%.1f |\n", a.grid[i].first, x.pared * 1e3,
+                        x.cpu * 1e3, y.pared * 1e3, y.cpu * 1e3, x.cpu > 0 ? y.cpu / x.cpu : 0, nlogn);
+        }
+        std::printf("\n| raw ordering (std::stable_sort) | %d rows | CPU | %d rows | CPU | grid / raw at %d (CPU) |\n"
+                    "|---|---|---|---|---|---|\n", chico, n, n);
+        for (size_t i = 0; i < a.crudo.size(); ++i) {
+            const banco::Tiempo x = a.crudo[i].second, y = b.crudo[i].second;
+            double grid = 0;
+            for (const auto& [que, t] : b.grid)
+                if (qstrcmp(que, a.crudo[i].first) == 0)
+                    grid = t.cpu;
+            std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f |\n", a.crudo[i].first, x.pared * 1e3, x.cpu * 1e3,
+                        y.pared * 1e3, y.cpu * 1e3, y.cpu > 0 ? grid / y.cpu : 0);
+        }
+        return 0;
+    });
 }

@@ -1,16 +1,14 @@
-// Saving one line into a pending voucher of 1,000 lines (SQLite): the
-// whole "Guardar" of a new line as the window runs it after the checks:
-// the transaction with the line's row (and, in the second figure, its
+// Saving one line into a pending voucher of 1,000 lines: the whole
+// "Guardar" of a new line as the window runs it after the checks: the
+// transaction with the line's row (and, in the second figure, its
 // cost-centre split and its ISLR and IVA withholding rows), the commit,
 // the reload of the lines with their names, the totals and the return to
-// browsing. Run under the offscreen platform:
-//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_guardar [lines]
+// browsing; against the same statements on the engine's C interface
+// (bench/comun.h). Run under the offscreen platform:
+//   QT_QPA_PLATFORM=offscreen LIBRANTA_BENCH_ROWS=1000 ./build/bench/bench_guardar
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
 
 #include "bench/comun.h"
 #include "database/conexion.h"
@@ -58,40 +56,27 @@ void sembrar(Conexion& c, int n)
     t.confirmar();
 }
 
-// One save: the line keyed as its checks leave it, then the save alone
-// timed. The rows it wrote are removed afterwards, so every round saves
-// into the same voucher.
-double guardarUna(Conexion& c, const ContextoRegistro& x, int n, bool conRetenciones)
+// A model with one line keyed as its checks leave it, ready to save.
+std::unique_ptr<ModeloRegistro> lineaTecleada(Conexion& c, const ContextoRegistro& x, bool conRetenciones)
 {
-    ModeloRegistro m(c, x);
-    m.separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
-    m.abrir();
-    m.PorcentajeRetIVA = Decimal::entero(75);
-    m.Nuevo();
-    m.fijarTexto(Campo::Cuenta, conRetenciones ? QStringLiteral("6101001") : QStringLiteral("1101007"));
-    m.fijarTexto(Campo::NombreCuenta, QStringLiteral("CUENTA"));
-    m.fijarTexto(Campo::Descripcion, QStringLiteral("LINEA NUEVA"));
-    m.fijarTexto(Campo::Debito, QStringLiteral("1,000.00"));
-    m.fijarTexto(Campo::Credito, QStringLiteral("0.00"));
+    auto m = std::make_unique<ModeloRegistro>(c, x);
+    m->separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
+    m->abrir();
+    m->PorcentajeRetIVA = Decimal::entero(75);
+    m->Nuevo();
+    m->fijarTexto(Campo::Cuenta, conRetenciones ? QStringLiteral("6101001") : QStringLiteral("1101007"));
+    m->fijarTexto(Campo::NombreCuenta, QStringLiteral("CUENTA"));
+    m->fijarTexto(Campo::Descripcion, QStringLiteral("LINEA NUEVA"));
+    m->fijarTexto(Campo::Debito, QStringLiteral("1,000.00"));
+    m->fijarTexto(Campo::Credito, QStringLiteral("0.00"));
     if (conRetenciones) {
-        m.CentroCostoCuenta = m.ManejaReteFuenteCuenta = m.ManejaRetIVACuenta = 1;
-        m.CuentaRetencionIVA = QStringLiteral("1101001");
-        m.SujetoAReteFuenteTercero = m.SujetoAReteIVATercero = 1;
-        m.PorcentajePJConcepto = Decimal::entero(2);
-        m.CuentaRetencionConcepto = QStringLiteral("1101002");
+        m->CentroCostoCuenta = m->ManejaReteFuenteCuenta = m->ManejaRetIVACuenta = 1;
+        m->CuentaRetencionIVA = QStringLiteral("1101001");
+        m->SujetoAReteFuenteTercero = m->SujetoAReteIVATercero = 1;
+        m->PorcentajePJConcepto = Decimal::entero(2);
+        m->CuentaRetencionConcepto = QStringLiteral("1101002");
     }
-    GuardarLinea g(m, {});
-    QElapsedTimer t;
-    t.start();
-    const Resultado r = g.guardar();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    const int filas = n + (conRetenciones ? 5 : 1); // the split's three rows, ISLR and IVA
-    if (!r.ok() || m.lineas().size() != filas) {
-        std::fprintf(stderr, "save failed: %s\n", qPrintable(r.mensaje()));
-        std::exit(1);
-    }
-    c.ejecutar(QStringLiteral("DELETE FROM REGISTRO WHERE Linea > ?"), {n});
-    return ms;
+    return m;
 }
 
 } // namespace
@@ -99,26 +84,49 @@ double guardarUna(Conexion& c, const ContextoRegistro& x, int n, bool conRetenci
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    QTemporaryDir dir;
-    Conexion& c = banco::abrirBaseNueva(dir);
-    sembrar(c, n);
-    Mensajes::modoPrueba();
+    return banco::correr([] {
+        const int n = banco::tamano(1000);
+        const int rondas = banco::rondas(21);
+        banco::BaseNueva base("bench_guardar");
+        Conexion& c = Conexion::principal();
+        base.abrir(c);
+        sembrar(c, n);
+        Mensajes::modoPrueba();
+        banco::Crudo crudo(base.parametros());
 
-    ContextoRegistro x;
-    x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
-    x.UsuarioActual = QStringLiteral("ANA");
-    x.MesProceso = 3;
-    x.AnoProceso = 2026;
+        ContextoRegistro x;
+        x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
+        x.UsuarioActual = QStringLiteral("ANA");
+        x.MesProceso = 3;
+        x.AnoProceso = 2026;
 
-    const int vueltas = 21;
-    std::vector<double> simple, completa;
-    for (int i = 0; i < vueltas; ++i) {
-        simple.push_back(guardarUna(c, x, n, false));
-        completa.push_back(guardarUna(c, x, n, true));
-    }
-    std::printf("%d lines: save of one line %.1f ms; of a line split in three with ISLR and IVA rows %.1f ms "
-                "(reload and totals included, medians of %d)\n",
-                n, banco::mediana(simple), banco::mediana(completa), vueltas);
-    return 0;
+        banco::encabezado(QStringLiteral("saving one line into a pending voucher of %1 lines (the transaction, the commit, "
+                                         "the reload of the lines with their names and the totals)").arg(n),
+                          rondas);
+        bool cumplida = true;
+        for (const bool conRetenciones : {false, true}) {
+            std::unique_ptr<ModeloRegistro> m;
+            // Every round saves into the same voucher: the rows a save
+            // wrote are removed before the next.
+            auto preparar = [&] {
+                c.ejecutar(QStringLiteral("DELETE FROM REGISTRO WHERE Linea > ?"), {n});
+                m = lineaTecleada(c, x, conRetenciones);
+            };
+            auto guardar = [&] {
+                const Resultado r = GuardarLinea(*m, {}).guardar();
+                const int filas = n + (conRetenciones ? 5 : 1); // the split's three rows, ISLR and IVA
+                if (!r.ok() || m->lineas().size() != filas)
+                    banco::fallar(QStringLiteral("no se guardó: ") + r.mensaje());
+            };
+            preparar();
+            banco::Guion g(crudo, c, guardar);
+            const banco::Comparacion k = banco::comparar(
+                conRetenciones ? "save of a line split in three with its ISLR and IVA rows" : "save of one line", rondas,
+                preparar, guardar, [&] { g.correr(); }, 1.5);
+            if (conRetenciones)
+                cumplida = k.razon() <= 1.5;
+        }
+        c.cerrar();
+        return banco::salida(cumplida);
+    });
 }

@@ -1,28 +1,19 @@
-// The monthly auxiliary ledger of December of a calendar-year company over
-// one year of posted lines (1,000,000 by default: about 600 accounts, 3,000
-// third parties, vouchers of ten lines, the year's opening voucher), from
-// the call to the finished rows, against one raw scan of the same rows by
-// the engine's own command-line client (sqlite3, psql: every column the
-// ledger reads, same company and dates, output to /dev/null).
+// The auxiliary ledgers over one year of posted lines (1,000,000 by
+// default: about 600 accounts, 3,000 third parties, vouchers of ten lines,
+// the year's opening voucher): the monthly ledger of December, the annual
+// ledger and the detailed ledger of the whole year, from the call to the
+// finished rows, against the same statements the ledger ran, run on the
+// engine's C interface reading every value (bench/comun.h); beside them
+// the heap the finished rows hold against the bytes of every value those
+// statements return, and one plain read of the year's lines.
 //
-//   LIBRANTA_BENCH_ENGINE=SQLITE|POSTGRESQL  (PostgreSQL reads LIBRANTA_TEST_PG*)
-//   LIBRANTA_BENCH_ROWS=1000000
-//   LIBRANTA_BENCH_RUNS=3                    (the best run of each side counts)
-//   LIBRANTA_BENCH_DB=<file>                 (SQLite: keep the loaded database there
-//                                             and load it only when the file is missing)
+//   LIBRANTA_BENCH_ROWS=1000000   lines
+//   LIBRANTA_BENCH_RUNS=3
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
 
-#include "database/conexion.h"
-#include "database/migraciones.h"
+#include "bench/comun.h"
 #include "database/monto.h"
 #include "ledgers/libroauxiliar.h"
 
@@ -37,35 +28,6 @@ constexpr int kLineasPorComprobante = 10;
 constexpr int kFilasPorInsercion = 400;
 const QString kEmpresa = QStringLiteral("J-1");
 const QDate kInicio(2025, 1, 1);
-
-QString env(const char* n, const QString& d = {})
-{
-    const QByteArray v = qgetenv(n);
-    return v.isEmpty() ? d : QString::fromLocal8Bit(v);
-}
-
-Motor motor()
-{
-    return env("LIBRANTA_BENCH_ENGINE", QStringLiteral("SQLITE")).toUpper() == QLatin1String("POSTGRESQL") ? Motor::PostgreSQL
-                                                                                                           : Motor::SQLite;
-}
-
-ParametrosConexion parametros(const QString& base, const QTemporaryDir& dir)
-{
-    ParametrosConexion p;
-    p.motor = motor();
-    if (p.motor == Motor::SQLite) {
-        p.baseDatos = dir.filePath(base + QStringLiteral(".db"));
-        p.crearSiFalta = true;
-    } else {
-        p.servidor = env("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
-        p.puerto = env("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
-        p.usuario = env("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
-        p.clave = env("LIBRANTA_TEST_PGPASSWORD");
-        p.baseDatos = base;
-    }
-    return p;
-}
 
 QString cuenta(int i) { return QString::number(110100 + i); }
 QString tercero(int i) { return QStringLiteral("T%1").arg(i, 5, 10, QLatin1Char('0')); }
@@ -122,6 +84,12 @@ void sembrar(Conexion& c, int lineas)
     for (int i = 0; i < kCuentas; ++i)
         c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre) VALUES (?, ?, '1101', 5, 0)"),
                    {cuenta(i), QStringLiteral("CUENTA %1").arg(i)});
+    for (const char* t : {"999", "010", "016", "005", "009"})
+        c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre) SELECT ?, 'COMPROBANTE' "
+                                  "WHERE NOT EXISTS (SELECT 1 FROM COMPROBANTE WHERE Codigo = ?)"),
+                   {QLatin1String(t), QLatin1String(t)});
+    c.ejecutar(QStringLiteral("INSERT INTO DOCUMENTO (Codigo, Nombre) SELECT 'FC', 'FACTURA' "
+                              "WHERE NOT EXISTS (SELECT 1 FROM DOCUMENTO WHERE Codigo = 'FC')"));
     for (int i = 0; i < kTerceros; ++i)
         c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, Direccion, TipoPersona, TipoRegimen) VALUES (?, ?, '', 0, '1')"),
                    {tercero(i), QStringLiteral("TERCERO %1").arg(i)});
@@ -149,95 +117,82 @@ void sembrar(Conexion& c, int lineas)
     t.confirmar();
 }
 
-template <class F>
-double mejor(int veces, F&& f)
-{
-    double m = 1e99;
-    for (int i = 0; i < veces; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        m = std::min(m, t.nsecsElapsed() / 1e9);
-    }
-    return m;
-}
-
-const char* kBarrido =
+const char* kLineas =
     "SELECT Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, Linea, Cuenta, Fecha, TipoDocumento, Documento, "
     "Tercero, CentroCosto, ValorDebito, ValorCredito, Descripcion FROM MOVIMIENTO "
-    "WHERE Matriz = 'J-1' AND Empresa = 'J-1' AND Fecha BETWEEN '2025-01-01' AND '2025-12-31'";
-
-// One raw scan by the engine's command-line client, output discarded.
-void barrer(const ParametrosConexion& p)
-{
-    QProcess q;
-    q.setStandardOutputFile(QProcess::nullDevice());
-    if (p.motor == Motor::SQLite) {
-        q.start(QStringLiteral("sqlite3"), {p.baseDatos, QString::fromLatin1(kBarrido)});
-    } else {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        if (!p.clave.isEmpty())
-            e.insert(QStringLiteral("PGPASSWORD"), p.clave);
-        q.setProcessEnvironment(e);
-        q.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), p.servidor,
-                                         QStringLiteral("-p"), QString::number(p.puerto), QStringLiteral("-U"), p.usuario,
-                                         QStringLiteral("-d"), p.baseDatos, QStringLiteral("-c"), QString::fromLatin1(kBarrido)});
-    }
-    if (!q.waitForFinished(-1) || q.exitCode() != 0)
-        std::fprintf(stderr, "the client failed: %s\n", q.readAllStandardError().constData());
-}
+    "WHERE Matriz = ? AND Empresa = ? AND Fecha BETWEEN ? AND ?";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int lineas = env("LIBRANTA_BENCH_ROWS", QStringLiteral("1000000")).toInt();
-    const int veces = std::max(1, env("LIBRANTA_BENCH_RUNS", QStringLiteral("3")).toInt());
-    QTemporaryDir dir;
-    const QString base = QStringLiteral("bench_libro_%1").arg(QCoreApplication::applicationPid());
-    ParametrosConexion p = parametros(base, dir);
-    const QString guardada = env("LIBRANTA_BENCH_DB");
-    const bool cargar = p.motor == Motor::PostgreSQL || guardada.isEmpty() || !QFileInfo::exists(guardada);
-    if (p.motor == Motor::SQLite && !guardada.isEmpty())
-        p.baseDatos = QFileInfo(guardada).absoluteFilePath();
-    if (p.motor == Motor::PostgreSQL) {
-        Conexion admin(QStringLiteral("bench-admin"));
-        admin.abrir(parametros(QStringLiteral("postgres"), dir));
-        admin.ejecutar(QStringLiteral("CREATE DATABASE ") + base + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-    }
-    int resultado = 0;
-    {
+    return banco::correr([] {
+        const int lineas = banco::tamano(1000000);
+        const int rondas = banco::rondas(3);
+        banco::BaseNueva base("bench_libro");
         Conexion c(QStringLiteral("bench-libro"));
-        c.abrir(p);
-        aplicarMigraciones(c);
-        if (cargar) {
-            QElapsedTimer t;
-            t.start();
-            sembrar(c, lineas);
-            if (p.motor == Motor::PostgreSQL)
-                c.ejecutar(QStringLiteral("ANALYZE MOVIMIENTO"));
-            else
-                c.ejecutar(QStringLiteral("ANALYZE"));
-            std::printf("%s: %d lines loaded in %.1f s\n", qPrintable(nombreMotor(p.motor)), lineas, t.elapsed() / 1000.0);
-        }
+        base.abrir(c);
+        QElapsedTimer t;
+        t.start();
+        sembrar(c, lineas);
+        c.ejecutar(c.motor() == Motor::PostgreSQL ? QStringLiteral("ANALYZE MOVIMIENTO") : QStringLiteral("ANALYZE"));
+        std::printf("%d lines loaded in %.1f s\n", lineas, t.elapsed() / 1000.0);
+        banco::Crudo crudo(base.parametros());
 
-        ConsultaLibro q;
-        q.ano = 2025;
-        q.mesDesde = q.mesHasta = 12;
-        q.empresa = q.matriz = kEmpresa;
-        q.inicioEjercicio = kInicio;
-        int filas = 0;
-        const double libro = mejor(veces, [&] { filas = LibroAuxiliar(c).filas(VarianteLibro::mensual(), q).cantidad(); });
-        const double cliente = mejor(veces, [&] { barrer(p); });
-        std::printf("ledger of December: %.3f s (%d rows)\nraw scan by the client: %.3f s\nratio: %.2f\n", libro, filas,
-                    cliente, libro / cliente);
-        resultado = libro <= 2 * cliente ? 0 : 1;
-    }
-    if (p.motor == Motor::PostgreSQL) {
-        Conexion admin(QStringLiteral("bench-admin"));
-        admin.abrir(parametros(QStringLiteral("postgres"), dir));
-        admin.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + base);
-    }
-    return resultado;
+        bool cumplidas = true;
+        banco::encabezado(QStringLiteral("auxiliary ledgers over %1 posted lines of one year").arg(lineas), rondas);
+        struct Medida {
+            const char* nombre;
+            qint64 filas, memoria, pico, bytes;
+        };
+        std::vector<Medida> memorias;
+        const auto nada = [] {};
+        for (int k = 0; k < 3; ++k) {
+            const VarianteLibro v = k == 0 ? VarianteLibro::mensual() : k == 1 ? VarianteLibro::anual() : VarianteLibro::detallado();
+            const char* nombre = k == 0 ? "monthly ledger, December" : k == 1 ? "annual ledger, January to December"
+                                                                              : "detailed ledger, January to December";
+            ConsultaLibro q;
+            q.ano = 2025;
+            q.mesDesde = k == 0 ? 12 : 1;
+            q.mesHasta = 12;
+            q.empresa = q.matriz = kEmpresa;
+            q.inicioEjercicio = kInicio;
+            q.momento = QDateTime(QDate(2026, 1, 5), QTime(9, 0));
+            qint64 filas = 0, retenida = 0, pico = 0;
+            auto capa = [&] {
+                malloc_trim(0);
+                banco::reiniciarPico();
+                const qint64 antes = banco::memoria(), residente = banco::residenteAhora();
+                const Recordset r = LibroAuxiliar(c).filas(v, q);
+                retenida = banco::memoria() - antes;
+                pico = std::max(pico, banco::picoResidente() - residente);
+                filas = r.cantidad();
+            };
+            banco::Guion g(crudo, c, capa);
+            banco::Leido leido;
+            const banco::Comparacion r = banco::comparar(nombre, rondas, nada, capa, [&] { leido = g.correr(); }, 2.0);
+            cumplidas = cumplidas && r.razon() <= 2.0;
+            memorias.push_back({nombre, filas, retenida, pico, leido.bytes});
+        }
+        banco::Crudo::Valores valores = crudo.valores({kEmpresa, kEmpresa, QDate(2025, 1, 1), QDate(2025, 12, 31)});
+        const int lectura = crudo.preparar(QString::fromLatin1(kLineas));
+        banco::Leido todas;
+        const banco::Tiempo plana = banco::medir([&] { todas = crudo.correr(lectura, valores); });
+        std::printf("\nplain read of the year's lines on the C interface: %.3f s (CPU %.3f s), %lld rows, %.1f MB of values\n\n",
+                    plana.pared, plana.cpu, static_cast<long long>(todas.filas), todas.bytes / 1e6);
+        std::printf("| ledger | rows | heap the rows hold | peak resident growth during the call | bytes of the values its "
+                    "statements return | ratio (held) | ratio (peak) | goal |\n|---|---|---|---|---|---|---|---|\n");
+        for (const Medida& m : memorias) {
+            const double razon = m.bytes > 0 ? double(m.memoria) / double(m.bytes) : 0;
+            const double razonPico = m.bytes > 0 ? double(m.pico) / double(m.bytes) : 0;
+            const bool bien = std::max(razon, razonPico) <= 2.0;
+            if (m.bytes > 1000000)
+                cumplidas = cumplidas && bien;
+            std::printf("| %s | %lld | %.1f MB | %.1f MB | %.1f MB | %.2f | %.2f | %s 2.0× |\n", m.nombre,
+                        static_cast<long long>(m.filas), m.memoria / 1e6, m.pico / 1e6, m.bytes / 1e6, razon, razonPico,
+                        bien ? "met" : "MISSED");
+        }
+        return banco::salida(cumplidas);
+    });
 }

@@ -1,104 +1,56 @@
-// Voucher numbering: one draw inside an open transaction, and one draw with
-// its own transaction and commit, on a migrated database.
+// Voucher numbering: draws inside the caller's open transaction, and draws
+// each with its own transaction and commit, against the same statements
+// run on the engine's C interface (prepared once, on a connection opened
+// before the clock).
 //
-//   LIBRANTA_BENCH_ENGINE=SQLITE|POSTGRESQL  (PostgreSQL reads LIBRANTA_TEST_PG*)
+//   LIBRANTA_BENCH_ROWS=1000   draws per round
+//   LIBRANTA_BENCH_RUNS=11
 
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include "database/conexion.h"
-#include "database/migraciones.h"
+#include "bench/comun.h"
 #include "database/numeracion.h"
 
 using namespace lib;
 
-namespace {
-
-QTemporaryDir* g_dir = nullptr;
-
-QString env(const char* n, const QString& d = {})
-{
-    const QByteArray v = qgetenv(n);
-    return v.isEmpty() ? d : QString::fromLocal8Bit(v);
-}
-
-Motor motor()
-{
-    return env("LIBRANTA_BENCH_ENGINE", QStringLiteral("SQLITE")).toUpper() == QLatin1String("POSTGRESQL") ? Motor::PostgreSQL
-                                                                                                            : Motor::SQLite;
-}
-
-ParametrosConexion parametros(const QString& base)
-{
-    ParametrosConexion p;
-    p.motor = motor();
-    if (p.motor == Motor::SQLite) {
-        p.baseDatos = g_dir->path() + QLatin1Char('/') + base + QStringLiteral(".db");
-    } else {
-        p.servidor = env("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
-        p.puerto = env("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
-        p.usuario = env("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
-        p.clave = env("LIBRANTA_TEST_PGPASSWORD");
-        p.baseDatos = base;
-    }
-    return p;
-}
-
-// A fresh migrated database with one numbering row; the connection is open.
-void abrirBase(Conexion& c, const char* etiqueta)
-{
-    static int n = 0; // the library calls each benchmark more than once
-    const QString nombre = QStringLiteral("bench_numeracion_%1_%2").arg(QLatin1String(etiqueta)).arg(++n);
-    if (motor() == Motor::PostgreSQL) {
-        Conexion admin(QStringLiteral("bench-admin"));
-        admin.abrir(parametros(QStringLiteral("postgres")));
-        admin.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
-        admin.ejecutar(QStringLiteral("CREATE DATABASE ") + nombre);
-    }
-    c.abrir(parametros(nombre));
-    aplicarMigraciones(c);
-    c.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, Enero, Febrero, "
-                              "Marzo, Abril, Mayo, Junio, Julio, Agosto, Septiembre, Octubre, Noviembre, Diciembre, Ano, "
-                              "NumeroContinuo) VALUES ('006', 'J-1', 'J-1', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2026, 0)"));
-}
-
-void sacarEnTransaccion(benchmark::State& st)
-{
-    Conexion c(QStringLiteral("bench-en-transaccion"));
-    abrirBase(c, "abierta");
-    c.iniciarTransaccion();
-    for (auto _ : st)
-        benchmark::DoNotOptimize(
-            InicializarComprobante(c, QStringLiteral("006"), QStringLiteral("J-1"), QStringLiteral("J-1"), 2026, 3));
-    c.revertir();
-}
-
-void sacarYConfirmar(benchmark::State& st)
-{
-    Conexion c(QStringLiteral("bench-con-confirmacion"));
-    abrirBase(c, "confirmada");
-    for (auto _ : st) {
-        Transaccion t(c);
-        benchmark::DoNotOptimize(
-            InicializarComprobante(c, QStringLiteral("006"), QStringLiteral("J-1"), QStringLiteral("J-1"), 2026, 3));
-        t.confirmar();
-    }
-}
-
-} // namespace
-
-BENCHMARK(sacarEnTransaccion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(sacarYConfirmar)->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return banco::correr([] {
+        const int n = banco::tamano(1000);
+        const int rondas = banco::rondas(11);
+        banco::BaseNueva base("bench_numeracion");
+        Conexion c(QStringLiteral("bench-numeracion"));
+        base.abrir(c);
+        c.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, Enero, Febrero, "
+                                  "Marzo, Abril, Mayo, Junio, Julio, Agosto, Septiembre, Octubre, Noviembre, Diciembre, Ano, "
+                                  "NumeroContinuo) VALUES ('006', 'J-1', 'J-1', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2026, 0)"));
+        banco::Crudo crudo(base.parametros());
+        auto sacar = [&c] {
+            if (InicializarComprobante(c, QStringLiteral("006"), QStringLiteral("J-1"), QStringLiteral("J-1"), 2026, 3) < 1)
+                banco::fallar(QStringLiteral("número inválido"));
+        };
+        // Each side's transaction ends inside its round: the counter's row
+        // is locked while one is open.
+        auto enTransaccion = [&] {
+            Transaccion t(c);
+            for (int i = 0; i < n; ++i)
+                sacar();
+            t.revertir();
+        };
+        auto conConfirmacion = [&] {
+            for (int i = 0; i < n; ++i) {
+                Transaccion t(c);
+                sacar();
+                t.confirmar();
+            }
+        };
+        banco::Guion g1(crudo, c, enTransaccion);
+        banco::Guion g2(crudo, c, conConfirmacion);
+        banco::encabezado(QStringLiteral("%1 voucher number draws per round").arg(n), rondas);
+        const auto nada = [] {};
+        const banco::Comparacion a = banco::comparar("draws inside one open transaction", rondas, nada, enTransaccion,
+                                                     [&] { g1.correr(); }, c.motor() == Motor::PostgreSQL ? 1.5 : 0);
+        banco::comparar("draws, each with its transaction and commit", rondas, nada, conConfirmacion, [&] { g2.correr(); });
+        std::printf("\none draw inside the transaction: %.1f µs, raw %.1f µs\n", a.capa / n * 1e6, a.crudo / n * 1e6);
+        return banco::salida(c.motor() == Motor::SQLite || a.razon() <= 1.5);
+    });
 }

@@ -1,14 +1,12 @@
-// The journal-entry window on a pending voucher of 1,000 lines (SQLite):
-// the load of the lines with their names and the totals (what the opening,
-// every save and every deletion run), and the whole opening of the window
-// with the grid filled. Run under the offscreen platform:
-//   QT_QPA_PLATFORM=offscreen ./build-bench/bench/bench_registro [lines]
+// The journal-entry window on a pending voucher of 1,000 lines: the load
+// of the lines with their names and the totals (what the opening, every
+// save and every deletion run), and the whole opening of the window with
+// the grid filled, against the statements they run on the engine's C
+// interface (bench/comun.h). Run under the offscreen platform:
+//   QT_QPA_PLATFORM=offscreen LIBRANTA_BENCH_ROWS=1000 ./build/bench/bench_registro
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
 
 #include "bench/comun.h"
 #include "database/conexion.h"
@@ -54,47 +52,49 @@ void sembrar(Conexion& c, int n)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    QTemporaryDir dir;
-    Conexion& c = banco::abrirBaseNueva(dir);
-    sembrar(c, n);
-    Mensajes::modoPrueba();
+    return banco::correr([] {
+        const int n = banco::tamano(1000);
+        const int rondas = banco::rondas(21);
+        banco::BaseNueva base("bench_registro");
+        Conexion& c = Conexion::principal();
+        base.abrir(c);
+        sembrar(c, n);
+        Mensajes::modoPrueba();
+        banco::Crudo crudo(base.parametros());
 
-    ContextoRegistro x;
-    x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
-    x.UsuarioActual = QStringLiteral("ANA");
-    x.MesProceso = 3;
-    x.AnoProceso = 2026;
-    Sesion& s = sesion();
-    s.EmpresaActual = s.MatrizActual = x.EmpresaActual;
-    s.UsuarioActual = x.UsuarioActual;
-    s.MesProceso = x.MesProceso;
-    s.AnoProceso = x.AnoProceso;
+        ContextoRegistro x;
+        x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
+        x.UsuarioActual = QStringLiteral("ANA");
+        x.MesProceso = 3;
+        x.AnoProceso = 2026;
+        Sesion& s = sesion();
+        s.EmpresaActual = s.MatrizActual = x.EmpresaActual;
+        s.UsuarioActual = x.UsuarioActual;
+        s.MesProceso = x.MesProceso;
+        s.AnoProceso = x.AnoProceso;
 
-    const int vueltas = 21;
-    std::vector<double> carga, apertura;
-    for (int i = 0; i < vueltas; ++i) {
-        ModeloRegistro m(c, x);
-        QElapsedTimer t;
-        t.start();
-        m.CargarRegistro();
-        m.MostrarTotales();
-        carga.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (m.lineas().size() != n)
-            return 1;
-    }
-    for (int i = 0; i < vueltas; ++i) {
-        auto* v = new frmRegistro;
-        QElapsedTimer t;
-        t.start();
-        v->cargar();
-        apertura.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (v->modelo()->lineas().size() != n)
-            return 1;
-        v->descargar();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    std::printf("%d lines: load with totals %.1f ms, window opening with the grid %.1f ms (medians of %d)\n", n,
-                banco::mediana(carga), banco::mediana(apertura), vueltas);
-    return 0;
+        auto carga = [&] {
+            ModeloRegistro m(c, x);
+            m.CargarRegistro();
+            m.MostrarTotales();
+            if (m.lineas().size() != n)
+                banco::fallar(QStringLiteral("no se cargaron las líneas"));
+        };
+        auto apertura = [&] {
+            auto* v = new frmRegistro;
+            v->cargar();
+            if (v->modelo()->lineas().size() != n)
+                banco::fallar(QStringLiteral("la ventana no cargó las líneas"));
+            v->descargar();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        banco::Guion g1(crudo, c, carga);
+        banco::Guion g2(crudo, c, apertura);
+        banco::encabezado(QStringLiteral("a pending voucher of %1 lines").arg(n), rondas);
+        const auto nada = [] {};
+        banco::comparar("load of the lines with their names and the totals", rondas, nada, carga, [&] { g1.correr(); });
+        banco::comparar("window opening with the grid filled", rondas, nada, apertura, [&] { g2.correr(); });
+        c.cerrar();
+        return 0;
+    });
 }

@@ -23,6 +23,7 @@
 
 #include "database/nativo.h"
 #include "database/numerico.h"
+#include "database/observador.h"
 
 namespace lib {
 
@@ -318,15 +319,35 @@ void Conexion::verificarLibre(const QString& sql) const
                       QStringLiteral("La conexión está escribiendo un lote; no admite otra sentencia a la vez"), sql);
 }
 
+namespace {
+
+ObservadorSentencias& observador()
+{
+    static ObservadorSentencias f;
+    return f;
+}
+
+} // namespace
+
+ObservadorSentencias observarSentencias(ObservadorSentencias f)
+{
+    std::swap(observador(), f);
+    return f;
+}
+
 int Conexion::ejecutar(const QString& sql, const QVariantList& params)
 {
     verificarLibre(sql);
+    if (observador())
+        observador()(*this, sql, params);
     return motor_ == Motor::SQLite ? ejecutarSqlite(sql, params) : ejecutarPg(sql, params);
 }
 
 Recordset Conexion::consultar(const QString& sql, const QVariantList& params)
 {
     verificarLibre(sql);
+    if (observador())
+        observador()(*this, sql, params);
     Recordset r = motor_ == Motor::SQLite ? consultarSqlite(sql, params) : consultarPg(sql, params);
     r.origen(this, sql, params);
     return r;
@@ -350,7 +371,15 @@ qint64 Conexion::escribirLote(const QString& sql, qint64 filas,
     qint64 n = 0;
     enLote_ = true;
     try {
-        n = motor_ == Motor::SQLite ? loteSqlite(sql, filas, valoresDe) : lotePg(sql, filas, valoresDe);
+        if (const ObservadorSentencias f = observador()) {
+            const auto observado = [&](qint64 i, QVariantList& v) {
+                valoresDe(i, v);
+                f(*this, sql, v);
+            };
+            n = motor_ == Motor::SQLite ? loteSqlite(sql, filas, observado) : lotePg(sql, filas, observado);
+        } else {
+            n = motor_ == Motor::SQLite ? loteSqlite(sql, filas, valoresDe) : lotePg(sql, filas, valoresDe);
+        }
     } catch (...) {
         enLote_ = false;
         throw;
@@ -397,6 +426,8 @@ void Conexion::iniciarTransaccion()
     verificarLibre(QStringLiteral("BEGIN"));
     if (enTransaccion_)
         throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Ya hay una transacción abierta"));
+    if (observador())
+        observador()(*this, motor_ == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
     if (motor_ == Motor::SQLite)
         // A deferred BEGIN takes the write lock only at the first write; a
         // transaction that reads first then fails busy at once instead of
@@ -411,6 +442,8 @@ void Conexion::confirmar()
 {
     verificarAbierta(QStringLiteral("COMMIT"));
     enTransaccion_ = false;
+    if (observador())
+        observador()(*this, QStringLiteral("COMMIT"), {});
     if (motor_ == Motor::SQLite)
         ordenSqlite("COMMIT");
     else
@@ -422,6 +455,8 @@ void Conexion::revertir()
     enTransaccion_ = false;
     if (!abierta())
         return;
+    if (observador())
+        observador()(*this, QStringLiteral("ROLLBACK"), {});
     if (motor_ == Motor::SQLite)
         ordenSqlite("ROLLBACK");
     else

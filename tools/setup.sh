@@ -5,7 +5,7 @@
 # empty or unset builds every target, test programs included.
 set -e
 PAQUETES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql \
-libgl-dev libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev libsqlite3-dev libpq-dev libbenchmark-dev \
+libgl-dev libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev libsqlite3-dev libpq-dev \
 postgresql postgresql-common poppler-utils sqlite3 xvfb xauth fonts-dejavu-core qt6-translations-l10n"
 FALTAN=""
 for p in $PAQUETES; do
@@ -19,7 +19,8 @@ if [ -n "$FALTAN" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $FALTAN
 fi
 JOBS="$(nproc 2>/dev/null || echo 2)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release ${LIBRANTA_CMAKE_ARGS:-}
+# The benchmarks are built too: the tests run each once at a small size.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIBRANTA_BENCH=ON ${LIBRANTA_CMAKE_ARGS:-}
 if [ -n "${LIBRANTA_OBJETIVOS:-}" ]; then
   # shellcheck disable=SC2086 # one word per target
   cmake --build build -j "$JOBS" --target $LIBRANTA_OBJETIVOS
