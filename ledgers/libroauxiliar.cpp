@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "database/almacen.h"
 #include "database/conexion.h"
 #include "database/monto.h"
 #include "reportes/imprimir.h"
@@ -607,6 +608,49 @@ LineaLibro relleno(const QDateTime& momento)
     return r;
 }
 
+// The rows of a ledger written straight into a recordset's compact
+// columns, one value after another, a row at a time: a ledger of a million
+// lines never holds its rows as values beside them.
+class FilasCompactas {
+public:
+    FilasCompactas(int columnas, qsizetype filas) : d_(std::make_shared<detalle::Almacen>())
+    {
+        d_->columnas.resize(size_t(columnas));
+        for (detalle::ColumnaAlmacen& c : d_->columnas)
+            c.reservar(filas);
+    }
+    FilasCompactas& operator<<(const QVariant& v)
+    {
+        if (k_ < d_->columnas.size())
+            d_->columnas[k_++].agregarVariant(v);
+        return *this;
+    }
+    FilasCompactas& operator<<(const QVector<QVariant>& valores)
+    {
+        for (const QVariant& v : valores)
+            *this << v;
+        return *this;
+    }
+    // Ends the row; columns left without a value are null.
+    void terminarFila()
+    {
+        while (k_ < d_->columnas.size())
+            d_->columnas[k_++].agregarNulo();
+        k_ = 0;
+        ++d_->filas;
+    }
+    std::shared_ptr<detalle::Almacen> terminar()
+    {
+        for (detalle::ColumnaAlmacen& c : d_->columnas)
+            c.ajustar();
+        return std::move(d_);
+    }
+
+private:
+    std::shared_ptr<detalle::Almacen> d_;
+    size_t k_ = 0;
+};
+
 } // namespace
 
 Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
@@ -670,8 +714,7 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
     const int consolidado = q.consolidado && !v.empresaElegida ? 1 : 0;
     const QStringList& nombresColumnas = columnas(v.forma);
 
-    QVector<QVector<QVariant>> filas;
-    filas.reserve(l.cantidad() + int(pares.size()));
+    FilasCompactas f(int(nombresColumnas.size()), l.cantidad() + qsizetype(pares.size()));
     const QVariant cero = Monto().aVariant();
     for (auto& [clave, p] : pares) {
         if (!listable(p))
@@ -691,8 +734,6 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
             const int i = x.fila;
             const bool esRelleno = i == kRelleno;
             auto t = [&](C::ColLinea c) { return QVariant(l.texto(i, c)); };
-            QVector<QVariant> f;
-            f.reserve(nombresColumnas.size());
             f << cabeza << t(C::LTipo) << (esRelleno ? QString() : nombresTipo.value(l.texto(i, C::LTipo)))
               << t(C::LNumero) << x.linea << t(C::LDescripcion);
             if (detallado)
@@ -706,11 +747,11 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
             if (v.forma != Forma::Auxiliar)
                 f << q.mesHasta << q.ultimoAno();
             f << consolidado << (esRelleno ? 1 : 0);
-            filas.push_back(std::move(f));
+            f.terminarFila();
         }
     }
     Recordset r;
-    r.cargar(definicion(nombresColumnas), std::move(filas));
+    r.cargar(definicion(nombresColumnas), f.terminar());
     return r;
 }
 
