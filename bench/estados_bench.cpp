@@ -119,8 +119,9 @@ void generar(int lineas, F&& f)
 void insertarSqlite(const QString& archivo, int lineas)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr);
+    if (sqlite3_open(archivo.toUtf8().constData(), &db) != SQLITE_OK
+        || sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        banco::fallar(QStringLiteral("no se abrió la base: ") + QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, Linea, Cuenta, "
@@ -136,11 +137,13 @@ void insertarSqlite(const QString& archivo, int lineas)
         sqlite3_bind_text(st, 6, l.fecha.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 7, l.debe);
         sqlite3_bind_int64(st, 8, l.haber);
-        sqlite3_step(st);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            banco::fallar(QStringLiteral("no se insertó la línea: ") + QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_reset(st);
     });
     sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        banco::fallar(QStringLiteral("no se confirmó la carga: ") + QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_close(db);
 }
 
@@ -157,6 +160,8 @@ PGconn* conectarPg(const QString& base)
 void insertarPg(const QString& base, int lineas)
 {
     PGconn* c = conectarPg(base);
+    if (PQstatus(c) != CONNECTION_OK)
+        banco::fallar(QStringLiteral("PQconnectdbParams: ") + QString::fromUtf8(PQerrorMessage(c)));
     PQclear(PQexec(c, "COPY MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, Linea, Cuenta, Fecha, "
                       "ValorDebito, ValorCredito) FROM STDIN"));
     const QByteArray e = kEmpresa.toLatin1();
@@ -171,7 +176,12 @@ void insertarPg(const QString& base, int lineas)
     });
     PQputCopyData(c, buf.constData(), int(buf.size()));
     PQputCopyEnd(c, nullptr);
-    PQclear(PQgetResult(c));
+    PGresult* r = PQgetResult(c);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        banco::fallar(QStringLiteral("COPY: ") + QString::fromUtf8(PQresultErrorMessage(r)));
+    PQclear(r);
+    while (PGresult* resto = PQgetResult(c))
+        PQclear(resto);
     PQclear(PQexec(c, "VACUUM ANALYZE MOVIMIENTO"));
     PQfinish(c);
 }
