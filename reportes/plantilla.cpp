@@ -164,6 +164,28 @@ struct Lector {
         return e;
     }
 
+    // "Debito-Credito+Ajuste": signed fields, the first one added.
+    QVector<ColumnaPlantilla::Termino> terminos(const QString& v) const
+    {
+        QVector<ColumnaPlantilla::Termino> out;
+        ColumnaPlantilla::Termino t;
+        for (const QChar ch : v) {
+            if (ch == QLatin1Char('+') || ch == QLatin1Char('-')) {
+                if (!t.campo.isEmpty())
+                    out.push_back(t);
+                else if (!out.isEmpty())
+                    fallar(QStringLiteral("suma acumulada inválida: %1").arg(v));
+                t = {ch == QLatin1Char('-') ? -1 : 1, QString()};
+            } else {
+                t.campo += ch;
+            }
+        }
+        if (t.campo.trimmed().isEmpty())
+            fallar(QStringLiteral("suma acumulada inválida: %1").arg(v));
+        out.push_back(t);
+        return out;
+    }
+
     ColumnaPlantilla columna(const QVector<Token>& t) const
     {
         if (t[0].texto.toLower() != QLatin1String("columna"))
@@ -186,6 +208,8 @@ struct Lector {
                 c.ancho = valor == QLatin1String("*") ? 0 : numero(valor);
             else if (clave == QLatin1String("alinear"))
                 c.alineacion = alineacion(valor);
+            else if (clave == QLatin1String("acumula"))
+                c.acumula = terminos(valor);
             else if (clave == QLatin1String("formato")) {
                 try {
                     c.formato = Formato::leer(valor);

@@ -64,6 +64,14 @@ struct ColumnaPlantilla {
     double ancho = 20;             // mm; 0 = share of what is left
     Alineacion alineacion = Alineacion::Izquierda;
     Formato formato;
+    // A running balance ("acumula=Debito-Credito"): the column shows its
+    // field at the first row of the innermost group plus the signed sum of
+    // these fields over the group's rows up to the current one.
+    struct Termino {
+        int signo = 1;
+        QString campo;
+    };
+    QVector<Termino> acumula;
 };
 
 struct Grupo {
