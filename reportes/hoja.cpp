@@ -174,7 +174,15 @@ private:
         fila.tipo = FilaHoja::Detalle;
         for (int i = 0; i < pl_.columnas.size(); ++i) {
             const ColumnaPlantilla& c = pl_.columnas[i];
-            fila.celdas << (c.acumula.isEmpty() ? celda(r_.valorCampo(f, c.campo), c.formato) : monto(saldos_[i]));
+            if (!c.acumula.isEmpty())
+                fila.celdas << monto(saldos_[i]);
+            else if (!c.calcula.isEmpty()) {
+                qint64 s = 0;
+                for (const ColumnaPlantilla::Termino& t : c.calcula)
+                    s += t.signo * centimos(f, t.campo);
+                fila.celdas << celda(QVariant(qlonglong(s)), c.formato);
+            } else
+                fila.celdas << celda(r_.valorCampo(f, c.campo), c.formato);
         }
         filas_.push_back(fila);
     }
@@ -193,8 +201,13 @@ private:
     {
         const ColumnaPlantilla& c = pl_.columnas[col];
         qint64 s = 0;
-        for (int f = inicio; f <= fin; ++f)
-            s += c.formato.tipo == Formato::Monto ? centimos(f, c.campo) : r_.valorCampo(f, c.campo).toLongLong();
+        for (int f = inicio; f <= fin; ++f) {
+            if (!c.calcula.isEmpty())
+                for (const ColumnaPlantilla::Termino& t : c.calcula)
+                    s += t.signo * centimos(f, t.campo);
+            else
+                s += c.formato.tipo == Formato::Monto ? centimos(f, c.campo) : r_.valorCampo(f, c.campo).toLongLong();
+        }
         if (c.formato.tipo == Formato::Monto)
             return monto(s);
         CeldaHoja e;

@@ -210,6 +210,14 @@ struct Lector {
                 c.alineacion = alineacion(valor);
             else if (clave == QLatin1String("acumula"))
                 c.acumula = terminos(valor);
+            else if (clave == QLatin1String("calcula"))
+                c.calcula = terminos(valor);
+            else if (clave == QLatin1String("linea") || clave == QLatin1String("línea")) {
+                if (valor != QLatin1String("1") && valor != QLatin1String("2"))
+                    fallar(QStringLiteral("línea de columna inválida: %1").arg(valor));
+                c.linea = valor.toInt();
+            } else if (clave == QLatin1String("x"))
+                c.x = numero(valor);
             else if (clave == QLatin1String("formato")) {
                 try {
                     c.formato = Formato::leer(valor);
@@ -219,8 +227,10 @@ struct Lector {
             } else
                 fallar(QStringLiteral("atributo desconocido: %1").arg(clave));
         }
-        if (c.campo.isEmpty())
+        if (c.campo.isEmpty() && c.calcula.isEmpty())
             fallar(QStringLiteral("columna sin campo"));
+        if (!c.calcula.isEmpty() && !c.acumula.isEmpty())
+            fallar(QStringLiteral("una columna calcula o acumula, no ambas"));
         return c;
     }
 };

@@ -72,6 +72,14 @@ struct ColumnaPlantilla {
         QString campo;
     };
     QVector<Termino> acumula;
+    // A figure of the row itself ("calcula=SaldoAnterior+Debito-Credito"):
+    // the signed sum of these fields of the row; no campo needed.
+    QVector<Termino> calcula;
+    // "linea=2": drawn on the row's second line (long texts under the
+    // row), from `x` mm of the left margin; the line is left out when all
+    // its values are empty.
+    int linea = 1;
+    double x = 0;
 };
 
 struct Grupo {

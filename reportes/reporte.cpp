@@ -161,13 +161,23 @@ struct Contexto {
         return v.isNull() ? 0 : Monto::desdeCentimosVariant(v).value_or(Monto()).centimos();
     }
 
-    // What row r adds to a running-balance column.
-    qint64 movimiento(const ColumnaPlantilla& col, int r) const
+    // The signed sum of the terms' fields at row r.
+    qint64 terminos(const QVector<ColumnaPlantilla::Termino>& ts, int r) const
     {
         qint64 s = 0;
-        for (const ColumnaPlantilla::Termino& t : col.acumula)
+        for (const ColumnaPlantilla::Termino& t : ts)
             s += t.signo * centimos(t.campo, r);
         return s;
+    }
+    // What row r adds to a running-balance column.
+    qint64 movimiento(const ColumnaPlantilla& col, int r) const { return terminos(col.acumula, r); }
+
+    // What a column shows at the current row, as a value.
+    QVariant valorColumna(const ColumnaPlantilla& col) const
+    {
+        if (!col.calcula.isEmpty())
+            return fila < 0 ? QVariant() : QVariant(qlonglong(terminos(col.calcula, fila)));
+        return valorCampo(col.campo);
     }
 
     // The balance of a running-balance column at `fila`: its field at the
@@ -260,6 +270,25 @@ struct Contexto {
                 return QString::number(std::max(0, fin - inicio + 1));
             if (l.startsWith(QLatin1String("suma:")))
                 return suma(nombre.mid(1).trimmed().mid(5).trimmed(), f ? &*f : nullptr);
+            if (l.startsWith(QLatin1String("valor:"))) {
+                QVector<ColumnaPlantilla::Termino> ts;
+                const QString expr = nombre.mid(1).trimmed().mid(6).trimmed();
+                int signo = 1;
+                QString campo;
+                for (const QChar ch : expr + QLatin1Char('+')) {
+                    if (ch == QLatin1Char('+') || ch == QLatin1Char('-')) {
+                        if (!campo.trimmed().isEmpty())
+                            ts.push_back({signo, campo.trimmed()});
+                        signo = ch == QLatin1Char('-') ? -1 : 1;
+                        campo.clear();
+                    } else {
+                        campo += ch;
+                    }
+                }
+                Formato m;
+                m.tipo = Formato::Monto;
+                return Reporte::formatear(QVariant(qlonglong(terminos(ts, fila))), f ? *f : m);
+            }
             if (l.startsWith(QLatin1String("saldo:"))) {
                 const ColumnaPlantilla* col = columnaAcumulada(nombre.mid(1).trimmed().mid(6).trimmed());
                 return Reporte::formatear(QVariant(qlonglong(saldo(*col))), f ? *f : col->formato);
@@ -352,7 +381,10 @@ private:
     bool hayColumnas() const { return !pl_.columnas.isEmpty(); }
     double limite() const { return abajo_ - altoPie_; }
     bool alComienzo() const { return y_ <= cuerpo_ + 0.01; }
-    double altoDetalle() const { return pl_.formulario.vacia() ? (hayColumnas() ? linea_ : 0) : pl_.formulario.alto; }
+    double altoDetalle() const
+    {
+        return pl_.formulario.vacia() ? (hayColumnas() ? (segundaLinea_ ? 2 * linea_ : linea_) : 0) : pl_.formulario.alto;
+    }
 
     QVariant valorGrupo(int g, int r) const
     {
@@ -378,26 +410,42 @@ private:
         return f;
     }
 
+    // Each line's columns share the width left and right of fixed ones;
+    // the second line starts at the first of its columns' x.
     void colocarColumnas()
     {
-        double fijo = 0;
-        int libres = 0;
-        for (const ColumnaPlantilla& c : pl_.columnas) {
-            fijo += c.ancho;
-            if (c.ancho <= 0)
-                ++libres;
-        }
-        const double disponible = der_ - izq_;
-        double escala = 1, libre = 0;
-        if (fijo > disponible || (libres == 0 && fijo > disponible))
-            escala = disponible / fijo;
-        else if (libres > 0)
-            libre = (disponible - fijo) / libres;
-        double x = izq_;
-        for (const ColumnaPlantilla& c : pl_.columnas) {
-            const double a = c.ancho > 0 ? c.ancho * escala : libre;
-            cols_.push_back({x, a});
-            x += a;
+        cols_.resize(pl_.columnas.size());
+        for (int linea : {1, 2}) {
+            double fijo = 0;
+            int libres = 0;
+            double x = izq_;
+            bool primera = true;
+            for (const ColumnaPlantilla& c : pl_.columnas) {
+                if (c.linea != linea)
+                    continue;
+                if (primera && linea == 2)
+                    x = izq_ + c.x;
+                primera = false;
+                fijo += c.ancho;
+                if (c.ancho <= 0)
+                    ++libres;
+            }
+            const double disponible = der_ - x;
+            double escala = 1, libre = 0;
+            if (fijo > disponible)
+                escala = disponible / fijo;
+            else if (libres > 0)
+                libre = (disponible - fijo) / libres;
+            for (int i = 0; i < pl_.columnas.size(); ++i) {
+                const ColumnaPlantilla& c = pl_.columnas[i];
+                if (c.linea != linea)
+                    continue;
+                const double a = c.ancho > 0 ? c.ancho * escala : libre;
+                cols_[i] = {x, a};
+                x += a;
+            }
+            if (linea == 2)
+                segundaLinea_ = !primera;
         }
     }
 
@@ -430,14 +478,15 @@ private:
     {
         for (int i = 0; i < pl_.columnas.size(); ++i) {
             Trazo t;
-            t.rect = QRectF(cols_[i].x + 0.5, y_, std::max(0.0, cols_[i].ancho - 1), linea_);
+            const double y = pl_.columnas[i].linea == 2 ? y_ + linea_ : y_;
+            t.rect = QRectF(cols_[i].x + 0.5, y, std::max(0.0, cols_[i].ancho - 1), linea_);
             t.texto = pl_.columnas[i].titulo;
             t.alineacion = pl_.columnas[i].alineacion;
             t.negrita = true;
             t.tamano = pl_.tamano;
             pagina_.trazos.push_back(t);
         }
-        y_ += linea_;
+        y_ += segundaLinea_ ? 2 * linea_ : linea_;
         regla(y_ + 0.3);
         y_ += 1;
         cuerpo_ = y_;
@@ -504,18 +553,24 @@ private:
             y_ += alto;
             return;
         }
+        bool conSegunda = false;
         for (int i = 0; i < pl_.columnas.size(); ++i) {
             const ColumnaPlantilla& col = pl_.columnas[i];
             Trazo t;
-            t.rect = QRectF(cols_[i].x + 0.5, y_, std::max(0.0, cols_[i].ancho - 1), linea_);
-            t.texto = col.acumula.isEmpty() ? Reporte::formatear(c.valorCampo(col.campo), col.formato)
+            t.texto = col.acumula.isEmpty() ? Reporte::formatear(c.valorColumna(col), col.formato)
                                             : Reporte::formatear(QVariant(qlonglong(saldos_[i])), col.formato);
+            if (col.linea == 2) {
+                if (t.texto.isEmpty())
+                    continue;
+                conSegunda = true;
+            }
+            t.rect = QRectF(cols_[i].x + 0.5, col.linea == 2 ? y_ + linea_ : y_, std::max(0.0, cols_[i].ancho - 1), linea_);
             t.alineacion = col.alineacion;
             t.tamano = pl_.tamano;
             t.recortar = col.formato.tipo == Formato::Texto || col.formato.tipo == Formato::Mayus;
             pagina_.trazos.push_back(t);
         }
-        y_ += linea_;
+        y_ += conSegunda ? 2 * linea_ : linea_;
     }
 
     Trazo texto(const Elemento& e, const Contexto& c, double x, double y, double ancho) const
@@ -675,6 +730,7 @@ private:
     Contexto cx_;
     double izq_, der_, arriba_, abajo_, linea_;
     double y_ = 0, cuerpo_ = 0, altoPie_ = 0;
+    bool segundaLinea_ = false; // some columns are drawn on a second line
     int inicioDetalle_ = 0; // first row of the innermost group (running balances)
     QVector<qint64> saldos_;  // per column: its running balance at the current row
     QVector<Colocada> cols_;
