@@ -190,7 +190,7 @@ void frmExpLibroAuxiliarDetallado::ExportarAuxiliarExcel(const ConsultaLibro& q)
 
 QString frmExpLibroAuxiliarDetallado::ElegirArchivoExcel()
 {
-    const QString propuesto = RutaPropuesta(windowTitle(), QStringLiteral("xlsx"));
+    const QString propuesto = RutaPropuesta(QStringLiteral("Libro Auxiliar (Anual Detallado)"), QStringLiteral("xlsx"));
     const QString elegido = dialogoGuardar() ? dialogoGuardar()(this, propuesto, kFiltroExcel) : QString();
     const QString ruta = ExportacionLibro::conExtension(elegido);
     if (ruta.isEmpty())

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <filesystem>
@@ -196,6 +197,16 @@ private:
         return -1;
     }
 
+    // A running-balance column at row `fila` of the range starting at `inicio`.
+    qint64 saldo(const ColumnaPlantilla& c, int inicio, int fila) const
+    {
+        qint64 s = centimos(inicio, c.campo);
+        for (int f = inicio; f <= fila; ++f)
+            for (const ColumnaPlantilla::Termino& t : c.acumula)
+                s += t.signo * centimos(f, t.campo);
+        return s;
+    }
+
     // The sum of a column over rows [inicio, fin], in the column's form.
     CeldaHoja suma(int col, int inicio, int fin) const
     {
@@ -231,11 +242,21 @@ private:
             fila.tipo = tipo;
         };
         cerrar();
+        static const QRegularExpression soloSaldo(QStringLiteral("^\\{=saldo:([^}|]+)\\}$"));
         for (const Reporte::TextoBanda& t : textos) {
             if (!t.junto)
                 cerrar();
             if (fila.celdas.isEmpty())
                 fila.celdas << CeldaHoja();
+            // A running balance alone on its line goes under its column, a number.
+            if (const QRegularExpressionMatch m = soloSaldo.match(t.plantilla.trimmed()); m.hasMatch()) {
+                const int col = columnaDe(m.captured(1).trimmed());
+                if (col >= 0 && !pl_.columnas[col].acumula.isEmpty()) {
+                    fila.celdas.resize(std::max(int(fila.celdas.size()), col + 1));
+                    fila.celdas[col] = monto(saldo(pl_.columnas[col], inicio, f));
+                    continue;
+                }
+            }
             if (!t.texto.isEmpty()) {
                 CeldaHoja& c0 = fila.celdas[0];
                 c0 = texto(c0.texto.isEmpty() ? t.texto : c0.texto + QStringLiteral("   ") + t.texto);
@@ -317,11 +338,12 @@ private:
     lxw_workbook* libro_ = nullptr;
 };
 
-// A temporary name beside the target, replaced over it once written.
+// A free temporary name beside the target, replaced over it once written.
+// The name is reserved and let go again, so that the workbook is created
+// with the user's usual permissions (a temporary file is the owner's only).
 QString temporalJunto(const QString& ruta)
 {
     QTemporaryFile t(QFileInfo(ruta).absolutePath() + QStringLiteral("/.libranta-XXXXXX.tmp"));
-    t.setAutoRemove(false);
     if (!t.open())
         fallar(ruta, t.errorString());
     return t.fileName();

@@ -974,6 +974,7 @@ QVector<Reporte::TextoBanda> Reporte::textosBanda(const Banda& b, int fila, int 
             continue;
         TextoBanda t;
         t.texto = c.expandir(e.plantilla).replace(kPaginas, QStringLiteral("1")).trimmed();
+        t.plantilla = e.plantilla;
         t.totales = e.totales;
         t.junto = e.junto;
         out.push_back(t);

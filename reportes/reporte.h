@@ -75,6 +75,7 @@ public:
     // ErrorReporte as the drawing does.
     struct TextoBanda {
         QString texto;
+        QString plantilla;     // the element's text before its fields are filled
         QStringList totales;   // Pie: the columns summed
         bool junto = false;    // on the line of the element before
     };

@@ -90,7 +90,7 @@ private slots:
         QVERIFY(t.contains(QLatin1String("Saldo")));
         QVERIFY2(tiene(t, "05/03/2025\\s+010\\s+3\\s+FC\\s+B-2\\s+COMPRA B\\s+300,00\\s+0,00\\s+1\\.500,00"), qPrintable(t));
         QVERIFY(tiene(t, "20/03/2025\\s+010\\s+4\\s+.*DEVOLUCION\\s+0,00\\s+50,00\\s+1\\.450,00"));
-        QVERIFY(tiene(t, "Saldo final tercero T1: 1\\.450,00"));
+        QVERIFY(tiene(t, "Total tercero T1\\s+300,00\\s+50,00\\s+1\\.450,00"));
         QVERIFY(tiene(t, "Total cuenta 1101\\s+Débitos: 300,00\\s+Créditos: 50,00\\s+Saldo final: 1\\.450,00"));
         // 2101 T1 starts from its own opening (0), not from the pair above.
         QVERIFY(tiene(t, "05/03/2025\\s+010\\s+3\\s.*0,00\\s+300,00\\s+-300,00"));
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(tiene(t, "05/03/2025\\s+J-1\\s+S-1\\s+010\\s+3"));
         QVERIFY(tiene(t, "Total tercero T1\\s+0,00\\s+300,00"));
         QVERIFY(tiene(t, "05/03/2025\\s+J-1\\s+S-1\\s+010\\s+3.*0,00\\s+300,00\\s+-300,00"));
-        QVERIFY(tiene(t, "Saldo final tercero T1: -300,00"));
+        QVERIFY(tiene(t, "Total tercero T1\\s+0,00\\s+300,00\\s+-300,00"));
     }
 
     void saldos_por_terceros()

@@ -374,9 +374,8 @@ private slots:
         pulsar("Aprobar");
         const QString ruta = carpeta.filePath(QStringLiteral("libro.xlsx"));
         QCOMPARE(filtroVisto, QStringLiteral("Excel (*.xlsx)"));
-        // The dialog proposes the window's name in the documents folder.
-        QCOMPARE(carpetaVista, RutaPropuesta(v->windowTitle(), QStringLiteral("xlsx")));
-        QCOMPARE(QFileInfo(carpetaVista).fileName(), QStringLiteral("Exportar Libros Auxiliares (Anual Detallado).xlsx"));
+        // The dialog proposes the book's name in the documents folder.
+        QCOMPARE(QFileInfo(carpetaVista).fileName(), QStringLiteral("Libro Auxiliar (Anual Detallado).xlsx"));
         QCOMPARE(QFileInfo(carpetaVista).absolutePath(), CarpetaDocumentos());
         QCOMPARE(abierto, ruta);
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Desea abrir el archivo generado...?"));

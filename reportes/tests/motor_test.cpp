@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "reportes/hoja.h"
 #include "reportes/imprimir.h"
 #include "reportes/reporte.h"
 #include "reportes/vistaprevia.h"
@@ -384,6 +385,25 @@ private slots:
                                  QStringLiteral("1,00"), QStringLiteral("0,00"), QStringLiteral("-6,00"),
                                  QStringLiteral("Saldo final B: -6,00")}));
         QVERIFY_THROWS_EXCEPTION(ErrorReporte, Plantilla::leerTexto(QStringLiteral("[columnas]\ncolumna campo=A acumula=B--C\n")));
+
+        // The sheet: the balances as amounts, a footer's closing balance
+        // under its column, the hidden row left out (a sum under the first
+        // column takes the place of the row's label).
+        Reporte conPie(Plantilla::leerTexto(QString(lay).replace(QStringLiteral("texto \"Saldo final {G}: {=saldo:Saldo}\""),
+                                                                 QStringLiteral("pie \"Total {G}\" totales=Debe,Haber\n"
+                                                                                "texto \"{=saldo:Saldo}\" derecha junto")),
+                                           QStringLiteral("s.rpt")),
+                       rs);
+        const HojaReporte h = HojaReporte::de(conPie);
+        QStringList filas;
+        for (const FilaHoja& f : h.filas()) {
+            QStringList celdas;
+            for (const CeldaHoja& c : f.celdas)
+                celdas << (c.tipo == CeldaHoja::Monto ? QString::number(c.entero) : c.texto);
+            filas << celdas.join(QLatin1Char('|'));
+        }
+        QCOMPARE(filas, (QStringList{"", "Debe|Haber|Saldo", "Grupo A inicial 100,00", "2550|0|12550", "0|50000|-37450",
+                                     "2550|50000|-37450", "Grupo B inicial -7,00", "100|0|-600", "100|0|-600"}));
     }
 
     // A condition may compare a field with another one ("{#2}").
