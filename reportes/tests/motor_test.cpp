@@ -406,6 +406,21 @@ private slots:
                                      "2550|50000|-37450", "Grupo B inicial -7,00", "100|0|-600", "100|0|-600"}));
     }
 
+    // Every layout delivered with the system reads (each is rendered with
+    // its own record set by the tests of the folder that prints it).
+    void cada_reporte_entregado_se_lee()
+    {
+        const QStringList archivos = QDir(CarpetaReportesPredeterminada()).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+        QVERIFY(archivos.size() >= 28);
+        for (const QString& a : archivos) {
+            try {
+                Plantilla::leerArchivo(CarpetaReportesPredeterminada() + QLatin1Char('/') + a);
+            } catch (const ErrorReporte& e) {
+                QFAIL(qPrintable(e.texto()));
+            }
+        }
+    }
+
     // A condition may compare a field with another one ("{#2}").
     void condicion_entre_campos_data()
     {
