@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "database/conexion.h"
+#include "services/archivos.h"
 #include "services/cifrado.h"
 #include "services/mensajes.h"
 #include "services/meses.h"
@@ -281,7 +282,7 @@ void frmCrearEmpresa::mostrarImagen(QLabel* l, const std::optional<QByteArray>& 
 void frmCrearEmpresa::elegirImagen(bool logo)
 {
     const QString ruta = QFileDialog::getOpenFileName(
-        this, logo ? QStringLiteral("Logo") : QStringLiteral("Firma"), QCoreApplication::applicationDirPath(),
+        this, logo ? QStringLiteral("Logo") : QStringLiteral("Firma"), CarpetaDocumentos(),
         QStringLiteral("Mapas de bit (*.BMP *.bmp);;Grupo fotografico experto (*.JPG *.jpg);;Iconos (*.ICO *.ico);;Gifs (*.GIF *.gif)"));
     if (ruta.isEmpty())
         return;

@@ -1,10 +1,12 @@
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "journal/impresionregistro.h"
 #include "journal/tests/datos_prueba.h"
 #include "reportes/vistaprevia.h"
 #include "services/sesion.h"
+#include "testkit/textopdf.h"
 
 using namespace lib;
 using prueba::contar;
@@ -124,8 +126,22 @@ public:
         ReporteAPdf(MotorReportes::instancia().ultimaRuta(), r, pdf, 1);
         const QString t = textoPdf(pdf);
         if (!t.isEmpty())
-            for (const char* e : {"COMERCIAL UNO", "PEDRO PEREZ", "10.000,00", "500,00", "2.916,67"})
+            for (const char* e : {"COMERCIAL UNO", "PEDRO PEREZ", "10.000,00", "500,00", "2.916,67", "11.400,00"})
                 QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
+        // Printed in the head company itself, the receipt names no branch.
+        if (!t.isEmpty())
+            QVERIFY2(!t.contains(QStringLiteral("Sucursal:")), qPrintable(t));
+        // Printed in a branch, it names the branch under the head company.
+        {
+            QVariantList a = impresion().argumentosRetencion();
+            a[8] = QStringLiteral("LIBRANTA VALENCIA");
+            const QString pdfSucursal = prueba::carpetaTemporal() + QStringLiteral("/retencion-sucursal.pdf");
+            ReporteAPdf(MotorReportes::instancia().ultimaRuta(), ImpresionRegistro::filasRetencion(c, a), pdfSucursal, 1);
+            const QString ts = textoPdf(pdfSucursal);
+            if (!ts.isEmpty())
+                QVERIFY2(ts.contains(QRegularExpression(QStringLiteral("COMERCIAL LIBRANTA[\\s\\S]*Sucursal: LIBRANTA VALENCIA"))),
+                         qPrintable(ts));
+        }
 
         // No base line: no row, so no question.
         c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET ConceptoRetencion = '999'"));
@@ -221,6 +237,42 @@ private slots:
         ejecutarLlamada(l);
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existe ningún registro para el criterio específicado."));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE")), 3);
+    }
+
+    // What a reader needs of each line, on both layouts: a line split over
+    // two cost centres prints as two lines that tell them apart, and a
+    // long description prints whole.
+    void comprobante_con_centros_de_costo_y_descripcion_entera()
+    {
+        c.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO"));
+        c.ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES ('ADM', 'ADMINISTRACION'), ('VEN', 'VENTAS')"));
+        const QString larga = QStringLiteral("Pago de alquiler de las oficinas de la sede principal, marzo 2026 (fin)");
+        auto gasto = [&](int n, const char* centro, qlonglong monto) {
+            linea(c, QStringLiteral("J-1"), QStringLiteral("7"), n, QStringLiteral("2101001"), monto, 0,
+                  {{QStringLiteral("CentroCosto"), QLatin1String(centro)}, {QStringLiteral("Descripcion"), larga},
+                   {QStringLiteral("Tercero"), QStringLiteral("J-30000001-0")}, {QStringLiteral("Documento"), QStringLiteral("F-1")}});
+        };
+        gasto(1, "ADM", 30000);
+        gasto(2, "VEN", 30000);
+        linea(c, QStringLiteral("J-1"), QStringLiteral("7"), 3, QStringLiteral("1101001"), 0, 60000);
+        for (const int orientacion : {2, 1}) {
+            const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/centros%1.pdf").arg(orientacion);
+            ReporteAPdf(RutaReporteEfectiva(CarpetaReportesPredeterminada() + QStringLiteral("/crpComprobante.rpt"), orientacion),
+                        filas(impresion()), pdf, orientacion);
+            const QString t = prueba::textoPdf(pdf);
+            if (t.isNull())
+                return;
+            const QStringList lineas = t.split(QLatin1Char('\n'));
+            auto lineaCon = [&](const QString& centro) {
+                for (const QString& l : lineas)
+                    if (l.contains(QStringLiteral("2101001")) && l.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(centro))))
+                        return true;
+                return false;
+            };
+            QVERIFY2(lineaCon(QStringLiteral("ADM")) && lineaCon(QStringLiteral("VEN")), qPrintable(t));
+            QCOMPARE(t.count(larga), 2);
+            QVERIFY(!t.contains(QChar(0x2026)));
+        }
     }
 
     // The receipt: PJ and PN columns by person type, the amount paid from
