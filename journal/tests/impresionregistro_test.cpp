@@ -1,5 +1,3 @@
-#include <QProcess>
-#include <QStandardPaths>
 
 #include "journal/impresionregistro.h"
 #include "journal/tests/datos_prueba.h"
@@ -10,17 +8,6 @@ using namespace lib;
 using prueba::contar;
 
 namespace {
-
-QString textoPdf(const QString& pdf)
-{
-    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (programa.isEmpty())
-        return QString();
-    QProcess p;
-    p.start(programa, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A posted line of the approved voucher 001/7 (or of a child voucher).
 void linea(Conexion& c, const QString& empresa, const QString& numero, int n, const QString& cuenta, qlonglong debito,
@@ -122,10 +109,11 @@ public:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE WHERE Reporte = 'CRPFORMATORETENCIONF_MEDIA.RPT'")), 1);
         const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/retencion.pdf");
         ReporteAPdf(MotorReportes::instancia().ultimaRuta(), r, pdf, 1);
-        const QString t = textoPdf(pdf);
-        if (!t.isEmpty())
-            for (const char* e : {"COMERCIAL UNO", "PEDRO PEREZ", "10.000,00", "500,00", "2.916,67"})
-                QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString t = prueba::textoPdf(pdf);
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        for (const char* e : {"COMERCIAL UNO", "PEDRO PEREZ", "10.000,00", "500,00", "2.916,67"})
+            QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
 
         // No base line: no row, so no question.
         c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET ConceptoRetencion = '999'"));
@@ -207,11 +195,12 @@ private slots:
                                                                                        : QStringLiteral("/crpComprobante_MEDIA.rpt")));
             const QString pdf = pdfs + QStringLiteral("/comprobante%1.pdf").arg(orientacion);
             ReporteAPdf(MotorReportes::instancia().ultimaRuta(), filas(impresion()), pdf, orientacion);
-            const QString t = textoPdf(pdf);
-            if (!t.isEmpty())
-                for (const char* e : {"COMPROBANTE 001 DIARIO", "Nº 7", "COMERCIAL LIBRANTA", "LIBRANTA VALENCIA", "1.000,50",
-                                      "20,00", "Nº 3"})
-                    QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
+            PRUEBA_REQUIERE_PDFTOTEXT();
+            const QString t = prueba::textoPdf(pdf);
+            QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+            for (const char* e : {"COMPROBANTE 001 DIARIO", "Nº 7", "COMERCIAL LIBRANTA", "LIBRANTA VALENCIA", "1.000,50",
+                                  "20,00", "Nº 3"})
+                QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
         }
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE WHERE Reporte = 'CRPCOMPROBANTE.RPT'")), 2);
 

@@ -1,5 +1,4 @@
 #include <QPrinter>
-#include <QProcess>
 
 #include "reportes/imprimir.h"
 #include "reportes/reporte.h"
@@ -39,15 +38,6 @@ Recordset filasMuestra(int lineasPrimeraCuenta = 70)
     return r;
 }
 
-QString pdfATexto(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 // The engine on its own: layout file, pagination, drawing on each device.
@@ -57,6 +47,7 @@ class PruebaMotorReportes : public QObject {
 private slots:
     void muestra_en_pdf_con_encabezados_grupos_totales_y_paginas()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/muestra.pdf");
         ReporteAPdf(muestra(), filasMuestra(), pdf);
         // LIBRANTA_REPORTES_MUESTRA=<file> keeps a copy (the page shown in docs/).
@@ -65,7 +56,7 @@ private slots:
             QFile::remove(copia);
             QFile::copy(pdf, copia);
         }
-        const QString t = pdfATexto(pdf);
+        const QString t = prueba::textoPdf(pdf);
         QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
         const QStringList paginas = t.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(paginas.size(), 2);
@@ -108,7 +99,8 @@ private slots:
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(imp);
         QVERIFY(r->imprimir(p));
-        const QString a = pdfATexto(pdf), b = pdfATexto(imp);
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString a = prueba::textoPdf(pdf), b = prueba::textoPdf(imp);
         QVERIFY(!a.isEmpty());
         QCOMPARE(b, a);
 
