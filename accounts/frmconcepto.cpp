@@ -32,15 +32,22 @@ frmConcepto::frmConcepto(QWidget* padre) : VentanaRegistro(padre)
 
     txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), concepto::LargoCodigo);
     txtCodigo->setMaximumWidth(60);
-    txtDescripcion = crearCaja(Frame1, QStringLiteral("txtDescripcion"), QStringLiteral("C_OB_Descripcion"), concepto::LargoDescripcion);
+    txtDescripcion = crearCaja(Frame1, QStringLiteral("txtDescripcion"), QStringLiteral("C_OB_Descripcion"),
+                               concepto::LargoDescripcion);
     TxtBasePJ = crearCaja(Frame1, QStringLiteral("TxtBasePJ"), QStringLiteral("N_OB_BasePJ"), 0, CajaNumero);
     TxtBasePN = crearCaja(Frame1, QStringLiteral("TxtBasePN"), QStringLiteral("N_OB_BasePN"), 0, CajaNumero);
-    TxtDeduccionPJ = crearCaja(Frame1, QStringLiteral("TxtDeduccionPJ"), QStringLiteral("N_OB_DeduccionPJ"), 0, CajaNumero);
-    TxtDeduccionPN = crearCaja(Frame1, QStringLiteral("TxtDeduccionPN"), QStringLiteral("N_OB_DeduccionPN"), 0, CajaNumero);
-    TxtPorcentajePJ = crearCaja(Frame1, QStringLiteral("TxtPorcentajePJ"), QStringLiteral("N_OB_PorcentajePJ"), 6, CajaNumero);
-    TxtPorcentajePN = crearCaja(Frame1, QStringLiteral("TxtPorcentajePN"), QStringLiteral("N_OB_PorcentajePN"), 6, CajaNumero);
-    txtAliasCodigoPJ = crearCaja(Frame1, QStringLiteral("txtAliasCodigoPJ"), QStringLiteral("C_OB_AliasCodigoPJ"), concepto::LargoAlias);
-    txtAliasCodigoPN = crearCaja(Frame1, QStringLiteral("txtAliasCodigoPN"), QStringLiteral("C_OB_AliasCodigoPN"), concepto::LargoAlias);
+    TxtDeduccionPJ = crearCaja(Frame1, QStringLiteral("TxtDeduccionPJ"), QStringLiteral("N_OB_DeduccionPJ"), 0,
+                               CajaNumero);
+    TxtDeduccionPN = crearCaja(Frame1, QStringLiteral("TxtDeduccionPN"), QStringLiteral("N_OB_DeduccionPN"), 0,
+                               CajaNumero);
+    TxtPorcentajePJ = crearCaja(Frame1, QStringLiteral("TxtPorcentajePJ"), QStringLiteral("N_OB_PorcentajePJ"), 6,
+                                CajaNumero);
+    TxtPorcentajePN = crearCaja(Frame1, QStringLiteral("TxtPorcentajePN"), QStringLiteral("N_OB_PorcentajePN"), 6,
+                                CajaNumero);
+    txtAliasCodigoPJ = crearCaja(Frame1, QStringLiteral("txtAliasCodigoPJ"), QStringLiteral("C_OB_AliasCodigoPJ"),
+                                 concepto::LargoAlias);
+    txtAliasCodigoPN = crearCaja(Frame1, QStringLiteral("txtAliasCodigoPN"), QStringLiteral("C_OB_AliasCodigoPN"),
+                                 concepto::LargoAlias);
     txtCuentaRetencionPJ = crearCaja<CajaBusqueda>(Frame1, QStringLiteral("txtCuentaRetencionPJ"),
                                                    QStringLiteral("N_OB_CuentaRetencionPJ"), concepto::LargoCuenta);
     txtCuentaRetencionPN = crearCaja<CajaBusqueda>(Frame1, QStringLiteral("txtCuentaRetencionPN"),

@@ -45,14 +45,18 @@ frmCorregirMovTercero::frmCorregirMovTercero(QWidget* padre) : VentanaRegistro(p
     l->setMenuBar(tlbregistro());
     Frame1 = new QGroupBox(this);
     auto* g = new QGridLayout(Frame1);
-    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo, CajaSoloLectura);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo,
+                          CajaSoloLectura);
     txtCodigo->setMinimumWidth(140);
-    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre, CajaSoloLectura);
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre,
+                          CajaSoloLectura);
     txtNombre->setMinimumWidth(320);
     cmdTerceroAnterior = boton(Frame1, "cmdTerceroAnterior");
-    TxtNuevoCodigo = crearCaja(Frame1, QStringLiteral("TxtNuevoCodigo"), QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo, CajaSoloLectura);
+    TxtNuevoCodigo = crearCaja(Frame1, QStringLiteral("TxtNuevoCodigo"), QStringLiteral("C_OB_Codigo"),
+                               tercero::LargoCodigo, CajaSoloLectura);
     TxtNuevoCodigo->setMinimumWidth(140);
-    TxtNombreNuevo = crearCaja(Frame1, QStringLiteral("TxtNombreNuevo"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre, CajaSoloLectura);
+    TxtNombreNuevo = crearCaja(Frame1, QStringLiteral("TxtNombreNuevo"), QStringLiteral("C_OB_Nombre"),
+                               tercero::LargoNombre, CajaSoloLectura);
     TxtNombreNuevo->setMinimumWidth(320);
     cmdTerceroNuevo = boton(Frame1, "cmdTerceroNuevo");
     chkEliminarTercero = new QCheckBox(QStringLiteral("Eliminar tercero anterior"), Frame1);
@@ -132,11 +136,14 @@ frmCorregirTercero::frmCorregirTercero(QWidget* padre) : VentanaRegistro(padre)
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(Frame1);
-    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo, CajaSoloLectura);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo,
+                          CajaSoloLectura);
     txtCodigo->setMinimumWidth(140);
-    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre, CajaSoloLectura);
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre,
+                          CajaSoloLectura);
     txtNombre->setMinimumWidth(320);
-    TxtNuevoCodigo = crearCaja(Frame1, QStringLiteral("TxtNuevoCodigo"), QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo);
+    TxtNuevoCodigo = crearCaja(Frame1, QStringLiteral("TxtNuevoCodigo"), QStringLiteral("C_OB_Codigo"),
+                               tercero::LargoCodigo);
     TxtNuevoCodigo->setMinimumWidth(140);
     g->addWidget(new QLabel(QStringLiteral("Código"), Frame1), 0, 0);
     g->addWidget(txtCodigo, 0, 1);

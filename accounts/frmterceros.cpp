@@ -66,16 +66,20 @@ void ControlesTercero::construirControles(QWidget* ventana, QBoxLayout* lay, boo
     cmbTipoPersona->setObjectName(QStringLiteral("cmbTipoPersona"));
     asignarEtiqueta(cmbTipoPersona, QStringLiteral("C_OB_TipoPersona"));
     cmbTipoPersona->addItems(tercero::nombresTipoPersona());
-    txtNombre = cajaTexto(Frame1, multilinea, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre);
+    txtNombre = cajaTexto(Frame1, multilinea, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"),
+                          tercero::LargoNombre);
     txtNombre->setMinimumWidth(420);
     txtDireccion = cajaTexto(Frame1, multilinea, QStringLiteral("txtDireccion"), QStringLiteral("C_OB_Direccion"),
                              tercero::LargoDireccion);
-    TxtTelefono1 = crearCaja(Frame1, QStringLiteral("TxtTelefono1"), QStringLiteral("C_NO_Telefono1"), tercero::LargoTelefono1);
-    TxtTelefono2 = crearCaja(Frame1, QStringLiteral("TxtTelefono2"), QStringLiteral("C_NO_Telefono2"), tercero::LargoTelefono2);
+    TxtTelefono1 = crearCaja(Frame1, QStringLiteral("TxtTelefono1"), QStringLiteral("C_NO_Telefono1"),
+                             tercero::LargoTelefono1);
+    TxtTelefono2 = crearCaja(Frame1, QStringLiteral("TxtTelefono2"), QStringLiteral("C_NO_Telefono2"),
+                             tercero::LargoTelefono2);
     cmbContribuyente = new ComboDatos(Frame1);
     cmbContribuyente->setObjectName(QStringLiteral("cmbContribuyente"));
     asignarEtiqueta(cmbContribuyente, QStringLiteral("C_OB_CodRegimen"));
-    chkReteFuente = crearCasilla(Frame1, QStringLiteral("chkReteFuente"), QStringLiteral("Sujeto a Retención de Fuente"),
+    chkReteFuente = crearCasilla(Frame1, QStringLiteral("chkReteFuente"),
+                                 QStringLiteral("Sujeto a Retención de Fuente"),
                                  QStringLiteral("C_NO_SujetoAReteFuente"));
     chkReteIVA = crearCasilla(Frame1, QStringLiteral("chkReteIVA"), QStringLiteral("Sujeto a Retención de IVA"),
                               QStringLiteral("C_NO_SujetoAReteIVA"));

@@ -62,9 +62,11 @@ QWidget* frmCrearEmpresa::crearDatosBasicos()
     auto* g = new QGridLayout(basicos);
     txtCodigo = crearCaja(basicos, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), 15);
     txtNombre = crearCaja(basicos, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), 70, CajaMayusculas);
-    txtDireccion = crearCaja(basicos, QStringLiteral("txtDireccion"), QStringLiteral("C_OB_Direccion"), 250, CajaMayusculas);
+    txtDireccion = crearCaja(basicos, QStringLiteral("txtDireccion"), QStringLiteral("C_OB_Direccion"), 250,
+                             CajaMayusculas);
     TxtCiudad = crearCaja(basicos, QStringLiteral("TxtCiudad"), QStringLiteral("C_OB_Ciudad"), 30);
-    TxtRepresentante = crearCaja(basicos, QStringLiteral("TxtRepresentante"), QStringLiteral("C_NO_Representante"), 40, CajaMayusculas);
+    TxtRepresentante = crearCaja(basicos, QStringLiteral("TxtRepresentante"), QStringLiteral("C_NO_Representante"), 40,
+                                 CajaMayusculas);
     TxtTelefono1 = crearCaja(basicos, QStringLiteral("TxtTelefono1"), QStringLiteral("C_NO_Telefono1"), 15);
     TxtTelefono2 = crearCaja(basicos, QStringLiteral("TxtTelefono2"), QStringLiteral("C_NO_Telefono2"), 15);
     TxtFax = crearCaja(basicos, QStringLiteral("TxtFax"), QStringLiteral("C_NO_Fax"), 15);
@@ -86,10 +88,12 @@ QWidget* frmCrearEmpresa::crearDatosBasicos()
     Label9 = new QLabel(QStringLiteral("Emp. Matriz"), basicos);
     cmbEmpresa = nombrado(new ComboDatos(basicos), "cmbEmpresa");
     ChkAgenteRetencion = nombrado(new QCheckBox(QStringLiteral("Agente de Retención"), basicos), "ChkAgenteRetencion");
-    chkExcentaDeImpuesto = crearCasilla(basicos, QStringLiteral("chkExcentaDeImpuesto"), QStringLiteral("Exenta de Impuesto"),
+    chkExcentaDeImpuesto = crearCasilla(basicos, QStringLiteral("chkExcentaDeImpuesto"),
+                                        QStringLiteral("Exenta de Impuesto"),
                                         QStringLiteral("C_NO_ExcentaDeImpuesto"));
     Label11 = new QLabel(QStringLiteral("Cta x Cobrar"), basicos);
-    txtCuentaXCobrar = crearCaja(basicos, QStringLiteral("txtCuentaXCobrar"), QStringLiteral("C_NO_Cuentaporcobrar"), 15);
+    txtCuentaXCobrar = crearCaja(basicos, QStringLiteral("txtCuentaXCobrar"), QStringLiteral("C_NO_Cuentaporcobrar"),
+                                 15);
     auto* lblId = new QLabel(sesion().EtiquetaIDEmpresa.isEmpty() ? QStringLiteral("Código") : sesion().EtiquetaIDEmpresa,
                              basicos);
     int r = 0;
@@ -166,8 +170,10 @@ QWidget* frmCrearEmpresa::crearConectividad()
     auto* ge = new QVBoxLayout(enlaces);
     auto* nomina = new QGroupBox(QStringLiteral("Sistema de Nómina"), enlaces);
     auto* fn = new QFormLayout(nomina);
-    TxtServidorNomina = crearCaja(nomina, QStringLiteral("TxtServidorNomina"), QStringLiteral("C_NO_ServidorNomina"), 40);
-    TxtBaseDatosNomina = crearCaja(nomina, QStringLiteral("TxtBaseDatosNomina"), QStringLiteral("C_NO_BaseDatosNomina"), 40);
+    TxtServidorNomina = crearCaja(nomina, QStringLiteral("TxtServidorNomina"), QStringLiteral("C_NO_ServidorNomina"),
+                                  40);
+    TxtBaseDatosNomina = crearCaja(nomina, QStringLiteral("TxtBaseDatosNomina"), QStringLiteral("C_NO_BaseDatosNomina"),
+                                   40);
     txtUsuarioNomina = crearCaja(nomina, QStringLiteral("txtUsuarioNomina"), QStringLiteral("C_NO_UsuarioNomina"), 40);
     txtPasswordNomina = crearCaja(nomina, QStringLiteral("txtPasswordNomina"), QString(), 40);
     fn->addRow(QStringLiteral("Servidor"), TxtServidorNomina);
@@ -177,7 +183,8 @@ QWidget* frmCrearEmpresa::crearConectividad()
     auto* ozmar = new QGroupBox(QStringLiteral("Sistema Punto de Ventas (Caxova)"), enlaces);
     auto* fo = new QFormLayout(ozmar);
     Text1 = crearCaja(ozmar, QStringLiteral("Text1"), QStringLiteral("C_NO_ServidorOzmar"), 40);
-    TxtBaseDatosOzmar = crearCaja(ozmar, QStringLiteral("TxtBaseDatosOzmar"), QStringLiteral("C_NO_BaseDatosOzmar"), 40);
+    TxtBaseDatosOzmar = crearCaja(ozmar, QStringLiteral("TxtBaseDatosOzmar"), QStringLiteral("C_NO_BaseDatosOzmar"),
+                                  40);
     txtUsuarioOzmar = crearCaja(ozmar, QStringLiteral("txtUsuarioOzmar"), QStringLiteral("C_NO_UsuarioOzmar"), 40);
     txtPasswordOzmar = crearCaja(ozmar, QStringLiteral("txtPasswordOzmar"), QString(), 40);
     fo->addRow(QStringLiteral("Servidor"), Text1);

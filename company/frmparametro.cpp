@@ -67,11 +67,19 @@ QWidget* frmParametro::crearGenerales()
     fg->addRow(QStringLiteral("% Retención de IVA"), TxtPorcRetIVA);
     fg->addRow(QStringLiteral("Nombre ID Empresa"), TxtNombreID);
     fg->addRow(QStringLiteral("Ruta Reporte"), ruta);
-    chkAplicaRetBase = crearCasilla(generales, QStringLiteral("chkAplicaRetBase"), QStringLiteral("Aplica retención Base + IVA en activos fijos"), QStringLiteral("C_NO_AplicaRetBase"));
-    chkCierreConAjusteporInflacion = crearCasilla(generales, QStringLiteral("chkCierreConAjusteporInflacion"), QStringLiteral("Cierre del ejercicio con ajuste x inflación"), QStringLiteral("C_NO_CierreAjusteInflacion"));
+    chkAplicaRetBase = crearCasilla(generales, QStringLiteral("chkAplicaRetBase"),
+                                    QStringLiteral("Aplica retención Base + IVA en activos fijos"),
+                                    QStringLiteral("C_NO_AplicaRetBase"));
+    chkCierreConAjusteporInflacion = crearCasilla(generales, QStringLiteral("chkCierreConAjusteporInflacion"),
+                                                  QStringLiteral("Cierre del ejercicio con ajuste x inflación"),
+                                                  QStringLiteral("C_NO_CierreAjusteInflacion"));
     chkCierreConAjusteporDifCambio =
-        crearCasilla(generales, QStringLiteral("chkCierreConAjusteporDifCambio"), QStringLiteral("Cierre del ejercicio con ajuste x diferencia en cambios"), QStringLiteral("C_NO_CierreAjusteDifCambio"));
-    chkExportarConsolidado = crearCasilla(generales, QStringLiteral("chkExportarConsolidado"), QStringLiteral("Exportar información consolidada"), QStringLiteral("C_NO_ExportarConsolidado"));
+        crearCasilla(generales, QStringLiteral("chkCierreConAjusteporDifCambio"),
+                     QStringLiteral("Cierre del ejercicio con ajuste x diferencia en cambios"),
+                     QStringLiteral("C_NO_CierreAjusteDifCambio"));
+    chkExportarConsolidado = crearCasilla(generales, QStringLiteral("chkExportarConsolidado"),
+                                          QStringLiteral("Exportar información consolidada"),
+                                          QStringLiteral("C_NO_ExportarConsolidado"));
     for (QCheckBox* c : {chkAplicaRetBase, chkCierreConAjusteporInflacion, chkCierreConAjusteporDifCambio, chkExportarConsolidado})
         fg->addRow(c);
     return generales;

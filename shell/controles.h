@@ -71,7 +71,8 @@ C* crearCaja(QWidget* padre, const QString& nombre, const QString& etiqueta, int
 QPlainTextEdit* crearCajaLineas(QWidget* padre, const QString& nombre, const QString& etiqueta, int largo,
                                 OpcionesCaja opciones = CajaSimple);
 // A check box with its caption.
-QCheckBox* crearCasilla(QWidget* padre, const QString& nombre, const QString& texto, const QString& etiqueta = QString());
+QCheckBox* crearCasilla(QWidget* padre, const QString& nombre, const QString& texto,
+                        const QString& etiqueta = QString());
 
 // A validator that takes only the digits 0-9 (for crearCaja).
 QValidator* validadorDigitos();
