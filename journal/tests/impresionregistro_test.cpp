@@ -1,28 +1,14 @@
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include "journal/impresionregistro.h"
 #include "journal/tests/datos_prueba.h"
 #include "reportes/vistaprevia.h"
 #include "services/sesion.h"
-#include "testkit/textopdf.h"
 
 using namespace lib;
 using prueba::contar;
 
 namespace {
-
-QString textoPdf(const QString& pdf)
-{
-    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (programa.isEmpty())
-        return QString();
-    QProcess p;
-    p.start(programa, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A posted line of the approved voucher 001/7 (or of a child voucher).
 void linea(Conexion& c, const QString& empresa, const QString& numero, int n, const QString& cuenta, qlonglong debito,
@@ -124,23 +110,22 @@ public:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE WHERE Reporte = 'CRPFORMATORETENCIONF_MEDIA.RPT'")), 1);
         const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/retencion.pdf");
         ReporteAPdf(MotorReportes::instancia().ultimaRuta(), r, pdf, 1);
-        const QString t = textoPdf(pdf);
-        if (!t.isEmpty())
-            for (const char* e : {"COMERCIAL UNO", "PEDRO PEREZ", "10.000,00", "500,00", "2.916,67", "11.400,00"})
-                QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString t = prueba::textoPdf(pdf);
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        for (const char* e : {"COMERCIAL UNO", "PEDRO PEREZ", "10.000,00", "500,00", "2.916,67", "11.400,00"})
+            QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
         // Printed in the head company itself, the receipt names no branch.
-        if (!t.isEmpty())
-            QVERIFY2(!t.contains(QStringLiteral("Sucursal:")), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("Sucursal:")), qPrintable(t));
         // Printed in a branch, it names the branch under the head company.
         {
             QVariantList a = impresion().argumentosRetencion();
             a[8] = QStringLiteral("LIBRANTA VALENCIA");
             const QString pdfSucursal = prueba::carpetaTemporal() + QStringLiteral("/retencion-sucursal.pdf");
             ReporteAPdf(MotorReportes::instancia().ultimaRuta(), ImpresionRegistro::filasRetencion(c, a), pdfSucursal, 1);
-            const QString ts = textoPdf(pdfSucursal);
-            if (!ts.isEmpty())
-                QVERIFY2(ts.contains(QRegularExpression(QStringLiteral("COMERCIAL LIBRANTA[\\s\\S]*Sucursal: LIBRANTA VALENCIA"))),
-                         qPrintable(ts));
+            const QString ts = prueba::textoPdf(pdfSucursal);
+            QVERIFY2(ts.contains(QRegularExpression(QStringLiteral("COMERCIAL LIBRANTA[\\s\\S]*Sucursal: LIBRANTA VALENCIA"))),
+                     qPrintable(ts));
         }
 
         // No base line: no row, so no question.
@@ -223,11 +208,12 @@ private slots:
                                                                                        : QStringLiteral("/crpComprobante_MEDIA.rpt")));
             const QString pdf = pdfs + QStringLiteral("/comprobante%1.pdf").arg(orientacion);
             ReporteAPdf(MotorReportes::instancia().ultimaRuta(), filas(impresion()), pdf, orientacion);
-            const QString t = textoPdf(pdf);
-            if (!t.isEmpty())
-                for (const char* e : {"COMPROBANTE 001 DIARIO", "Nº 7", "COMERCIAL LIBRANTA", "LIBRANTA VALENCIA", "1.000,50",
-                                      "20,00", "Nº 3"})
-                    QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
+            PRUEBA_REQUIERE_PDFTOTEXT();
+            const QString t = prueba::textoPdf(pdf);
+            QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+            for (const char* e : {"COMPROBANTE 001 DIARIO", "Nº 7", "COMERCIAL LIBRANTA", "LIBRANTA VALENCIA", "1.000,50",
+                                  "20,00", "Nº 3"})
+                QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
         }
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE WHERE Reporte = 'CRPCOMPROBANTE.RPT'")), 2);
 
@@ -259,9 +245,9 @@ private slots:
             const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/centros%1.pdf").arg(orientacion);
             ReporteAPdf(RutaReporteEfectiva(CarpetaReportesPredeterminada() + QStringLiteral("/crpComprobante.rpt"), orientacion),
                         filas(impresion()), pdf, orientacion);
+            PRUEBA_REQUIERE_PDFTOTEXT();
             const QString t = prueba::textoPdf(pdf);
-            if (t.isNull())
-                return;
+            QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
             const QStringList lineas = t.split(QLatin1Char('\n'));
             auto lineaCon = [&](const QString& centro) {
                 for (const QString& l : lineas)

@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ledgers/libroauxiliar.h"
@@ -21,11 +20,7 @@ class PruebaReportesLibros : public QObject {
     {
         const QString pdf = prueba::carpetaTemporal() + QLatin1Char('/') + layout + QStringLiteral(".pdf");
         ReporteAPdf(CarpetaReportesPredeterminada() + QLatin1Char('/') + layout, r, pdf, orientacion);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return prueba::textoPdf(pdf);
     }
     static bool tiene(const QString& t, const char* patron) { return t.contains(QRegularExpression(QString::fromUtf8(patron))); }
 
@@ -60,6 +55,7 @@ private slots:
 
     void libro_auxiliar()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = aPdf(ReporteAuxiliar, LibroAuxiliar(c()).filas(VarianteLibro::mensual(), consulta(3, 3)));
         QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
         QVERIFY(t.contains(QLatin1String("COMERCIAL LIBRANTA")));
@@ -99,6 +95,7 @@ private slots:
 
     void libros_anual_y_detallado()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ConsultaLibro q = consulta(2, 3);
         q.consolidado = true;
         QString t = aPdf(ReporteAuxiliarExpandido, LibroAuxiliar(c()).filas(VarianteLibro::anual(), q));
@@ -122,6 +119,7 @@ private slots:
 
     void saldos_por_terceros()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ConsultaLibro q = consulta(3, 3);
         q.terceroDesde = QStringLiteral("T1");
         q.terceroHasta = QStringLiteral("T2");

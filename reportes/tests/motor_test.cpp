@@ -1,5 +1,4 @@
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "reportes/hoja.h"
@@ -8,7 +7,6 @@
 #include "reportes/vistaprevia.h"
 #include "testkit/prueba.h"
 #include "testkit/libroxlsx.h"
-#include "testkit/textopdf.h"
 #include "services/archivos.h"
 #include "services/mensajes.h"
 
@@ -45,15 +43,6 @@ Recordset filasMuestra(int lineasPrimeraCuenta = 70)
     return r;
 }
 
-QString pdfATexto(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 // The engine on its own: layout file, pagination, drawing on each device.
@@ -63,6 +52,7 @@ class PruebaMotorReportes : public QObject {
 private slots:
     void muestra_en_pdf_con_encabezados_grupos_totales_y_paginas()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/muestra.pdf");
         ReporteAPdf(muestra(), filasMuestra(), pdf);
         // LIBRANTA_REPORTES_MUESTRA=<file> keeps a copy (the page shown in docs/).
@@ -71,7 +61,7 @@ private slots:
             QFile::remove(copia);
             QFile::copy(pdf, copia);
         }
-        const QString t = pdfATexto(pdf);
+        const QString t = prueba::textoPdf(pdf);
         QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
         const QStringList paginas = t.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(paginas.size(), 2);
@@ -117,7 +107,8 @@ private slots:
         // The same texts in the same order (pdftotext may place a column a
         // blank apart at the two resolutions).
         auto sinBlancos = [](QString t) { return t.replace(QRegularExpression(QStringLiteral("[ ]+")), QStringLiteral(" ")); };
-        const QString a = pdfATexto(pdf), b = pdfATexto(imp);
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString a = prueba::textoPdf(pdf), b = prueba::textoPdf(imp);
         QVERIFY(!a.isEmpty());
         QCOMPARE(sinBlancos(b), sinBlancos(a));
 
@@ -346,9 +337,9 @@ private slots:
                                        QStringLiteral("l.rpt")),
                   rs);
         r.exportarPdf(pdf);
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = prueba::textoPdf(pdf);
-        if (t.isNull())
-            return;
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
         QVERIFY2(t.contains(QStringLiteral("oficinas afluente efectivo")), qPrintable(t));
         QVERIFY2(t.contains(QStringLiteral("Oficinas filiales")), qPrintable(t));
         for (const QChar lig : {QChar(0xFB00), QChar(0xFB01), QChar(0xFB02)})
