@@ -88,7 +88,7 @@ void frmRegistro::construir()
     l->addWidget(frameConciliado);
     SpreadMovimiento = new Spread(this);
     SpreadMovimiento->setObjectName(QStringLiteral("SpreadMovimiento"));
-    SpreadMovimiento->setMinimumSize(960, 260);
+    SpreadMovimiento->setMinimumSize(960, 220); // the window fits a 1366 x 768 screen
     l->addWidget(SpreadMovimiento, 1);
     l->addWidget(crearPie());
     prepararGrilla();

@@ -157,6 +157,7 @@ FrmEstructura::FrmEstructura()
     cuerpo->addWidget(TreeView1, 1);
     cuerpo->addWidget(crearEntrada());
     l->addLayout(cuerpo, 1);
+    resize(860, 560);
 
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* actual) {
         if (!cargando_ && actual && modo_ == Navegando)
@@ -295,7 +296,7 @@ QWidget* FrmEstructura::crearEntrada()
     Frame3 = nombrado(new QGroupBox(QStringLiteral("Opciones del Formulario"), panel), "Frame3");
     auto* o = new QVBoxLayout(Frame3);
     lstOpciones = nombrado(new QListWidget(Frame3), "lstOpciones");
-    lstOpciones->setMinimumHeight(160);
+    lstOpciones->setMinimumHeight(120);
     lstOpciones->setToolTip(QStringLiteral("Doble click para marcar todas"));
     o->addWidget(lstOpciones);
     connect(lstOpciones, &QListWidget::itemDoubleClicked, this, [this] {
@@ -332,7 +333,6 @@ void FrmEstructura::Cargar()
         a->setEnabled(a->objectName() == QLatin1String("Salir"));
     Cancelar();
     vigilarTeclas();
-    resize(860, 560);
 }
 
 void FrmEstructura::vigilarTeclas()

@@ -84,7 +84,7 @@ FrmGrupoUsuario::FrmGrupoUsuario(QWidget* padre) : VentanaRegistro(padre)
     mapa_.ligar(columnasGrupo(), chkModificarMovimiento, QStringLiteral("ModificarMovimiento"));
     mapa_.ligar(columnasGrupo(), chkMostrarUltMov, QStringLiteral("MostrarUltMov"));
     mapa_.ligar(columnasGrupo(), chkIncTercero, QStringLiteral("IncTerceroMov"));
-    resize(820, 620);
+    resize(820, 580);
 }
 
 QWidget* FrmGrupoUsuario::crearPestanaDerechos()

@@ -23,6 +23,7 @@
 
 #include "database/conexion.h"
 #include "services/equipo.h"
+#include "services/archivos.h"
 #include "services/mensajes.h"
 #include "services/parametros.h"
 #include "services/sesion.h"
@@ -481,7 +482,7 @@ void frmPrincipal::abrirAyuda()
         if (Mensajes::mostrar({QStringLiteral("El arhivo de ayuda no existe! Desea ubicarlo usted mismo?"),
                                QStringLiteral("Información"), Icono::Pregunta, BtnSi | BtnNo, BtnSi}) != BtnSi)
             return;
-        archivo = QFileDialog::getOpenFileName(this, QStringLiteral("Ayuda"), QString(),
+        archivo = QFileDialog::getOpenFileName(this, QStringLiteral("Ayuda"), CarpetaDocumentos(),
                                                QStringLiteral("Documentos de ayuda (*.htm *.html *.pdf)"));
         if (archivo.isEmpty())
             return;

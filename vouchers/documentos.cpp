@@ -8,7 +8,6 @@ namespace lib {
 
 namespace {
 const QString kDuplicado = QStringLiteral("Registro duplicado!.");
-const QString kNoSeGuardaron = QStringLiteral("Registros no se guardaron!");
 } // namespace
 
 const ListaColumnas<DatosDocumento>& columnasDocumento()
@@ -39,10 +38,12 @@ Resultado Documentos::guardar(const DatosDocumento& datos, bool nuevo)
         if (nuevo)
             columnasDocumento().insertar(c_, d);
         else if (columnasDocumento().actualizar(c_, d) != 1)
-            return Resultado::error(kNoSeGuardaron);
+            return Resultado::noGuardado();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::error(e.esDuplicado() ? kDuplicado : kNoSeGuardaron);
+        // This window's own wording of a duplicate, told as every save
+        // failure is: information icon, title "Información".
+        return e.esDuplicado() ? Resultado::aviso(kDuplicado) : Resultado::errorGuardar(e);
     }
 }
 
