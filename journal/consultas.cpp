@@ -63,9 +63,9 @@ namespace consulta {
 Consulta comprobante(const QString& tecleado)
 {
     return {QStringLiteral("SELECT Codigo, Nombre, ActivoFijo AS \"~HDN1\", RetencionIVA AS \"~HDN2\", "
-                           "Consolidacion AS \"~HDN3\", Status FROM COMPROBANTE WHERE Codigo LIKE ? AND Codigo <> '*' "
-                           "AND Codigo <> '999' ORDER BY Codigo"),
-            {prefijo(tecleado), kSinMsj}};
+                           "Consolidacion AS \"~HDN3\", Status FROM COMPROBANTE WHERE Codigo LIKE ? AND Codigo <> ? "
+                           "AND Codigo <> ? ORDER BY Codigo"),
+            {prefijo(tecleado), tipo_comprobante::ninguno(), tipo_comprobante::saldosIniciales(), kSinMsj}};
 }
 
 Consulta cuenta(const QString& tecleado, bool esSucursal, const QString& cuentaPorCobrar, const QString& matriz)

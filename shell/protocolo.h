@@ -57,6 +57,7 @@
 #include <optional>
 
 #include "database/recordset.h"
+#include "shell/opciones.h"
 #include "shell/ventana.h"
 
 
@@ -77,7 +78,7 @@ struct CondicionBusqueda {
 // The toolbar options reached with Alt and a letter, in the toolbar's order.
 struct AtajoBarra {
     int tecla;          // Qt::Key_N ...
-    const char* clave;  // "Nuevo" ...
+    QString clave;      // opcion::Nuevo ...
 };
 const QList<AtajoBarra>& atajosBarra();
 

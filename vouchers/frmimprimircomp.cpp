@@ -257,11 +257,11 @@ void frmImprimirComp::keyPressEvent(QKeyEvent* e)
     Ventana::keyPressEvent(e);
 }
 
-void AbrirImprimirComp(const EntradasComprobante& e)
+bool AbrirImprimirComp(const EntradasComprobante& e)
 {
     Ventana* v = RegistroVentanas::instancia().crear(QStringLiteral("frmImprimirComp"));
     if (!v)
-        return;
+        return false;
     v->setProperty("UsuarioComp", e.UsuarioComp);
     v->setProperty("AnoComp", e.AnoComp);
     v->setProperty("MesComp", e.MesComp);
@@ -269,6 +269,7 @@ void AbrirImprimirComp(const EntradasComprobante& e)
     v->setProperty("NumeroComp", e.NumeroComp);
     if (v->cargar())
         v->mostrarModal();
+    return true;
 }
 
 LIBRANTA_VENTANA(frmImprimirComp, "frmImprimirComp", TipoVentana::Modal)
