@@ -60,7 +60,7 @@ void frmGenerarPeriodo::Cargar()
 void frmGenerarPeriodo::Activar()
 {
     VentanaRegistro::Activar();
-    tlbregistro()->habilitar(QStringLiteral("Aprobar"), true);
+    tlbregistro()->habilitar(opcion::Aprobar, true);
 }
 
 void frmGenerarPeriodo::Aprobar()

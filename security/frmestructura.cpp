@@ -19,8 +19,8 @@
 #include <QToolBar>
 
 #include "database/conexion.h"
-#include "services/mensajes.h"
 #include "security/codigos.h"
+#include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
 #include "shell/barra.h"

@@ -37,10 +37,10 @@ frmImprimirComp::frmImprimirComp()
     tlbregistro = new QToolBar(this);
     tlbregistro->setObjectName(QStringLiteral("tlbregistro"));
     tlbregistro->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btnImprimir = tlbregistro->addAction(iconoOpcion(QStringLiteral("Imprimir")), QStringLiteral("Imprimir"));
-    btnImprimir->setObjectName(QStringLiteral("Imprimir"));
-    btnSalir = tlbregistro->addAction(iconoOpcion(QStringLiteral("Salir")), QStringLiteral("Salir"));
-    btnSalir->setObjectName(QStringLiteral("Salir"));
+    btnImprimir = tlbregistro->addAction(iconoOpcion(opcion::Imprimir), opcion::Imprimir);
+    btnImprimir->setObjectName(opcion::Imprimir);
+    btnSalir = tlbregistro->addAction(iconoOpcion(opcion::Salir), opcion::Salir);
+    btnSalir->setObjectName(opcion::Salir);
     // Alt+I prints while "Imprimir" is there; Esc closes without printing.
     btnImprimir->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
     btnImprimir->setShortcutContext(Qt::WindowShortcut);
