@@ -102,21 +102,24 @@ namespace {
 const QString kSqlTercero =
     QStringLiteral("SELECT Codigo, Nombre, SujetoAReteIVA AS \"~HDN1\", SujetoAReteFuente AS \"~HDN2\", "
                    "TipoPersona AS \"~HDN3\", TipoRegimen AS \"~HDN4\" FROM TERCERO WHERE Codigo %1 ? "
-                   "AND Codigo <> '*' ORDER BY Nombre");
+                   "AND Codigo <> ? ORDER BY Nombre");
 }
 
-Consulta tercero(const QString& tecleado) { return {kSqlTercero.arg(QStringLiteral("LIKE")), {prefijo(tecleado), kSinMsj}}; }
+Consulta tercero(const QString& tecleado)
+{
+    return {kSqlTercero.arg(QStringLiteral("LIKE")), {prefijo(tecleado), diario::Ninguno, kSinMsj}};
+}
 
 Consulta terceroExacto(const QString& codigo)
 {
-    return {kSqlTercero.arg(QStringLiteral("=")), {normalizarCodigo(codigo), kSinMsj}};
+    return {kSqlTercero.arg(QStringLiteral("=")), {normalizarCodigo(codigo), diario::Ninguno, kSinMsj}};
 }
 
 Consulta documento(const QString& tecleado)
 {
-    return {QStringLiteral("SELECT Codigo, Nombre, Status FROM DOCUMENTO WHERE Codigo LIKE ? AND Codigo <> '*' "
+    return {QStringLiteral("SELECT Codigo, Nombre, Status FROM DOCUMENTO WHERE Codigo LIKE ? AND Codigo <> ? "
                            "ORDER BY Nombre"),
-            {prefijo(tecleado), kSinMsj}};
+            {prefijo(tecleado), tipo_documento::ninguno(), kSinMsj}};
 }
 
 Consulta conceptoCuenta(const Dialecto& d, const QString& cuenta, const QString& tecleado)
