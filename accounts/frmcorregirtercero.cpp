@@ -94,7 +94,7 @@ void frmCorregirMovTercero::Descargar() { frmPrincipal::descargarHerramientasGri
 void frmCorregirMovTercero::habilitarAprobar()
 {
     if (!txtCodigo->text().isEmpty() && !TxtNuevoCodigo->text().isEmpty())
-        tlbregistro()->habilitar(QStringLiteral("Aprobar"), true);
+        tlbregistro()->habilitar(opcion::Aprobar, true);
 }
 
 void frmCorregirMovTercero::Buscar(QLineEdit* codigo, QLineEdit* nombre)

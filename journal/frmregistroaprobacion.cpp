@@ -19,14 +19,12 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
-#include "shell/registroventanas.h"
 #include "shell/ventana.h"
+#include "vouchers/frmimprimircomp.h"
 
 namespace lib {
 
 namespace {
-
-const QString kImpresionEgreso = QStringLiteral("frmImprimirComp");
 
 void mostrarFallo(const std::exception& e, QWidget* w)
 {
@@ -56,8 +54,8 @@ void frmRegistro::Aprobar()
         if (revision.mensaje().isEmpty())
             return;   // nothing to post
         Mensajes::mostrar({revision.mensaje(), revision.titulo(), revision.icono(), BtnAceptar, 0}, this);
-        m.habilitarBoton(QStringLiteral("Aprobar"), true);
-        m.habilitarBoton(QStringLiteral("Buscar"), false);
+        m.habilitarBoton(opcion::Aprobar, true);
+        m.habilitarBoton(opcion::Buscar, false);
         mostrarModelo();
         return;
     }
@@ -91,18 +89,8 @@ void frmRegistro::Aprobar()
     } catch (const std::exception& e) {
         mostrarFallo(e, this);
     }
-    Ventana* v = egreso ? RegistroVentanas::instancia().crear(kImpresionEgreso) : nullptr;
-    if (v) {
-        v->setProperty("UsuarioComp", m.UsuarioCreador);
-        v->setProperty("AnoComp", m.contexto().AnoProceso);
-        v->setProperty("MesComp", m.contexto().MesProceso);
-        v->setProperty("TipoComp", tipo);
-        v->setProperty("NumeroComp", m.TxtNumero);
-        if (v->cargar())
-            v->mostrarModal();
-    } else {
+    if (!egreso || !AbrirImprimirComp({m.UsuarioCreador, m.contexto().AnoProceso, m.contexto().MesProceso, tipo, m.TxtNumero}))
         Imprimir();
-    }
     reiniciarTrasAprobar();
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/errores.h"
 #include "journal/diario.h"
+#include "shell/opciones.h"
 
 namespace lib::teclas {
 
@@ -17,7 +18,7 @@ QString atajo(int tecla, Qt::KeyboardModifiers modificadores, const std::functio
 {
     const Qt::KeyboardModifiers m = modificadores & ~Qt::KeypadModifier;
     if (tecla == Qt::Key_Escape)
-        return activo(QStringLiteral("Salir")) ? QStringLiteral("Salir") : QString();
+        return activo(opcion::Salir) ? opcion::Salir : QString();
     if (m == Qt::AltModifier) {
         static const struct {
             int tecla;

@@ -17,7 +17,7 @@ namespace lib {
 
 namespace {
 
-const QString kAprobar = QStringLiteral("Aprobar");
+const QString kAprobar = opcion::Aprobar;
 const QString kFiltroExcel = QStringLiteral("Excel (*.xlsx)");
 
 // The wait cursor while the rows are read and the workbook written.

@@ -337,8 +337,8 @@ void FrmGrupoUsuario::CargarGrupo()
 void FrmGrupoUsuario::protegerEliminar()
 {
     const QString k = TxtCodGrupo->text().trimmed();
-    tlbregistro()->habilitar(QStringLiteral("Eliminar"), !k.isEmpty() && !Grupos::esSistemas(k));
-    tlbregistro()->habilitar(QStringLiteral("Modificar"), !k.isEmpty());
+    tlbregistro()->habilitar(opcion::Eliminar, !k.isEmpty() && !Grupos::esSistemas(k));
+    tlbregistro()->habilitar(opcion::Modificar, !k.isEmpty());
 }
 
 void FrmGrupoUsuario::bloquearCampos()

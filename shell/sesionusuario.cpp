@@ -8,6 +8,7 @@
 #include "services/equipo.h"
 #include "services/sesion.h"
 #include "shell/abrirforma.h"
+#include "shell/acceso.h"
 #include "shell/ganchos.h"
 #include "shell/principal.h"
 #include "shell/protocolo.h"
@@ -98,8 +99,7 @@ QString sqlEmpresas(bool todas, bool porNombre)
         "E.PasswordOzmar AS PasswordOzmar "
         "FROM EMPRESA E LEFT JOIN EMPRESA H ON H.Codigo = E.CodigoMatriz AND H.CodigoMatriz = E.CodigoMatriz");
     if (!todas)
-        sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM USUARIOEMPRESA UE WHERE UE.Usuario = ? "
-                              "AND UE.Empresa = E.Codigo AND UE.Matriz = E.CodigoMatriz)");
+        sql += QStringLiteral(" WHERE ") + condicionEmpresasDelUsuario();
     sql += porNombre ? QStringLiteral(" ORDER BY E.Tipo DESC, E.Nombre, E.Codigo")
                      : QStringLiteral(" ORDER BY E.Tipo DESC, E.Codigo, E.CodigoMatriz");
     return sql;
@@ -181,7 +181,7 @@ void SeleccionEmpresa::abrirPeriodo()
     if (abrirNodo)
         abrirNodo(nodo);
     else if (frmPrincipal::instancia())
-        AbrirFormaMenu(con(), nodo);
+        AbrirPasoDeSesion(con(), nodo);
 }
 
 void SeleccionEmpresa::SeleccionarEmpresa(int modo)

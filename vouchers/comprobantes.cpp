@@ -4,6 +4,7 @@
 #include "database/numeracion.h"
 #include "services/sesion.h"
 #include "vouchers/codigos.h"
+#include "reportes/listadocatalogo.h"
 
 namespace lib {
 
@@ -178,15 +179,8 @@ QString Comprobantes::sqlPrimero(const Dialecto& d) { return sqlBusqueda() + d.l
 
 SentenciaReporte Comprobantes::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) +
-            QStringLiteral(" AS Etiqueta1, Nombre AS Valor1, '' AS Etiqueta2, 0 AS Valor2, '' AS Etiqueta3, 0 AS Valor3, "
-                           "'' AS Etiqueta4, '' AS Valor4, 0 AS Valor5, ") +
-            textoLibre(12) + QStringLiteral(" AS NombreIDEmpresa FROM COMPROBANTE ORDER BY Codigo");
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("COMPROBANTES") << QStringLiteral("Nombre") << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteTablas(s, QStringLiteral("COMPROBANTES"), QStringLiteral("Codigo"),
+                         {QStringLiteral("Nombre"), QStringLiteral("Nombre AS Valor1")}, QStringLiteral("FROM COMPROBANTE ORDER BY Codigo"));
 }
 
 } // namespace lib

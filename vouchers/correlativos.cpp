@@ -187,8 +187,7 @@ QVector<EmpresaElegible> Correlativos::empresas(const QString& usuario)
     QString sql = QStringLiteral("SELECT E.Codigo, E.CodigoMatriz, E.Nombre FROM EMPRESA E");
     QVariantList p;
     if (!EsAdministrador(c_, u)) {
-        sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM USUARIOEMPRESA UE WHERE UE.Usuario = ? "
-                              "AND UE.Empresa = E.Codigo AND UE.Matriz = E.CodigoMatriz)");
+        sql += QStringLiteral(" WHERE ") + condicionEmpresasDelUsuario();
         p << u;
     }
     sql += QStringLiteral(" ORDER BY E.Tipo DESC, E.Nombre, E.Codigo");
@@ -201,12 +200,7 @@ QVector<EmpresaElegible> Correlativos::empresas(const QString& usuario)
 
 bool Correlativos::puedeTomar(const QString& usuario, const QString& empresa, const QString& matriz)
 {
-    const QString u = normalizarCodigo(usuario.trimmed());
-    if (EsAdministrador(c_, u))
-        return true;
-    return c_.valor(QStringLiteral("SELECT COUNT(*) FROM USUARIOEMPRESA WHERE Usuario = ? AND Empresa = ? AND Matriz = ?"),
-                    {u, normalizarCodigo(empresa), normalizarCodigo(matriz)})
-               .toLongLong() > 0;
+    return PuedeVerEmpresa(c_, usuario, empresa, matriz);
 }
 
 QVector<FilaCorrelativo> Correlativos::cargar(const QString& empresa, const QString& matriz, int ano)
