@@ -166,6 +166,7 @@ private slots:
         f.Codigo = QStringLiteral("A");
         f.Nombre = QStringLiteral("Uno");
         f.Saldo = Monto::centimos(100);
+        f.Fecha = QDate(2026, 3, 1);
         f.Clave = QStringLiteral("s");
         columnasFila().insertar(c, f);
 
@@ -233,6 +234,7 @@ private slots:
             f.Codigo = QString::number(i);
             f.Nombre = QStringLiteral("F%1").arg(i);
             f.Saldo = Monto::centimos(i * 10);
+            f.Fecha = QDate(2026, 3, 1 + i);
             if (i == 1)
                 f.Clave = QStringLiteral("k");
             filas << f;

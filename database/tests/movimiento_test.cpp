@@ -116,6 +116,19 @@ private slots:
         QCOMPARE(contar(), 0);
     }
 
+    // A line the engine refuses (an account that does not exist): the
+    // error reaches the caller and nothing of the batch is written.
+    void lote_rechazado_por_el_motor()
+    {
+        QVector<LineaMovimiento> l{linea(QStringLiteral("J-1"), QStringLiteral("001"), QStringLiteral("1"), 1, 100, 0),
+                                   linea(QStringLiteral("J-1"), QStringLiteral("001"), QStringLiteral("1"), 2, 0, 100)};
+        l[1].Cuenta = QStringLiteral("99");
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, escribirMovimientos(c, l));
+        QCOMPARE(contar(), 0);
+        QCOMPARE(escribirMovimientos(c, {l[0], linea(QStringLiteral("J-1"), QStringLiteral("001"), QStringLiteral("1"), 2, 0, 100)}),
+                 qint64(2));
+    }
+
     // Voiding: amounts to 0 in the voucher's month only, the voiding user
     // when given; a second pass that counts lines with an amount finds none.
     void anular_comprobante_y_generados()
