@@ -41,7 +41,7 @@ void crearActivoNinguno(Conexion& c, const QString& empresa, const QString& matr
     a.Marca = a.Modelo = a.Descripcion = kPorDefecto;
     a.FechaAdq = a.FechaDep = fecha;
     a.MesDepreciacion = 0;
-    a.Status = ActivoFijo::Retirado;
+    a.Status = reglas::ActivoRetirado;
     columnasActivoFijo().insertar(c, a);
 }
 

@@ -9,7 +9,7 @@
 // a company, does; the journal and the consolidation sit above.
 //
 //   DatosActivoFijo a{empresa, matriz, serial};
-//   a.Status = ActivoFijo::Retirado;
+//   a.Status = reglas::ActivoRetirado;
 //   columnasActivoFijo().actualizarCampos(c, a, {QStringLiteral("Status")});
 //   columnasActivoFijo().insertar(c, compra);          // a purchase line
 //   borrarActivoSinUso(c, empresa, matriz, serial);    // a line let go of it
@@ -23,17 +23,14 @@
 #include <optional>
 
 #include "database/columnas.h"
+#include "journal/reglas/reglaslinea.h"   // the asset's states (EstadoActivo)
 
 namespace lib {
 
 class Conexion;
 
-namespace ActivoFijo {
-inline constexpr int Retirado = 0;
-inline constexpr int Vigente = 1;
-} // namespace ActivoFijo
-
-// One ACTIVOFIJO row. TipoActivo is the asset's account code.
+// One ACTIVOFIJO row. TipoActivo is the asset's account code; Status a
+// reglas::EstadoActivo.
 struct DatosActivoFijo {
     QString Empresa, Matriz, Serial;
     QString TipoActivo;
@@ -42,7 +39,7 @@ struct DatosActivoFijo {
     std::optional<QDate> FechaAdq, FechaDep;  // empty: NULL
     int MesDepreciacion = 0;
     QString Descripcion;
-    int Status = ActivoFijo::Vigente;
+    int Status = reglas::ActivoVigente;
 };
 // Keyed by company, head company and serial.
 const ListaColumnas<DatosActivoFijo>& columnasActivoFijo();

@@ -548,7 +548,7 @@ Resultado ModeloConsolidacion::EliminarLinea()
         filaActivo.Empresa = normalizarCodigo(EmpresaDestino);
         filaActivo.Matriz = normalizarCodigo(MatrizDestino);
         filaActivo.Serial = SerialLinea;
-        filaActivo.Status = ActivoFijo::Vigente;
+        filaActivo.Status = reglas::ActivoVigente;
         bool descartar = false;
         switch (reglas::activoAlEliminar(SerialLinea, TipoMovActivoLinea)) {
         case reglas::SentenciaActivo::Reactivar:
