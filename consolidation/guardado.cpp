@@ -4,6 +4,7 @@
 // returned to browsing after the commit. The rows a line produces follow
 // the journal's line rules (journal/reglas/reglaslinea.h).
 
+#include "company/activosfijos.h"
 #include "consolidation/consolidacion.h"
 #include "consolidation/modeloconsolidacion.h"
 #include "database/columnas.h"
@@ -78,25 +79,12 @@ const ListaColumnas<FilaConsolidacion>& columnasConsolidacion()
     return l;
 }
 
-// The asset row of a purchase.
-struct FilaActivo {
-    QString Empresa, Matriz, Serial, TipoActivo, Marca, Modelo;
-    QDate FechaAdq, FechaDep;
-    int MesDepreciacion = 0;
-    QString Descripcion;
-    int Status = reglas::ActivoVigente;
-};
-
-const ListaColumnas<FilaActivo>& columnasActivo()
+// The columns a modification of a purchase writes (the category stays).
+const QStringList& columnasActivoModificado()
 {
-    using F = FilaActivo;
-    using L = ListaColumnas<F>;
-    static const L l(QStringLiteral("ACTIVOFIJO"),
-                     {L::clave("Empresa", &F::Empresa), L::clave("Matriz", &F::Matriz), L::clave("Serial", &F::Serial),
-                      L::campo("TipoActivo", &F::TipoActivo), L::campo("Marca", &F::Marca),
-                      L::campo("Modelo", &F::Modelo), L::campo("FechaAdq", &F::FechaAdq),
-                      L::campo("FechaDep", &F::FechaDep), L::campo("MesDepreciacion", &F::MesDepreciacion),
-                      L::campo("Descripcion", &F::Descripcion), L::campo("Status", &F::Status)});
+    static const QStringList l{QStringLiteral("TipoActivo"), QStringLiteral("Marca"), QStringLiteral("Modelo"),
+                               QStringLiteral("FechaAdq"), QStringLiteral("FechaDep"), QStringLiteral("MesDepreciacion"),
+                               QStringLiteral("Descripcion"), QStringLiteral("Status")};
     return l;
 }
 
@@ -216,10 +204,10 @@ struct Guardado {
         return f;
     }
 
-    FilaActivo activo(bool nueva) const
+    DatosActivoFijo activo(bool nueva) const
     {
         const ModeloActivoFijo& a = m.activoFijo();
-        FilaActivo f;
+        DatosActivoFijo f;
         f.Empresa = normalizarCodigo(k.Empresa);
         f.Matriz = normalizarCodigo(k.Matriz);
         f.Serial = serial;
@@ -276,9 +264,8 @@ struct Guardado {
     {
         if (s.trimmed().isEmpty() || s == kNinguno || !serialLibre(s))
             return;
-        ejecutar(QStringLiteral("activo"),
-                 QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Serial = ?"),
-                 {normalizarCodigo(k.Empresa), normalizarCodigo(k.Matriz), s});
+        escribir(QStringLiteral("activo"));
+        borrarActivo(c, normalizarCodigo(k.Empresa), normalizarCodigo(k.Matriz), s);
     }
 
     QVector<reglas::FilaGrupo> grupo(int g) const
@@ -363,7 +350,7 @@ void ModeloConsolidacion::guardarNueva()
         TipoMovActivoLinea = a.tipoMovActivo;
         if (a.sentencia == reglas::SentenciaActivo::Insertar) {
             g.escribir(QStringLiteral("activo"));
-            columnasActivo().insertar(c_, g.activo(true));
+            columnasActivoFijo().insertar(c_, g.activo(true));
         }
     }
     // The keyed row, or one row per cost centre, under one group.
@@ -420,9 +407,9 @@ Resultado ModeloConsolidacion::guardarModificada()
         TipoMovActivoLinea = a.tipoMovActivo;
         if (a.sentencia == reglas::SentenciaActivo::ActualizarOInsertar) {
             g.escribir(QStringLiteral("activo"));
-            if (columnasActivo().actualizar(c_, g.activo(false)) == 0) {
+            if (columnasActivoFijo().actualizarCampos(c_, g.activo(false), columnasActivoModificado()) == 0) {
                 g.escribir(QStringLiteral("activo"));
-                columnasActivo().insertar(c_, g.activo(true));
+                columnasActivoFijo().insertar(c_, g.activo(true));
             }
         }
     }
@@ -557,12 +544,16 @@ Resultado ModeloConsolidacion::EliminarLinea()
         g.ejecutar(QStringLiteral("linea"), QStringLiteral("DELETE FROM CONSOLIDACION") + g.donde(QStringLiteral(" AND GrupoLinea = ?")),
                    g.valores({grupo}));
         const QVariantList activo{normalizarCodigo(EmpresaDestino), normalizarCodigo(MatrizDestino), SerialLinea};
+        DatosActivoFijo filaActivo;
+        filaActivo.Empresa = normalizarCodigo(EmpresaDestino);
+        filaActivo.Matriz = normalizarCodigo(MatrizDestino);
+        filaActivo.Serial = SerialLinea;
+        filaActivo.Status = reglas::ActivoVigente;
         bool descartar = false;
         switch (reglas::activoAlEliminar(SerialLinea, TipoMovActivoLinea)) {
         case reglas::SentenciaActivo::Reactivar:
-            g.ejecutar(QStringLiteral("activo"),
-                       QStringLiteral("UPDATE ACTIVOFIJO SET Status = 1 WHERE Empresa = ? AND Matriz = ? AND Serial = ?"),
-                       activo);
+            g.escribir(QStringLiteral("activo"));
+            columnasActivoFijo().actualizarCampos(c_, filaActivo, {QStringLiteral("Status")});
             break;
         case reglas::SentenciaActivo::Eliminar: {
             // Other movements of the serial, pending or posted in the target
@@ -578,8 +569,8 @@ Resultado ModeloConsolidacion::EliminarLinea()
                       .toLongLong();
             if (otros > 0)
                 return fin(Resultado::rechazo(diario::MsgEliminarVariacionPrimero, QString(), diario::TituloInformacion));
-            g.ejecutar(QStringLiteral("activo"),
-                       QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Serial = ?"), activo);
+            g.escribir(QStringLiteral("activo"));
+            borrarActivo(c_, filaActivo.Empresa, filaActivo.Matriz, filaActivo.Serial);
             descartar = true;
             break;
         }

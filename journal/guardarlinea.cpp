@@ -1,7 +1,9 @@
 #include "journal/guardarlinea.h"
 
+#include "company/activosfijos.h"
 #include "database/columnas.h"
 #include "database/conexion.h"
+#include "database/movimiento.h"
 #include "journal/diario.h"
 #include "journal/frmajustedifcambio.h"
 #include "journal/frmcargarsucursal.h"
@@ -172,20 +174,43 @@ public:
         if (a.sentencia == r::SentenciaActivo::Insertar)
             insertarActivo(e_.cuenta, e_.fecha);
         else if (a.sentencia == r::SentenciaActivo::Retirar)
-            c_.ejecutar(QStringLiteral("UPDATE ACTIVOFIJO SET Status = ? WHERE Serial = ? AND Empresa = ? AND Matriz = ?"),
-                        {a.status, codigo(a.serial), e_.empresa, e_.matriz});
+            columnasActivoFijo().actualizarCampos(c_, estadoActivo(codigo(a.serial), a.status), {QStringLiteral("Status")});
+    }
+
+    DatosActivoFijo estadoActivo(const QString& serial, int status) const
+    {
+        DatosActivoFijo f;
+        f.Empresa = e_.empresa;
+        f.Matriz = e_.matriz;
+        f.Serial = serial;
+        f.Status = status;
+        return f;
+    }
+
+    // The asset row of the dialog's fields (no category, no depreciation
+    // date: NULL).
+    DatosActivoFijo activoDelDialogo(const QString& serial, const QString& tipoActivo, const QDate& fechaAdq,
+                                     int status) const
+    {
+        const ModeloActivoFijo& d = m_.activoFijo();
+        DatosActivoFijo f = estadoActivo(serial, status);
+        f.TipoActivo = tipoActivo;
+        if (!d.CodigoCategoria.trimmed().isEmpty())
+            f.CodigoCategoria = d.CodigoCategoria;
+        f.Marca = d.TxtMarca;
+        f.Modelo = d.TxtModelo;
+        f.FechaAdq = fechaAdq;
+        if (d.dtpFechaDep.isValid())
+            f.FechaDep = d.dtpFechaDep;
+        f.MesDepreciacion = mesesDepreciacion();
+        f.Descripcion = d.txtDescripcion;
+        return f;
     }
 
     void insertarActivo(const QString& tipoActivo, const QDate& fechaAdq)
     {
-        const ModeloActivoFijo& d = m_.activoFijo();
-        c_.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Serial, CodigoCategoria, TipoActivo, Marca, Modelo, "
-                                   "FechaAdq, FechaDep, MesDepreciacion, Descripcion, Status, Empresa, Matriz) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {codigo(e_.activo.serial), d.CodigoCategoria.trimmed().isEmpty() ? QVariant() : d.CodigoCategoria,
-                     tipoActivo, d.TxtMarca, d.TxtModelo, fechaAdq,
-                     d.dtpFechaDep.isValid() ? QVariant(d.dtpFechaDep) : QVariant(), mesesDepreciacion(),
-                     d.txtDescripcion, int(r::ActivoVigente), e_.empresa, e_.matriz});
+        columnasActivoFijo().insertar(
+            c_, activoDelDialogo(codigo(e_.activo.serial), tipoActivo, fechaAdq, int(r::ActivoVigente)));
     }
 
     int mesesDepreciacion() const { return m_.activoFijo().TxtMesDep.trimmed().toInt(); }
@@ -352,14 +377,8 @@ public:
             return;
         const ModeloActivoFijo& d = m_.activoFijo();
         // The asset's type stays the line's account, as its purchase wrote it.
-        const int n = c_.ejecutar(
-            QStringLiteral("UPDATE ACTIVOFIJO SET CodigoCategoria = ?, TipoActivo = ?, Marca = ?, Modelo = ?, "
-                           "FechaAdq = ?, FechaDep = ?, MesDepreciacion = ?, Descripcion = ?, Status = ? "
-                           "WHERE Serial = ? AND Empresa = ? AND Matriz = ?"),
-            {d.CodigoCategoria.trimmed().isEmpty() ? QVariant() : d.CodigoCategoria, e_.cuenta, d.TxtMarca,
-             d.TxtModelo, d.dtpFecha.isValid() ? QVariant(d.dtpFecha) : QVariant(e_.fecha),
-             d.dtpFechaDep.isValid() ? QVariant(d.dtpFechaDep) : QVariant(), mesesDepreciacion(), d.txtDescripcion,
-             a.status, codigo(a.serial), e_.empresa, e_.matriz});
+        const int n = columnasActivoFijo().actualizar(
+            c_, activoDelDialogo(codigo(a.serial), e_.cuenta, d.dtpFecha.isValid() ? d.dtpFecha : e_.fecha, a.status));
         if (n == 0)
             insertarActivo(e_.cuenta, e_.fecha);
     }
@@ -425,11 +444,7 @@ public:
         c_.ejecutar(QStringLiteral("UPDATE REGISTRO SET Serial = '*', TipoMovActivo = 0 WHERE Serial = ?")
                         + Estado::area(),
                     QVariantList{serial} + e_.valoresArea());
-        c_.ejecutar(QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Serial = ? AND Empresa = ? AND Matriz = ? AND "
-                                   "Serial <> '*' AND "
-                                   "NOT EXISTS (SELECT 1 FROM REGISTRO WHERE Serial = ? AND Empresa = ? AND Matriz = ?) AND "
-                                   "NOT EXISTS (SELECT 1 FROM MOVIMIENTO WHERE Serial = ? AND Empresa = ? AND Matriz = ?)"),
-                    {serial, e_.empresa, e_.matriz, serial, e_.empresa, e_.matriz, serial, e_.empresa, e_.matriz});
+        borrarActivoSinUso(c_, e_.empresa, e_.matriz, serial);
     }
 
     // The group's ISLR and IVA rows follow the changed line: each part
@@ -747,27 +762,23 @@ Resultado GuardarLinea::eliminar()
                                   "LineaPertenece = ?"),
                    {empresa, matriz, usuario, grupo});
         if (activo == r::SentenciaActivo::Reactivar) {
-            c.ejecutar(QStringLiteral("UPDATE ACTIVOFIJO SET Status = ? WHERE Serial = ? AND Empresa = ? AND Matriz = ?"),
-                       {int(r::ActivoVigente), serial, empresa, matriz});
+            DatosActivoFijo a;
+            a.Empresa = empresa;
+            a.Matriz = matriz;
+            a.Serial = serial;
+            a.Status = int(r::ActivoVigente);
+            columnasActivoFijo().actualizarCampos(c, a, {QStringLiteral("Status")});
         } else if (activo == r::SentenciaActivo::Eliminar) {
             // The asset goes unless a variation or retirement line still
             // uses it: a work line of the company or a posted one (the
             // reopened voucher's own line lets go of it first).
             const QString numero = m_.TxtNumero.trimmed();
-            if (!numero.isEmpty()) {
-                const QDate desde(x.AnoProceso, x.MesProceso, 1);
-                c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET Serial = '*' WHERE Empresa = ? AND Matriz = ? AND "
-                                          "Fecha >= ? AND Fecha < ? AND TipoComprobante = ? AND NumeroComprobante = ? "
-                                          "AND Linea = ?"),
-                           {empresa, matriz, desde, desde.addMonths(1), codigo(m_.texto(Campo::CodigoComprobante)),
-                            numero, m_.texto(Campo::Linea).trimmed().toInt()});
-            }
-            const int n = c.ejecutar(
-                QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Serial = ? AND Empresa = ? AND Matriz = ? AND Serial <> '*' "
-                               "AND Serial NOT IN (SELECT Serial FROM REGISTRO WHERE Serial = ? AND TipoMovActivo <> 1 AND "
-                               "Empresa = ? AND Matriz = ? UNION SELECT Serial FROM MOVIMIENTO WHERE Serial = ? AND "
-                               "TipoMovActivo <> 1 AND Empresa = ? AND Matriz = ?)"),
-                {serial, empresa, matriz, serial, empresa, matriz, serial, empresa, matriz});
+            if (!numero.isEmpty())
+                fijarSerialMovimiento(c,
+                                      {empresa, matriz, codigo(m_.texto(Campo::CodigoComprobante)), numero,
+                                       x.AnoProceso, x.MesProceso},
+                                      m_.texto(Campo::Linea).trimmed().toInt(), QStringLiteral("*"));
+            const int n = borrarActivoSinVariaciones(c, empresa, matriz, serial);
             if (n == 0) {
                 t.revertir();
                 return Resultado::rechazo(diario::MsgEliminarVariacionPrimero, QStringLiteral("SpreadMovimiento"),

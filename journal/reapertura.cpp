@@ -1,6 +1,7 @@
 #include "journal/reapertura.h"
 
 #include "database/anularcomprobante.h"
+#include "database/movimiento.h"
 #include "database/conexion.h"
 #include "database/errores.h"
 #include "journal/aprobacion.h"
@@ -212,12 +213,8 @@ Resultado ReaperturaComprobante::modificar(const ComprobanteListado& v, const Eq
         if (AnularComprobante(c_, x_.EmpresaActual, x_.MatrizActual, x_.MesProceso, x_.AnoProceso, v.tipo, v.numero) ==
             kAnularComprobanteError)
             return Resultado::rechazo(reapertura::MsgNoSePuedeModificar);
-        const QDateTime momento = equipo.momento.addMSecs(-equipo.momento.time().msec());
-        c_.ejecutar(QStringLiteral("INSERT INTO BITACORAMODIFICACIONMOVIMIENTO (Empresa, Matriz, Ano, Mes, TipoComprobante, "
-                                   "NumeroComprobante, Usuario, FechaModificacion, DireccionIP, NombreEquipo) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {x_.EmpresaActual, x_.MatrizActual, x_.AnoProceso, x_.MesProceso, v.tipo, v.numero, x_.UsuarioActual,
-                     momento, equipo.direccionIP, equipo.nombre});
+        registrarModificacion(c_, {x_.EmpresaActual, x_.MatrizActual, x_.AnoProceso, x_.MesProceso, v.tipo, v.numero,
+                                   x_.UsuarioActual, equipo.momento, equipo.direccionIP, equipo.nombre});
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {

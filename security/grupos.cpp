@@ -6,6 +6,7 @@
 #include "security/arbolmenu.h"
 #include "security/codigos.h"
 #include "security/estructura.h"
+#include "shell/usuariosbd.h"
 
 namespace lib {
 
@@ -205,7 +206,7 @@ bool Grupos::eliminar(const QString& codigo)
             return false;
         c_.ejecutar(QStringLiteral("DELETE FROM GrupoSEG WHERE CodGrupo = ?"), {g});
         c_.ejecutar(QStringLiteral("DELETE FROM OPCIONESGRUPO WHERE CodGrupo = ?"), {g});
-        c_.ejecutar(QStringLiteral("DELETE FROM USUARIOGRUPO WHERE CodGrupo = ?"), {g});
+        borrarMiembrosGrupo(c_, g);
         t.confirmar();
         return true;
     } catch (const ErrorBD&) {

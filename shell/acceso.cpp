@@ -6,6 +6,7 @@
 #include "services/claves.h"
 #include "services/sesion.h"
 #include "services/equipo.h"
+#include "shell/usuariosbd.h"
 
 namespace lib {
 
@@ -164,8 +165,7 @@ ResultadoCambioClave CambiarClave(Conexion& c, const QString& usuario, const QSt
     }
     if (nueva != confirmacion)
         return ResultadoCambioClave::ConfirmacionInvalida;
-    c.ejecutar(QStringLiteral("UPDATE USUARIOS SET Paswod = ? WHERE CodUsuario = ?"),
-               {hashClave(nueva), normalizarCodigo(usuario.trimmed())});
+    fijarClaveUsuario(c, normalizarCodigo(usuario.trimmed()), hashClave(nueva));
     return ResultadoCambioClave::Cambiada;
 }
 

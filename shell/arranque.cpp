@@ -24,6 +24,7 @@
 #include "services/parametros.h"
 #include "services/mensajes.h"
 #include "shell/configservidor.h"
+#include "shell/usuariosbd.h"
 #include "shell/ganchos.h"
 #include "shell/frmconfservidor.h"
 #include "shell/presentacion.h"
@@ -77,10 +78,8 @@ bool hayUsuarios(Conexion& c)
 void crearAdministrador(Conexion& c, const QString& clave)
 {
     Transaccion t(c);
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Paswod, Status) VALUES (?, ?, ?, 1)"),
-               {QStringLiteral("ADMIN"), QStringLiteral("Administrador"), hashClave(clave)});
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES (?, ?)"),
-               {QStringLiteral("ADMIN"), QStringLiteral("SISTEMAS")});
+    columnasUsuario().insertar(c, {QStringLiteral("ADMIN"), QStringLiteral("Administrador"), hashClave(clave), 1});
+    columnasMiembroGrupo().insertar(c, {QStringLiteral("ADMIN"), QStringLiteral("SISTEMAS")});
     t.confirmar();
 }
 

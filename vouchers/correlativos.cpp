@@ -36,33 +36,6 @@ std::optional<int> numeroAno(const QString& texto)
 
 } // namespace
 
-const ListaColumnas<DatosCorrelativo>& columnasCorrelativo()
-{
-    using L = ListaColumnas<DatosCorrelativo>;
-    static const L l(QStringLiteral("CORRCOMPROBANTE"),
-                     {
-                         L::clave("CodigoComprobante", &DatosCorrelativo::CodigoComprobante),
-                         L::clave("Empresa", &DatosCorrelativo::Empresa),
-                         L::clave("Matriz", &DatosCorrelativo::Matriz),
-                         L::campo("Continuo", &DatosCorrelativo::Continuo),
-                         L::campo("Enero", &DatosCorrelativo::Enero),
-                         L::campo("Febrero", &DatosCorrelativo::Febrero),
-                         L::campo("Marzo", &DatosCorrelativo::Marzo),
-                         L::campo("Abril", &DatosCorrelativo::Abril),
-                         L::campo("Mayo", &DatosCorrelativo::Mayo),
-                         L::campo("Junio", &DatosCorrelativo::Junio),
-                         L::campo("Julio", &DatosCorrelativo::Julio),
-                         L::campo("Agosto", &DatosCorrelativo::Agosto),
-                         L::campo("Septiembre", &DatosCorrelativo::Septiembre),
-                         L::campo("Octubre", &DatosCorrelativo::Octubre),
-                         L::campo("Noviembre", &DatosCorrelativo::Noviembre),
-                         L::campo("Diciembre", &DatosCorrelativo::Diciembre),
-                         L::clave("Ano", &DatosCorrelativo::Ano),
-                         L::campo("NumeroContinuo", &DatosCorrelativo::NumeroContinuo),
-                     });
-    return l;
-}
-
 qlonglong FilaCorrelativo::mayorContador() const { return *std::max_element(contadores.begin(), contadores.end()); }
 
 // ---------------------------------------------------------------- model
