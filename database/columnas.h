@@ -20,6 +20,7 @@
 //   }
 //   columnasBanco().insertar(c, datos);
 //   columnasBanco().actualizar(c, datos);            // WHERE the key columns
+//   columnasBanco().actualizarCampos(c, datos, {"Saldo"});  // those columns only
 //   std::optional<DatosBanco> d = columnasBanco().leer(c, {codigo});
 //
 // Fields may be QString, int, qlonglong, bool (stored 0/1), Monto (cents),
@@ -40,6 +41,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 
 #include "database/conexion.h"
 #include "database/monto.h"
@@ -199,8 +201,37 @@ public:
         return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
                             vals);
     }
+    // UPDATE of the named columns only (in the order given, each a data
+    // column of the list; an empty optional is left out), WHERE the key
+    // columns. Returns the rows affected.
+    int actualizarCampos(Conexion& con, const T& d, const QStringList& columnas) const
+    {
+        QStringList sets;
+        QVariantList vals;
+        for (const QString& nombre : columnas) {
+            const Campo* c = campoEscrito(nombre);
+            if (!c)
+                throw std::invalid_argument("ListaColumnas::actualizarCampos: " + nombre.toStdString() + " no es una columna escrita de "
+                                            + tabla_.toStdString());
+            if (!c->presente(d))
+                continue;
+            sets << c->columna + QStringLiteral(" = ?");
+            vals << c->leerCampo(d);
+        }
+        vals << valoresClave(d);
+        return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
+                            vals);
+    }
 
 private:
+    // The field written to a column by an update (a data column).
+    const Campo* campoEscrito(const QString& columna) const
+    {
+        for (const Campo& c : campos_)
+            if ((c.uso == Dato || c.uso == SoloEscribir) && c.columna.compare(columna, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    }
     QString donde() const
     {
         const QString k = condicionClave();
