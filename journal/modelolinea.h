@@ -1,0 +1,226 @@
+#pragma once
+// The line editor that the journal entry (ModeloRegistro) and the
+// intercompany counterpart editor (ModeloConsolidacion) share: the line's
+// fields (text and enabled flag each), the flags of the account, third
+// party and concept in the editor, the voucher type's flags, the tax
+// parameters of the working month, the line's own values (serial, asset
+// movement, foreign currency), the template of the last line, the focus to
+// move to, and the operations the two editors do alike: the change rules
+// of the fields, the amount boxes, the third party, document type and ISLR
+// concept checks, the tax parameters and the fixed-asset dialog's state.
+//
+// Each editor derives from it and keeps only what its window makes
+// different: the header, the account check and its lookup, the tab order,
+// which frames gate which field, the toolbar, the grid's lines and the
+// save. The hooks are the virtual functions below; none is called from the
+// constructor. No window header is included: what needs the user goes
+// through the injected InteraccionLinea.
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "accounts/terceros.h"
+#include "database/monto.h"
+#include "journal/activofijo.h"
+#include "journal/consultas.h"
+#include "journal/lineas.h"
+#include "services/resultado.h"
+
+namespace lib {
+
+class Conexion;
+
+// The editor's controls, in no particular order.
+enum class Campo : int {
+    CodigoComprobante, NombreComprobante, Dia, Linea, Cuenta, NombreCuenta, Tercero, NombreTercero, Concepto,
+    NombreConcepto, TipoDocumento, NombreDocumento, NumeroDocumento, Documento2, Documento3, FechaDoc, Descripcion,
+    Debito, Credito, Tipo, Destino
+};
+inline constexpr int kCampos = int(Campo::Destino) + 1;
+// The control's object name ("txtCuenta", "dtTipo", "DTPFechaDoc").
+QString nombreControl(Campo c);
+std::optional<Campo> campoDeControl(const QString& nombre);
+
+// Who works where: the session's values both editors read.
+struct ContextoLinea {
+    QString EmpresaActual, MatrizActual, UsuarioActual;
+    int MesProceso = 0;
+    int AnoProceso = 0;
+};
+
+// What a line editor needs from the user.
+struct InteraccionLinea {
+    // The lookup list (default: MostrarCatalogo on the model's connection).
+    std::function<QStringList(const QString& sql, const QStringList& valores)> catalogo;
+    // A message that does not end the step (default: the message service).
+    std::function<void(const Resultado&)> avisar;
+    // A Yes/No question titled "Información"; true on Yes.
+    std::function<bool(const QString&)> preguntar;
+    // The quick-add dialog of a third party for the typed code.
+    std::function<TerceroCreado(const QString& codigo)> incluirTercero;
+    // Shows the fixed-asset dialog modally on the line's asset.
+    std::function<void(ModeloActivoFijo&)> mostrarActivoFijo;
+    std::function<QDate()> hoy;
+};
+
+// The flags of the account in the editor, as its lookup row gives them.
+struct CuentaElegida {
+    int CentroCosto = 0, ActivoFijo = 0, AjustDifCambio = 0, Consolidacion = 0, ControlPago = 0, ManejaRetIVA = 0,
+        ManejaReteFuente = 0, ManejaDocAnexos = 0;
+    QString CuentaRetencionIVA;
+};
+
+// The withholding flags of the third party in the editor.
+struct TerceroElegido {
+    int SujetoAReteIVA = 0, SujetoAReteFuente = 0, TipoPersona = 0, TipoRegimen = 0;
+};
+
+// The flags of the voucher type in the editor.
+struct ComprobanteElegido {
+    int ActivoFijo = 0, RetencionIVA = 0;
+};
+
+// What the next new line proposes: the last line saved (or loaded).
+struct PlantillaLinea {
+    QString Descripcion, Tercero, NombreTercero, TipoDocumento, NumeroDocumento, Documento2, Documento3;
+};
+
+class ModeloLinea {
+public:
+    explicit ModeloLinea(Conexion& c);
+    virtual ~ModeloLinea();
+    ModeloLinea(const ModeloLinea&) = delete;
+    ModeloLinea& operator=(const ModeloLinea&) = delete;
+
+    Conexion& conexion() const { return c_; }
+    Separadores separadores = Separadores::delSistema();
+
+    // ---------------------------------------------------------------- fields
+    const QString& texto(Campo c) const { return campos_[int(c)].texto; }
+    // The control's own enabled flag (a frame may still gate it).
+    bool habilitado(Campo c) const { return campos_[int(c)].habilitado; }
+    void habilitar(Campo c, bool si) { campos_[int(c)].habilitado = si; }
+    // Enabled, with every frame around it, and shown.
+    virtual bool disponible(Campo c) const = 0;
+    // The text of a field changed (typed, or written by a step): the
+    // field's change rule runs. Nothing happens when the text is the same.
+    void fijarTexto(Campo c, const QString& t);
+
+    // ---------------------------------------------------------------- the line's state
+    int AccionRegistro = 0;
+    QString TxtNumero;                    // voucher number label
+    int ColumnaBusqueda = 1;
+    QDate FechaLinea;                     // date of the voucher's lines (null: none)
+    int NumeroLinea = 0;
+    int GrupoLineaModificada = 0;         // the group of the line being changed
+    int GrupoLineaActual = 0;             // the group of the line just saved
+
+    CuentaElegida cuenta;
+    TerceroElegido tercero;
+    ConceptoElegido concepto;
+    ComprobanteElegido comprobante;
+    ParametrosImpuesto impuesto;
+    PlantillaLinea plantilla;
+
+    QString SerialLinea;
+    int TipoMovActivoLinea = 0;
+    Monto DebitoUSLinea, CreditoUSLinea, ValorUSLinea;
+    Decimal TRMLinea;
+    Monto DebitoFaltante, CreditoFaltante;
+
+    bool frameConciliadoVisible = false;
+    bool grillaEnEdicion = false;         // the grid's editing mode (0) or browsing (2)
+    int filaActual = 1;                   // the grid's current line
+
+    // ---------------------------------------------------------------- operations both editors share
+    // An amount box gains or loses the focus. Entering shows the amount in
+    // the editor's entry form, selected; leaving puts zero in an empty
+    // box, shows the amount in the display form and zeroes the other side
+    // of a line with an amount.
+    void entrarMonto(Campo c);
+    void salirMonto(Campo c);
+
+    Resultado ValidarTercero();
+    // The third party of the line read again (Modificar, and the template
+    // of a new line); the concept field follows its flags.
+    void RecargarTercero();
+    Resultado ValidarTipoDocumento();
+    // Enter in the concept: the account's concepts, the chosen one checked.
+    Resultado BuscarConceptoCuenta();
+    // The concept of the line read again, or emptied and locked when the
+    // account and third party do not call for one.
+    void CargarConceptoRetencion();
+    void CargarParametrosImpuesto();
+
+    // The control to give the focus to after the last step, and whether to
+    // select its whole text; taken once.
+    struct Foco {
+        Campo campo;
+        bool seleccionar = true;
+    };
+    std::optional<Foco> tomarFoco();
+    std::optional<Foco> focoPendiente() const { return foco_; }
+    // The field after `c` in the tab order that can take the focus.
+    virtual std::optional<Campo> siguiente(Campo c) const = 0;
+
+    // The fixed-asset dialog's state of the line (created on first use,
+    // discarded by Cancelar).
+    ModeloActivoFijo& activoFijo();
+    bool activoFijoCargado() const { return bool(activo_); }
+
+protected:
+    // The session's values and the user's side (the derived editor's own).
+    virtual const ContextoLinea& contextoLinea() const = 0;
+    virtual const InteraccionLinea& interaccionLinea() const = 0;
+    // The extra clearing of a changed field that only one editor does,
+    // after the shared rule.
+    virtual void cambioPropio(Campo c) = 0;
+    // The form an amount takes while its box has the focus.
+    virtual QString textoEnEntrada(const Monto& m) const { return textoMonto(m, separadores); }
+    // The company (code, head company) whose asset register the line's
+    // fixed asset belongs to.
+    virtual std::pair<QString, QString> empresaDelActivo() const = 0;
+
+    // The text of a field without its change rule.
+    void ponerTexto(Campo c, const QString& t) { campos_[int(c)].texto = t; }
+    QStringList elegir(const Consulta& q);
+    static bool elegido(const QStringList& r) { return !r.isEmpty() && !r.first().isEmpty(); }
+    void enfocar(Campo c, bool seleccionar = true) { foco_ = Foco{c, seleccionar}; }
+    void enfocarSiguiente(Campo c);
+    Campo otroMonto(Campo c) const { return c == Campo::Debito ? Campo::Credito : Campo::Debito; }
+    Resultado aviso(const QString& mensaje, Campo c) const;
+    // The third party's flags from its lookup row, then the concept's lock.
+    void aplicarTercero(const QStringList& r);
+    void aplicarConcepto(const QStringList& r);
+    // The concept only when both the account and the third party call for
+    // ISLR withholding; it then takes Doc. 2 (the concept's alias).
+    void reglaConcepto();
+    // The fixed-asset dialog on the line's asset.
+    void mostrarActivoFijo(const QString& tipoActivo);
+    void descartarActivo() { activo_.reset(); }
+    bool activoCompleto() const { return activo_ && activo_->completo(); }
+    QDate fechaDeLaLinea() const;
+    int diasDelMes() const;
+    QDate hoy() const;
+
+private:
+    struct EstadoCampo {
+        QString texto;
+        bool habilitado = true;
+    };
+    void cambio(Campo c);
+    void cambioMonto(Campo c);
+
+    Conexion& c_;
+    std::array<EstadoCampo, kCampos> campos_;
+    std::optional<Foco> foco_;
+    std::unique_ptr<ModeloActivoFijo> activo_;
+};
+
+} // namespace lib
