@@ -580,9 +580,11 @@ bool frmConsolidacion::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (esMonto(*campo))
+        if (esMonto(*campo)) {
             if (auto* t = qobject_cast<QLineEdit*>(o))
                 t->setMaxLength(32767); // no limit once left
+            paso(sinRechazo([this, c = *campo] { modelo_->salirMonto(c); }));
+        }
         break;
     default:
         break;
