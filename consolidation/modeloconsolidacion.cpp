@@ -252,24 +252,7 @@ void ModeloConsolidacion::CargarLineaEditor(int fila)
     fijarTexto(Campo::Linea, hay ? QString::number(l.Linea) : QString());
     if (FechaLinea.isValid())
         fijarTexto(Campo::Dia, RellenarCeros(QString::number(FechaLinea.day()), 2));
-    fijarTexto(Campo::Cuenta, l.Cuenta);
-    fijarTexto(Campo::NombreCuenta, l.NombreCuenta);
-    habilitar(Campo::Tercero, true);
-    fijarTexto(Campo::Tercero, l.Tercero);
-    habilitar(Campo::NombreTercero, true);
-    fijarTexto(Campo::NombreTercero, l.NombreTercero);
-    fijarTexto(Campo::Descripcion, l.Descripcion);
-    fijarTexto(Campo::TipoDocumento, l.TipoDocumento);
-    fijarTexto(Campo::NombreDocumento, l.NombreDocumento);
-    fijarTexto(Campo::NumeroDocumento, l.Documento);
-    fijarTexto(Campo::Debito, textoMonto(l.ValorDebito, separadores));
-    fijarTexto(Campo::Credito, textoMonto(l.ValorCredito, separadores));
-    SerialLinea = l.Serial;
-    TRMLinea = l.TRM;
-    DebitoUSLinea = l.DebitoUS;
-    CreditoUSLinea = l.CreditoUS;
-    ValorUSLinea = l.DebitoUS + l.CreditoUS;
-    FechaDocumento = l.FechaCreacion.isValid() ? l.FechaCreacion.date() : QDate();
+    cargarCampos(l);
     Documento2Linea = l.Documento2;
     fijarTexto(Campo::Documento2, l.Documento2);
     Documento3Linea = l.Documento3;
@@ -300,17 +283,9 @@ Resultado ModeloConsolidacion::Nuevo()
     grillaEnEdicion = true;
     FrameLinea = true;
     FrameCuenta = true;
-    CargarLineaEditor(-1);
-    habilitar(Campo::Tercero, false);
-    habilitar(Campo::Concepto, false);
-    NumeroLinea = numero;
-    fijarTexto(Campo::Linea, QString::number(NumeroLinea));
-    if (!lineas_.isEmpty()) {
-        fijarTexto(Campo::Descripcion, plantilla.Descripcion);
-        fijarTexto(Campo::Debito, textoMonto(DebitoFaltante, separadores));
-        fijarTexto(Campo::Credito, textoMonto(CreditoFaltante, separadores));
+    lineaEnBlanco(numero, !lineas_.isEmpty());
+    if (!lineas_.isEmpty())
         ValorUSLinea = CreditoUSLinea;
-    }
     EstadoBotones(1);
     if (HayLineas == 1)
         enfocar(Campo::Cuenta);
@@ -332,21 +307,8 @@ void ModeloConsolidacion::Modificar()
     BuscarCuenta();
     CargarTercero();
     CargarConcepto();
-    if (hay && cuenta.CentroCosto == 1) {
-        // A split line is changed as a whole: the editor takes the sum of
-        // its split rows, which the save spreads again.
-        Monto d, c;
-        const QString cuenta = texto(Campo::Cuenta);
-        for (const LineaConsolidacion& l : lineas_)
-            if (l.GrupoLinea == GrupoLineaModificada && l.Cuenta == cuenta && !l.CentroCosto.isEmpty()) {
-                d += l.ValorDebito;
-                c += l.ValorCredito;
-            }
-        if (!d.esCero() || !c.esCero()) {
-            fijarTexto(Campo::Debito, textoMonto(d, separadores));
-            fijarTexto(Campo::Credito, textoMonto(c, separadores));
-        }
-    }
+    if (hay && cuenta.CentroCosto == 1 && !lineas_[filaActual - 1].CentroCosto.isEmpty())
+        montosDelGrupo(lineas_, lineas_[filaActual - 1]);
     enfocar(Campo::Descripcion);
     for (Campo x : {Campo::Tercero, Campo::Concepto, Campo::TipoDocumento, Campo::Documento2, Campo::Documento3})
         if (disponible(x)) {
@@ -380,137 +342,12 @@ void ModeloConsolidacion::Cancelar()
 
 // ---------------------------------------------------------------- account
 
-void ModeloConsolidacion::copiarCuenta(const QStringList& r, bool exacta)
+// The accounts of the lookup: besides the company's own, the receivable
+// account of the target company.
+Consulta ModeloConsolidacion::consultaCuenta() const
 {
-    using namespace consulta;
-    cuenta.CentroCosto = entero(r, CtaCentroCosto) != 0 ? 1 : 0;
-    fijarTexto(Campo::NombreCuenta, r.value(CtaNombre - 1));
-    cuenta.ActivoFijo = entero(r, CtaActivoFijo);
-    cuenta.AjustDifCambio = entero(r, CtaAjustDifCambio);
-    cuenta.ControlPago = entero(r, CtaControlPago);
-    cuenta.ManejaRetIVA = entero(r, CtaManejaRetIVA);
-    cuenta.CuentaRetencionIVA = r.value(CtaCuentaRetIVA - 1).trimmed();
-    cuenta.ManejaDocAnexos = entero(r, CtaManejaDocAnexos);
-    cuenta.ManejaReteFuente = entero(r, CtaManejaReteFuente);
-    if (cuenta.AjustDifCambio == 1) {
-        FechaDocumento = fechaDeLaLinea();
-    } else {
-        FechaDocumento = QDate();
-        if (exacta) {
-            TRMLinea = Decimal();
-            ValorUSLinea = Monto();
-        }
-    }
-}
-
-void ModeloConsolidacion::dialogoActivoFijo()
-{
-    if (esLineaActivo())
-        mostrarActivoFijo(texto(Campo::NombreCuenta));
-}
-
-void ModeloConsolidacion::estadoTercero(const QStringList& r, bool validar)
-{
-    if (entero(r, consulta::CtaManejaTerc) != 0) {
-        habilitar(Campo::Tercero, true);
-        if (validar) {
-            habilitar(Campo::NombreTercero, true);
-            if (!plantilla.Tercero.isEmpty()) {
-                fijarTexto(Campo::Tercero, plantilla.Tercero);
-                fijarTexto(Campo::NombreTercero, plantilla.NombreTercero);
-            }
-        }
-    } else {
-        habilitar(Campo::Tercero, false);
-        habilitar(Campo::NombreTercero, false);
-        fijarTexto(Campo::Tercero, QString());
-        fijarTexto(Campo::NombreTercero, QString());
-        if (!validar)
-            enfocar(Campo::Descripcion);
-    }
-}
-
-void ModeloConsolidacion::estadoDocumentos(const QStringList& r, bool exacta)
-{
-    const int doc = entero(r, consulta::CtaManejaDoc);
-    if (exacta ? doc == 1 : doc != 0) {
-        habilitar(Campo::TipoDocumento, true);
-        habilitar(Campo::NumeroDocumento, true);
-    } else {
-        habilitar(Campo::TipoDocumento, false);
-        habilitar(Campo::NumeroDocumento, false);
-        fijarTexto(Campo::TipoDocumento, QString());
-        fijarTexto(Campo::NombreDocumento, QString());
-        fijarTexto(Campo::NumeroDocumento, QString());
-    }
-    const bool anexos = cuenta.ManejaDocAnexos == 1;
-    habilitar(Campo::Documento2, anexos);
-    habilitar(Campo::Documento3, anexos);
-    if (!anexos) {
-        fijarTexto(Campo::Documento2, QString());
-        fijarTexto(Campo::Documento3, QString());
-    }
-    reglaConcepto();
-}
-
-Resultado ModeloConsolidacion::ValidarCuenta()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
     const QString cxc = Consolidaciones(conexion()).cuentaPorCobrar(txtCodigo, ctx_.MatrizActual);
-    const QStringList r = elegir(consulta::cuenta(texto(Campo::Cuenta), true, cxc, ctx_.MatrizActual));
-    if (!elegido(r)) {
-        enfocar(Campo::Cuenta);
-        return Resultado::exito();
-    }
-    if (entero(r, consulta::CtaStatus) == 0) {
-        enfocar(Campo::Cuenta);
-        return aviso(diario::MsgCuentaInactiva, Campo::Cuenta);
-    }
-    fijarTexto(Campo::Cuenta, r.value(consulta::CtaCodigo - 1));
-    if (entero(r, consulta::CtaEsPadre) != 0) {
-        enfocar(Campo::Cuenta);
-        return aviso(diario::MsgCuentaDetalle, Campo::Cuenta);
-    }
-    copiarCuenta(r, false);
-    dialogoActivoFijo();
-    estadoTercero(r, true);
-    estadoDocumentos(r, false);
-    enfocarSiguiente(Campo::Cuenta);
-    return Resultado::exito();
-}
-
-void ModeloConsolidacion::BuscarCuenta()
-{
-    const QStringList r = elegir(consulta::cuentaExacta(texto(Campo::Cuenta)));
-    if (!elegido(r))
-        return;
-    copiarCuenta(r, true);
-    estadoTercero(r, false);
-    dialogoActivoFijo();
-    estadoDocumentos(r, true);
-}
-
-// ---------------------------------------------------------------- third party
-
-// ---------------------------------------------------------------- documents
-
-Resultado ModeloConsolidacion::SaldosDocumento()
-{
-    const QString numero = texto(Campo::NumeroDocumento);
-    const QStringList r = camposlinea::elegirSaldoDocumento(*this);
-    if (elegido(r)) {
-        fijarTexto(Campo::TipoDocumento, r.value(0));
-        if (const Resultado t = ValidarDocumento(); !t)
-            io_.avisar(t);
-        fijarTexto(Campo::NumeroDocumento, r.value(1));
-        FechaDocumento = QDate();
-        const Monto saldo = Monto::parse(r.value(4).trimmed()).value_or(Monto());
-        fijarTexto(Campo::Credito, textoMonto(saldo, separadores));
-    } else if (!numero.trimmed().isEmpty()) {
-        FechaDocumento = fechaDeLaLinea();
-    }
-    return Resultado::exito();
+    return consulta::cuenta(texto(Campo::Cuenta), true, cxc, ctx_.MatrizActual);
 }
 
 // ---------------------------------------------------------------- line checks
@@ -528,8 +365,6 @@ Resultado ModeloConsolidacion::ValidarMonto() const { return camposlinea::valida
 
 Resultado ModeloConsolidacion::Enter(Campo c)
 {
-    const bool separadorConocido =
-        separadores.decimal == QLatin1Char(',') || separadores.decimal == QLatin1Char('.');
     switch (c) {
     case Campo::Cuenta:
         return ValidarCuenta();
@@ -549,13 +384,8 @@ Resultado ModeloConsolidacion::Enter(Campo c)
         return r;
     }
     case Campo::Debito:
-        if (separadorConocido)
-            enfocarSiguiente(c);
-        return Resultado::exito();
     case Campo::Credito:
-        if (separadorConocido)
-            return Guardar();
-        return Resultado::exito();
+        return enterMonto(c);
     case Campo::Dia:
     case Campo::Documento2:
     case Campo::Documento3:

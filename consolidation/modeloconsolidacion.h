@@ -76,7 +76,6 @@ public:
     // ---------------------------------------------------------------- window state
     QString EmpresaOrigen, MatrizDestino;
     int HayLineas = 0;
-    QDate FechaDocumento;        // null: none
     QString Documento2Linea, Documento3Linea;
 
     // ---------------------------------------------------------------- lines and totals
@@ -104,22 +103,19 @@ public:
     bool CargarDatosPrincipales(Resultado& r);
     void CargarConsolidacion();
     void MostrarTotales();
-    void CargarLineaEditor(int fila);
+    void CargarLineaEditor(int fila) override;
     Resultado Nuevo();
     void Modificar();
     void Cancelar();
 
-    Resultado ValidarCuenta();
-    void BuscarCuenta();
     // The counterpart editor's names of the shared checks.
     void CargarTercero() { RecargarTercero(); }
     Resultado ValidarDocumento() { return ValidarTipoDocumento(); }
-    Resultado SaldosDocumento();
     Resultado ValidarConcepto() { return BuscarConceptoCuenta(); }
     void CargarConcepto() { CargarConceptoRetencion(); }
     Resultado ValidarLinea() const;
     Resultado ValidarMonto() const;
-    Resultado Guardar();
+    Resultado Guardar() override;
     Resultado EliminarLinea();
 
     Resultado Enter(Campo c);
@@ -127,9 +123,12 @@ public:
     std::optional<Campo> siguiente(Campo c) const override;
     void descartarActivoFijo() { descartarActivo(); }
 
-protected:
     const ContextoLinea& contextoLinea() const override { return ctx_; }
     const InteraccionLinea& interaccionLinea() const override { return io_; }
+
+protected:
+    Consulta consultaCuenta() const override;
+    bool conservaMonedaAlValidar() const override { return true; }
     void cambioPropio(Campo c) override;
     // The entry form: digits without grouping and two decimals.
     QString textoEnEntrada(const Monto& m) const override;
@@ -137,10 +136,6 @@ protected:
     std::pair<QString, QString> empresaDelActivo() const override { return {EmpresaDestino, MatrizDestino}; }
 
 private:
-    void copiarCuenta(const QStringList& r, bool exacta);
-    void estadoTercero(const QStringList& r, bool validar);
-    void estadoDocumentos(const QStringList& r, bool exacta);
-    void dialogoActivoFijo();
     bool esLineaActivo() const { return comprobante.ActivoFijo == 1 && cuenta.ActivoFijo == 1; }
     Monto montoDe(Campo c) const;
     void escribir(const QString& paso);

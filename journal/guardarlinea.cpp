@@ -596,8 +596,8 @@ GuardarLinea::Estado GuardarLinea::leerLinea(bool nueva) const
     e.tasaIVA = r::TasaIVA(e.cuenta, m_.impuesto.tasaImpuesto);
     e.tasaIVA2 = m_.impuesto.tasaImpuesto2;
     e.fechaDoc = m_.FechaDoc;
-    if (const QDate f = QDate::fromString(m_.FechaCreacionDocumento, QStringLiteral("yyyyMMdd")); f.isValid())
-        e.fechaCreacion = QDateTime(f, QTime(0, 0));
+    if (m_.FechaDocumento.isValid())
+        e.fechaCreacion = QDateTime(m_.FechaDocumento, QTime(0, 0));
     e.esLineaDeActivo = m_.comprobante.ActivoFijo == 1 && m_.cuenta.ActivoFijo == 1;
     if (e.esLineaDeActivo) {
         const ModeloActivoFijo& a = m_.activoFijo();

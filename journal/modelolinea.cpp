@@ -176,6 +176,155 @@ void ModeloLinea::enfocarSiguiente(Campo c)
         enfocar(*s, true);
 }
 
+// ---------------------------------------------------------------- account
+
+void ModeloLinea::aplicarCuenta(const QStringList& r)
+{
+    using namespace consulta;
+    cuenta.CentroCosto = entero(r, CtaCentroCosto) != 0 ? 1 : 0;
+    fijarTexto(Campo::NombreCuenta, r.value(CtaNombre - 1));
+    cuenta.ActivoFijo = entero(r, CtaActivoFijo);
+    cuenta.AjustDifCambio = entero(r, CtaAjustDifCambio);
+    cuenta.ControlPago = entero(r, CtaControlPago);
+    cuenta.ManejaRetIVA = entero(r, CtaManejaRetIVA);
+    cuenta.CuentaRetencionIVA = r.value(CtaCuentaRetIVA - 1).trimmed();
+    cuenta.Consolidacion = entero(r, CtaConsolidacion);
+    cuenta.ManejaDocAnexos = entero(r, CtaManejaDocAnexos);
+    cuenta.ManejaReteFuente = entero(r, CtaManejaReteFuente);
+}
+
+// A foreign-currency account dates its document on the line's day (none
+// while the day is not valid); any other account has no document date,
+// nor rate and foreign value.
+void ModeloLinea::reglaMonedaExtranjera(bool exacta)
+{
+    if (cuenta.AjustDifCambio == 1) {
+        FechaDocumento = fechaDeLaLinea();
+        return;
+    }
+    FechaDocumento = QDate();
+    if (exacta || !conservaMonedaAlValidar()) {
+        TRMLinea = Decimal();
+        ValorUSLinea = Monto();
+    }
+}
+
+void ModeloLinea::reglaActivoFijo()
+{
+    if (comprobante.ActivoFijo == 1 && cuenta.ActivoFijo == 1)
+        mostrarActivoFijo(texto(Campo::NombreCuenta));
+}
+
+void ModeloLinea::reglaTercero(const QStringList& r, bool conPlantilla)
+{
+    if (entero(r, consulta::CtaManejaTerc) != 0) {
+        habilitar(Campo::Tercero, true);
+        if (conPlantilla) {
+            habilitar(Campo::NombreTercero, true);
+            if (!plantilla.Tercero.isEmpty()) {
+                fijarTexto(Campo::Tercero, plantilla.Tercero);
+                fijarTexto(Campo::NombreTercero, plantilla.NombreTercero);
+            }
+        }
+        return;
+    }
+    habilitar(Campo::Tercero, false);
+    habilitar(Campo::NombreTercero, false);
+    fijarTexto(Campo::Tercero, QString());
+    fijarTexto(Campo::NombreTercero, QString());
+    if (!conPlantilla)
+        enfocar(Campo::Descripcion);
+}
+
+// The document type and number only on accounts with documents (read
+// again: flagged exactly 1); Doc. 2 and Doc. 3 only on accounts with
+// further documents; then the concept.
+void ModeloLinea::reglaDocumentos(const QStringList& r, bool exacta)
+{
+    const int doc = entero(r, consulta::CtaManejaDoc);
+    const bool documentos = exacta ? doc == 1 : doc != 0;
+    habilitar(Campo::TipoDocumento, documentos);
+    habilitar(Campo::NumeroDocumento, documentos);
+    if (!documentos) {
+        fijarTexto(Campo::TipoDocumento, QString());
+        fijarTexto(Campo::NombreDocumento, QString());
+        fijarTexto(Campo::NumeroDocumento, QString());
+    }
+    const bool anexos = cuenta.ManejaDocAnexos == 1;
+    habilitar(Campo::Documento2, anexos);
+    habilitar(Campo::Documento3, anexos);
+    if (!anexos) {
+        fijarTexto(Campo::Documento2, QString());
+        fijarTexto(Campo::Documento3, QString());
+    }
+    reglaConcepto();
+}
+
+Resultado ModeloLinea::ValidarCuenta()
+{
+    if (AccionRegistro == AccNinguna)
+        return Resultado::exito();
+    const QStringList r = elegir(consultaCuenta());
+    if (!elegido(r)) {
+        enfocar(Campo::Cuenta);
+        return Resultado::exito();
+    }
+    if (entero(r, consulta::CtaStatus) == 0) {
+        enfocar(Campo::Cuenta);
+        return aviso(diario::MsgCuentaInactiva, Campo::Cuenta);
+    }
+    fijarTexto(Campo::Cuenta, r.value(consulta::CtaCodigo - 1));
+    if (entero(r, consulta::CtaEsPadre) != 0) {
+        enfocar(Campo::Cuenta);
+        return aviso(diario::MsgCuentaDetalle, Campo::Cuenta);
+    }
+    aplicarCuenta(r);
+    reglaMonedaExtranjera(false);
+    reglaActivoFijo();
+    reglaTercero(r, true);
+    reglaDocumentos(r, false);
+    enfocarSiguiente(Campo::Cuenta);
+    return Resultado::exito();
+}
+
+void ModeloLinea::BuscarCuenta()
+{
+    const QStringList r = elegir(consulta::cuentaExacta(texto(Campo::Cuenta)));
+    if (!elegido(r))
+        return;
+    aplicarCuenta(r);
+    reglaMonedaExtranjera(true);
+    reglaTercero(r, false);
+    reglaActivoFijo();
+    reglaDocumentos(r, true);
+}
+
+// ---------------------------------------------------------------- new line and amounts
+
+void ModeloLinea::lineaEnBlanco(int numero, bool conLineas)
+{
+    CargarLineaEditor(-1);
+    habilitar(Campo::Tercero, false);
+    habilitar(Campo::Concepto, false);
+    NumeroLinea = numero;
+    fijarTexto(Campo::Linea, QString::number(NumeroLinea));
+    if (conLineas) {
+        fijarTexto(Campo::Descripcion, plantilla.Descripcion);
+        fijarTexto(Campo::Debito, textoMonto(DebitoFaltante, separadores));
+        fijarTexto(Campo::Credito, textoMonto(CreditoFaltante, separadores));
+    }
+}
+
+Resultado ModeloLinea::enterMonto(Campo c)
+{
+    if (separadores.decimal != QLatin1Char(',') && separadores.decimal != QLatin1Char('.'))
+        return Resultado::exito();
+    if (c == Campo::Credito)
+        return Guardar();
+    enfocarSiguiente(c);
+    return Resultado::exito();
+}
+
 // ---------------------------------------------------------------- third party
 
 void ModeloLinea::aplicarTercero(const QStringList& r)
@@ -259,6 +408,25 @@ Resultado ModeloLinea::ValidarTipoDocumento()
     fijarTexto(Campo::TipoDocumento, r.value(0));
     fijarTexto(Campo::NombreDocumento, r.value(1));
     enfocar(Campo::NumeroDocumento);
+    return Resultado::exito();
+}
+
+Resultado ModeloLinea::SaldosDocumento()
+{
+    const QString numero = texto(Campo::NumeroDocumento);
+    const QStringList r = camposlinea::elegirSaldoDocumento(*this);
+    if (elegido(r)) {
+        fijarTexto(Campo::TipoDocumento, r.value(0));
+        if (const Resultado t = ValidarTipoDocumento(); !t)
+            interaccionLinea().avisar(t);
+        fijarTexto(Campo::NumeroDocumento, r.value(1));
+        FechaDocumento = QDate(); // an earlier line created the document
+        const Monto saldo = Monto::parse(r.value(4).trimmed()).value_or(Monto());
+        fijarTexto(ladoDelSaldo(), textoMonto(saldo, separadores));
+    } else if (!numero.trimmed().isEmpty()) {
+        // A number not among the open documents: this line creates it.
+        FechaDocumento = fechaDeLaLinea();
+    }
     return Resultado::exito();
 }
 

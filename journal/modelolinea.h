@@ -99,6 +99,9 @@ public:
     ModeloLinea& operator=(const ModeloLinea&) = delete;
 
     Conexion& conexion() const { return c_; }
+    // The session's values and the user's side (the derived editor's own).
+    virtual const ContextoLinea& contextoLinea() const = 0;
+    virtual const InteraccionLinea& interaccionLinea() const = 0;
     Separadores separadores = Separadores::delSistema();
 
     // ---------------------------------------------------------------- fields
@@ -128,6 +131,7 @@ public:
     ParametrosImpuesto impuesto;
     PlantillaLinea plantilla;
 
+    QDate FechaDocumento;                 // date of the document the line creates (null: none)
     QString SerialLinea;
     int TipoMovActivoLinea = 0;
     Monto DebitoUSLinea, CreditoUSLinea, ValorUSLinea;
@@ -139,6 +143,19 @@ public:
     int filaActual = 1;                   // the grid's current line
 
     // ---------------------------------------------------------------- operations both editors share
+    // A grid line (1-based) into the editor; -1 (or a row without a line)
+    // empties it.
+    virtual void CargarLineaEditor(int fila) = 0;
+    // The save of the line in the editor, after its checks.
+    virtual Resultado Guardar() = 0;
+
+    // Enter in the account: the lookup list, then an active detail
+    // account's flags and the fields they open, the fixed-asset dialog of
+    // an asset line, the template's third party; the focus moves on.
+    Resultado ValidarCuenta();
+    // The account of the line read again (Modificar, the template of a new
+    // line): its flags and the fields they open.
+    void BuscarCuenta();
     // An amount box gains or loses the focus. Entering shows the amount in
     // the editor's entry form, selected; leaving puts zero in an empty
     // box, shows the amount in the display form and zeroes the other side
@@ -151,6 +168,10 @@ public:
     // of a new line); the concept field follows its flags.
     void RecargarTercero();
     Resultado ValidarTipoDocumento();
+    // The open documents of the line's account and third party: the one
+    // chosen takes its type, number and balance; a number typed that is
+    // none of them is a document this line creates, dated on its day.
+    Resultado SaldosDocumento();
     // Enter in the concept: the account's concepts, the chosen one checked.
     Resultado BuscarConceptoCuenta();
     // The concept of the line read again, or emptied and locked when the
@@ -175,9 +196,6 @@ public:
     bool activoFijoCargado() const { return bool(activo_); }
 
 protected:
-    // The session's values and the user's side (the derived editor's own).
-    virtual const ContextoLinea& contextoLinea() const = 0;
-    virtual const InteraccionLinea& interaccionLinea() const = 0;
     // The extra clearing of a changed field that only one editor does,
     // after the shared rule.
     virtual void cambioPropio(Campo c) = 0;
@@ -186,6 +204,71 @@ protected:
     // The company (code, head company) whose asset register the line's
     // fixed asset belongs to.
     virtual std::pair<QString, QString> empresaDelActivo() const = 0;
+    // The account lookup of Enter in the account.
+    virtual Consulta consultaCuenta() const = 0;
+    // Whether a confirmed account without foreign currency keeps the line's
+    // rate and foreign value (they are emptied when it is read again).
+    virtual bool conservaMonedaAlValidar() const { return false; }
+    // The amount field that takes a chosen open document's balance.
+    virtual Campo ladoDelSaldo() const { return Campo::Credito; }
+
+    // The flags of the account's lookup row; the foreign-currency rule
+    // (`exacta`: the account read again); the third party by the account's
+    // flag (`conPlantilla`: the template's third party proposed, else
+    // the focus to the description when the account has none); the
+    // document fields and the concept by the account's flags.
+    void aplicarCuenta(const QStringList& r);
+    void reglaMonedaExtranjera(bool exacta);
+    void reglaTercero(const QStringList& r, bool conPlantilla);
+    void reglaDocumentos(const QStringList& r, bool exacta);
+    // A fixed-asset account on a fixed-asset voucher type asks the asset.
+    void reglaActivoFijo();
+    // Enter in an amount: the debit moves on, the credit saves the line
+    // (both only with a known decimal separator).
+    Resultado enterMonto(Campo c);
+    // A new line with nothing but the template's description and what
+    // balances the voucher (`conLineas`: the voucher has lines).
+    void lineaEnBlanco(int numero, bool conLineas);
+
+    // The fields a grid line shares with the editor: the account, third
+    // party, description, document and amounts, and the line's serial,
+    // rate, foreign values and document date.
+    template <class Linea>
+    void cargarCampos(const Linea& l)
+    {
+        fijarTexto(Campo::Cuenta, l.Cuenta);
+        fijarTexto(Campo::NombreCuenta, l.NombreCuenta);
+        habilitar(Campo::Tercero, true);
+        fijarTexto(Campo::Tercero, l.Tercero);
+        habilitar(Campo::NombreTercero, true);
+        fijarTexto(Campo::NombreTercero, l.NombreTercero);
+        fijarTexto(Campo::Descripcion, l.Descripcion);
+        fijarTexto(Campo::TipoDocumento, l.TipoDocumento);
+        fijarTexto(Campo::NombreDocumento, l.NombreDocumento);
+        fijarTexto(Campo::NumeroDocumento, l.Documento);
+        fijarTexto(Campo::Debito, textoMonto(l.ValorDebito, separadores));
+        fijarTexto(Campo::Credito, textoMonto(l.ValorCredito, separadores));
+        SerialLinea = l.Serial;
+        TRMLinea = l.TRM;
+        DebitoUSLinea = l.DebitoUS;
+        CreditoUSLinea = l.CreditoUS;
+        ValorUSLinea = l.DebitoUS + l.CreditoUS;
+        FechaDocumento = l.FechaCreacion.isValid() ? l.FechaCreacion.date() : QDate();
+    }
+    // A split row stands for its whole line: the editor takes the sum of
+    // the rows of its group and account, which the save spreads again.
+    template <class Linea>
+    void montosDelGrupo(const QVector<Linea>& lineas, const Linea& fila)
+    {
+        Monto debito, credito;
+        for (const Linea& x : lineas)
+            if (x.GrupoLinea == fila.GrupoLinea && x.Cuenta == fila.Cuenta && !x.CentroCosto.isEmpty()) {
+                debito += x.ValorDebito;
+                credito += x.ValorCredito;
+            }
+        fijarTexto(Campo::Debito, textoMonto(debito, separadores));
+        fijarTexto(Campo::Credito, textoMonto(credito, separadores));
+    }
 
     // The text of a field without its change rule.
     void ponerTexto(Campo c, const QString& t) { campos_[int(c)].texto = t; }

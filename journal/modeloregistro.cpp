@@ -33,7 +33,6 @@ const QStringList& clavesBarra()
 using camposlinea::entero;
 using camposlinea::valorInicial;
 
-Monto montoDe(const QString& t) { return Monto::parse(t.trimmed()).value_or(Monto()); }
 
 } // namespace
 
@@ -240,23 +239,7 @@ void ModeloRegistro::CargarLineaEditor(int fila)
     if (ComprobanteConLineas == 0)
         fijarTexto(Campo::Dia, QString());
     botones_[QStringLiteral("Buscar")] = AccionRegistro == AccNinguna && ComprobanteConLineas == 0;
-    fijarTexto(Campo::Cuenta, l.Cuenta);
-    fijarTexto(Campo::NombreCuenta, l.NombreCuenta);
-    habilitar(Campo::Tercero, true);
-    fijarTexto(Campo::Tercero, l.Tercero);
-    habilitar(Campo::NombreTercero, true);
-    fijarTexto(Campo::NombreTercero, l.NombreTercero);
-    fijarTexto(Campo::Descripcion, l.Descripcion);
-    fijarTexto(Campo::TipoDocumento, l.TipoDocumento);
-    fijarTexto(Campo::NombreDocumento, l.NombreDocumento);
-    fijarTexto(Campo::NumeroDocumento, l.Documento);
-    fijarTexto(Campo::Debito, textoMonto(l.ValorDebito, separadores));
-    fijarTexto(Campo::Credito, textoMonto(l.ValorCredito, separadores));
-    SerialLinea = l.Serial;
-    TRMLinea = l.TRM;
-    DebitoUSLinea = l.DebitoUS;
-    CreditoUSLinea = l.CreditoUS;
-    ValorUSLinea = l.DebitoUS + l.CreditoUS;
+    cargarCampos(l);
     if (fila != -1) {
         if (esLineaBanco()) {
             cargarListas();
@@ -277,7 +260,6 @@ void ModeloRegistro::CargarLineaEditor(int fila)
             fijarTexto(Campo::Documento3, l.Documento3);
         }
     }
-    FechaCreacionDocumento = l.FechaCreacion.isValid() ? l.FechaCreacion.toString(QStringLiteral("yyyyMMdd")) : QString();
     frameConciliadoVisible = false;
     if (AccionRegistro == AccNinguna) {
         bool modificable = true;
@@ -319,15 +301,7 @@ void ModeloRegistro::Nuevo()
         }
         fijarTexto(Campo::Linea, QString::number(NumeroLinea));
     } else {
-        CargarLineaEditor(-1);
-        habilitar(Campo::Tercero, false);
-        habilitar(Campo::Concepto, false);
-        fijarTexto(Campo::Linea, QString::number(NumeroLinea));
-        if (!lineas_.isEmpty()) {
-            fijarTexto(Campo::Descripcion, plantilla.Descripcion);
-            fijarTexto(Campo::Debito, textoMonto(DebitoFaltante, separadores));
-            fijarTexto(Campo::Credito, textoMonto(CreditoFaltante, separadores));
-        }
+        lineaEnBlanco(NumeroLinea, !lineas_.isEmpty());
     }
     fijarTexto(Campo::Documento2, plantilla.Documento2);
     fijarTexto(Campo::Documento3, plantilla.Documento3);
@@ -362,17 +336,8 @@ void ModeloRegistro::Modificar()
     CargarConceptoRetencion();
     // A split row stands for its whole line: the editor takes the group's
     // amount, which the save spreads again over the centres.
-    if (hay && cuenta.CentroCosto != 0 && !lineas_[filaActual - 1].CentroCosto.isEmpty()) {
-        const LineaRegistro& l = lineas_[filaActual - 1];
-        Monto debito, credito;
-        for (const LineaRegistro& x : lineas_)
-            if (x.GrupoLinea == l.GrupoLinea && x.Cuenta == l.Cuenta && !x.CentroCosto.isEmpty()) {
-                debito += x.ValorDebito;
-                credito += x.ValorCredito;
-            }
-        fijarTexto(Campo::Debito, textoMonto(debito, separadores));
-        fijarTexto(Campo::Credito, textoMonto(credito, separadores));
-    }
+    if (hay && cuenta.CentroCosto != 0 && !lineas_[filaActual - 1].CentroCosto.isEmpty())
+        montosDelGrupo(lineas_, lineas_[filaActual - 1]);
     enfocar(Campo::Descripcion);
     for (Campo c : {Campo::Tercero, Campo::Concepto, Campo::TipoDocumento, Campo::Documento2, Campo::Documento3})
         if (disponible(c)) {
@@ -481,137 +446,11 @@ Resultado ModeloRegistro::EnterDia()
 
 // ---------------------------------------------------------------- account
 
-void ModeloRegistro::aplicarCuenta(const QStringList& r)
+// The accounts of the lookup: a branch's own and its head company's
+// receivable account.
+Consulta ModeloRegistro::consultaCuenta() const
 {
-    using namespace consulta;
-    cuenta.CentroCosto = entero(r, CtaCentroCosto) != 0 ? 1 : 0;
-    fijarTexto(Campo::NombreCuenta, r.value(CtaNombre - 1));
-    cuenta.ActivoFijo = entero(r, CtaActivoFijo);
-    cuenta.AjustDifCambio = entero(r, CtaAjustDifCambio);
-    cuenta.ControlPago = entero(r, CtaControlPago);
-    cuenta.ManejaRetIVA = entero(r, CtaManejaRetIVA);
-    cuenta.CuentaRetencionIVA = r.value(CtaCuentaRetIVA - 1);
-    cuenta.Consolidacion = entero(r, CtaConsolidacion);
-    cuenta.ManejaDocAnexos = entero(r, CtaManejaDocAnexos);
-    cuenta.ManejaReteFuente = entero(r, CtaManejaReteFuente);
-}
-
-// R1: a foreign-currency account dates its document on the line's day
-// (none while the day is not valid); any other account has no rate nor
-// foreign value.
-void ModeloRegistro::reglaMonedaExtranjera()
-{
-    if (cuenta.AjustDifCambio == 1) {
-        const QDate f = fechaDeLaLinea();
-        FechaCreacionDocumento = f.isValid() ? f.toString(QStringLiteral("yyyyMMdd")) : QString();
-    } else {
-        TRMLinea = Decimal();
-        ValorUSLinea = Monto();
-        FechaCreacionDocumento.clear();
-    }
-}
-
-// R2: a fixed-asset account on a fixed-asset voucher type asks the asset.
-void ModeloRegistro::reglaActivoFijo(const QString& tipoActivo)
-{
-    if (comprobante.ActivoFijo == 1 && cuenta.ActivoFijo == 1)
-        mostrarActivoFijo(tipoActivo);
-}
-
-// R3: Doc. 2 and Doc. 3 only on accounts with further documents.
-void ModeloRegistro::reglaDocumentosAnexos()
-{
-    if (cuenta.ManejaDocAnexos != 1) {
-        habilitar(Campo::Documento2, false);
-        habilitar(Campo::Documento3, false);
-        fijarTexto(Campo::Documento2, QString());
-        fijarTexto(Campo::Documento3, QString());
-    } else {
-        habilitar(Campo::Documento2, true);
-        habilitar(Campo::Documento3, true);
-    }
-}
-
-Resultado ModeloRegistro::ValidarCuenta()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
-    const QStringList r = elegir(consulta::cuenta(texto(Campo::Cuenta), ctx_.esSucursal(), ctx_.CuentaPorCobrarEmpresa,
-                                                  ctx_.MatrizActual));
-    if (!elegido(r)) {
-        enfocar(Campo::Cuenta);
-        return Resultado::exito();
-    }
-    if (entero(r, consulta::CtaStatus) == 0) {
-        enfocar(Campo::Cuenta);
-        return Resultado::rechazo(diario::MsgCuentaInactiva, nombreControl(Campo::Cuenta), diario::TituloInformacion);
-    }
-    fijarTexto(Campo::Cuenta, r.value(consulta::CtaCodigo - 1));
-    if (entero(r, consulta::CtaEsPadre) != 0) {
-        enfocar(Campo::Cuenta);
-        return Resultado::rechazo(diario::MsgCuentaDetalle, nombreControl(Campo::Cuenta), diario::TituloInformacion);
-    }
-    aplicarCuenta(r);
-    reglaMonedaExtranjera();
-    reglaActivoFijo(texto(Campo::NombreCuenta));
-    if (entero(r, consulta::CtaManejaTerc) != 0) {
-        habilitar(Campo::Tercero, true);
-        habilitar(Campo::NombreTercero, true);
-        if (!plantilla.Tercero.isEmpty()) {
-            fijarTexto(Campo::Tercero, plantilla.Tercero);
-            fijarTexto(Campo::NombreTercero, plantilla.NombreTercero);
-        }
-    } else {
-        habilitar(Campo::Tercero, false);
-        habilitar(Campo::NombreTercero, false);
-        fijarTexto(Campo::Tercero, QString());
-        fijarTexto(Campo::NombreTercero, QString());
-    }
-    if (entero(r, consulta::CtaManejaDoc) == 0) {
-        habilitar(Campo::TipoDocumento, false);
-        habilitar(Campo::NumeroDocumento, false);
-        fijarTexto(Campo::TipoDocumento, QString());
-        fijarTexto(Campo::NumeroDocumento, QString());
-        fijarTexto(Campo::NombreDocumento, QString());
-    } else {
-        habilitar(Campo::TipoDocumento, true);
-        habilitar(Campo::NumeroDocumento, true);
-    }
-    reglaDocumentosAnexos();
-    reglaConcepto();
-    enfocarSiguiente(Campo::Cuenta);
-    return Resultado::exito();
-}
-
-void ModeloRegistro::BuscarCuenta()
-{
-    const QStringList r = elegir(consulta::cuentaExacta(texto(Campo::Cuenta)));
-    if (!elegido(r))
-        return;
-    aplicarCuenta(r);
-    reglaMonedaExtranjera();
-    if (entero(r, consulta::CtaManejaTerc) != 0) {
-        habilitar(Campo::Tercero, true);
-    } else {
-        habilitar(Campo::Tercero, false);
-        habilitar(Campo::NombreTercero, false);
-        fijarTexto(Campo::Tercero, QString());
-        fijarTexto(Campo::NombreTercero, QString());
-        enfocar(Campo::Descripcion);
-    }
-    reglaActivoFijo(texto(Campo::NombreCuenta));
-    if (entero(r, consulta::CtaManejaDoc) != 1) {
-        fijarTexto(Campo::NumeroDocumento, QString());
-        fijarTexto(Campo::TipoDocumento, QString());
-        fijarTexto(Campo::NombreDocumento, QString());
-        habilitar(Campo::NumeroDocumento, false);
-        habilitar(Campo::TipoDocumento, false);
-    } else {
-        habilitar(Campo::NumeroDocumento, true);
-        habilitar(Campo::TipoDocumento, true);
-    }
-    reglaDocumentosAnexos();
-    reglaConcepto();
+    return consulta::cuenta(texto(Campo::Cuenta), ctx_.esSucursal(), ctx_.CuentaPorCobrarEmpresa, ctx_.MatrizActual);
 }
 
 // ---------------------------------------------------------------- documents
@@ -631,25 +470,8 @@ Resultado ModeloRegistro::ValidarDocumentoDuplicado(bool& encontrado)
     return Resultado::rechazo(m, QString(), diario::TituloInformacion);
 }
 
-Resultado ModeloRegistro::SaldosDocumento()
-{
-    const QString numero = texto(Campo::NumeroDocumento);
-    const QStringList r = camposlinea::elegirSaldoDocumento(*this);
-    if (elegido(r)) {
-        fijarTexto(Campo::TipoDocumento, r.value(0));
-        if (const Resultado t = ValidarTipoDocumento(); !t)
-            io_.avisar(t);
-        fijarTexto(Campo::NumeroDocumento, r.value(1));
-        FechaCreacionDocumento.clear(); // an earlier line created the document
-        const QString saldo = textoMonto(montoDe(r.value(4)), separadores);
-        fijarTexto(Monto() < DebitoFaltante ? Campo::Debito : Campo::Credito, saldo);
-    } else if (!numero.trimmed().isEmpty()) {
-        // A number not among the open documents: this line creates it.
-        const QDate f = fechaDeLaLinea();
-        FechaCreacionDocumento = f.isValid() ? f.toString(QStringLiteral("yyyyMMdd")) : QString();
-    }
-    return Resultado::exito();
-}
+// An open document's balance goes to the side the voucher lacks.
+Campo ModeloRegistro::ladoDelSaldo() const { return Monto() < DebitoFaltante ? Campo::Debito : Campo::Credito; }
 
 Resultado ModeloRegistro::EnterNumeroDocumento()
 {
@@ -661,7 +483,7 @@ Resultado ModeloRegistro::EnterNumeroDocumento()
             if (const Resultado s = SaldosDocumento(); !s)
                 io_.avisar(s);
         } else {
-            FechaCreacionDocumento.clear();
+            FechaDocumento = QDate();
         }
     }
     enfocarSiguiente(Campo::NumeroDocumento);
@@ -759,8 +581,6 @@ bool ModeloRegistro::GrupoConVariasEmpresas() { return ConsultasDiario(conexion(
 
 Resultado ModeloRegistro::Enter(Campo c)
 {
-    const bool separadorConocido =
-        separadores.decimal == QLatin1Char(',') || separadores.decimal == QLatin1Char('.');
     switch (c) {
     case Campo::CodigoComprobante:
         return ValidarComprobante();
@@ -780,13 +600,8 @@ Resultado ModeloRegistro::Enter(Campo c)
     case Campo::NumeroDocumento:
         return EnterNumeroDocumento();
     case Campo::Debito:
-        if (separadorConocido)
-            enfocarSiguiente(c);
-        return Resultado::exito();
     case Campo::Credito:
-        if (separadorConocido)
-            return Guardar();
-        return Resultado::exito();
+        return enterMonto(c);
     case Campo::Documento2:
     case Campo::Documento3:
     case Campo::Descripcion:

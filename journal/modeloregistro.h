@@ -93,7 +93,6 @@ public:
     // ---------------------------------------------------------------- window state
     QString lblProcesa;                   // "Marzo/2026"
     QString UsuarioCreador;
-    QString FechaCreacionDocumento;       // "YYYYMMDD" or empty
     int ComprobanteConLineas = 0;
     bool ManejaTipoDestino = false;
     // Set by the save of a line.
@@ -129,7 +128,7 @@ public:
     void MostrarTotales();
     // A grid line (1-based) into the editor; -1 (or a row without a line)
     // empties it.
-    void CargarLineaEditor(int fila);
+    void CargarLineaEditor(int fila) override;
     void Nuevo();
     void Modificar();
     void Cancelar();
@@ -137,17 +136,14 @@ public:
     Resultado ValidarComprobante();
     void CargarTipoComprobante();
     Resultado EnterDia();
-    Resultado ValidarCuenta();
-    void BuscarCuenta();
     Resultado ValidarDocumentoDuplicado(bool& encontrado);
-    Resultado SaldosDocumento();
     Resultado EnterNumeroDocumento();
     Resultado ValidarLinea() const;
     Resultado ValidarMontoLinea() const;
     // A bank line whose Tipo and Destino lists stand in place of Doc. 2
     // and Doc. 3 needs an entry chosen in each.
     Resultado ValidarLineaBanco() const;
-    Resultado Guardar();
+    Resultado Guardar() override;
 
     void ConfigurarTipoDestino();
     bool EmpresaDeCuenta(QString& empresa);
@@ -157,17 +153,16 @@ public:
     Resultado Enter(Campo c);
     std::optional<Campo> siguiente(Campo c) const override;
 
-protected:
     const ContextoLinea& contextoLinea() const override { return ctx_; }
     const InteraccionLinea& interaccionLinea() const override { return io_; }
+
+protected:
+    Consulta consultaCuenta() const override;
+    Campo ladoDelSaldo() const override;
     void cambioPropio(Campo c) override;
     std::pair<QString, QString> empresaDelActivo() const override { return {ctx_.EmpresaActual, ctx_.MatrizActual}; }
 
 private:
-    void aplicarCuenta(const QStringList& r);
-    void reglaMonedaExtranjera();
-    void reglaActivoFijo(const QString& tipoActivo);
-    void reglaDocumentosAnexos();
     bool esLineaBanco() const;
     void cargarListas();
 

@@ -293,10 +293,10 @@ private slots:
         auto m = nuevo();
         m->fijarTexto(Campo::Dia, QStringLiteral("05"));
         QVERIFY(teclear(*m, Campo::Cuenta, QStringLiteral("1120")).ok());
-        QCOMPARE(m->FechaCreacionDocumento, QStringLiteral("20260305"));
+        QCOMPARE(m->FechaDocumento, QDate(2026, 3, 5));
         m->fijarTexto(Campo::Dia, QStringLiteral("40"));
         QVERIFY(teclear(*m, Campo::Cuenta, QStringLiteral("1120")).ok());
-        QVERIFY(m->FechaCreacionDocumento.isEmpty()); // no valid day yet
+        QVERIFY(m->FechaDocumento.isNull()); // no valid day yet
         m->TRMLinea = Decimal(45, 1);
         m->ValorUSLinea = Monto::unidades(3);
         QVERIFY(teclear(*m, Campo::Cuenta, QStringLiteral("1101")).ok());
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(lista.filas.size(), 1);
         QCOMPARE(lista.filas[0][1], QStringLiteral("A-1"));
         QCOMPARE(lista.filas[0][4], QStringLiteral("300.00"));
-        QCOMPARE(m->FechaCreacionDocumento, QStringLiteral("20260310")); // a new document of this line
+        QCOMPARE(m->FechaDocumento, QDate(2026, 3, 10)); // a new document of this line
 
         // Day 20: the credit of the 15th counts too, shown positive; the
         // voucher lacks debit, so the balance goes to the debit.
@@ -525,7 +525,7 @@ private slots:
         QCOMPARE(m->texto(Campo::NombreDocumento), QStringLiteral("FACTURA"));
         QCOMPARE(m->texto(Campo::Debito), QStringLiteral("700.00"));
         QCOMPARE(m->texto(Campo::Credito), QStringLiteral("0.00"));
-        QVERIFY(m->FechaCreacionDocumento.isEmpty());
+        QVERIFY(m->FechaDocumento.isNull());
         // No valid day: up to the month's last day.
         m->fijarTexto(Campo::Dia, QString());
         m->DebitoFaltante = Monto();
@@ -544,11 +544,11 @@ private slots:
         QVERIFY(!encontrado);
 
         // An account without payment control only forgets the date.
-        m->FechaCreacionDocumento = QStringLiteral("20260101");
+        m->FechaDocumento = QDate(2026, 1, 1);
         m->cuenta.ControlPago = 0;
         const int veces = lista.veces;
         QVERIFY(m->Enter(Campo::NumeroDocumento).ok());
-        QVERIFY(m->FechaCreacionDocumento.isEmpty());
+        QVERIFY(m->FechaDocumento.isNull());
         QCOMPARE(lista.veces, veces);
     }
 
