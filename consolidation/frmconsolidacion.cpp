@@ -67,7 +67,7 @@ constexpr int kLargoMontoEnFoco = 15;
 
 void frmConsolidacion::setAjustePrueba(std::function<void(InteraccionConsolidacion&)> f) { ajuste() = std::move(f); }
 
-frmConsolidacion::frmConsolidacion(QWidget* padre) : VentanaRegistro(padre)
+frmConsolidacion::frmConsolidacion(QWidget* padre) : VentanaLinea(padre)
 {
     (void)kRegistrada;
     setObjectName(diario::VentanaConsolidacion);
@@ -109,22 +109,7 @@ void frmConsolidacion::construir()
     l->addWidget(frameConciliado);
     prepararGrilla();
 
-    connect(SpreadMovimiento, &Spread::dejarCelda, this, [this](int, int fila, int, int nuevaFila) {
-        if (nuevaFila != fila && nuevaFila > 0)
-            alCambiarFila(nuevaFila);
-    });
-    connect(SpreadMovimiento, &Spread::clicDerecho, this,
-            [this](int col, int fila, const QPoint& global) { menuGrilla(col, fila, global); });
-
-    smxPopUpMain = crearMenuGrilla(this, [this](const QString& k) { ejecutarPopup(k); });
-
-    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
-        QWidget* w = it.value();
-        w->installEventFilter(this);
-        const Campo c = Campo(it.key());
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
-            connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) { alCambiarTexto(c, t); });
-    }
+    conectarEditor();
 }
 
 QWidget* frmConsolidacion::crearEncabezado()
@@ -268,12 +253,7 @@ QWidget* frmConsolidacion::crearEditor()
 
 QWidget* frmConsolidacion::crearPie()
 {
-    const Pie pie = editorlinea::crearPie(this, QString());
-    Picture3 = pie.Picture3;
-    Label12 = pie.Label12;
-    lblTotalDebito = pie.lblTotalDebito;
-    lblTotalCredito = pie.lblTotalCredito;
-    return pie.w;
+    return crearPieDe(QString());
 }
 
 void frmConsolidacion::prepararGrilla()
@@ -384,51 +364,18 @@ void frmConsolidacion::mostrarModelo()
         return;
     ModeloConsolidacion& m = *modelo_;
     sincronizando_ = true;
-    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
-        const Campo c = Campo(it.key());
-        QWidget* w = it.value();
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text() != m.texto(c))
-            e->setText(m.texto(c));
-        if (c != Campo::Dia)
-            w->setEnabled(m.habilitado(c));
-    }
+    mostrarCampos({Campo::Dia});
     controles_.value(int(Campo::Dia))->setEnabled(m.FrameLinea);
     FrameLinea->setEnabled(m.FrameLinea);
     FrameCuenta->setEnabled(m.FrameCuenta);
     txtCodigo->setText(m.txtCodigo);
     txtNombre->setText(m.txtNombre);
     TxtNumero->setText(m.TxtNumero);
-    frameConciliado->setVisible(m.frameConciliadoVisible);
-    lblTotalDebito->setText(m.lblTotalDebito());
-    lblTotalCredito->setText(m.lblTotalCredito());
-    Label12->setText(m.Label12());
-    Picture3->setVisible(m.totales().diferencia);
+    mostrarPie();
     SpreadMovimiento->setModoOperacion(m.grillaEnEdicion ? ModoOperacion::Normal : ModoOperacion::Fila);
     for (QAction* a : tlbregistro()->botones())
         a->setEnabled(m.boton(a->objectName()));
     sincronizando_ = false;
-}
-
-void frmConsolidacion::aplicarFoco()
-{
-    if (!modelo_)
-        return;
-    const auto f = modelo_->tomarFoco();
-    editorlinea::aplicarFoco(this, f ? controles_.value(int(f->campo)) : nullptr, f && f->seleccionar,
-                             SpreadMovimiento);
-}
-
-void frmConsolidacion::paso(const std::function<Resultado()>& f)
-{
-    if (!modelo_)
-        return;
-    ejecutarPaso(
-        this, f,
-        [this] {
-            mostrarGrilla();
-            mostrarModelo();
-        },
-        [this] { aplicarFoco(); });
 }
 
 // ---------------------------------------------------------------- record operations
@@ -446,11 +393,7 @@ void frmConsolidacion::Modificar()
 void frmConsolidacion::Cancelar()
 {
     paso(sinRechazo([this] { modelo_->Cancelar(); }));
-    if (!modelo_)
-        return;
-    sincronizando_ = true;
-    SpreadMovimiento->setCeldaActiva(1, modelo_->filaActual);
-    sincronizando_ = false;
+    volverAFila();
 }
 
 bool frmConsolidacion::Guardar()
@@ -547,49 +490,14 @@ void frmConsolidacion::ajusteDifCambio(Monto& valorUS, Decimal& trm)
 
 // ---------------------------------------------------------------- fields
 
-void frmConsolidacion::alCambiarTexto(Campo c, const QString& t)
-{
-    if (modelo_)
-        editorlinea::alCambiarTexto(*modelo_, sincronizando_, c, t, [this](const auto& f) { paso(f); });
-}
+// Every field the user can type in selects its text on the focus.
+bool frmConsolidacion::seleccionaAlEntrar(Campo, QLineEdit* t) const { return !t->isReadOnly(); }
 
-bool frmConsolidacion::teclaDeCampo(Campo c, QObject* o, QKeyEvent* k)
+// While it has the focus an amount box takes 15 characters; once left, any.
+void frmConsolidacion::largoDeMonto(QLineEdit* t, bool enFoco)
 {
-    return editorlinea::teclaDeCampo(*modelo_, c, o, k, [this](const auto& f) { paso(f); });
-}
-
-bool frmConsolidacion::eventFilter(QObject* o, QEvent* e)
-{
-    if (VentanaRegistro::eventFilter(o, e))
-        return true;
-    if (!modelo_)
-        return false;
-    const auto campo = campoDe(o, controles_);
-    if (!campo)
-        return false;
-    switch (e->type()) {
-    case QEvent::KeyPress:
-        return teclaDeCampo(*campo, o, static_cast<QKeyEvent*>(e));
-    case QEvent::FocusIn:
-        if (esMonto(*campo)) {
-            if (auto* t = qobject_cast<QLineEdit*>(o))
-                t->setMaxLength(kLargoMontoEnFoco);
-            paso(sinRechazo([this, c = *campo] { modelo_->entrarMonto(c); }));
-        } else if (auto* t = qobject_cast<QLineEdit*>(o); t && !t->isReadOnly()) {
-            seleccionarAlEntrar(t, static_cast<QFocusEvent*>(e));
-        }
-        break;
-    case QEvent::FocusOut:
-        if (esMonto(*campo)) {
-            if (auto* t = qobject_cast<QLineEdit*>(o))
-                t->setMaxLength(32767); // no limit once left
-            paso(sinRechazo([this, c = *campo] { modelo_->salirMonto(c); }));
-        }
-        break;
-    default:
-        break;
-    }
-    return false;
+    if (t)
+        t->setMaxLength(enFoco ? kLargoMontoEnFoco : 32767);
 }
 
 } // namespace lib

@@ -82,10 +82,6 @@ public:
     ClaveConsolidacion clave() const;
     const QVector<LineaConsolidacion>& lineas() const { return lineas_; }
     int versionLineas() const { return versionLineas_; }
-    const Totales& totales() const { return totales_; }
-    QString Label12() const { return totales_.textoFalta(separadores); }
-    QString lblTotalDebito() const { return textoMonto(totales_.debito, separadores); }
-    QString lblTotalCredito() const { return textoMonto(totales_.credito, separadores); }
 
     // ---------------------------------------------------------------- toolbar
     // The buttons the user's groups hold on the journal entry's node
@@ -118,7 +114,7 @@ public:
     Resultado Guardar() override;
     Resultado EliminarLinea();
 
-    Resultado Enter(Campo c);
+    Resultado Enter(Campo c) override;
 
     std::optional<Campo> siguiente(Campo c) const override;
     void descartarActivoFijo() { descartarActivo(); }
@@ -150,7 +146,6 @@ private:
     QSet<QString> ofrecidos_;
     QVector<LineaConsolidacion> lineas_;
     int versionLineas_ = 0;
-    Totales totales_;
 };
 
 } // namespace lib

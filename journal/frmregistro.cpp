@@ -44,8 +44,10 @@ std::function<void(InteraccionRegistro&)>& ajuste()
     return f;
 }
 
+} // namespace
+
 // Fields whose text is selected when they take the focus.
-bool seleccionaAlEntrar(Campo c)
+bool frmRegistro::seleccionaAlEntrar(Campo c, QLineEdit*) const
 {
     switch (c) {
     case Campo::Dia:
@@ -63,11 +65,9 @@ bool seleccionaAlEntrar(Campo c)
     }
 }
 
-} // namespace
-
 void frmRegistro::setAjustePrueba(std::function<void(InteraccionRegistro&)> f) { ajuste() = std::move(f); }
 
-frmRegistro::frmRegistro(QWidget* padre) : VentanaRegistro(padre)
+frmRegistro::frmRegistro(QWidget* padre) : VentanaLinea(padre)
 {
     setObjectName(QStringLiteral("frmRegistro"));
     setWindowTitle(diario::TituloVentana);
@@ -93,22 +93,7 @@ void frmRegistro::construir()
     l->addWidget(crearPie());
     prepararGrilla();
 
-    connect(SpreadMovimiento, &Spread::dejarCelda, this, [this](int, int fila, int, int nuevaFila) {
-        if (nuevaFila != fila && nuevaFila > 0)
-            alCambiarFila(nuevaFila);
-    });
-    connect(SpreadMovimiento, &Spread::clicDerecho, this,
-            [this](int col, int fila, const QPoint& global) { menuGrilla(col, fila, global); });
-
-    smxPopUpMain = crearMenuGrilla(this, [this](const QString& k) { ejecutarPopup(k); });
-
-    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
-        QWidget* w = it.value();
-        w->installEventFilter(this);
-        const Campo c = Campo(it.key());
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
-            connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) { alCambiarTexto(c, t); });
-    }
+    conectarEditor();
     connect(DTPFechaDoc, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (!sincronizando_ && modelo_)
             modelo_->FechaDoc = d;
@@ -272,12 +257,7 @@ QWidget* frmRegistro::crearEditor()
 
 QWidget* frmRegistro::crearPie()
 {
-    const Pie pie = editorlinea::crearPie(this, QStringLiteral("Diferencias en saldos"));
-    Picture3 = pie.Picture3;
-    Label12 = pie.Label12;
-    lblTotalDebito = pie.lblTotalDebito;
-    lblTotalCredito = pie.lblTotalCredito;
-    return pie.w;
+    return crearPieDe(QStringLiteral("Diferencias en saldos"));
 }
 
 void frmRegistro::prepararGrilla()
@@ -374,15 +354,7 @@ void frmRegistro::mostrarModelo()
     ModeloRegistro& m = *modelo_;
     sincronizando_ = true;
     mostrarListas();
-    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
-        const Campo c = Campo(it.key());
-        QWidget* w = it.value();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (e->text() != m.texto(c))
-                e->setText(m.texto(c));
-        }
-        w->setEnabled(m.habilitado(c));
-    }
+    mostrarCampos();
     FrameLinea->setEnabled(m.marcoHabilitado(Marco::Linea));
     FrameCuenta->setEnabled(m.marcoHabilitado(Marco::Cuenta));
     FrameDia->setEnabled(m.marcoHabilitado(Marco::Dia));
@@ -399,39 +371,13 @@ void frmRegistro::mostrarModelo()
     dtTipo->setTextoLigado(m.tipoElegido < 0 ? QVariant() : QVariant(m.tipoElegido));
     dtDestino->setTextoLigado(m.destinoElegido < 0 ? QVariant() : QVariant(m.destinoElegido));
     TxtNumero->setText(m.TxtNumero);
-    frameConciliado->setVisible(m.frameConciliadoVisible);
-    lblTotalDebito->setText(m.lblTotalDebito());
-    lblTotalCredito->setText(m.lblTotalCredito());
-    Label12->setText(m.Label12());
-    Picture3->setVisible(m.totales().diferencia);
+    mostrarPie();
     SpreadMovimiento->setModoOperacion(m.grillaEnEdicion ? ModoOperacion::SoloLectura : ModoOperacion::Fila);
     for (QAction* a : tlbregistro()->botones())
         a->setEnabled(m.boton(a->objectName()));
     if (accionRegistro() != m.AccionRegistro)
         setAccionRegistro(m.AccionRegistro);
     sincronizando_ = false;
-}
-
-void frmRegistro::aplicarFoco()
-{
-    if (!modelo_)
-        return;
-    const auto f = modelo_->tomarFoco();
-    editorlinea::aplicarFoco(this, f ? controles_.value(int(f->campo)) : nullptr, f && f->seleccionar,
-                             SpreadMovimiento);
-}
-
-void frmRegistro::paso(const std::function<Resultado()>& f)
-{
-    if (!modelo_)
-        return;
-    ejecutarPaso(
-        this, f,
-        [this] {
-            mostrarGrilla();
-            mostrarModelo();
-        },
-        [this] { aplicarFoco(); });
 }
 
 // ---------------------------------------------------------------- record operations
@@ -449,11 +395,7 @@ void frmRegistro::Modificar()
 void frmRegistro::Cancelar()
 {
     paso(sinRechazo([this] { modelo_->Cancelar(); }));
-    if (!modelo_)
-        return;
-    sincronizando_ = true;
-    SpreadMovimiento->setCeldaActiva(1, modelo_->filaActual);
-    sincronizando_ = false;
+    volverAFila();
 }
 
 bool frmRegistro::Guardar()
@@ -549,47 +491,5 @@ void frmRegistro::ejecutarPopup(const QString& clave)
 }
 
 // ---------------------------------------------------------------- fields
-
-void frmRegistro::alCambiarTexto(Campo c, const QString& t)
-{
-    if (modelo_)
-        editorlinea::alCambiarTexto(*modelo_, sincronizando_, c, t, [this](const auto& f) { paso(f); });
-}
-
-bool frmRegistro::teclaDeCampo(Campo c, QObject* o, QKeyEvent* k)
-{
-    return editorlinea::teclaDeCampo(*modelo_, c, o, k, [this](const auto& f) { paso(f); });
-}
-
-bool frmRegistro::eventFilter(QObject* o, QEvent* e)
-{
-    // The window's keys first (toolbar, F3, F4, F12).
-    if (VentanaRegistro::eventFilter(o, e))
-        return true;
-    if (!modelo_)
-        return false;
-    const auto campo = campoDe(o, controles_);
-    if (!campo)
-        return false;
-    switch (e->type()) {
-    case QEvent::KeyPress:
-        return teclaDeCampo(*campo, o, static_cast<QKeyEvent*>(e));
-    case QEvent::FocusIn:
-        if (esMonto(*campo)) {
-            paso(sinRechazo([this, c = *campo] { modelo_->entrarMonto(c); }));
-        } else if (seleccionaAlEntrar(*campo)) {
-            if (auto* t = qobject_cast<QLineEdit*>(o))
-                seleccionarAlEntrar(t, static_cast<QFocusEvent*>(e));
-        }
-        break;
-    case QEvent::FocusOut:
-        if (esMonto(*campo))
-            paso(sinRechazo([this, c = *campo] { modelo_->salirMonto(c); }));
-        break;
-    default:
-        break;
-    }
-    return false;
-}
 
 } // namespace lib

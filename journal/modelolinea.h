@@ -138,6 +138,12 @@ public:
     Decimal TRMLinea;
     Monto DebitoFaltante, CreditoFaltante;
 
+    // The totals of the voucher's lines and what each side lacks.
+    const Totales& totales() const { return totales_; }
+    QString Label12() const { return totales_.textoFalta(separadores); }
+    QString lblTotalDebito() const { return textoMonto(totales_.debito, separadores); }
+    QString lblTotalCredito() const { return textoMonto(totales_.credito, separadores); }
+
     bool frameConciliadoVisible = false;
     bool grillaEnEdicion = false;         // the grid's editing mode (0) or browsing (2)
     int filaActual = 1;                   // the grid's current line
@@ -148,6 +154,8 @@ public:
     virtual void CargarLineaEditor(int fila) = 0;
     // The save of the line in the editor, after its checks.
     virtual Resultado Guardar() = 0;
+    // Enter in a field, by the editor's key map.
+    virtual Resultado Enter(Campo c) = 0;
 
     // Enter in the account: the lookup list, then an active detail
     // account's flags and the fields they open, the fixed-asset dialog of
@@ -286,6 +294,7 @@ protected:
     void reglaConcepto();
     // The fixed-asset dialog on the line's asset.
     void mostrarActivoFijo(const QString& tipoActivo);
+    Totales totales_;
     void descartarActivo() { activo_.reset(); }
     bool activoCompleto() const { return activo_ && activo_->completo(); }
     QDate fechaDeLaLinea() const;

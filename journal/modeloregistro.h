@@ -106,10 +106,6 @@ public:
     // ---------------------------------------------------------------- the voucher
     const QVector<LineaRegistro>& lineas() const { return lineas_; }
     int versionLineas() const { return versionLineas_; }
-    const Totales& totales() const { return totales_; }
-    QString Label12() const { return totales_.textoFalta(separadores); }
-    QString lblTotalDebito() const { return textoMonto(totales_.debito, separadores); }
-    QString lblTotalCredito() const { return textoMonto(totales_.credito, separadores); }
 
     // The toolbar's buttons by option name: enabled or not (whether shown is
     // the window's).
@@ -150,7 +146,7 @@ public:
     bool GrupoConVariasEmpresas();
 
     // Enter in a field, by the editor's key map.
-    Resultado Enter(Campo c);
+    Resultado Enter(Campo c) override;
     std::optional<Campo> siguiente(Campo c) const override;
 
     const ContextoLinea& contextoLinea() const override { return ctx_; }
@@ -173,7 +169,6 @@ private:
     QVector<LineaRegistro> lineas_;
     int versionLineas_ = 0;
     int versionListas_ = 0;
-    Totales totales_;
 };
 
 } // namespace lib
