@@ -167,46 +167,18 @@ QWidget* frmConsolidacion::crearEncabezado()
 
 QWidget* frmConsolidacion::crearEditor()
 {
-    FrameLinea = new QGroupBox(this);
-    FrameLinea->setObjectName(QStringLiteral("FrameLinea"));
-    auto* g = new QGridLayout(FrameLinea);
-
-    const MarcosLinea marcos = crearMarcosLinea(FrameLinea);
-    FrameNumeroLinea = marcos.FrameNumeroLinea;
-    FrameCuenta = marcos.FrameCuenta;
-    QLineEdit *linea = marcos.linea, *cuenta = marcos.cuenta, *nombreCuenta = marcos.nombreCuenta;
-
-    auto* tercero = caja(FrameLinea, Campo::Tercero, diario::LargoTercero, "C_NO_Tercero");
-    auto* nombreTercero = cajaNombre(FrameLinea, Campo::NombreTercero);
-    auto* concepto = caja(FrameLinea, Campo::Concepto, diario::LargoConcepto);
-    concepto->setMaximumWidth(50);
-    auto* nombreConcepto = cajaNombre(FrameLinea, Campo::NombreConcepto);
-    auto* tipoDoc = caja(FrameLinea, Campo::TipoDocumento, diario::LargoTipoDocumento);
-    tipoDoc->setMaximumWidth(50);
-    auto* nombreDoc = cajaNombre(FrameLinea, Campo::NombreDocumento);
+    const CajasLinea k = crearCajasLinea(nullptr, nullptr);
+    QGridLayout* g = k.grilla;
+    QLineEdit *linea = k.linea, *cuenta = k.cuenta, *nombreCuenta = k.nombreCuenta, *tercero = k.tercero,
+              *nombreTercero = k.nombreTercero, *concepto = k.concepto, *nombreConcepto = k.nombreConcepto,
+              *tipoDoc = k.tipoDoc, *nombreDoc = k.nombreDoc;
     auto* numeroDoc = caja(FrameLinea, Campo::NumeroDocumento, diario::LargoNumeroDocumento);
     // Text tags: a "." or "," typed in a document reference stays itself.
     auto* doc2 = caja(FrameLinea, Campo::Documento2, 0, "C_NO_Documento2");
     auto* doc3 = caja(FrameLinea, Campo::Documento3, 0, "C_NO_Documento3");
     auto* descripcion = caja(FrameLinea, Campo::Descripcion, diario::LargoDescripcion);
-    auto* debito = caja(FrameLinea, Campo::Debito, 0, "N_OB_Debito");
-    auto* credito = caja(FrameLinea, Campo::Credito, 0, "N_OB_Credito");
-    for (QLineEdit* e : {debito, credito}) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMinimumWidth(140);
-    }
+    const auto [debito, credito] = crearMontos(0);
 
-    g->addWidget(FrameNumeroLinea, 0, 0, 1, 2);
-    g->addWidget(FrameCuenta, 0, 2, 1, 6);
-    g->addWidget(new QLabel(QStringLiteral("Tercero"), FrameLinea), 1, 0);
-    g->addWidget(tercero, 1, 1);
-    g->addWidget(nombreTercero, 1, 2, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Concp Ret"), FrameLinea), 1, 5);
-    g->addWidget(concepto, 1, 6);
-    g->addWidget(nombreConcepto, 1, 7);
-    g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 0);
-    g->addWidget(tipoDoc, 2, 1);
-    g->addWidget(nombreDoc, 2, 2);
     g->addWidget(numeroDoc, 2, 3, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Doc. 2"), FrameLinea), 2, 5);
     g->addWidget(doc2, 2, 6, 1, 2);
@@ -221,8 +193,6 @@ QWidget* frmConsolidacion::crearEditor()
     montos->addWidget(new QLabel(QStringLiteral("Crédito"), FrameLinea));
     montos->addWidget(credito);
     g->addLayout(montos, 4, 0, 1, 8);
-    g->setColumnStretch(2, 2);
-    g->setColumnStretch(7, 2);
 
     const std::pair<Campo, QWidget*> todos[] = {
         {Campo::Linea, linea},

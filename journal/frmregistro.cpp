@@ -160,23 +160,11 @@ QWidget* frmRegistro::crearEncabezado()
 
 QWidget* frmRegistro::crearEditor()
 {
-    FrameLinea = new QGroupBox(this);
-    FrameLinea->setObjectName(QStringLiteral("FrameLinea"));
-    auto* g = new QGridLayout(FrameLinea);
-
-    const MarcosLinea marcos = crearMarcosLinea(FrameLinea);
-    FrameNumeroLinea = marcos.FrameNumeroLinea;
-    FrameCuenta = marcos.FrameCuenta;
-    QLineEdit *linea = marcos.linea, *cuenta = marcos.cuenta, *nombreCuenta = marcos.nombreCuenta;
-
-    auto* tercero = caja(FrameLinea, Campo::Tercero, diario::LargoTercero, "C_NO_Tercero");
-    auto* nombreTercero = cajaNombre(FrameLinea, Campo::NombreTercero);
-    auto* concepto = caja(FrameLinea, Campo::Concepto, diario::LargoConcepto, "C_NO_ConceptoRetencion");
-    concepto->setMaximumWidth(50);
-    auto* nombreConcepto = cajaNombre(FrameLinea, Campo::NombreConcepto);
-    auto* tipoDoc = caja(FrameLinea, Campo::TipoDocumento, diario::LargoTipoDocumento, "C_NO_TipoDocumento");
-    tipoDoc->setMaximumWidth(50);
-    auto* nombreDoc = cajaNombre(FrameLinea, Campo::NombreDocumento);
+    const CajasLinea k = crearCajasLinea("C_NO_ConceptoRetencion", "C_NO_TipoDocumento");
+    QGridLayout* g = k.grilla;
+    QLineEdit *linea = k.linea, *cuenta = k.cuenta, *nombreCuenta = k.nombreCuenta, *tercero = k.tercero,
+              *nombreTercero = k.nombreTercero, *concepto = k.concepto, *nombreConcepto = k.nombreConcepto,
+              *tipoDoc = k.tipoDoc, *nombreDoc = k.nombreDoc;
     auto* numeroDoc = caja(FrameLinea, Campo::NumeroDocumento, diario::LargoNumeroDocumento, "C_NO_Documento");
     auto* doc2 = caja(FrameLinea, Campo::Documento2, 0, "N_NO_Documento2");
     auto* doc3 = caja(FrameLinea, Campo::Documento3, 0, "N_NO_Documento3");
@@ -191,28 +179,12 @@ QWidget* frmRegistro::crearEditor()
     DTPFechaDoc->setCalendarPopup(true);
     DTPFechaDoc->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     auto* descripcion = caja(FrameLinea, Campo::Descripcion, diario::LargoDescripcion, "C_NO_Descripcion");
-    auto* debito = caja(FrameLinea, Campo::Debito, diario::LargoMonto, "N_OB_Debito");
-    auto* credito = caja(FrameLinea, Campo::Credito, diario::LargoMonto, "N_OB_Credito");
-    for (QLineEdit* e : {debito, credito}) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMinimumWidth(140);
-    }
+    const auto [debito, credito] = crearMontos(diario::LargoMonto);
     lblDocumento2 = new QLabel(QStringLiteral("Doc. 2"), FrameLinea);
     lblDocumento2->setObjectName(QStringLiteral("lblDocumento2"));
     lblDocumento3 = new QLabel(QStringLiteral("Doc. 3"), FrameLinea);
     lblDocumento3->setObjectName(QStringLiteral("lblDocumento3"));
 
-    g->addWidget(FrameNumeroLinea, 0, 0, 1, 2);
-    g->addWidget(FrameCuenta, 0, 2, 1, 6);
-    g->addWidget(new QLabel(QStringLiteral("Tercero"), FrameLinea), 1, 0);
-    g->addWidget(tercero, 1, 1);
-    g->addWidget(nombreTercero, 1, 2, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Concp Ret"), FrameLinea), 1, 5);
-    g->addWidget(concepto, 1, 6);
-    g->addWidget(nombreConcepto, 1, 7);
-    g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 0);
-    g->addWidget(tipoDoc, 2, 1);
-    g->addWidget(nombreDoc, 2, 2);
     g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 3);
     g->addWidget(numeroDoc, 2, 4);
     g->addWidget(new QLabel(QStringLiteral("Fecha Doc."), FrameLinea), 2, 5);
@@ -231,8 +203,6 @@ QWidget* frmRegistro::crearEditor()
     montos->addWidget(new QLabel(QStringLiteral("Crédito"), FrameLinea));
     montos->addWidget(credito);
     g->addLayout(montos, 4, 5, 1, 3);
-    g->setColumnStretch(2, 2);
-    g->setColumnStretch(7, 2);
 
     const std::pair<Campo, QWidget*> todos[] = {
         {Campo::Linea, linea},           {Campo::Cuenta, cuenta},           {Campo::NombreCuenta, nombreCuenta},

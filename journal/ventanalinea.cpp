@@ -3,12 +3,14 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "grid/spread.h"
+#include "journal/diario.h"
 #include "journal/editorlinea.h"
 
 namespace lib {
@@ -40,6 +42,55 @@ void VentanaLinea::conectarEditor()
                     editorlinea::alCambiarTexto(*m, sincronizando_, c, t, [this](const auto& f) { paso(f); });
             });
     }
+}
+
+VentanaLinea::CajasLinea VentanaLinea::crearCajasLinea(const char* etiquetaConcepto, const char* etiquetaTipoDocumento)
+{
+    FrameLinea = new QGroupBox(this);
+    FrameLinea->setObjectName(QStringLiteral("FrameLinea"));
+    CajasLinea k;
+    k.grilla = new QGridLayout(FrameLinea);
+    const MarcosLinea marcos = crearMarcosLinea(FrameLinea);
+    FrameNumeroLinea = marcos.FrameNumeroLinea;
+    FrameCuenta = marcos.FrameCuenta;
+    k.linea = marcos.linea;
+    k.cuenta = marcos.cuenta;
+    k.nombreCuenta = marcos.nombreCuenta;
+    k.tercero = caja(FrameLinea, Campo::Tercero, diario::LargoTercero, "C_NO_Tercero");
+    k.nombreTercero = cajaNombre(FrameLinea, Campo::NombreTercero);
+    k.concepto = caja(FrameLinea, Campo::Concepto, diario::LargoConcepto, etiquetaConcepto);
+    k.concepto->setMaximumWidth(50);
+    k.nombreConcepto = cajaNombre(FrameLinea, Campo::NombreConcepto);
+    k.tipoDoc = caja(FrameLinea, Campo::TipoDocumento, diario::LargoTipoDocumento, etiquetaTipoDocumento);
+    k.tipoDoc->setMaximumWidth(50);
+    k.nombreDoc = cajaNombre(FrameLinea, Campo::NombreDocumento);
+
+    QGridLayout* g = k.grilla;
+    g->addWidget(FrameNumeroLinea, 0, 0, 1, 2);
+    g->addWidget(FrameCuenta, 0, 2, 1, 6);
+    g->addWidget(new QLabel(QStringLiteral("Tercero"), FrameLinea), 1, 0);
+    g->addWidget(k.tercero, 1, 1);
+    g->addWidget(k.nombreTercero, 1, 2, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Concp Ret"), FrameLinea), 1, 5);
+    g->addWidget(k.concepto, 1, 6);
+    g->addWidget(k.nombreConcepto, 1, 7);
+    g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 0);
+    g->addWidget(k.tipoDoc, 2, 1);
+    g->addWidget(k.nombreDoc, 2, 2);
+    g->setColumnStretch(2, 2);
+    g->setColumnStretch(7, 2);
+    return k;
+}
+
+std::pair<QLineEdit*, QLineEdit*> VentanaLinea::crearMontos(int largo)
+{
+    auto* debito = caja(FrameLinea, Campo::Debito, largo, "N_OB_Debito");
+    auto* credito = caja(FrameLinea, Campo::Credito, largo, "N_OB_Credito");
+    for (QLineEdit* e : {debito, credito}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(140);
+    }
+    return {debito, credito};
 }
 
 QWidget* VentanaLinea::crearPieDe(const QString& textoDiferencia)

@@ -21,6 +21,7 @@
 #include "shell/protocolo.h"
 
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -58,6 +59,20 @@ protected:
     // The grid's signals, the popup and the fields' events wired to the
     // window, once its controls exist.
     void conectarEditor();
+    // The line's frame (FrameLinea) and the boxes both editors lay out
+    // alike: the line number and account on its first row, the third
+    // party and the concept on the second, the document type and its name
+    // at the start of the third (the tags are each window's). The window
+    // places the rest in `grilla`.
+    struct CajasLinea {
+        QGridLayout* grilla;
+        QLineEdit *linea, *cuenta, *nombreCuenta, *tercero, *nombreTercero, *concepto, *nombreConcepto, *tipoDoc,
+            *nombreDoc;
+    };
+    CajasLinea crearCajasLinea(const char* etiquetaConcepto, const char* etiquetaTipoDocumento);
+    // The two amount boxes, right-aligned, `largo` characters at most
+    // (0: no limit).
+    std::pair<QLineEdit*, QLineEdit*> crearMontos(int largo);
     // The footer with its difference panel's caption.
     QWidget* crearPieDe(const QString& textoDiferencia);
     // Runs a step of the model: a failure told with the editor as it was,
