@@ -355,22 +355,6 @@ void frmConsolidacion::Nuevo()
     paso([this] { return modelo_->Nuevo(); });
 }
 
-void frmConsolidacion::Modificar()
-{
-    paso(sinRechazo([this] { modelo_->Modificar(); }));
-}
-
-void frmConsolidacion::Cancelar()
-{
-    paso(sinRechazo([this] { modelo_->Cancelar(); }));
-    volverAFila();
-}
-
-bool frmConsolidacion::Guardar()
-{
-    return pasoHecho([this](const auto& f) { paso(f); }, [this] { return modelo_->Guardar(); });
-}
-
 bool frmConsolidacion::Eliminar()
 {
     const bool hecho = pasoHecho([this](const auto& f) { paso(f); }, [this] { return modelo_->EliminarLinea(); });

@@ -59,9 +59,6 @@ public:
     bool AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores) override;
 
     void Nuevo() override;
-    void Modificar() override;
-    void Cancelar() override;
-    bool Guardar() override;
     bool Eliminar() override;
     void cerrarVentana() override;
 

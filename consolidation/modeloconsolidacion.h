@@ -101,8 +101,8 @@ public:
     void MostrarTotales();
     void CargarLineaEditor(int fila) override;
     Resultado Nuevo();
-    void Modificar();
-    void Cancelar();
+    void Modificar() override;
+    void Cancelar() override;
 
     // The counterpart editor's names of the shared checks.
     void CargarTercero() { RecargarTercero(); }

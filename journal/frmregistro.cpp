@@ -357,22 +357,6 @@ void frmRegistro::Nuevo()
     paso(sinRechazo([this] { modelo_->Nuevo(); }));
 }
 
-void frmRegistro::Modificar()
-{
-    paso(sinRechazo([this] { modelo_->Modificar(); }));
-}
-
-void frmRegistro::Cancelar()
-{
-    paso(sinRechazo([this] { modelo_->Cancelar(); }));
-    volverAFila();
-}
-
-bool frmRegistro::Guardar()
-{
-    return pasoHecho([this](const auto& f) { paso(f); }, [this] { return modelo_->Guardar(); });
-}
-
 bool frmRegistro::Eliminar()
 {
     const bool hecho = pasoHecho([this](const auto& f) { paso(f); },

@@ -42,9 +42,6 @@ public:
     bool AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores) override;
 
     void Nuevo() override;
-    void Modificar() override;
-    void Cancelar() override;
-    bool Guardar() override;
     // The line's group and what it generated, after the question.
     bool Eliminar() override;
 

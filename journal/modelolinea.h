@@ -156,6 +156,10 @@ public:
     virtual Resultado Guardar() = 0;
     // Enter in a field, by the editor's key map.
     virtual Resultado Enter(Campo c) = 0;
+    // "Modificar": the grid's current line opened for a change.
+    virtual void Modificar() = 0;
+    // "Cancelar": the line abandoned, the editor browsing the grid again.
+    virtual void Cancelar() = 0;
 
     // Enter in the account: the lookup list, then an active detail
     // account's flags and the fields they open, the fixed-asset dialog of

@@ -126,8 +126,8 @@ public:
     // empties it.
     void CargarLineaEditor(int fila) override;
     void Nuevo();
-    void Modificar();
-    void Cancelar();
+    void Modificar() override;
+    void Cancelar() override;
 
     Resultado ValidarComprobante();
     void CargarTipoComprobante();

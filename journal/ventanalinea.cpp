@@ -21,6 +21,22 @@ VentanaLinea::VentanaLinea(QWidget* padre) : VentanaRegistro(padre) {}
 
 VentanaLinea::~VentanaLinea() = default;
 
+void VentanaLinea::Modificar()
+{
+    paso(sinRechazo([this] { modeloLinea()->Modificar(); }));
+}
+
+void VentanaLinea::Cancelar()
+{
+    paso(sinRechazo([this] { modeloLinea()->Cancelar(); }));
+    volverAFila();
+}
+
+bool VentanaLinea::Guardar()
+{
+    return pasoHecho([this](const auto& f) { paso(f); }, [this] { return modeloLinea()->Guardar(); });
+}
+
 void VentanaLinea::conectarEditor()
 {
     connect(SpreadMovimiento, &Spread::dejarCelda, this, [this](int, int fila, int, int nuevaFila) {

@@ -39,6 +39,11 @@ public:
     ~VentanaLinea() override;
 
     Spread* grilla() const { return SpreadMovimiento; }
+
+    // The record operations both editors run alike on their model.
+    void Modificar() override;
+    void Cancelar() override;
+    bool Guardar() override;
     // The grid popup's items ("BuscarV", "IrAFila").
     virtual void ejecutarPopup(const QString& clave) = 0;
 
