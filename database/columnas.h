@@ -233,7 +233,6 @@ public:
         return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
                             vals);
     }
-
     // UPDATE of the named columns only (data or written-never-read columns
     // of the list; an empty optional among them is left out), WHERE the
     // key. Returns the rows affected (0 = no such row, or nothing to write).

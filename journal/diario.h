@@ -62,6 +62,9 @@ enum ColumnaGrilla : int {
 };
 // The header texts of the 25 columns.
 const QStringList& encabezadosGrilla();
+// The first 18 of them, the line columns both work tables' grids show
+// first (the counterpart editor's too).
+const QStringList& encabezadosLinea();
 
 // Bank lines: voucher types (as numbers) and the account group whose lines
 // take their Doc. 2 and Doc. 3 from the value lists.

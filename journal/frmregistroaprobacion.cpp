@@ -100,13 +100,13 @@ void frmRegistro::reiniciarTrasAprobar()
     m.FechaLinea = QDate();
     m.DebitoFaltante = m.CreditoFaltante = m.ValorUSLinea = Monto();
     m.TRMLinea = Decimal();
-    m.UltimaDescripcion.clear();
-    m.UltimoTercero.clear();
-    m.UltimoNombreTercero.clear();
-    m.UltimoTipoDocumento.clear();
-    m.UltimoNumeroDocumento.clear();
-    m.UltimoDocumento2.clear();
-    m.UltimoDocumento3.clear();
+    m.plantilla.Descripcion.clear();
+    m.plantilla.Tercero.clear();
+    m.plantilla.NombreTercero.clear();
+    m.plantilla.TipoDocumento.clear();
+    m.plantilla.NumeroDocumento.clear();
+    m.plantilla.Documento2.clear();
+    m.plantilla.Documento3.clear();
     paso([&m] {
         m.CargarRegistro();
         m.MostrarTotales();
