@@ -41,7 +41,7 @@ public:
     // guardaron!".
     Resultado guardar(const DatosDocumento& d, bool nuevo);
     // True when a row was deleted; a refusal of the database gives false.
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
     std::optional<int> status(const QString& codigo);
 
     static QString sqlBusqueda();
