@@ -107,7 +107,8 @@ void frmCorregirMovTercero::Buscar(QLineEdit* codigo, QLineEdit* nombre)
             return;
         codigo->setText(r[0]);
         nombre->setText(r[1]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 
@@ -178,7 +179,8 @@ void frmCorregirTercero::Buscar()
         Frame1->setEnabled(true);
         TxtNuevoCodigo->setEnabled(true);
         TxtNuevoCodigo->setFocus();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 

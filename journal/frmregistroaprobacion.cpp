@@ -31,7 +31,7 @@ const QString kImpresionEgreso = QStringLiteral("frmImprimirComp");
 void mostrarFallo(const std::exception& e, QWidget* w)
 {
     QApplication::restoreOverrideCursor();
-    Mensajes::mostrar({QString::fromUtf8(e.what()), aprobacion::TituloError, Icono::Critico, BtnAceptar, 0}, w);
+    Mensajes::mostrar(mensajeDeError(e, Icono::Critico, aprobacion::TituloError), w);
 }
 
 ComprobanteImpreso identidad(const ModeloRegistro& m)

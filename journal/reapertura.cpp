@@ -217,7 +217,7 @@ Resultado ReaperturaComprobante::modificar(const ComprobanteListado& v, const Eq
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto(), QString(), aprobacion::TituloError);
+        return Resultado::rechazo(mensajeError(e), QString(), aprobacion::TituloError).conDetalle(detalleError(e));
     }
 }
 
@@ -238,7 +238,7 @@ Resultado ReaperturaComprobante::copiar(const ComprobanteListado& v, int mes, in
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto(), QString(), aprobacion::TituloError);
+        return Resultado::rechazo(mensajeError(e), QString(), aprobacion::TituloError).conDetalle(detalleError(e));
     }
 }
 

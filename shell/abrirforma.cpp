@@ -94,7 +94,7 @@ Ventana* AbrirFormaMenu(Conexion& c, const QString& codNodo)
         Mensajes::mostrar({QStringLiteral("No ha definido o incluido en el proyecto la forma: ") + s.FormaActual,
                            QStringLiteral("Error"), Icono::Critico, BtnAceptar, 0});
     } catch (const ErrorBD& e) {
-        Mensajes::mostrar({e.texto(), QString(), Icono::Ninguno, BtnAceptar, 0});
+        Mensajes::mostrar(mensajeDeError(e, Icono::Ninguno, QString()));
     } catch (const std::exception& e) {
         Mensajes::mostrar({QString::fromUtf8(e.what()), QString(), Icono::Ninguno, BtnAceptar, 0});
     }

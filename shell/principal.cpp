@@ -311,7 +311,7 @@ void frmPrincipal::ArmarMenuPadre()
     try {
         construirMenu(MenuUsuario(c, u, EsGrupoSistemas(c, u)));
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
         CargarMenuFijo();
     }
 }
@@ -417,7 +417,7 @@ void frmPrincipal::seleccionarEmpresa()
         else if (UsuarioTieneEmpresas())
             modo = 2;
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
         return;
     }
     if (modo != 0 && ganchos().seleccionarEmpresa)
@@ -605,7 +605,8 @@ void frmPrincipal::closeEvent(QCloseEvent* e)
     }
     try {
         descargarHerramientasGrilla();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        msgError(e); // the program closes all the same
     }
     BorrarSesion(s.EmpresaActual, s.MatrizActual, s.UsuarioActual);
     Conexion::principal().cerrar();

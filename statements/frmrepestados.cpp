@@ -149,7 +149,8 @@ void frmRepEstado::Cargar()
         setManejoGenerico(false);
         try {
             digitos_ = CantidadDigitosCuenta(Conexion::principal()).toInt();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            msgError(e);
             digitos_ = 0;
         }
     }
@@ -230,7 +231,7 @@ void frmRepEstado::Imprimir()
                         sesion().RutaReporteActual + QLatin1Char('/') + d.archivo, d.titulo, ReporteVistaPrevia,
                         d.orientacion, QString(), true, 1, QString());
     } catch (const ErrorBD& x) {
-        msgError(x.texto());
+        msgError(x);
     } catch (const ErrorReporte& x) {
         msgError(x.texto());
     } catch (const std::exception& x) {
