@@ -117,14 +117,15 @@ Resultado Conceptos::guardar(const DatosConcepto& datos, bool nuevo)
     }
 }
 
-bool Conceptos::eliminar(const QString& codigo)
+Resultado Conceptos::eliminar(const QString& codigo)
 {
     try {
         return c_.ejecutar(QStringLiteral("DELETE FROM CONCEPTORET WHERE Codigo = ? AND Codigo <> '*'"),
-                           {normalizarCodigo(codigo)})
-               > 0;
-    } catch (const ErrorBD&) {
-        return false; // accounts still list it
+                           {normalizarCodigo(codigo)}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // an integrity refusal: accounts still list it
     }
 }
 

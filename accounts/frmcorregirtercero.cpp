@@ -105,7 +105,8 @@ void frmCorregirMovTercero::Buscar(QLineEdit* codigo, QLineEdit* nombre)
             return;
         codigo->setText(r[0]);
         nombre->setText(r[1]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 
@@ -182,7 +183,8 @@ void frmCorregirTercero::Buscar()
         Frame1->setEnabled(true);
         TxtNuevoCodigo->setEnabled(true);
         TxtNuevoCodigo->setFocus();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 

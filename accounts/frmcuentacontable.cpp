@@ -615,7 +615,7 @@ bool frmCuentaContable::Guardar()
 bool frmCuentaContable::Eliminar()
 {
     const QString codigo = EstructuraCodigo::unir(modelo_.entrada().segmentos);
-    const bool hecho = Cuentas(Conexion::principal()).eliminar(codigo);
+    const bool hecho = eliminado(Cuentas(Conexion::principal()).eliminar(codigo));
     if (hecho) {
         if (QTreeWidgetItem* item = nodos_.take(QStringLiteral("C") + codigo)) {
             QTreeWidgetItem* padre = item->parent() ? item->parent() : raiz();

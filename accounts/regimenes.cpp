@@ -43,12 +43,14 @@ Resultado Regimenes::guardar(const QString& codigo, const QString& nombre, bool 
     }
 }
 
-bool Regimenes::eliminar(const QString& codigo)
+Resultado Regimenes::eliminar(const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM REGIMEN WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0;
-    } catch (const ErrorBD&) {
-        return false; // third parties still name it
+        return c_.ejecutar(QStringLiteral("DELETE FROM REGIMEN WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // an integrity refusal: third parties still name it
     }
 }
 

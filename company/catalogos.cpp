@@ -45,8 +45,8 @@ Resultado CentrosCosto::eliminar(const QString& codigo)
         if (c_.ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO WHERE Codigo = ? AND Codigo <> '*'"),
                         {normalizarCodigo(codigo)}) > 0)
             return Resultado::exito();
-    } catch (const ErrorBD&) {
-        // refused by the database (rows name the centre): not deleted
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // rows that name the centre refuse it
     }
     return Resultado::sinEfecto();
 }
@@ -130,8 +130,8 @@ Resultado TablaValores::eliminar(const QString& lista, const QString& codigo)
         if (c_.ejecutar(QStringLiteral("DELETE FROM TABLA_VALORES WHERE IdTabla = ? AND Codigo = ?"),
                         {normalizarCodigo(lista.trimmed()), codigo.trimmed()}) > 0)
             return Resultado::exito();
-    } catch (const ErrorBD&) {
-        // refused by the database: not deleted
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
     return Resultado::sinEfecto();
 }

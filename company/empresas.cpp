@@ -272,7 +272,7 @@ Resultado Empresas::eliminar(const QString& codigo, const QString& matriz)
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto());
+        return Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
     }
 }
 

@@ -265,7 +265,7 @@ void frmBloquearPeriodos::CargarPeriodos()
         SpreadBloquear->terminarCarga();
         filas_ = int(filas.size());
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
     }
 }
 

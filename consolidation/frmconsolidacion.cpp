@@ -399,8 +399,9 @@ bool frmConsolidacion::AtajosTeclado(int tecla, Qt::KeyboardModifiers modificado
         else
             DespacharOpcion(a);
         return true;
-    } catch (...) {
-        return true; // a failure inside the shortcut handler is ignored
+    } catch (const std::exception& e) {
+        msgError(e); // the key was handled: its failure is shown
+        return true;
     }
 }
 

@@ -399,7 +399,8 @@ Resultado ModeloConsolidacion::Guardar()
             return Resultado::rechazo(diario::MsgSinDistribucion, nombreControl(Campo::Cuenta),
                                       diario::TituloInformacion);
     } catch (const std::exception& e) {
-        return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), consolidacion::TituloErrorGuardar);
+        return Resultado::rechazo(mensajeDeError(e).texto, QString(), consolidacion::TituloErrorGuardar)
+                   .conDetalle(mensajeDeError(e).detalle);
     }
     // Foreign currency, before the transaction.
     DebitoUSLinea = CreditoUSLinea = Monto();
@@ -423,7 +424,8 @@ Resultado ModeloConsolidacion::Guardar()
             t.confirmar();
     } catch (const std::exception& e) {
         // Nothing of the save remains; the line action stays open.
-        return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), consolidacion::TituloErrorGuardar);
+        return Resultado::rechazo(mensajeDeError(e).texto, QString(), consolidacion::TituloErrorGuardar)
+                   .conDetalle(mensajeDeError(e).detalle);
     }
     CargarConsolidacion();
     MostrarTotales();
@@ -519,7 +521,8 @@ Resultado ModeloConsolidacion::EliminarLinea()
         if (descartar)
             descartarActivo();
     } catch (const std::exception& e) {
-        return fin(Resultado::rechazo(QString::fromUtf8(e.what()), QString(), diario::TituloInformacion));
+        return fin(Resultado::rechazo(mensajeDeError(e).texto, QString(), diario::TituloInformacion)
+                       .conDetalle(mensajeDeError(e).detalle));
     }
     CargarConsolidacion();
     MostrarTotales();

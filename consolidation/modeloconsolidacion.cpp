@@ -276,7 +276,7 @@ Resultado ModeloConsolidacion::Nuevo()
         numero = Consolidaciones(conexion()).siguienteLinea(clave());
     } catch (const std::exception& e) {
         // The next line cannot be read: the window stays as it was.
-        return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), kInfo);
+        return Resultado::rechazo(mensajeDeError(e).texto, QString(), kInfo).conDetalle(mensajeDeError(e).detalle);
     }
     AccionRegistro = AccNuevo;
     EstadoBarra(1);

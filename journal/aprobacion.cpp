@@ -189,12 +189,16 @@ Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, Comprobant
     const QString etiqueta = v.numero.trimmed();
     const bool reabierto = !etiqueta.isEmpty();
     try {
+        Paso paso(QStringLiteral("leyendo los derechos del usuario"));
         const bool administrador = EsAdministrador(c_, x_.UsuarioActual);
+        paso.fijar(QStringLiteral("iniciando la aprobación"));
         Transaccion t(c_);
         // The month may have been locked since the login.
+        paso.fijar(QStringLiteral("revisando el bloqueo del mes"));
         if (!administrador && MesBloqueado(c_, x_.EmpresaActual, x_.MatrizActual, x_.AnoProceso, x_.MesProceso))
             return Resultado::rechazo(mensajePeriodoBloqueado());
 
+        paso.fijar(QStringLiteral("leyendo las líneas de consolidación"));
         QVector<Grupo> hijos = gruposHijos(reabierto);
         const bool conHijos = !hijos.isEmpty();
 
@@ -216,28 +220,37 @@ Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, Comprobant
         std::stable_sort(sorteos.begin(), sorteos.end(), [](const Sorteo& a, const Sorteo& b) {
             return std::tie(a.tipo, a.empresa, a.matriz) < std::tie(b.tipo, b.empresa, b.matriz);
         });
-        for (const Sorteo& s : sorteos)
+        for (const Sorteo& s : sorteos) {
+            paso.fijar(QStringLiteral("numerando el comprobante %1 de la empresa %2").arg(s.tipo, s.empresa));
             *s.destino = QString::number(InicializarComprobante(c_, s.tipo, s.empresa, s.matriz, x_.AnoProceso, x_.MesProceso));
+        }
 
+        paso.fijar(QStringLiteral("borrando el comprobante publicado %1 %2").arg(tipo, numero));
         if (reabierto)
             borrarPublicado(tipo, numero);
+        paso.fijar(QStringLiteral("insertando las líneas del comprobante"));
         // A new voucher with intercompany lines posts its rates as stored.
         if (insertarPadre(tipo, numero, reabierto || !conHijos) == 0)
             throw SinFilas{};
         if (despuesDeInsertar)
             despuesDeInsertar();
+        paso.fijar(QStringLiteral("borrando las líneas de trabajo del comprobante"));
         c_.ejecutar(QStringLiteral("DELETE FROM REGISTRO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? "
                                    "AND Usuario = ?"),
                     {x_.EmpresaActual, x_.MatrizActual, tipo, x_.UsuarioActual});
         for (const Grupo& g : hijos) {
+            paso.fijar(QStringLiteral("insertando el comprobante %1 de la empresa %2").arg(g.tipo, g.empresa));
             if (insertarHijo(g, tipo, numero, reabierto, v.fechaDoc, v.usuarioCreador) == 0)
                 throw SinFilas{};
+            paso.fijar(QStringLiteral("borrando las líneas de consolidación de la empresa %1").arg(g.empresa));
             c_.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION WHERE EmpresaC = ? AND MatrizC = ? AND TipoComprobante = ? "
                                        "AND Usuario = ? AND Empresa = ? AND Matriz = ?"),
                         {x_.EmpresaActual, x_.MatrizActual, g.tipo, x_.UsuarioActual, g.empresa, g.matriz});
             hecho.hijos.push_back({g.empresa, g.matriz, g.tipo, g.numero});
         }
+        paso.fijar(QStringLiteral("registrando la aprobación"));
         RegistrarAprobacion(c_, x_.UsuarioActual, x_.EmpresaActual, x_.MatrizActual, tipo, numero);
+        paso.fijar(QStringLiteral("confirmando la aprobación"));
         t.confirmar();
         hecho.numero = numero;
         hecho.nuevo = !reabierto;
@@ -247,7 +260,7 @@ Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, Comprobant
         return Resultado::rechazo(aprobacion::MsgErrorInsercion);
     } catch (const ErrorBD& e) {
         hecho = ComprobanteAprobado();
-        return Resultado::rechazo(e.texto(), QString(), aprobacion::TituloError);
+        return Resultado::rechazo(mensajeError(e), QString(), aprobacion::TituloError).conDetalle(detalleError(e));
     } catch (const std::exception& e) {
         hecho = ComprobanteAprobado();
         return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), aprobacion::TituloError);

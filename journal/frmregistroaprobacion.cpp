@@ -29,7 +29,7 @@ namespace {
 void mostrarFallo(const std::exception& e, QWidget* w)
 {
     QApplication::restoreOverrideCursor();
-    Mensajes::mostrar({QString::fromUtf8(e.what()), aprobacion::TituloError, Icono::Critico, BtnAceptar, 0}, w);
+    Mensajes::mostrar(mensajeDeError(e, Icono::Critico, aprobacion::TituloError), w);
 }
 
 ComprobanteImpreso identidad(const ModeloRegistro& m)

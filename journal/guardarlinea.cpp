@@ -501,7 +501,7 @@ private:
 Resultado falla(const std::exception& ex)
 {
     if (const auto* bd = dynamic_cast<const ErrorBD*>(&ex))
-        return Resultado::rechazo(bd->texto(), QString(), diario::TituloInformacion);
+        return Resultado::rechazo(mensajeError(*bd), QString(), diario::TituloInformacion).conDetalle(detalleError(*bd));
     return Resultado::rechazo(QString::fromUtf8(ex.what()), QString(), diario::TituloInformacion);
 }
 

@@ -10,6 +10,7 @@
 #include "services/seleccionardia.h"
 #include "services/sesion.h"
 #include "services/utilidades.h"
+#include "services/mensajes.h"
 
 namespace lib {
 
@@ -556,7 +557,8 @@ void ModeloRegistro::ConfigurarTipoDestino()
         } else {
             plano();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
         ManejaTipoDestino = false;
         plano();
     }

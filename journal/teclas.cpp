@@ -73,8 +73,14 @@ Mensaje mensajeError(const std::exception& e)
 {
     if (const auto* bd = dynamic_cast<const ErrorBD*>(&e)) {
         if (bd->esDuplicado())
-            return {diario::MsgRegistroDuplicado, diario::TituloInformacion, Icono::Exclamacion, BtnAceptar, 0};
-        return {bd->texto(), diario::TituloInformacion, Icono::Exclamacion, BtnAceptar, 0};
+            return {diario::MsgRegistroDuplicado, diario::TituloInformacion, Icono::Exclamacion, BtnAceptar, 0,
+                    detalleGuardar(*bd)};
+        // A refusal of no known kind is told in its own words; a full disk,
+        // a lost connection... in what they mean.
+        Mensaje m = mensajeDeError(*bd, Icono::Exclamacion, diario::TituloInformacion);
+        if (bd->tipo() == TipoErrorBD::Otro && bd->paso().isEmpty())
+            m.texto = bd->texto();
+        return m;
     }
     return {QString::fromUtf8(e.what()), QString(), Icono::Ninguno, BtnAceptar, 0};
 }

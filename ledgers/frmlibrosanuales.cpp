@@ -158,7 +158,7 @@ void frmExpLibroAuxiliarDetallado::Aprobar()
     try {
         ExportarAuxiliarExcel(consulta(ano));
     } catch (const ErrorBD& e) {
-        msgExclamacion(e.texto());
+        Mensajes::mostrar(mensajeDeError(e, Icono::Exclamacion, QStringLiteral("Información")));
     } catch (const std::exception& e) {
         msgExclamacion(QString::fromUtf8(e.what()));
     }

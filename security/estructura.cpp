@@ -20,12 +20,12 @@ Resultado vacio(const QString& foco)
     return Resultado::rechazo(QStringLiteral("¡El campo no debe estar vacío!"), foco, QStringLiteral("Error"));
 }
 
-// A failed statement, told in its own words.
+// A failed statement: what happened, its step, the engine's words behind.
 Resultado fallo(const ErrorBD& e, Icono icono, const QString& titulo)
 {
-    Resultado r = icono == Icono::Exclamacion ? Resultado::rechazo(e.texto(), QString(), titulo)
-                                             : Resultado::aviso(e.texto(), QString(), titulo);
-    return r;
+    Resultado r = icono == Icono::Exclamacion ? Resultado::rechazo(mensajeError(e), QString(), titulo)
+                                             : Resultado::aviso(mensajeError(e), QString(), titulo);
+    return r.conDetalle(detalleError(e));
 }
 
 FilaSeg filaDe(const EntradaNodo& e)

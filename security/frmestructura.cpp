@@ -419,7 +419,7 @@ void FrmEstructura::CargarArbol()
         menu_ = estructura().cargar();
     } catch (const ErrorBD& e) {
         menu_ = ArbolMenu();
-        msgExclamacion(e.texto());
+        Mensajes::mostrar(mensajeDeError(e, Icono::Exclamacion, QStringLiteral("Información")));
     }
     QHash<QString, QTreeWidgetItem*> items;
     for (const QString& k : menu_.enOrden()) {
@@ -530,8 +530,8 @@ void FrmEstructura::MostrarNodo()
             for (const OpcionNodo& o : opciones)
                 if (lstOpciones->item(i)->text() == o.nombre)
                     lstOpciones->item(i)->setCheckState(Qt::Checked);
-    } catch (const ErrorBD&) {
-        // the options stay unticked
+    } catch (const ErrorBD& e) {
+        msgError(e); // the options stay unticked
     }
 }
 

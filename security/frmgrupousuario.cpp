@@ -322,7 +322,7 @@ void FrmGrupoUsuario::CargarGrupo()
     try {
         g = grupos().primero();
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
     }
     marcarDerechos(QString());
     if (!g)
@@ -448,7 +448,7 @@ void FrmGrupoUsuario::Cancelar()
 
 bool FrmGrupoUsuario::Eliminar()
 {
-    if (!grupos().eliminar(TxtCodGrupo->text()))
+    if (!eliminado(grupos().eliminar(TxtCodGrupo->text())))
         return false;
     CargarGrupo();
     return true;

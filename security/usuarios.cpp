@@ -175,8 +175,8 @@ Resultado Usuarios::eliminar(const QString& codigo)
             return r;
         t.confirmar();
         return Resultado::exito();
-    } catch (const ErrorBD&) {
-        return Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 

@@ -81,7 +81,7 @@ Ventana* abrirNodo(Conexion& c, const QString& codNodo, bool conDerecho)
         Mensajes::mostrar({QStringLiteral("No ha definido o incluido en el proyecto la forma: ") + s.FormaActual,
                            QStringLiteral("Error"), Icono::Critico, BtnAceptar, 0});
     } catch (const ErrorBD& e) {
-        Mensajes::mostrar({e.texto(), QString(), Icono::Ninguno, BtnAceptar, 0});
+        Mensajes::mostrar(mensajeDeError(e, Icono::Ninguno, QString()));
     } catch (const std::exception& e) {
         Mensajes::mostrar({QString::fromUtf8(e.what()), QString(), Icono::Ninguno, BtnAceptar, 0});
     }

@@ -148,7 +148,9 @@ bool Conectar(const QString& ruta, const QString& datos, const std::function<voi
         conectarYMigrar(c, config, datos);
         AplicarConfiguracion(config);
     } catch (const ErrorBD& e) {
-        msgInformacion(e.texto() + QStringLiteral("\rPor Favor intente de nuevo...!"));
+        Mensaje m = mensajeDeError(e, Icono::Informacion, QStringLiteral("Información"));
+        m.texto += QStringLiteral("\rPor Favor intente de nuevo...!");
+        Mensajes::mostrar(m);
         mostrarConfiguracion();
     }
     return c.abierta();
@@ -203,7 +205,9 @@ int Main(int argc, char** argv)
             crearAdministrador(conexion, clave);
         }
     } catch (const ErrorBD& e) {
-        Mensajes::mostrar({e.codigoNativo() + QLatin1Char('\n') + e.texto(), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});
+        Mensaje m = mensajeDeError(e, Icono::Ninguno, app.applicationDisplayName());
+        m.texto = e.codigoNativo() + QLatin1Char('\n') + m.texto;
+        Mensajes::mostrar(m);
         return 1;
     } catch (const std::exception& e) {
         Mensajes::mostrar({QStringLiteral("9\n") + QString::fromUtf8(e.what()), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});

@@ -318,7 +318,7 @@ void frmPrincipal::ArmarMenuPadre()
     try {
         construirMenu(MenuUsuario(c, u, EsGrupoSistemas(c, u)));
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
         CargarMenuFijo();
     }
 }
@@ -444,7 +444,7 @@ void frmPrincipal::seleccionarEmpresa()
         else if (UsuarioTieneEmpresas())
             modo = 2;
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
         return;
     }
     if (modo != 0 && ganchos().seleccionarEmpresa)
@@ -632,7 +632,8 @@ void frmPrincipal::closeEvent(QCloseEvent* e)
     }
     try {
         descargarHerramientasGrilla();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        msgError(e); // the program closes all the same
     }
     BorrarSesion(s.EmpresaActual, s.MatrizActual, s.UsuarioActual);
     Conexion::principal().cerrar();

@@ -16,6 +16,7 @@
 
 #include "database/conexion.h"
 #include "services/mensajes.h"
+#include "services/resultado.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "grid/catalogo.h"
@@ -230,6 +231,12 @@ bool intentar(F&& f)
     try {
         f();
         return true;
+    } catch (const FalloResultado& e) {
+        e.resultado().mostrar();
+        return false;
+    } catch (const ErrorBD& e) {
+        msgError(e);
+        return false;
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()));
         return false;

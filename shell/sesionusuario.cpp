@@ -26,9 +26,10 @@ Resultado falloRegistro(const ErrorBD& e)
         return Resultado::rechazo(MensajeSesionTomada);
     const QString causa = e.esBloqueo()
         ? QStringLiteral("la base de datos está ocupada por otra estación y no se liberó a tiempo")
-        : e.texto();
+        : textoTipoError(e);
     return Resultado::error(
-        QStringLiteral("No se pudo registrar la sesión en la empresa seleccionada: %1\rPor Favor intente de nuevo...!").arg(causa));
+        QStringLiteral("No se pudo registrar la sesión en la empresa seleccionada: %1\rPor Favor intente de nuevo...!").arg(causa))
+        .conDetalle(detalleError(e));
 }
 
 } // namespace
@@ -83,7 +84,8 @@ void BorrarSesion(const QString& empresa, const QString& matriz, const QString& 
         Conexion& c = Conexion::principal();
         if (c.abierta())
             BorrarSesion(c, empresa, matriz, usuario);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 

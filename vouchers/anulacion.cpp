@@ -163,7 +163,7 @@ PlanAnulacion AnulacionComprobantes::preparar(const SeleccionAnulacion& s)
             p.pregunta = kPreguntaOrdinaria;
         }
     } catch (const ErrorBD& e) {
-        p.rechazo = Resultado::rechazo(e.texto());
+        p.rechazo = Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
     }
     return p;
 }
@@ -271,7 +271,7 @@ Resultado AnulacionComprobantes::anular(const SeleccionAnulacion& s, CaminoAnula
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto());
+        return Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
     }
 }
 

@@ -79,15 +79,17 @@ Resultado FormatosCheque::guardar(const DatosFormatoCheque& datos, bool nuevo)
     }
 }
 
-bool FormatosCheque::eliminar(const QString& numero)
+Resultado FormatosCheque::eliminar(const QString& numero)
 {
     const std::optional<int> n = numeroDe(numero);
     if (!n)
-        return false;
+        return Resultado::sinEfecto();
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM FORMATOCHEQUE WHERE Numero = ?"), {*n}) > 0;
-    } catch (const ErrorBD&) {
-        return false; // a cheque book still prints on it
+        return c_.ejecutar(QStringLiteral("DELETE FROM FORMATOCHEQUE WHERE Numero = ?"), {*n}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // an integrity refusal: a cheque book still prints on it
     }
 }
 
@@ -156,12 +158,14 @@ Resultado ChequesBanco::guardar(const DatosChequeBanco& datos, bool nuevo)
     }
 }
 
-bool ChequesBanco::eliminar(const QString& codigo)
+Resultado ChequesBanco::eliminar(const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM CHEQUESBANCO WHERE Codigo = ?"), {codigo}) > 0;
-    } catch (const ErrorBD&) {
-        return false;
+        return c_.ejecutar(QStringLiteral("DELETE FROM CHEQUESBANCO WHERE Codigo = ?"), {codigo}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 

@@ -121,25 +121,26 @@ Resultado Comprobantes::guardar(const DatosComprobante& datos, bool nuevo)
             try {
                 if (Resultado r = validarControlUnico(d); !r)
                     return r;
-            } catch (const ErrorBD&) {
+            } catch (const ErrorBD& otro) {
+                return Resultado::errorGuardar(otro); // the check itself failed: its failure is the news
             }
         }
         return Resultado::errorGuardar(e);
     }
 }
 
-bool Comprobantes::eliminar(const QString& codigo)
+Resultado Comprobantes::eliminar(const QString& codigo)
 {
     const QString k = normalizarCodigo(codigo.trimmed());
     try {
         Transaccion t(c_);
         borrarCorrelativosDeTipo(c_, k);
         if (c_.ejecutar(QStringLiteral("DELETE FROM COMPROBANTE WHERE Codigo = ?"), {k}) == 0)
-            return false;
+            return Resultado::sinEfecto();
         t.confirmar();
-        return true;
-    } catch (const ErrorBD&) {
-        return false;
+        return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 

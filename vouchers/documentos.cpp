@@ -48,12 +48,14 @@ Resultado Documentos::guardar(const DatosDocumento& datos, bool nuevo)
     }
 }
 
-bool Documentos::eliminar(const QString& codigo)
+Resultado Documentos::eliminar(const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM DOCUMENTO WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0;
-    } catch (const ErrorBD&) {
-        return false;
+        return c_.ejecutar(QStringLiteral("DELETE FROM DOCUMENTO WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 

@@ -131,7 +131,7 @@ void frmImprimirComp::Cargar()
     try {
         beneficiario_ = ImpresionComprobante(Conexion::principal(), sesion(), entradas()).BeneficiarioComprobante();
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
     }
     optComprobante->setChecked(true);
     alElegirModo(ModoImpresion::Comprobante);
@@ -191,7 +191,7 @@ bool frmImprimirComp::ValidarImpresion()
                 orientacionCheque_ = f->Orientacion;
             }
         } catch (const ErrorBD& e) {
-            msgError(e.texto());
+            msgError(e);
             return false;
         }
     }
