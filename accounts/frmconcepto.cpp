@@ -150,7 +150,7 @@ bool frmConcepto::Guardar()
     return true;
 }
 
-bool frmConcepto::Eliminar() { return Conceptos(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmConcepto::Eliminar() { return eliminado(Conceptos(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmConcepto::Imprimir() { imprimir(Conceptos::reporte(sesion()), "crpTablas.rpt", "Conceptos de Retención"); }
 

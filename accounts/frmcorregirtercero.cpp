@@ -94,7 +94,7 @@ void frmCorregirMovTercero::Descargar() { frmPrincipal::descargarHerramientasGri
 void frmCorregirMovTercero::habilitarAprobar()
 {
     if (!txtCodigo->text().isEmpty() && !TxtNuevoCodigo->text().isEmpty())
-        tlbregistro()->habilitar(QStringLiteral("Aprobar"), true);
+        tlbregistro()->habilitar(opcion::Aprobar, true);
 }
 
 void frmCorregirMovTercero::Buscar(QLineEdit* codigo, QLineEdit* nombre)
@@ -105,7 +105,8 @@ void frmCorregirMovTercero::Buscar(QLineEdit* codigo, QLineEdit* nombre)
             return;
         codigo->setText(r[0]);
         nombre->setText(r[1]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 
@@ -182,7 +183,8 @@ void frmCorregirTercero::Buscar()
         Frame1->setEnabled(true);
         TxtNuevoCodigo->setEnabled(true);
         TxtNuevoCodigo->setFocus();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 

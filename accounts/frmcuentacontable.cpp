@@ -615,7 +615,7 @@ bool frmCuentaContable::Guardar()
 bool frmCuentaContable::Eliminar()
 {
     const QString codigo = EstructuraCodigo::unir(modelo_.entrada().segmentos);
-    const bool hecho = Cuentas(Conexion::principal()).eliminar(codigo);
+    const bool hecho = eliminado(Cuentas(Conexion::principal()).eliminar(codigo));
     if (hecho) {
         if (QTreeWidgetItem* item = nodos_.take(QStringLiteral("C") + codigo)) {
             QTreeWidgetItem* padre = item->parent() ? item->parent() : raiz();
@@ -661,12 +661,12 @@ void frmCuentaContable::aplicarBarra()
 {
     BarraRegistro* b = tlbregistro();
     if (modelo_.editando()) {
-        b->habilitar(QStringLiteral("Guardar"), modelo_.guardarHabilitado());
+        b->habilitar(opcion::Guardar, modelo_.guardarHabilitado());
         return;
     }
-    b->habilitar(QStringLiteral("Nuevo"), modelo_.barra(OpcionBarra::Nuevo));
-    b->habilitar(QStringLiteral("Modificar"), modelo_.barra(OpcionBarra::Modificar));
-    b->habilitar(QStringLiteral("Eliminar"), modelo_.barra(OpcionBarra::Eliminar));
+    b->habilitar(opcion::Nuevo, modelo_.barra(OpcionBarra::Nuevo));
+    b->habilitar(opcion::Modificar, modelo_.barra(OpcionBarra::Modificar));
+    b->habilitar(opcion::Eliminar, modelo_.barra(OpcionBarra::Eliminar));
 }
 
 void frmCuentaContable::pintar()

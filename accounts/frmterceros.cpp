@@ -178,7 +178,7 @@ bool frmTercero::Guardar()
     return true;
 }
 
-bool frmTercero::Eliminar() { return Terceros(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmTercero::Eliminar() { return eliminado(Terceros(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmTercero::Imprimir() { imprimir(Terceros::reporte(txtCodigo->text(), sesion()), "crpTercero.rpt", "Terceros"); }
 

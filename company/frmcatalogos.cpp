@@ -54,8 +54,10 @@ void frmCentroCosto::Imprimir() { imprimir(CentrosCosto::reporte(sesion()), "crp
 bool frmCentroCosto::Eliminar()
 {
     const Resultado r = CentrosCosto(Conexion::principal()).eliminar(txtCodigo->text());
+    if (eliminado(r))
+        return true;
     r.mostrar(this);
-    return r.ok();
+    return false;
 }
 
 // ---------------------------------------------------------------- value lists
@@ -156,8 +158,10 @@ bool frmTablaValores::Guardar()
 bool frmTablaValores::Eliminar()
 {
     const Resultado r = TablaValores(Conexion::principal()).eliminar(cmbTipoTabla->currentText(), txtCodigo->text());
+    if (eliminado(r))
+        return true;
     r.mostrar(this);
-    return r.ok();
+    return false;
 }
 
 CondicionBusqueda frmTablaValores::condicionBusqueda(const QStringList& elegida)

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "database/conexion.h"
+#include "database/corrcomprobante.h"
 
 namespace lib {
 
@@ -41,20 +42,6 @@ const SentenciasMes& sentencias(int mes)
         return v;
     }();
     return todas[mes - 1];
-}
-
-// A row of zero counters for the key, unless one exists.
-void crearFilaSiFalta(Conexion& c, const QVariantList& clave)
-{
-    QStringList cols{QStringLiteral("CodigoComprobante"), QStringLiteral("Empresa"), QStringLiteral("Matriz"),
-                     QStringLiteral("Ano"), QStringLiteral("Continuo"), columnaContinuoCorrelativo()};
-    cols += columnasMesCorrelativo();
-    QStringList valores{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    while (valores.size() < cols.size())
-        valores << QStringLiteral("0");
-    c.ejecutar(c.dialecto().insertarSiFalta(kTabla, cols.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
-                                            QStringLiteral("CodigoComprobante, Empresa, Matriz, Ano")),
-               clave);
 }
 
 } // namespace
@@ -99,7 +86,7 @@ qint32 InicializarComprobante(Conexion& c, const QString& tipo, const QString& e
         // row when it is still missing (waiting for one another workstation
         // is inserting), then raise it again.
         if (!c.valor(s.leer, clave).isValid())
-            crearFilaSiFalta(c, clave);
+            crearCorrelativoSiFalta(c, T, E, M, ano);
         v = c.valor(s.aumentar, clave);
     }
     if (!v.isValid()) {

@@ -67,9 +67,9 @@ namespace consulta {
 Consulta comprobante(const QString& tecleado)
 {
     return {QStringLiteral("SELECT Codigo, Nombre, ActivoFijo AS \"~HDN1\", RetencionIVA AS \"~HDN2\", "
-                           "Consolidacion AS \"~HDN3\", Status FROM COMPROBANTE WHERE Codigo LIKE ? AND Codigo <> '*' "
-                           "AND Codigo <> '999' ORDER BY Codigo"),
-            {prefijo(tecleado), kSinMsj}};
+                           "Consolidacion AS \"~HDN3\", Status FROM COMPROBANTE WHERE Codigo LIKE ? AND Codigo <> ? "
+                           "AND Codigo <> ? ORDER BY Codigo"),
+            {prefijo(tecleado), tipo_comprobante::ninguno(), tipo_comprobante::saldosIniciales(), kSinMsj}};
 }
 
 Consulta cuenta(const QString& tecleado, bool esSucursal, const QString& cuentaPorCobrar, const QString& matriz)
@@ -106,21 +106,24 @@ namespace {
 const QString kSqlTercero =
     QStringLiteral("SELECT Codigo, Nombre, SujetoAReteIVA AS \"~HDN1\", SujetoAReteFuente AS \"~HDN2\", "
                    "TipoPersona AS \"~HDN3\", TipoRegimen AS \"~HDN4\" FROM TERCERO WHERE Codigo %1 ? "
-                   "AND Codigo <> '*' ORDER BY Nombre");
+                   "AND Codigo <> ? ORDER BY Nombre");
 }
 
-Consulta tercero(const QString& tecleado) { return {kSqlTercero.arg(QStringLiteral("LIKE")), {prefijo(tecleado), kSinMsj}}; }
+Consulta tercero(const QString& tecleado)
+{
+    return {kSqlTercero.arg(QStringLiteral("LIKE")), {prefijo(tecleado), diario::Ninguno, kSinMsj}};
+}
 
 Consulta terceroExacto(const QString& codigo)
 {
-    return {kSqlTercero.arg(QStringLiteral("=")), {normalizarCodigo(codigo), kSinMsj}};
+    return {kSqlTercero.arg(QStringLiteral("=")), {normalizarCodigo(codigo), diario::Ninguno, kSinMsj}};
 }
 
 Consulta documento(const QString& tecleado)
 {
-    return {QStringLiteral("SELECT Codigo, Nombre, Status FROM DOCUMENTO WHERE Codigo LIKE ? AND Codigo <> '*' "
+    return {QStringLiteral("SELECT Codigo, Nombre, Status FROM DOCUMENTO WHERE Codigo LIKE ? AND Codigo <> ? "
                            "ORDER BY Nombre"),
-            {prefijo(tecleado), kSinMsj}};
+            {prefijo(tecleado), tipo_documento::ninguno(), kSinMsj}};
 }
 
 Consulta conceptoCuenta(const Dialecto& d, const QString& cuenta, const QString& tecleado)

@@ -245,11 +245,11 @@ void frmActivoFijo::buscar()
 
 void frmActivoFijo::opcion(const QString& clave)
 {
-    if (clave == QLatin1String("Cancelar")) {
+    if (clave == opcion::Cancelar) {
         m_.LimpiarActivo();
         mostrarModelo();
         enfocar();
-    } else if (clave == QLatin1String("Guardar") || clave == QLatin1String("Salir")) {
+    } else if (clave == opcion::Guardar || clave == opcion::Salir) {
         accept();
     }
 }
@@ -274,7 +274,7 @@ void frmActivoFijo::showEvent(QShowEvent* e)
 void frmActivoFijo::keyPressEvent(QKeyEvent* e)
 {
     if (e->modifiers() == Qt::AltModifier && (e->key() == Qt::Key_G || e->key() == Qt::Key_C)) {
-        const QString k = e->key() == Qt::Key_G ? QStringLiteral("Guardar") : QStringLiteral("Cancelar");
+        const QString k = e->key() == Qt::Key_G ? opcion::Guardar : opcion::Cancelar;
         if (tlbregistro->visibleYHabilitado(k))
             opcion(k);
         return;

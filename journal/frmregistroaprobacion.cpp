@@ -19,19 +19,17 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
-#include "shell/registroventanas.h"
 #include "shell/ventana.h"
+#include "vouchers/frmimprimircomp.h"
 
 namespace lib {
 
 namespace {
 
-const QString kImpresionEgreso = QStringLiteral("frmImprimirComp");
-
 void mostrarFallo(const std::exception& e, QWidget* w)
 {
     QApplication::restoreOverrideCursor();
-    Mensajes::mostrar({QString::fromUtf8(e.what()), aprobacion::TituloError, Icono::Critico, BtnAceptar, 0}, w);
+    Mensajes::mostrar(mensajeDeError(e, Icono::Critico, aprobacion::TituloError), w);
 }
 
 ComprobanteImpreso identidad(const ModeloRegistro& m)
@@ -56,8 +54,8 @@ void frmRegistro::Aprobar()
         if (revision.mensaje().isEmpty())
             return;   // nothing to post
         Mensajes::mostrar({revision.mensaje(), revision.titulo(), revision.icono(), BtnAceptar, 0}, this);
-        m.habilitarBoton(QStringLiteral("Aprobar"), true);
-        m.habilitarBoton(QStringLiteral("Buscar"), false);
+        m.habilitarBoton(opcion::Aprobar, true);
+        m.habilitarBoton(opcion::Buscar, false);
         mostrarModelo();
         return;
     }
@@ -91,18 +89,8 @@ void frmRegistro::Aprobar()
     } catch (const std::exception& e) {
         mostrarFallo(e, this);
     }
-    Ventana* v = egreso ? RegistroVentanas::instancia().crear(kImpresionEgreso) : nullptr;
-    if (v) {
-        v->setProperty("UsuarioComp", m.UsuarioCreador);
-        v->setProperty("AnoComp", m.contexto().AnoProceso);
-        v->setProperty("MesComp", m.contexto().MesProceso);
-        v->setProperty("TipoComp", tipo);
-        v->setProperty("NumeroComp", m.TxtNumero);
-        if (v->cargar())
-            v->mostrarModal();
-    } else {
+    if (!egreso || !AbrirImprimirComp({m.UsuarioCreador, m.contexto().AnoProceso, m.contexto().MesProceso, tipo, m.TxtNumero}))
         Imprimir();
-    }
     reiniciarTrasAprobar();
 }
 
@@ -112,13 +100,13 @@ void frmRegistro::reiniciarTrasAprobar()
     m.FechaLinea = QDate();
     m.DebitoFaltante = m.CreditoFaltante = m.ValorUSLinea = Monto();
     m.TRMLinea = Decimal();
-    m.UltimaDescripcion.clear();
-    m.UltimoTercero.clear();
-    m.UltimoNombreTercero.clear();
-    m.UltimoTipoDocumento.clear();
-    m.UltimoNumeroDocumento.clear();
-    m.UltimoDocumento2.clear();
-    m.UltimoDocumento3.clear();
+    m.plantilla.Descripcion.clear();
+    m.plantilla.Tercero.clear();
+    m.plantilla.NombreTercero.clear();
+    m.plantilla.TipoDocumento.clear();
+    m.plantilla.NumeroDocumento.clear();
+    m.plantilla.Documento2.clear();
+    m.plantilla.Documento3.clear();
     paso([&m] {
         m.CargarRegistro();
         m.MostrarTotales();

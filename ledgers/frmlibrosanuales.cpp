@@ -17,7 +17,7 @@ namespace lib {
 
 namespace {
 
-const QString kAprobar = QStringLiteral("Aprobar");
+const QString kAprobar = opcion::Aprobar;
 const QString kFiltroExcel = QStringLiteral("Excel (*.xlsx)");
 
 // The wait cursor while the rows are read and the workbook written.
@@ -158,7 +158,7 @@ void frmExpLibroAuxiliarDetallado::Aprobar()
     try {
         ExportarAuxiliarExcel(consulta(ano));
     } catch (const ErrorBD& e) {
-        msgExclamacion(e.texto());
+        Mensajes::mostrar(mensajeDeError(e, Icono::Exclamacion, QStringLiteral("Información")));
     } catch (const std::exception& e) {
         msgExclamacion(QString::fromUtf8(e.what()));
     }

@@ -20,7 +20,7 @@ namespace lib {
 
 namespace {
 
-const QString kAprobar = QStringLiteral("Aprobar");
+const QString kAprobar = opcion::Aprobar;
 constexpr int kLargoAnoLargo = 12;
 constexpr int kLargoTipo = 4;
 constexpr int kLargoNombreTipo = 50;

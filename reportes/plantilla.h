@@ -12,6 +12,8 @@
 #include <QVector>
 #include <stdexcept>
 
+#include "services/alineacion.h"
+
 namespace lib {
 
 // Every failure to read, parse or render a report.
@@ -23,7 +25,6 @@ private:
     QString texto_;
 };
 
-enum class Alineacion { Izquierda, Centro, Derecha };
 enum class Papel { Carta, Oficio };          // letter, legal
 enum class Orientacion { Vertical, Horizontal };
 enum class EncabezadoEmpresa { Ninguno, Largo, Corto };

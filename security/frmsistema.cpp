@@ -54,8 +54,8 @@ void FrmSistema::Activar()
 void FrmSistema::botonesPorRegistro()
 {
     const bool hay = rcsConsulta() && rcsConsulta()->cantidad() > 0;
-    tlbregistro()->habilitar(QStringLiteral("Nuevo"), !hay);
-    tlbregistro()->habilitar(QStringLiteral("Modificar"), hay);
+    tlbregistro()->habilitar(opcion::Nuevo, !hay);
+    tlbregistro()->habilitar(opcion::Modificar, hay);
 }
 
 bool FrmSistema::Guardar()

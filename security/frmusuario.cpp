@@ -167,7 +167,8 @@ void FrmUsuario::proteger()
         if (puede) {
             try {
                 puede = usuarios().editable(clave.mid(1));
-            } catch (const ErrorBD&) {
+            } catch (const ErrorBD& e) {
+                msgError(e);
                 puede = false;
             }
         }
@@ -288,7 +289,7 @@ bool FrmUsuario::Guardar()
 bool FrmUsuario::Eliminar()
 {
     const Resultado r = usuarios().eliminar(TxtCodUsuario->text());
-    if (!r) {
+    if (!eliminado(r)) {
         r.mostrar(this);
         TreeView1->setFocus();
         return false;

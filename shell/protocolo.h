@@ -59,6 +59,7 @@
 
 #include "database/recordset.h"
 #include "shell/mapacontroles.h"
+#include "shell/opciones.h"
 #include "shell/ventana.h"
 
 
@@ -79,7 +80,7 @@ struct CondicionBusqueda {
 // The toolbar options reached with Alt and a letter, in the toolbar's order.
 struct AtajoBarra {
     int tecla;          // Qt::Key_N ...
-    const char* clave;  // "Nuevo" ...
+    QString clave;      // opcion::Nuevo ...
 };
 const QList<AtajoBarra>& atajosBarra();
 

@@ -110,7 +110,8 @@ void frmRepEstado::Cargar()
     if (esBalanceDeCuentas()) {
         try {
             digitos_ = CantidadDigitosCuenta(Conexion::principal()).toInt();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            msgError(e);
             digitos_ = 0;
         }
     }
@@ -192,7 +193,7 @@ void frmRepEstado::Imprimir()
                         sesion().RutaReporteActual + QLatin1Char('/') + d.archivo, d.titulo, ReporteVistaPrevia,
                         d.orientacion, QString(), true, 1, QString());
     } catch (const ErrorBD& x) {
-        msgError(x.texto());
+        msgError(x);
     } catch (const ErrorReporte& x) {
         msgError(x.texto());
     } catch (const std::exception& x) {

@@ -3,6 +3,7 @@
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "vouchers/codigos.h"
+#include "reportes/listadocatalogo.h"
 
 namespace lib {
 
@@ -47,12 +48,14 @@ Resultado Documentos::guardar(const DatosDocumento& datos, bool nuevo)
     }
 }
 
-bool Documentos::eliminar(const QString& codigo)
+Resultado Documentos::eliminar(const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM DOCUMENTO WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0;
-    } catch (const ErrorBD&) {
-        return false;
+        return c_.ejecutar(QStringLiteral("DELETE FROM DOCUMENTO WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 
@@ -76,16 +79,10 @@ QString Documentos::sqlPrimero(const Dialecto& d) { return sqlBusqueda() + d.lim
 
 SentenciaReporte Documentos::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) + QStringLiteral(" AS Etiqueta1, Nombre, ") +
-            textoLibre(30) + QStringLiteral(" AS Etiqueta2, Observacion, ") + textoLibre(12) +
-            QStringLiteral(" AS NombreIDEmpresa FROM DOCUMENTO WHERE Codigo <> '%1' ORDER BY Codigo")
-                .arg(tipo_documento::ninguno());
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("DOCUMENTOS") << QStringLiteral("Nombre") << QStringLiteral("Observación")
-                 << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteCatalogo(s, QStringLiteral("DOCUMENTOS"), QStringLiteral("Codigo"),
+                           {{QStringLiteral("Nombre"), QStringLiteral("Nombre")},
+                            {QStringLiteral("Observación"), QStringLiteral("Observacion")}},
+                           QStringLiteral("FROM DOCUMENTO WHERE Codigo <> '%1' ORDER BY Codigo").arg(tipo_documento::ninguno()));
 }
 
 } // namespace lib

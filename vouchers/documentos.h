@@ -42,7 +42,7 @@ public:
     // "Información".
     Resultado guardar(const DatosDocumento& d, bool nuevo);
     // True when a row was deleted; a refusal of the database gives false.
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
     std::optional<int> status(const QString& codigo);
 
     static QString sqlBusqueda();

@@ -92,7 +92,7 @@ void frmAnularComprobante::Cargar()
     setManejoGenerico(false);
     const Sesion& s = sesion();
     CargarBarra(s.NodoActual, *this);
-    tlbregistro()->habilitar(QStringLiteral("Guardar"), true);
+    tlbregistro()->habilitar(opcion::Guardar, true);
     TxtAno->setText(QString::number(s.AnoProceso));
     TxtMes->setText(NombreMes(s.MesProceso));
 }

@@ -13,6 +13,7 @@
 #include "shell/etiquetas.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
+#include "services/mensajes.h"
 
 namespace lib {
 
@@ -79,7 +80,8 @@ void frmFormatosCheques::MostrarOrientacion()
     std::optional<int> o;
     try {
         o = FormatosCheque(Conexion::principal()).orientacion(txtCodigo->text());
-    } catch (const ErrorBD&) {
+    } catch (const ErrorBD& e) {
+        msgError(e);
         return;
     }
     if (o == formato_cheque::Vertical)
@@ -105,7 +107,7 @@ bool frmFormatosCheques::Guardar()
     return r.ok();
 }
 
-bool frmFormatosCheques::Eliminar() { return FormatosCheque(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmFormatosCheques::Eliminar() { return eliminado(FormatosCheque(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmFormatosCheques::Imprimir() { imprimir(FormatosCheque::reporte(sesion()), "crpDocumento.rpt", "Formatos de Cheques"); }
 
@@ -165,7 +167,7 @@ bool frmChequesBancos::Guardar()
     return r.ok();
 }
 
-bool frmChequesBancos::Eliminar() { return ChequesBanco(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmChequesBancos::Eliminar() { return eliminado(ChequesBanco(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmChequesBancos::Imprimir() { imprimir(ChequesBanco::reporte(sesion()), "crpDocumento.rpt", "Formatos Cheques"); }
 

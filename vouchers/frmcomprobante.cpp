@@ -10,6 +10,7 @@
 #include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "vouchers/marcostatus.h"
+#include "services/mensajes.h"
 
 namespace lib {
 
@@ -80,7 +81,7 @@ bool frmComprobante::Guardar()
     return false;
 }
 
-bool frmComprobante::Eliminar() { return Comprobantes(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmComprobante::Eliminar() { return eliminado(Comprobantes(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmComprobante::Imprimir() { imprimir(Comprobantes::reporte(sesion()), "crpTablas.rpt", "Comprobantes"); }
 
@@ -88,7 +89,8 @@ void frmComprobante::MostrarStatus(const QString& codigo)
 {
     try {
         optStatus->mostrar(Comprobantes(Conexion::principal()).status(codigo));
-    } catch (const ErrorBD&) {
+    } catch (const ErrorBD& e) {
+        msgError(e);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "vouchers/marcostatus.h"
+#include "services/mensajes.h"
 
 namespace lib {
 
@@ -62,7 +63,7 @@ bool frmDocumento::Guardar()
     return r.ok();
 }
 
-bool frmDocumento::Eliminar() { return Documentos(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmDocumento::Eliminar() { return eliminado(Documentos(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmDocumento::Imprimir() { imprimir(Documentos::reporte(sesion()), "crpDocumento.rpt", "Documentos"); }
 
@@ -70,7 +71,8 @@ void frmDocumento::MostrarStatus(const QString& codigo)
 {
     try {
         optStatus->mostrar(Documentos(Conexion::principal()).status(codigo));
-    } catch (const ErrorBD&) {
+    } catch (const ErrorBD& e) {
+        msgError(e);
     }
 }
 

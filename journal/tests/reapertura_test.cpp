@@ -283,6 +283,27 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 0);
     }
 
+    // A failure of the log row names its step; nothing of the reopening
+    // stays.
+    void fallo_en_la_bitacora_nombra_el_paso()
+    {
+        const ComprobanteListado v = elegido(QStringLiteral("001"), QStringLiteral("10"));
+        const QString sqlTrabajo = QStringLiteral("SELECT (SELECT COUNT(*) FROM REGISTRO) + (SELECT COUNT(*) FROM CONSOLIDACION)");
+        const QString sqlLibro = QStringLiteral("SELECT SUM(ValorDebito + ValorCredito) FROM MOVIMIENTO");
+        const qlonglong antes = contar(c, sqlTrabajo);
+        const qlonglong libro = contar(c, sqlLibro);
+        QVERIFY(libro > 0);
+        c.ejecutar(QStringLiteral("DROP TABLE BITACORAMODIFICACIONMOVIMIENTO"));
+        const Resultado r = servicio().modificar(v, equipo());
+        QVERIFY(!r);
+        QVERIFY2(r.mensaje().startsWith(QStringLiteral("Error registrando la modificación en la bitácora.\n")),
+                 qPrintable(r.mensaje()));
+        QVERIFY(r.mensaje().contains(QStringLiteral("No se guardó nada.")));
+        QVERIFY(!r.detalle().isEmpty());
+        QCOMPARE(contar(c, sqlTrabajo), antes);
+        QCOMPARE(contar(c, sqlLibro), libro);
+    }
+
     void dialogo_de_copia_data()
     {
         QTest::addColumn<QString>("dia");
