@@ -375,7 +375,7 @@ struct CrudoPg {
 
 // ---- the run ---------------------------------------------------------------
 
-struct Paso {
+struct Etapa {
     const char* nombre;
     Tiempo capa, crudo, otro;
 };
@@ -421,7 +421,7 @@ int main(int argc, char** argv)
         rp = std::make_unique<CrudoPg>(kBase);
 
     const QString capa = QStringLiteral("MOV_CAPA"), cruda = QStringLiteral("MOV_CRUDA");
-    Paso una{"insertar fila a fila"}, lote{"escribir en lote"}, leer{"leer todas las filas"}, sumar{"suma agrupada"},
+    Etapa una{"insertar fila a fila"}, lote{"escribir en lote"}, leer{"leer todas las filas"}, sumar{"suma agrupada"},
         distintas{"leer, descripción distinta en cada fila"};
     qint64 memCapa = 0, memCruda = 0, bytesRecordset = 0, memDistintas = 0, memDistintasCruda = 0;
     const QString distinta = QStringLiteral("MOV_DISTINTA");
@@ -520,11 +520,11 @@ int main(int argc, char** argv)
 
     std::printf("carga %.1f al terminar; el mejor de %d\n\n", carga(), veces());
     std::printf("| paso | capa de datos | C del motor | razón | CPU capa | CPU C | razón CPU |\n|---|---|---|---|---|---|---|\n");
-    for (const Paso* p : {&una, &lote, &leer, &distintas, &sumar})
+    for (const Etapa* p : {&una, &lote, &leer, &distintas, &sumar})
         std::printf("| %s | %.3f s | %.3f s | %.2f | %.3f s | %.3f s | %.2f |\n", p->nombre, p->capa.pared, p->crudo.pared,
                     p->capa.pared / p->crudo.pared, p->capa.cpu, p->crudo.cpu, p->capa.cpu / p->crudo.cpu);
     if (!sqlite) {
-        auto otro = [](const char* nombre, const Paso& p) {
+        auto otro = [](const char* nombre, const Etapa& p) {
             std::printf("| %s | | %.3f s | %.2f | | %.3f s | %.2f |\n", nombre, p.otro.pared, p.capa.pared / p.otro.pared, p.otro.cpu,
                         p.capa.cpu / p.otro.cpu);
         };
