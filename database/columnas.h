@@ -29,6 +29,10 @@
 //
 // A table without key columns (a settings table of one row) reads, and
 // updates, its only row.
+//
+// The insert and the update check the texts they bind against the
+// columns' declared widths and refuse control characters (database/textos.h),
+// the same on both engines.
 
 #include <QByteArray>
 #include <QDate>
@@ -44,6 +48,7 @@
 #include "database/conexion.h"
 #include "database/monto.h"
 #include "database/recordset.h"
+#include "database/textos.h"
 
 namespace lib {
 
@@ -178,6 +183,7 @@ public:
             marcas << QStringLiteral("?");
             vals << c.leerCampo(d);
         }
+        revisarTextos(con, tabla_, cols, vals);
         return con.ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(tabla_, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                             vals);
@@ -187,14 +193,16 @@ public:
     // affected (0 = no such row).
     int actualizar(Conexion& con, const T& d) const
     {
-        QStringList sets;
+        QStringList sets, cols;
         QVariantList vals;
         for (const Campo& c : campos_) {
             if ((c.uso != Dato && c.uso != SoloEscribir) || !c.presente(d))
                 continue;
             sets << c.columna + QStringLiteral(" = ?");
+            cols << c.columna;
             vals << c.leerCampo(d);
         }
+        revisarTextos(con, tabla_, cols, vals);
         vals << valoresClave(d);
         return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
                             vals);

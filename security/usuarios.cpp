@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "database/conexion.h"
+#include "database/textos.h"
 #include "security/codigos.h"
 #include "services/claves.h"
 #include "shell/acceso.h"
@@ -135,6 +136,8 @@ Resultado Usuarios::guardar(const EntradaUsuario& e, bool nuevo)
     try {
         Transaccion t(c_);
         const int antes = activosSistemas();
+        revisarTextos(c_, QStringLiteral("USUARIOS"), {QStringLiteral("CodUsuario"), QStringLiteral("NombreUsuario")},
+                      {codigo, e.NombreUsuario});
         if (nuevo) {
             c_.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Paswod, Status) VALUES (?, ?, ?, ?)"),
                         {codigo, e.NombreUsuario, paswod, status});
