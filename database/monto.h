@@ -105,12 +105,10 @@ public:
     // a locale grouping with "." a text "1.234" is the display form; a text
     // that is neither gives nullopt, nothing is rounded or dropped.
     static std::optional<Monto> leerTexto(const QString& texto, QChar decimal, QChar miles);
-    // The whole digits of the text form "##############0.00", and the
-    // largest amount it holds (99999999999999.99).
+    // The whole digits of the text form "##############0.00": the largest
+    // amount read is 99999999999999.99, so the sums of any voucher of up
+    // to 900 lines stay within the range.
     static constexpr int kDigitosEnteros = 14;
-    static constexpr std::int64_t kMaximoTexto = 9'999'999'999'999'999;
-    // Is the amount within the text form's range?
-    bool cabeEnTexto() const { return c_ >= -kMaximoTexto && c_ <= kMaximoTexto; }
     // From a database value holding cents: an integer, a Monto, or a text
     // some drivers hand integers over as ("1250", "1250.00"). Null, another
     // text, or a text beyond the range give nullopt. A floating-point value
