@@ -5,6 +5,8 @@ set -e
 cd "$(dirname "$0")"
 LIBRANTA_OBJETIVOS="" # every target, test programs included
 . tools/setup.sh
+# No catch drops its error (tools/revisar_capturas.pl lists those that do).
+perl tools/revisar_capturas.pl
 export QT_QPA_PLATFORM=offscreen
 # pg_virtualenv creates a temporary cluster, exports PG* for it and removes
 # it when the command ends.

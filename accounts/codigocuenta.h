@@ -32,6 +32,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "services/codigos.h"
+
 namespace lib {
 
 namespace cuenta {
@@ -52,25 +54,18 @@ bool soloDigitos(const QString& texto);
 
 // ---- conventions that other subsystems rely on
 
-// Income and costs and expenses (level-1 codes): the profit of the period
-// is the income total less the totals of the other three.
-inline const QString CodigoIngresos = QStringLiteral("4");
+// Income and costs and expenses (level-1 codes; CodigoIngresos and the
+// prefixes below are in services/codigos.h): the profit of the period is
+// the income total less the totals of the other three.
 const QStringList& codigosCostosYGastos(); // "5", "6", "7"
 bool esCuentaDeIngresos(const QString& codigo);       // under "4"
 bool esCuentaDeCostosYGastos(const QString& codigo);  // under "5", "6" or "7"
 
-// Cash and banks: the amount of a payment voucher is the debit plus the
-// credit of one of its lines on them.
-inline const QString PrefijoCajaYBancos = QStringLiteral("11");
+// Cash and banks (PrefijoCajaYBancos), bank accounts (PrefijoBancos), the
+// transfer account (PrefijoTransferencia), fixed assets (PrefijoActivoFijo).
 bool esCuentaDeCajaYBancos(const QString& codigo);
-// Bank accounts: the cheque data of a payment voucher.
-inline const QString PrefijoBancos = QStringLiteral("1110");
 bool esCuentaBancaria(const QString& codigo);
-// The transfer account shown on an electronic-payment document.
-inline const QString PrefijoTransferencia = QStringLiteral("111005");
 bool esCuentaDeTransferencia(const QString& codigo);
-// Fixed assets (asset report).
-inline const QString PrefijoActivoFijo = QStringLiteral("152");
 bool esCuentaDeActivoFijo(const QString& codigo);
 // Lines on these accounts, when the account has ManejaReteFuente = 1, make
 // the amount subject to ISLR withholding on the withholding certificates.
@@ -84,10 +79,8 @@ inline const QStringList& prefijosMontoPagadoISLR() { return prefijosBaseRetenci
 const QStringList& cuentasTasaImpuestoFija(); // "210815", "240816"
 inline constexpr int TasaImpuestoFija = 10;
 bool tieneTasaImpuestoFija(const QString& codigo);
-// The sales accounts offered for the product categories of the store
-// interfaces: 9-digit codes beginning "4135", without Consolidacion.
-inline const QString PrefijoVentasPorCategoria = QStringLiteral("4135");
-inline constexpr int LargoVentasPorCategoria = 9;
+// The sales accounts of the product categories (PrefijoVentasPorCategoria,
+// LargoVentasPorCategoria digits).
 bool esCuentaDeVentasPorCategoria(const QString& codigo, bool consolidacion);
 // The accounts of the 2408 group whose lines carry a VAT rate of their
 // own, whatever the rate in force: the whole code, compared exactly (a
@@ -115,9 +108,6 @@ inline std::optional<int> tasaIVAFija(const QString& codigo)
 inline constexpr int LargoNumeroCuenta = 20;
 inline constexpr int LargoCodigoBanco = 4;
 QString codigoBanco(const QString& numeroCuenta); // "" when it does not begin with four digits
-
-// The bound value of "Codigo LIKE ?" for the accounts under a prefix.
-inline QString patron(const QString& prefijo) { return prefijo + QLatin1Char('%'); }
 
 } // namespace cuenta
 

@@ -3,6 +3,7 @@
 #include "database/columnas.h"
 #include "database/conexion.h"
 #include "services/sesion.h"
+#include "reportes/listadocatalogo.h"
 
 namespace lib {
 
@@ -116,14 +117,15 @@ Resultado Conceptos::guardar(const DatosConcepto& datos, bool nuevo)
     }
 }
 
-bool Conceptos::eliminar(const QString& codigo)
+Resultado Conceptos::eliminar(const QString& codigo)
 {
     try {
         return c_.ejecutar(QStringLiteral("DELETE FROM CONCEPTORET WHERE Codigo = ? AND Codigo <> '*'"),
-                           {normalizarCodigo(codigo)})
-               > 0;
-    } catch (const ErrorBD&) {
-        return false; // accounts still list it
+                           {normalizarCodigo(codigo)}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // an integrity refusal: accounts still list it
     }
 }
 
@@ -172,15 +174,9 @@ QVariantList Conceptos::valoresBuscarCuenta(const QString& texto)
 
 SentenciaReporte Conceptos::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) +
-            QStringLiteral(" AS Etiqueta1, Descripcion AS Valor1, '' AS Etiqueta2, 0 AS Valor2, '' AS Etiqueta3, "
-                           "0 AS Valor3, '' AS Etiqueta4, '' AS Valor4, 0 AS Valor5, ") +
-            textoLibre(12) + QStringLiteral(" AS NombreIDEmpresa FROM CONCEPTORET WHERE Codigo <> '*' ORDER BY Codigo");
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("CONCEPTOS DE RETENCIÓN") << QStringLiteral("Descripción") << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteTablas(s, QStringLiteral("CONCEPTOS DE RETENCIÓN"), QStringLiteral("Codigo"),
+                         {QStringLiteral("Descripción"), QStringLiteral("Descripcion AS Valor1")},
+                         QStringLiteral("FROM CONCEPTORET WHERE Codigo <> '*' ORDER BY Codigo"));
 }
 
 } // namespace lib

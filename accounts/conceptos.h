@@ -54,7 +54,7 @@ public:
     Resultado guardar(const DatosConcepto& d, bool nuevo);
     // True when the concept was deleted; false when there is no such row,
     // for the none marker, and when accounts still list it.
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
 
     std::optional<DatosConcepto> leer(const QString& codigo);
 

@@ -7,33 +7,6 @@
 
 namespace lib {
 
-namespace {
-// Capitals when a multi-line box loses the focus.
-class MayusculasAlSalir : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            if (auto* p = qobject_cast<QPlainTextEdit*>(o); p && p->toPlainText() != p->toPlainText().toUpper())
-                p->setPlainText(p->toPlainText().toUpper());
-        return false;
-    }
-};
-} // namespace
-
-void mayusculasAlSalir(QWidget* caja)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(caja)) {
-        QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
-            if (e->text() != e->text().toUpper())
-                e->setText(e->text().toUpper());
-        });
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) {
-        p->installEventFilter(new MayusculasAlSalir(p));
-    }
-}
-
 QString textoDe(const QWidget* caja)
 {
     if (auto* e = qobject_cast<const QLineEdit*>(caja))
@@ -41,19 +14,6 @@ QString textoDe(const QWidget* caja)
     if (auto* p = qobject_cast<const QPlainTextEdit*>(caja))
         return p->toPlainText();
     return {};
-}
-
-void limitarLargo(QPlainTextEdit* caja, int largo)
-{
-    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, largo] {
-        const QString t = caja->toPlainText();
-        if (t.size() <= largo)
-            return;
-        caja->setPlainText(t.left(largo));
-        QTextCursor c = caja->textCursor();
-        c.movePosition(QTextCursor::End);
-        caja->setTextCursor(c);
-    });
 }
 
 void CajaSinTecla::keyPressEvent(QKeyEvent* e)

@@ -1,23 +1,20 @@
 #pragma once
 // Small input helpers shared by the windows of third parties, regimes and
-// withholding concepts.
+// withholding concepts (the box factory and the common behaviours are in
+// shell/controles.h).
 
 #include <QLineEdit>
 #include <optional>
 
 #include "database/monto.h"
+#include "shell/controles.h"
 
 class QPlainTextEdit;
 
 namespace lib {
 
-// The box's text turns to capitals when it loses the focus (a text box or
-// a multi-line box).
-void mayusculasAlSalir(QWidget* caja);
 // The text of a text box or a multi-line box.
 QString textoDe(const QWidget* caja);
-// A multi-line box that holds at most `largo` characters.
-void limitarLargo(QPlainTextEdit* caja, int largo);
 
 // A code box that discards one typed character (a pasted one stays).
 class CajaSinTecla : public QLineEdit {

@@ -431,27 +431,28 @@ Resultado Cuentas::guardar(const EntradaCuenta& entrada, DatosCuenta* escrita, b
     } catch (const ErrorBD& err) {
         if (err.esDuplicado())
             return Resultado::rechazo(cuenta::MsgDuplicada);
-        return Resultado::rechazo(err.texto().trimmed().isEmpty() ? mensajeGuardar(err) : err.texto());
+        return Resultado::rechazo(mensajeError(err)).conDetalle(detalleError(err));
     }
     if (escrita)
         *escrita = d;
     return Resultado::exito();
 }
 
-bool Cuentas::eliminar(const QString& codigo)
+Resultado Cuentas::eliminar(const QString& codigo)
 {
     const QString c = codigo.trimmed();
     if (c.isEmpty())
-        return false;
+        return Resultado::sinEfecto();
     try {
         // The lists go with the account (their keys cascade); postings and
         // a concept's withholding account refuse the delete.
         return c_.ejecutar(QStringLiteral("DELETE FROM CUENTACONTABLE WHERE Codigo = ? AND NOT EXISTS "
                                           "(SELECT 1 FROM CUENTACONTABLE H WHERE H.CodigoPadre = ?)"),
-                           {c, c})
-               == 1;
-    } catch (const ErrorBD&) {
-        return false;
+                           {c, c}) == 1
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 

@@ -215,7 +215,7 @@ public:
     // Deletes a childless account with its lists, in one statement; false
     // when it has sub-accounts, when the database refuses (postings, a
     // concept's withholding account) or when it is gone.
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
 
     // The whole chart on crpCuentas.rpt, in code order.
     static SentenciaReporte reporte(const Sesion& s);

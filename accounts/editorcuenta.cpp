@@ -423,8 +423,8 @@ void EditorCuenta::MostrarCuenta()
     if (!nodo_.esRaiz() && q_.leerCuenta) {
         try {
             fila = q_.leerCuenta(nodo_.codigo());
-        } catch (const std::exception&) {
-            // a row that cannot be read leaves the controls as cleared
+        } catch (const std::exception& e) {
+            msgError(e); // the controls stay cleared
         }
     }
     if (fila) {
@@ -454,12 +454,14 @@ void EditorCuenta::MostrarCuenta()
         for (int v = 0; v < kVinculadas - 1; ++v) {
             try {
                 BuscarCuentaDetalle(Vinculada(v));
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                msgError(e);
             }
         }
         try {
             BuscarTerceroBanco();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            msgError(e);
         }
     }
     decidirNuevo(fila.has_value());
@@ -486,7 +488,8 @@ void EditorCuenta::cargarListas()
                 conceptos_.fijar(kColNombre, i + 1, ks[i].Descripcion);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 

@@ -11,24 +11,11 @@
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
-#include "shell/etiquetas.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
 
 namespace {
-
-template <class W>
-W* caja(W* w, const char* nombre, const char* tag, int largo = 0, bool numero = false)
-{
-    w->setObjectName(QLatin1String(nombre));
-    asignarEtiqueta(w, QLatin1String(tag));
-    if (largo > 0)
-        w->setMaxLength(largo);
-    if (numero)
-        w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return w;
-}
 
 const QString MsgNoNumero = QStringLiteral("¡El campo debe ser tipo númerico!");
 
@@ -43,21 +30,28 @@ frmConcepto::frmConcepto(QWidget* padre) : VentanaRegistro(padre)
     auto* Frame1 = new QGroupBox(this);
     auto* g = new QGridLayout(Frame1);
 
-    txtCodigo = caja(new QLineEdit(Frame1), "txtCodigo", "C_OB_Codigo", concepto::LargoCodigo);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), concepto::LargoCodigo);
     txtCodigo->setMaximumWidth(60);
-    txtDescripcion = caja(new QLineEdit(Frame1), "txtDescripcion", "C_OB_Descripcion", concepto::LargoDescripcion);
-    TxtBasePJ = caja(new QLineEdit(Frame1), "TxtBasePJ", "N_OB_BasePJ", 0, true);
-    TxtBasePN = caja(new QLineEdit(Frame1), "TxtBasePN", "N_OB_BasePN", 0, true);
-    TxtDeduccionPJ = caja(new QLineEdit(Frame1), "TxtDeduccionPJ", "N_OB_DeduccionPJ", 0, true);
-    TxtDeduccionPN = caja(new QLineEdit(Frame1), "TxtDeduccionPN", "N_OB_DeduccionPN", 0, true);
-    TxtPorcentajePJ = caja(new QLineEdit(Frame1), "TxtPorcentajePJ", "N_OB_PorcentajePJ", 6, true);
-    TxtPorcentajePN = caja(new QLineEdit(Frame1), "TxtPorcentajePN", "N_OB_PorcentajePN", 6, true);
-    txtAliasCodigoPJ = caja(new QLineEdit(Frame1), "txtAliasCodigoPJ", "C_OB_AliasCodigoPJ", concepto::LargoAlias);
-    txtAliasCodigoPN = caja(new QLineEdit(Frame1), "txtAliasCodigoPN", "C_OB_AliasCodigoPN", concepto::LargoAlias);
-    txtCuentaRetencionPJ = caja(new CajaBusqueda(Frame1), "txtCuentaRetencionPJ", "N_OB_CuentaRetencionPJ",
-                                concepto::LargoCuenta);
-    txtCuentaRetencionPN = caja(new CajaBusqueda(Frame1), "txtCuentaRetencionPN", "N_OB_CuentaRetencionPN",
-                                concepto::LargoCuenta);
+    txtDescripcion = crearCaja(Frame1, QStringLiteral("txtDescripcion"), QStringLiteral("C_OB_Descripcion"),
+                               concepto::LargoDescripcion);
+    TxtBasePJ = crearCaja(Frame1, QStringLiteral("TxtBasePJ"), QStringLiteral("N_OB_BasePJ"), 0, CajaNumero);
+    TxtBasePN = crearCaja(Frame1, QStringLiteral("TxtBasePN"), QStringLiteral("N_OB_BasePN"), 0, CajaNumero);
+    TxtDeduccionPJ = crearCaja(Frame1, QStringLiteral("TxtDeduccionPJ"), QStringLiteral("N_OB_DeduccionPJ"), 0,
+                               CajaNumero);
+    TxtDeduccionPN = crearCaja(Frame1, QStringLiteral("TxtDeduccionPN"), QStringLiteral("N_OB_DeduccionPN"), 0,
+                               CajaNumero);
+    TxtPorcentajePJ = crearCaja(Frame1, QStringLiteral("TxtPorcentajePJ"), QStringLiteral("N_OB_PorcentajePJ"), 6,
+                                CajaNumero);
+    TxtPorcentajePN = crearCaja(Frame1, QStringLiteral("TxtPorcentajePN"), QStringLiteral("N_OB_PorcentajePN"), 6,
+                                CajaNumero);
+    txtAliasCodigoPJ = crearCaja(Frame1, QStringLiteral("txtAliasCodigoPJ"), QStringLiteral("C_OB_AliasCodigoPJ"),
+                                 concepto::LargoAlias);
+    txtAliasCodigoPN = crearCaja(Frame1, QStringLiteral("txtAliasCodigoPN"), QStringLiteral("C_OB_AliasCodigoPN"),
+                                 concepto::LargoAlias);
+    txtCuentaRetencionPJ = crearCaja<CajaBusqueda>(Frame1, QStringLiteral("txtCuentaRetencionPJ"),
+                                                   QStringLiteral("N_OB_CuentaRetencionPJ"), concepto::LargoCuenta);
+    txtCuentaRetencionPN = crearCaja<CajaBusqueda>(Frame1, QStringLiteral("txtCuentaRetencionPN"),
+                                                   QStringLiteral("N_OB_CuentaRetencionPN"), concepto::LargoCuenta);
     for (CajaBusqueda* c : {txtCuentaRetencionPJ, txtCuentaRetencionPN}) {
         c->setToolTip(QStringLiteral("Enter: buscar la cuenta"));
         connect(c, &CajaBusqueda::buscar, this, [this, c] { BuscarCuentaRetencion(c); });
@@ -156,7 +150,7 @@ bool frmConcepto::Guardar()
     return true;
 }
 
-bool frmConcepto::Eliminar() { return Conceptos(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmConcepto::Eliminar() { return eliminado(Conceptos(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmConcepto::Imprimir() { imprimir(Conceptos::reporte(sesion()), "crpTablas.rpt", "Conceptos de Retención"); }
 

@@ -62,7 +62,7 @@ bool frmContribuyente::Guardar()
     return true;
 }
 
-bool frmContribuyente::Eliminar() { return Regimenes(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmContribuyente::Eliminar() { return eliminado(Regimenes(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmContribuyente::Imprimir() { imprimir(Regimenes::reporte(sesion()), "crpTablas.rpt", "Regimen"); }
 

@@ -14,6 +14,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
@@ -21,17 +22,6 @@
 namespace lib {
 
 namespace {
-
-QLineEdit* caja(QWidget* padre, const char* nombre, const char* tag, int largo, int ancho, bool soloLectura)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    asignarEtiqueta(e, QLatin1String(tag));
-    e->setMaxLength(largo);
-    e->setMinimumWidth(ancho);
-    e->setReadOnly(soloLectura);
-    return e;
-}
 
 QPushButton* boton(QWidget* padre, const char* nombre)
 {
@@ -55,11 +45,19 @@ frmCorregirMovTercero::frmCorregirMovTercero(QWidget* padre) : VentanaRegistro(p
     l->setMenuBar(tlbregistro());
     Frame1 = new QGroupBox(this);
     auto* g = new QGridLayout(Frame1);
-    txtCodigo = caja(Frame1, "txtCodigo", "C_OB_Codigo", tercero::LargoCodigo, 140, true);
-    txtNombre = caja(Frame1, "txtNombre", "C_OB_Nombre", tercero::LargoNombre, 320, true);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo,
+                          CajaSoloLectura);
+    txtCodigo->setMinimumWidth(140);
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre,
+                          CajaSoloLectura);
+    txtNombre->setMinimumWidth(320);
     cmdTerceroAnterior = boton(Frame1, "cmdTerceroAnterior");
-    TxtNuevoCodigo = caja(Frame1, "TxtNuevoCodigo", "C_OB_Codigo", tercero::LargoCodigo, 140, true);
-    TxtNombreNuevo = caja(Frame1, "TxtNombreNuevo", "C_OB_Nombre", tercero::LargoNombre, 320, true);
+    TxtNuevoCodigo = crearCaja(Frame1, QStringLiteral("TxtNuevoCodigo"), QStringLiteral("C_OB_Codigo"),
+                               tercero::LargoCodigo, CajaSoloLectura);
+    TxtNuevoCodigo->setMinimumWidth(140);
+    TxtNombreNuevo = crearCaja(Frame1, QStringLiteral("TxtNombreNuevo"), QStringLiteral("C_OB_Nombre"),
+                               tercero::LargoNombre, CajaSoloLectura);
+    TxtNombreNuevo->setMinimumWidth(320);
     cmdTerceroNuevo = boton(Frame1, "cmdTerceroNuevo");
     chkEliminarTercero = new QCheckBox(QStringLiteral("Eliminar tercero anterior"), Frame1);
     chkEliminarTercero->setObjectName(QStringLiteral("chkEliminarTercero"));
@@ -96,7 +94,7 @@ void frmCorregirMovTercero::Descargar() { frmPrincipal::descargarHerramientasGri
 void frmCorregirMovTercero::habilitarAprobar()
 {
     if (!txtCodigo->text().isEmpty() && !TxtNuevoCodigo->text().isEmpty())
-        tlbregistro()->habilitar(QStringLiteral("Aprobar"), true);
+        tlbregistro()->habilitar(opcion::Aprobar, true);
 }
 
 void frmCorregirMovTercero::Buscar(QLineEdit* codigo, QLineEdit* nombre)
@@ -107,7 +105,8 @@ void frmCorregirMovTercero::Buscar(QLineEdit* codigo, QLineEdit* nombre)
             return;
         codigo->setText(r[0]);
         nombre->setText(r[1]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 
@@ -138,9 +137,15 @@ frmCorregirTercero::frmCorregirTercero(QWidget* padre) : VentanaRegistro(padre)
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(Frame1);
-    txtCodigo = caja(Frame1, "txtCodigo", "C_OB_Codigo", tercero::LargoCodigo, 140, true);
-    txtNombre = caja(Frame1, "txtNombre", "C_OB_Nombre", tercero::LargoNombre, 320, true);
-    TxtNuevoCodigo = caja(Frame1, "TxtNuevoCodigo", "C_OB_Codigo", tercero::LargoCodigo, 140, false);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo,
+                          CajaSoloLectura);
+    txtCodigo->setMinimumWidth(140);
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre,
+                          CajaSoloLectura);
+    txtNombre->setMinimumWidth(320);
+    TxtNuevoCodigo = crearCaja(Frame1, QStringLiteral("TxtNuevoCodigo"), QStringLiteral("C_OB_Codigo"),
+                               tercero::LargoCodigo);
+    TxtNuevoCodigo->setMinimumWidth(140);
     g->addWidget(new QLabel(QStringLiteral("Código"), Frame1), 0, 0);
     g->addWidget(txtCodigo, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Nombre"), Frame1), 1, 0);
@@ -178,7 +183,8 @@ void frmCorregirTercero::Buscar()
         Frame1->setEnabled(true);
         TxtNuevoCodigo->setEnabled(true);
         TxtNuevoCodigo->setFocus();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 

@@ -136,7 +136,7 @@ frmCuentaContable::frmCuentaContable(QWidget* padre)
     SSTab1->addTab(crearConceptos(), QStringLiteral("Concep. Ret"));
     SSTab1->setCurrentIndex(0);
     l->addWidget(SSTab1, 1);
-    resize(900, 640);
+    resize(920, 580);
     conectar();
 }
 
@@ -161,12 +161,14 @@ QWidget* frmCuentaContable::crearCuentas()
     QFont negrita = chkDetalle->font();
     negrita.setBold(true);
     chkDetalle->setFont(negrita);
-    g->addWidget(chkDetalle, 0, 0);
+    g->addWidget(chkDetalle, 0, 0, 1, 2);
+    // The flags in two columns, so that the window fits a 1366 x 768 screen.
+    const int porColumna = (kBanderas + 1) / 2;
     for (int b = 0; b < kBanderas; ++b) {
         const InfoBandera& i = infoBandera(Bandera(b));
         auto* c = nombrar(new QCheckBox(QString::fromUtf8(i.rotulo), Frame2), QLatin1String(i.control));
         banderas_[size_t(b)] = c;
-        g->addWidget(c, 1 + b, 0);
+        g->addWidget(c, 1 + b % porColumna, b / porColumna);
     }
     Frame4 = nombrar(new QGroupBox(QStringLiteral("Status"), Frame2), QStringLiteral("Frame4"));
     auto* f4 = new QHBoxLayout(Frame4);
@@ -177,14 +179,14 @@ QWidget* frmCuentaContable::crearCuentas()
     optStatus->addButton(inactiva, 0);
     f4->addWidget(activa);
     f4->addWidget(inactiva);
-    g->addWidget(Frame4, 1 + kBanderas, 0);
+    g->addWidget(Frame4, 1 + porColumna, 0, 1, 2);
     auto* numero = new QHBoxLayout;
     numero->addWidget(new QLabel(QStringLiteral("Nº Cuenta"), Frame2));
     TxtNumeroCuenta = nombrar(new QLineEdit(Frame2), QStringLiteral("TxtNumeroCuenta"));
     TxtNumeroCuenta->setMaxLength(cuenta::LargoNumeroCuenta);
     numero->addWidget(TxtNumeroCuenta);
-    g->addLayout(numero, 2 + kBanderas, 0);
-    g->setRowStretch(3 + kBanderas, 1);
+    g->addLayout(numero, 2 + porColumna, 0, 1, 2);
+    g->setRowStretch(3 + porColumna, 1);
     h->addWidget(Frame2, 2);
     return p;
 }
@@ -613,7 +615,7 @@ bool frmCuentaContable::Guardar()
 bool frmCuentaContable::Eliminar()
 {
     const QString codigo = EstructuraCodigo::unir(modelo_.entrada().segmentos);
-    const bool hecho = Cuentas(Conexion::principal()).eliminar(codigo);
+    const bool hecho = eliminado(Cuentas(Conexion::principal()).eliminar(codigo));
     if (hecho) {
         if (QTreeWidgetItem* item = nodos_.take(QStringLiteral("C") + codigo)) {
             QTreeWidgetItem* padre = item->parent() ? item->parent() : raiz();
@@ -659,12 +661,12 @@ void frmCuentaContable::aplicarBarra()
 {
     BarraRegistro* b = tlbregistro();
     if (modelo_.editando()) {
-        b->habilitar(QStringLiteral("Guardar"), modelo_.guardarHabilitado());
+        b->habilitar(opcion::Guardar, modelo_.guardarHabilitado());
         return;
     }
-    b->habilitar(QStringLiteral("Nuevo"), modelo_.barra(OpcionBarra::Nuevo));
-    b->habilitar(QStringLiteral("Modificar"), modelo_.barra(OpcionBarra::Modificar));
-    b->habilitar(QStringLiteral("Eliminar"), modelo_.barra(OpcionBarra::Eliminar));
+    b->habilitar(opcion::Nuevo, modelo_.barra(OpcionBarra::Nuevo));
+    b->habilitar(opcion::Modificar, modelo_.barra(OpcionBarra::Modificar));
+    b->habilitar(opcion::Eliminar, modelo_.barra(OpcionBarra::Eliminar));
 }
 
 void frmCuentaContable::pintar()

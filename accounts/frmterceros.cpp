@@ -21,26 +21,14 @@ namespace {
 
 const QString FocoTributario = QStringLiteral("chkTributario");
 
-template <class W>
-W* nombrar(W* w, const char* nombre, const char* tag)
+// A text box, or a multi-line box of about two lines; capitals when the
+// user leaves it.
+QWidget* cajaTexto(QWidget* padre, bool multilinea, const QString& nombre, const QString& tag, int largo)
 {
-    w->setObjectName(QLatin1String(nombre));
-    asignarEtiqueta(w, QLatin1String(tag));
-    return w;
-}
-
-// A text box, or a multi-line box of about two lines, limited to `largo`.
-QWidget* cajaTexto(QWidget* padre, bool multilinea, int largo)
-{
-    if (!multilinea) {
-        auto* e = new QLineEdit(padre);
-        e->setMaxLength(largo);
-        return e;
-    }
-    auto* p = new QPlainTextEdit(padre);
-    p->setTabChangesFocus(true);
+    if (!multilinea)
+        return crearCaja(padre, nombre, tag, largo, CajaMayusculas);
+    QPlainTextEdit* p = crearCajaLineas(padre, nombre, tag, largo, CajaMayusculas);
     p->setFixedHeight(p->fontMetrics().lineSpacing() * 3 + 10);
-    limitarLargo(p, largo);
     return p;
 }
 
@@ -71,26 +59,32 @@ void ControlesTercero::construirControles(QWidget* ventana, QBoxLayout* lay, boo
 {
     auto* Frame1 = new QGroupBox(ventana);
     auto* g = new QGridLayout(Frame1);
-    txtCodigo = nombrar(new CajaSinTecla(QLatin1Char('.'), Frame1), "txtCodigo", "C_OB_Codigo");
-    txtCodigo->setMaxLength(tercero::LargoCodigo);
+    txtCodigo = prepararCaja(new CajaSinTecla(QLatin1Char('.'), Frame1), QStringLiteral("txtCodigo"),
+                             QStringLiteral("C_OB_Codigo"), tercero::LargoCodigo, nullptr, CajaMayusculas);
     txtCodigo->setMinimumWidth(160);
-    cmbTipoPersona = nombrar(new QComboBox(Frame1), "cmbTipoPersona", "C_OB_TipoPersona");
+    cmbTipoPersona = new QComboBox(Frame1);
+    cmbTipoPersona->setObjectName(QStringLiteral("cmbTipoPersona"));
+    asignarEtiqueta(cmbTipoPersona, QStringLiteral("C_OB_TipoPersona"));
     cmbTipoPersona->addItems(tercero::nombresTipoPersona());
-    txtNombre = nombrar(cajaTexto(Frame1, multilinea, tercero::LargoNombre), "txtNombre", "C_OB_Nombre");
+    txtNombre = cajaTexto(Frame1, multilinea, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"),
+                          tercero::LargoNombre);
     txtNombre->setMinimumWidth(420);
-    txtDireccion = nombrar(cajaTexto(Frame1, multilinea, tercero::LargoDireccion), "txtDireccion", "C_OB_Direccion");
-    TxtTelefono1 = nombrar(new QLineEdit(Frame1), "TxtTelefono1", "C_NO_Telefono1");
-    TxtTelefono1->setMaxLength(tercero::LargoTelefono1);
-    TxtTelefono2 = nombrar(new QLineEdit(Frame1), "TxtTelefono2", "C_NO_Telefono2");
-    TxtTelefono2->setMaxLength(tercero::LargoTelefono2);
-    cmbContribuyente = nombrar(new ComboDatos(Frame1), "cmbContribuyente", "C_OB_CodRegimen");
-    chkReteFuente = nombrar(new QCheckBox(QStringLiteral("Sujeto a Retención de Fuente"), Frame1), "chkReteFuente",
-                            "C_NO_SujetoAReteFuente");
-    chkReteIVA = nombrar(new QCheckBox(QStringLiteral("Sujeto a Retención de IVA"), Frame1), "chkReteIVA",
-                         "C_NO_SujetoAReteIVA");
-    chkTributario = nombrar(new QCheckBox(QStringLiteral("Tercero Tributario"), Frame1), "chkTributario", "C_NO_Tributario");
-    for (QWidget* w : {static_cast<QWidget*>(txtCodigo), txtNombre, txtDireccion})
-        mayusculasAlSalir(w);
+    txtDireccion = cajaTexto(Frame1, multilinea, QStringLiteral("txtDireccion"), QStringLiteral("C_OB_Direccion"),
+                             tercero::LargoDireccion);
+    TxtTelefono1 = crearCaja(Frame1, QStringLiteral("TxtTelefono1"), QStringLiteral("C_NO_Telefono1"),
+                             tercero::LargoTelefono1);
+    TxtTelefono2 = crearCaja(Frame1, QStringLiteral("TxtTelefono2"), QStringLiteral("C_NO_Telefono2"),
+                             tercero::LargoTelefono2);
+    cmbContribuyente = new ComboDatos(Frame1);
+    cmbContribuyente->setObjectName(QStringLiteral("cmbContribuyente"));
+    asignarEtiqueta(cmbContribuyente, QStringLiteral("C_OB_CodRegimen"));
+    chkReteFuente = crearCasilla(Frame1, QStringLiteral("chkReteFuente"),
+                                 QStringLiteral("Sujeto a Retención de Fuente"),
+                                 QStringLiteral("C_NO_SujetoAReteFuente"));
+    chkReteIVA = crearCasilla(Frame1, QStringLiteral("chkReteIVA"), QStringLiteral("Sujeto a Retención de IVA"),
+                              QStringLiteral("C_NO_SujetoAReteIVA"));
+    chkTributario = crearCasilla(Frame1, QStringLiteral("chkTributario"), QStringLiteral("Tercero Tributario"),
+                                 QStringLiteral("C_NO_Tributario"));
 
     int f = 0;
     auto fila = [&](const QString& rotulo, QWidget* w, int columnas = 3) {
@@ -184,7 +178,7 @@ bool frmTercero::Guardar()
     return true;
 }
 
-bool frmTercero::Eliminar() { return Terceros(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmTercero::Eliminar() { return eliminado(Terceros(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmTercero::Imprimir() { imprimir(Terceros::reporte(txtCodigo->text(), sesion()), "crpTercero.rpt", "Terceros"); }
 

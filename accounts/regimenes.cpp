@@ -3,6 +3,7 @@
 #include "database/conexion.h"
 #include "database/textos.h"
 #include "services/sesion.h"
+#include "reportes/listadocatalogo.h"
 
 namespace lib {
 
@@ -44,12 +45,14 @@ Resultado Regimenes::guardar(const QString& codigo, const QString& nombre, bool 
     }
 }
 
-bool Regimenes::eliminar(const QString& codigo)
+Resultado Regimenes::eliminar(const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM REGIMEN WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0;
-    } catch (const ErrorBD&) {
-        return false; // third parties still name it
+        return c_.ejecutar(QStringLiteral("DELETE FROM REGIMEN WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // an integrity refusal: third parties still name it
     }
 }
 
@@ -57,15 +60,8 @@ QString Regimenes::sqlListado() { return QStringLiteral("SELECT Codigo, Nombre F
 
 SentenciaReporte Regimenes::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) +
-            QStringLiteral(" AS Etiqueta1, Nombre AS Valor1, '' AS Etiqueta2, 0 AS Valor2, '' AS Etiqueta3, 0 AS Valor3, "
-                           "'' AS Etiqueta4, '' AS Valor4, 0 AS Valor5, ") +
-            textoLibre(12) + QStringLiteral(" AS NombreIDEmpresa FROM REGIMEN ORDER BY Codigo");
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("REGIMEN") << QStringLiteral("Nombre") << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteTablas(s, QStringLiteral("REGIMEN"), QStringLiteral("Codigo"),
+                         {QStringLiteral("Nombre"), QStringLiteral("Nombre AS Valor1")}, QStringLiteral("FROM REGIMEN ORDER BY Codigo"));
 }
 
 } // namespace lib

@@ -39,7 +39,7 @@ public:
     Resultado guardar(const QString& codigo, const QString& nombre, bool nuevo);
     // True when the regime was deleted; false when there is no such row or
     // third parties still name it.
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
 
     static QString sqlListado();
     // The regime list on crpTablas.

@@ -123,21 +123,23 @@ Resultado Terceros::guardar(const DatosTercero& datos, bool nuevo)
             try {
                 if (otroTributario(d.Codigo))
                     return Resultado::rechazo(tercero::MsgTributario, QStringLiteral("chkTributario"));
-            } catch (const ErrorBD&) {
+            } catch (const ErrorBD& otro) {
+                return Resultado::errorGuardar(otro); // the check itself failed: its failure is the news
             }
         }
         return Resultado::error(mensajeGuardar(e), QStringLiteral("Información"));
     }
 }
 
-bool Terceros::eliminar(const QString& codigo)
+Resultado Terceros::eliminar(const QString& codigo)
 {
     try {
         return c_.ejecutar(QStringLiteral("DELETE FROM TERCERO WHERE Codigo = ? AND Codigo <> '*'"),
-                           {normalizarCodigo(codigo)})
-               > 0;
-    } catch (const ErrorBD&) {
-        return false; // still named elsewhere: the foreign keys refuse it
+                           {normalizarCodigo(codigo)}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // an integrity refusal: still named elsewhere: the foreign keys refuse it
     }
 }
 

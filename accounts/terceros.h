@@ -91,7 +91,7 @@ public:
     // True when the third party was deleted. False when there is no such
     // row, for the none marker, and when the database refuses it (rows
     // still name it).
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
 
     std::optional<DatosTercero> leer(const QString& codigo);
 

@@ -66,7 +66,7 @@ double guardarUna(Conexion& c, const ContextoRegistro& x, int n, bool conRetenci
     ModeloRegistro m(c, x);
     m.separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
     m.abrir();
-    m.PorcentajeRetIVA = Decimal::entero(75);
+    m.impuesto.porcentajeRetIVA = Decimal::entero(75);
     m.Nuevo();
     m.fijarTexto(Campo::Cuenta, conRetenciones ? QStringLiteral("6101001") : QStringLiteral("1101007"));
     m.fijarTexto(Campo::NombreCuenta, QStringLiteral("CUENTA"));
@@ -74,11 +74,11 @@ double guardarUna(Conexion& c, const ContextoRegistro& x, int n, bool conRetenci
     m.fijarTexto(Campo::Debito, QStringLiteral("1,000.00"));
     m.fijarTexto(Campo::Credito, QStringLiteral("0.00"));
     if (conRetenciones) {
-        m.CentroCostoCuenta = m.ManejaReteFuenteCuenta = m.ManejaRetIVACuenta = 1;
-        m.CuentaRetencionIVA = QStringLiteral("1101001");
-        m.SujetoAReteFuenteTercero = m.SujetoAReteIVATercero = 1;
-        m.PorcentajePJConcepto = Decimal::entero(2);
-        m.CuentaRetencionConcepto = QStringLiteral("1101002");
+        m.cuenta.CentroCosto = m.cuenta.ManejaReteFuente = m.cuenta.ManejaRetIVA = 1;
+        m.cuenta.CuentaRetencionIVA = QStringLiteral("1101001");
+        m.tercero.SujetoAReteFuente = m.tercero.SujetoAReteIVA = 1;
+        m.concepto.porcentajePJ = Decimal::entero(2);
+        m.concepto.cuentaRetencion = QStringLiteral("1101002");
     }
     GuardarLinea g(m, {});
     QElapsedTimer t;

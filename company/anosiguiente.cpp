@@ -1,6 +1,7 @@
 #include "company/anosiguiente.h"
 
 #include "database/conexion.h"
+#include "database/corrcomprobante.h"
 #include "services/meses.h"
 
 namespace lib {
@@ -10,20 +11,6 @@ namespace {
 const QString kMeses = columnasMeses();
 const QString kCeros = porCadaMes(QStringLiteral("0"));
 const QString kAno = QStringLiteral("CAST(? AS INTEGER)");
-
-// Numbering rows of `origen` that `nuevo` lacks: same type, company, head
-// company, Continuo and running number; month counters from 0.
-int copiarCorrelativos(Conexion& c, int origen, int nuevo)
-{
-    return c.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, %1, Ano, "
-                                     "NumeroContinuo) "
-                                     "SELECT O.CodigoComprobante, O.Empresa, O.Matriz, O.Continuo, %2, %3, O.NumeroContinuo "
-                                     "FROM CORRCOMPROBANTE O WHERE O.Ano = ? AND NOT EXISTS (SELECT 1 FROM CORRCOMPROBANTE N "
-                                     "WHERE N.Ano = ? AND N.CodigoComprobante = O.CodigoComprobante AND N.Empresa = O.Empresa "
-                                     "AND N.Matriz = O.Matriz)")
-                          .arg(kMeses, kCeros, kAno),
-                      {nuevo, origen, nuevo});
-}
 
 int copiarPeriodos(Conexion& c, int origen, int nuevo)
 {
@@ -47,7 +34,7 @@ int copiarMeses(Conexion& c, const QString& tabla, const QString& columna, int o
 ConteoAnoNuevo AbrirAnoSiguiente(Conexion& c, int origen, int nuevo)
 {
     ConteoAnoNuevo n;
-    n.correlativos = copiarCorrelativos(c, origen, nuevo);
+    n.correlativos = copiarCorrelativosDelAno(c, origen, nuevo);
     n.periodos = copiarPeriodos(c, origen, nuevo);
     n.tasas = copiarMeses(c, QStringLiteral("TRM"), QStringLiteral("Valor"), origen, nuevo);
     n.indices = copiarMeses(c, QStringLiteral("IPC"), QStringLiteral("Porcentaje"), origen, nuevo);
@@ -100,16 +87,11 @@ ConteoAnoNuevo GeneracionPeriodo::copiarYCompletar(int nuevo, const Avance& avan
     ConteoAnoNuevo n;
     Transaccion t(c_);
     paso(1, QStringLiteral("Generando correlativos de comprobantes..."));
-    n.correlativos = copiarCorrelativos(c_, origen, nuevo);
-    // Every voucher type and company still without numbering for the year
+    // Numbering rows of the source year that the new one lacks, then every
+    // voucher type and company still without numbering for the year
     // (companies created after the source year, new voucher types).
-    n.correlativos += c_.ejecutar(
-        QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, %1, Ano, NumeroContinuo) "
-                       "SELECT T.Codigo, E.Codigo, E.CodigoMatriz, 0, %2, %3, 0 FROM COMPROBANTE T CROSS JOIN EMPRESA E "
-                       "WHERE NOT EXISTS (SELECT 1 FROM CORRCOMPROBANTE N WHERE N.Ano = ? AND N.CodigoComprobante = T.Codigo "
-                       "AND N.Empresa = E.Codigo AND N.Matriz = E.CodigoMatriz)")
-            .arg(kMeses, kCeros, kAno),
-        {nuevo, nuevo});
+    n.correlativos = copiarCorrelativosDelAno(c_, origen, nuevo);
+    n.correlativos += crearCorrelativosFaltantes(c_, nuevo);
     paso(2, QStringLiteral("Generando periodos..."));
     n.periodos = copiarPeriodos(c_, origen, nuevo);
     n.periodos += c_.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) "

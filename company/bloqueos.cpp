@@ -4,6 +4,7 @@
 
 #include "database/conexion.h"
 #include "services/meses.h"
+#include "shell/acceso.h"
 
 namespace lib {
 
@@ -12,7 +13,7 @@ QVector<FilaMatriz> BloqueoPeriodos::matrices(const QString& usuario, bool admin
     QString sql = QStringLiteral("SELECT Codigo, Nombre FROM EMPRESA E WHERE Tipo = 1 AND Codigo = CodigoMatriz");
     QVariantList p;
     if (!administrador) {
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM USUARIOEMPRESA U WHERE U.Usuario = ? AND U.Matriz = E.Codigo)");
+        sql += QStringLiteral(" AND ") + condicionMatricesDelUsuario();
         p << normalizarCodigo(usuario);
     }
     Recordset r = c_.consultar(sql + QStringLiteral(" ORDER BY Nombre"), p);
@@ -39,8 +40,7 @@ QVector<FilaBloqueo> BloqueoPeriodos::cargar(int ano, const QString& matriz, con
                       .arg(columnasMeses(QStringLiteral("P.")));
     QVariantList p = {ano, normalizarCodigo(matriz)};
     if (!administrador) {
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM USUARIOEMPRESA U WHERE U.Usuario = ? AND U.Empresa = E.Codigo AND "
-                              "U.Matriz = E.CodigoMatriz)");
+        sql += QStringLiteral(" AND ") + condicionEmpresasDelUsuario();
         p << normalizarCodigo(usuario);
     }
     Recordset r = c_.consultar(sql + QStringLiteral(" ORDER BY E.Tipo DESC, E.Codigo"), p);

@@ -2,6 +2,7 @@
 
 #include "database/conexion.h"
 #include "services/sesion.h"
+#include "reportes/listadocatalogo.h"
 
 namespace lib {
 
@@ -44,8 +45,8 @@ Resultado CentrosCosto::eliminar(const QString& codigo)
         if (c_.ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO WHERE Codigo = ? AND Codigo <> '*'"),
                         {normalizarCodigo(codigo)}) > 0)
             return Resultado::exito();
-    } catch (const ErrorBD&) {
-        // refused by the database (rows name the centre): not deleted
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // rows that name the centre refuse it
     }
     return Resultado::sinEfecto();
 }
@@ -57,15 +58,9 @@ QString CentrosCosto::sqlListado()
 
 SentenciaReporte CentrosCosto::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) +
-            QStringLiteral(" AS Etiqueta1, Nombre AS Valor1, '' AS Etiqueta2, 0 AS Valor2, '' AS Etiqueta3, 0 AS Valor3, "
-                           "'' AS Etiqueta4, '' AS Valor4, 0 AS Valor5, ") +
-            textoLibre(12) + QStringLiteral(" AS NombreIDEmpresa FROM CENTROCOSTO WHERE Codigo <> '*' ORDER BY Codigo");
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("CENTROS DE COSTOS") << QStringLiteral("Nombre") << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteTablas(s, QStringLiteral("CENTROS DE COSTOS"), QStringLiteral("Codigo"),
+                         {QStringLiteral("Nombre"), QStringLiteral("Nombre AS Valor1")},
+                         QStringLiteral("FROM CENTROCOSTO WHERE Codigo <> '*' ORDER BY Codigo"));
 }
 
 // ------------------------------------------------------------ value lists
@@ -135,8 +130,8 @@ Resultado TablaValores::eliminar(const QString& lista, const QString& codigo)
         if (c_.ejecutar(QStringLiteral("DELETE FROM TABLA_VALORES WHERE IdTabla = ? AND Codigo = ?"),
                         {normalizarCodigo(lista.trimmed()), codigo.trimmed()}) > 0)
             return Resultado::exito();
-    } catch (const ErrorBD&) {
-        // refused by the database: not deleted
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
     return Resultado::sinEfecto();
 }

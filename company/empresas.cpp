@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include "company/activosfijos.h"
 #include "database/conexion.h"
+#include "database/corrcomprobante.h"
 #include "services/meses.h"
 #include "services/sesion.h"
 
@@ -220,15 +222,8 @@ void Empresas::insertarFilas(const DatosEmpresa& fila)
     c_.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) VALUES (?, ?, %2, ?)")
                     .arg(columnasMeses(), porCadaMes(QStringLiteral("0"))),
                 {C, M, Y});
-    c_.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, %1, Ano, "
-                               "NumeroContinuo) SELECT Codigo, CAST(? AS VARCHAR(15)), CAST(? AS VARCHAR(15)), 0, "
-                               "%2, CAST(? AS INTEGER), 0 FROM COMPROBANTE")
-                    .arg(columnasMeses(), porCadaMes(QStringLiteral("0"))),
-                {C, M, Y});
-    c_.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Serial, Empresa, Matriz, TipoActivo, CodigoCategoria, Marca, "
-                               "Modelo, FechaAdq, FechaDep, MesDepreciacion, Descripcion, Status) "
-                               "VALUES ('*', ?, ?, '*', '0', 'DEFECTO', 'DEFECTO', ?, ?, 0, 'DEFECTO', 0)"),
-                {C, M, hoy(), hoy()});
+    crearCorrelativosDeEmpresa(c_, C, M, Y);
+    crearActivoNinguno(c_, C, M, hoy());
 }
 
 // A modified company: its row (passwords and pictures only when new ones
@@ -270,14 +265,14 @@ Resultado Empresas::eliminar(const QString& codigo, const QString& matriz)
         if (const QString motivo = porQueNoSeElimina(C, M); !motivo.isEmpty())
             return Resultado::rechazo(motivo);
         c_.ejecutar(QStringLiteral("DELETE FROM PERIODO WHERE Empresa = ? AND Matriz = ?"), {C, M});
-        c_.ejecutar(QStringLiteral("DELETE FROM CORRCOMPROBANTE WHERE Empresa = ? AND Matriz = ?"), {C, M});
-        c_.ejecutar(QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ?"), {C, M});
+        borrarCorrelativosDeEmpresa(c_, C, M);
+        borrarActivosDeEmpresa(c_, C, M);
         if (c_.ejecutar(QStringLiteral("DELETE FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"), {C, M}) != 1)
             return ninguna;
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto());
+        return Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
     }
 }
 

@@ -2,28 +2,18 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QRegularExpressionValidator>
 
 #include "company/catalogos.h"
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "reportes/imprimir.h"
 #include "services/mensajes.h"
 #include <QApplication>
 
 namespace lib {
-
-namespace {
-void mayusculasAlSalir(QLineEdit* e)
-{
-    QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
-        if (e->text() != e->text().toUpper())
-            e->setText(e->text().toUpper());
-    });
-}
-} // namespace
 
 // ---------------------------------------------------------------- cost centres
 
@@ -36,20 +26,13 @@ frmCentroCosto::frmCentroCosto(QWidget* padre) : VentanaRegistro(padre)
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
-    txtCodigo = new QLineEdit(Frame1);
-    txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
-    txtCodigo->setMaxLength(4);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), 4);
     txtCodigo->setMaximumWidth(80);
-    txtNombre = new QLineEdit(Frame1);
-    txtNombre->setObjectName(QStringLiteral("txtNombre"));
-    txtNombre->setMaxLength(50);
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), 50, CajaMayusculas);
     txtNombre->setMinimumWidth(340);
     f->addRow(QStringLiteral("Código"), txtCodigo);
     f->addRow(QStringLiteral("Nombre"), txtNombre);
     l->addWidget(Frame1);
-    asignarEtiqueta(txtCodigo, QStringLiteral("C_OB_Codigo"));
-    asignarEtiqueta(txtNombre, QStringLiteral("C_OB_Nombre"));
-    mayusculasAlSalir(txtNombre);
     declararControles({txtCodigo, txtNombre});
 }
 
@@ -71,8 +54,10 @@ void frmCentroCosto::Imprimir() { imprimir(CentrosCosto::reporte(sesion()), "crp
 bool frmCentroCosto::Eliminar()
 {
     const Resultado r = CentrosCosto(Conexion::principal()).eliminar(txtCodigo->text());
+    if (eliminado(r))
+        return true;
     r.mostrar(this);
-    return r.ok();
+    return false;
 }
 
 // ---------------------------------------------------------------- value lists
@@ -89,24 +74,17 @@ frmTablaValores::frmTablaValores(QWidget* padre) : VentanaRegistro(padre)
     cmbTipoTabla->setObjectName(QStringLiteral("cmbTipoTabla"));
     cmbTipoTabla->setEditable(true); // a new list starts by typing its name
     cmbTipoTabla->setMinimumWidth(200);
-    txtCodigo = new QLineEdit(Frame1);
-    txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
-    txtCodigo->setMaxLength(15);
-    txtCodigo->setMaximumWidth(120);
     // Codes are whole numbers: digits only (so no period either).
-    txtCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCodigo));
-    txtDescripcion = new QLineEdit(Frame1);
-    txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
-    txtDescripcion->setMaxLength(70);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), 15, validadorDigitos());
+    txtCodigo->setMaximumWidth(120);
+    txtDescripcion = crearCaja(Frame1, QStringLiteral("txtDescripcion"), QStringLiteral("C_OB_Descripcion"), 70,
+                               CajaMayusculas);
     txtDescripcion->setMinimumWidth(380);
     f->addRow(QStringLiteral("Tipo Tabla"), cmbTipoTabla);
     f->addRow(QStringLiteral("Código "), txtCodigo);
     f->addRow(QStringLiteral("Descripcion"), txtDescripcion);
     l->addWidget(Frame1);
     asignarEtiqueta(cmbTipoTabla, QStringLiteral("C_OB_IdTabla"));
-    asignarEtiqueta(txtCodigo, QStringLiteral("C_OB_Codigo"));
-    asignarEtiqueta(txtDescripcion, QStringLiteral("C_OB_Descripcion"));
-    mayusculasAlSalir(txtDescripcion);
     declararControles({cmbTipoTabla, txtCodigo, txtDescripcion});
     connect(cmbTipoTabla, &QComboBox::activated, this, [this] { proponerCodigo(); });
     // A list typed in (the first entry of a new list) gets its code when
@@ -180,8 +158,10 @@ bool frmTablaValores::Guardar()
 bool frmTablaValores::Eliminar()
 {
     const Resultado r = TablaValores(Conexion::principal()).eliminar(cmbTipoTabla->currentText(), txtCodigo->text());
+    if (eliminado(r))
+        return true;
     r.mostrar(this);
-    return r.ok();
+    return false;
 }
 
 CondicionBusqueda frmTablaValores::condicionBusqueda(const QStringList& elegida)

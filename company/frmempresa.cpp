@@ -6,11 +6,13 @@
 #include <QPushButton>
 
 #include "database/conexion.h"
+#include "services/archivos.h"
 #include "services/cifrado.h"
 #include "services/mensajes.h"
 #include "services/meses.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "reportes/imprimir.h"
 #include <QApplication>
@@ -23,21 +25,6 @@ W* nombrado(W* w, const char* nombre)
 {
     w->setObjectName(QLatin1String(nombre));
     return w;
-}
-QLineEdit* caja(QWidget* p, const char* nombre, int largo, const char* tag = nullptr)
-{
-    auto* e = nombrado(new QLineEdit(p), nombre);
-    e->setMaxLength(largo);
-    if (tag)
-        asignarEtiqueta(e, QLatin1String(tag));
-    return e;
-}
-void mayusculasAlSalir(QLineEdit* e)
-{
-    QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
-        if (e->text() != e->text().toUpper())
-            e->setText(e->text().toUpper());
-    });
 }
 void marcar(QRadioButton* b)
 {
@@ -58,13 +45,13 @@ frmCrearEmpresa::frmCrearEmpresa(QWidget* padre) : VentanaRegistro(padre)
     SSTab1->addTab(crearLogoYFirma(), QStringLiteral("Logo y Firma"));
     SSTab1->addTab(crearConectividad(), QStringLiteral("Conectividad"));
 
+    // The tagged controls show their columns; the closing month is a list.
     declararControles({txtCodigo, txtNombre, txtDireccion, TxtCiudad, TxtRepresentante, TxtTelefono1, TxtTelefono2, TxtFax,
                        chkExcentaDeImpuesto, txtCuentaXCobrar, TxtServidorNomina, TxtBaseDatosNomina, txtUsuarioNomina,
                        txtPasswordNomina, Text1, TxtBaseDatosOzmar, txtUsuarioOzmar, txtPasswordOzmar, cmbMesCierre,
-                       Frame3, Frame5, cmbEmpresa, ChkAgenteRetencion});
-    // The tagged controls show their columns; the closing month is a list.
-    mapa_.ligar(columnasEmpresa(), controlesDatos());
-    mapa_.ligar(columnasEmpresa(), cmbMesCierre, QStringLiteral("Mes"), conversionMes());
+                       Frame3, Frame5, cmbEmpresa, ChkAgenteRetencion},
+                      columnasEmpresa());
+    mapaControles<DatosEmpresa>().ligar(columnasEmpresa(), cmbMesCierre, QStringLiteral("Mes"), conversionMes());
     setColumnaClave(QStringLiteral("E.Codigo"));
     conectarControles();
     setMinimumWidth(760);
@@ -74,16 +61,16 @@ QWidget* frmCrearEmpresa::crearDatosBasicos()
 {
     auto* basicos = new QWidget(SSTab1);
     auto* g = new QGridLayout(basicos);
-    txtCodigo = caja(basicos, "txtCodigo", 15, "C_OB_Codigo");
-    txtNombre = caja(basicos, "txtNombre", 70, "C_OB_Nombre");
-    txtDireccion = caja(basicos, "txtDireccion", 250, "C_OB_Direccion");
-    TxtCiudad = caja(basicos, "TxtCiudad", 30, "C_OB_Ciudad");
-    TxtRepresentante = caja(basicos, "TxtRepresentante", 40, "C_NO_Representante");
-    TxtTelefono1 = caja(basicos, "TxtTelefono1", 15, "C_NO_Telefono1");
-    TxtTelefono2 = caja(basicos, "TxtTelefono2", 15, "C_NO_Telefono2");
-    TxtFax = caja(basicos, "TxtFax", 15, "C_NO_Fax");
-    for (QLineEdit* e : {txtNombre, txtDireccion, TxtRepresentante})
-        mayusculasAlSalir(e);
+    txtCodigo = crearCaja(basicos, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), 15);
+    txtNombre = crearCaja(basicos, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), 70, CajaMayusculas);
+    txtDireccion = crearCaja(basicos, QStringLiteral("txtDireccion"), QStringLiteral("C_OB_Direccion"), 250,
+                             CajaMayusculas);
+    TxtCiudad = crearCaja(basicos, QStringLiteral("TxtCiudad"), QStringLiteral("C_OB_Ciudad"), 30);
+    TxtRepresentante = crearCaja(basicos, QStringLiteral("TxtRepresentante"), QStringLiteral("C_NO_Representante"), 40,
+                                 CajaMayusculas);
+    TxtTelefono1 = crearCaja(basicos, QStringLiteral("TxtTelefono1"), QStringLiteral("C_NO_Telefono1"), 15);
+    TxtTelefono2 = crearCaja(basicos, QStringLiteral("TxtTelefono2"), QStringLiteral("C_NO_Telefono2"), 15);
+    TxtFax = crearCaja(basicos, QStringLiteral("TxtFax"), QStringLiteral("C_NO_Fax"), 15);
     cmbMesCierre = nombrado(new QComboBox(basicos), "cmbMesCierre");
     cmbMesCierre->addItems(NombresMeses());
     cmbMesCierre->setPlaceholderText(QStringLiteral("Seleccione"));
@@ -102,10 +89,12 @@ QWidget* frmCrearEmpresa::crearDatosBasicos()
     Label9 = new QLabel(QStringLiteral("Emp. Matriz"), basicos);
     cmbEmpresa = nombrado(new ComboDatos(basicos), "cmbEmpresa");
     ChkAgenteRetencion = nombrado(new QCheckBox(QStringLiteral("Agente de Retención"), basicos), "ChkAgenteRetencion");
-    chkExcentaDeImpuesto = nombrado(new QCheckBox(QStringLiteral("Exenta de Impuesto"), basicos), "chkExcentaDeImpuesto");
-    asignarEtiqueta(chkExcentaDeImpuesto, QStringLiteral("C_NO_ExcentaDeImpuesto"));
+    chkExcentaDeImpuesto = crearCasilla(basicos, QStringLiteral("chkExcentaDeImpuesto"),
+                                        QStringLiteral("Exenta de Impuesto"),
+                                        QStringLiteral("C_NO_ExcentaDeImpuesto"));
     Label11 = new QLabel(QStringLiteral("Cta x Cobrar"), basicos);
-    txtCuentaXCobrar = caja(basicos, "txtCuentaXCobrar", 15, "C_NO_Cuentaporcobrar");
+    txtCuentaXCobrar = crearCaja(basicos, QStringLiteral("txtCuentaXCobrar"), QStringLiteral("C_NO_Cuentaporcobrar"),
+                                 15);
     auto* lblId = new QLabel(sesion().EtiquetaIDEmpresa.isEmpty() ? QStringLiteral("Código") : sesion().EtiquetaIDEmpresa,
                              basicos);
     int r = 0;
@@ -182,20 +171,23 @@ QWidget* frmCrearEmpresa::crearConectividad()
     auto* ge = new QVBoxLayout(enlaces);
     auto* nomina = new QGroupBox(QStringLiteral("Sistema de Nómina"), enlaces);
     auto* fn = new QFormLayout(nomina);
-    TxtServidorNomina = caja(nomina, "TxtServidorNomina", 40, "C_NO_ServidorNomina");
-    TxtBaseDatosNomina = caja(nomina, "TxtBaseDatosNomina", 40, "C_NO_BaseDatosNomina");
-    txtUsuarioNomina = caja(nomina, "txtUsuarioNomina", 40, "C_NO_UsuarioNomina");
-    txtPasswordNomina = caja(nomina, "txtPasswordNomina", 40);
+    TxtServidorNomina = crearCaja(nomina, QStringLiteral("TxtServidorNomina"), QStringLiteral("C_NO_ServidorNomina"),
+                                  40);
+    TxtBaseDatosNomina = crearCaja(nomina, QStringLiteral("TxtBaseDatosNomina"), QStringLiteral("C_NO_BaseDatosNomina"),
+                                   40);
+    txtUsuarioNomina = crearCaja(nomina, QStringLiteral("txtUsuarioNomina"), QStringLiteral("C_NO_UsuarioNomina"), 40);
+    txtPasswordNomina = crearCaja(nomina, QStringLiteral("txtPasswordNomina"), QString(), 40);
     fn->addRow(QStringLiteral("Servidor"), TxtServidorNomina);
     fn->addRow(QStringLiteral("Base Datos"), TxtBaseDatosNomina);
     fn->addRow(QStringLiteral("Usuario"), txtUsuarioNomina);
     fn->addRow(QStringLiteral("Password"), txtPasswordNomina);
     auto* ozmar = new QGroupBox(QStringLiteral("Sistema Punto de Ventas (Caxova)"), enlaces);
     auto* fo = new QFormLayout(ozmar);
-    Text1 = caja(ozmar, "Text1", 40, "C_NO_ServidorOzmar");
-    TxtBaseDatosOzmar = caja(ozmar, "TxtBaseDatosOzmar", 40, "C_NO_BaseDatosOzmar");
-    txtUsuarioOzmar = caja(ozmar, "txtUsuarioOzmar", 40, "C_NO_UsuarioOzmar");
-    txtPasswordOzmar = caja(ozmar, "txtPasswordOzmar", 40);
+    Text1 = crearCaja(ozmar, QStringLiteral("Text1"), QStringLiteral("C_NO_ServidorOzmar"), 40);
+    TxtBaseDatosOzmar = crearCaja(ozmar, QStringLiteral("TxtBaseDatosOzmar"), QStringLiteral("C_NO_BaseDatosOzmar"),
+                                  40);
+    txtUsuarioOzmar = crearCaja(ozmar, QStringLiteral("txtUsuarioOzmar"), QStringLiteral("C_NO_UsuarioOzmar"), 40);
+    txtPasswordOzmar = crearCaja(ozmar, QStringLiteral("txtPasswordOzmar"), QString(), 40);
     fo->addRow(QStringLiteral("Servidor"), Text1);
     fo->addRow(QStringLiteral("Base Datos"), TxtBaseDatosOzmar);
     fo->addRow(QStringLiteral("Usuario"), txtUsuarioOzmar);
@@ -281,7 +273,7 @@ void frmCrearEmpresa::mostrarImagen(QLabel* l, const std::optional<QByteArray>& 
 void frmCrearEmpresa::elegirImagen(bool logo)
 {
     const QString ruta = QFileDialog::getOpenFileName(
-        this, logo ? QStringLiteral("Logo") : QStringLiteral("Firma"), QCoreApplication::applicationDirPath(),
+        this, logo ? QStringLiteral("Logo") : QStringLiteral("Firma"), CarpetaDocumentos(),
         QStringLiteral("Mapas de bit (*.BMP *.bmp);;Grupo fotografico experto (*.JPG *.jpg);;Iconos (*.ICO *.ico);;Gifs (*.GIF *.gif)"));
     if (ruta.isEmpty())
         return;
@@ -307,7 +299,7 @@ void frmCrearEmpresa::MostrarEmpresa(const QString& codigo, const QString& matri
     auto d = Empresas(Conexion::principal()).leer(codigo, matriz);
     if (!d)
         return;
-    mapa_.mostrar(*d);
+    mostrarDatos(*d);
     marcar(d->Status == 1 ? optActiva : optCerrada);
     // A stored password is never shown: the box says that one is stored.
     txtPasswordNomina->clear();
@@ -381,7 +373,7 @@ void frmCrearEmpresa::DespuesDeNavegar(int codigo, bool exito)
 // typed anew, pictures chosen).
 DatosEmpresa frmCrearEmpresa::datosTecleados() const
 {
-    DatosEmpresa d = mapa_.datos();
+    DatosEmpresa d = datosControles<DatosEmpresa>();
     d.Tipo = optSucursal->isChecked() ? 0 : 1;
     d.CodigoMatriz = d.Tipo == 0 ? cmbEmpresa->textoLigado().toString() : d.Codigo;
     d.AgenteRetencion = d.Tipo == 1 ? (ChkAgenteRetencion->isChecked() ? 1 : 0) : agenteMatriz_;

@@ -3,8 +3,10 @@
 //
 // The model of a record window: its controls are private (reached by object
 // name: txtCodigo, txtNombre, cmbMesCierre, optSucursal, cmbEmpresa, ...),
-// one map joins them to the EMPRESA fields (mapa_), and saving hands the
-// record to the rule class Empresas, whose outcome the window shows.
+// made by the control factory (shell/controles.h), the window's control map
+// joins them to the EMPRESA fields (declararControles with the column list),
+// and saving hands the record to the rule class Empresas, whose outcome the
+// window shows.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +63,6 @@ private:
     QLineEdit *TxtServidorNomina, *TxtBaseDatosNomina, *txtUsuarioNomina, *txtPasswordNomina;
     QLineEdit *Text1, *TxtBaseDatosOzmar, *txtUsuarioOzmar, *txtPasswordOzmar;
 
-    MapaControles<DatosEmpresa> mapa_;
     std::optional<QByteArray> logo_, firma_;
     int tipo_ = 1;
     int agenteMatriz_ = 0;

@@ -10,6 +10,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/registroventanas.h"
 
@@ -17,23 +18,6 @@ namespace lib {
 
 namespace {
 const char* const kClaveGuardada = "(guardada; escriba otra para cambiarla)";
-QLineEdit* caja(QWidget* p, const QString& nombre, int largo, const QString& tag = {})
-{
-    auto* e = new QLineEdit(p);
-    e->setObjectName(nombre);
-    e->setMaxLength(largo);
-    if (!tag.isEmpty())
-        asignarEtiqueta(e, tag);
-    return e;
-}
-QCheckBox* casilla(QWidget* p, const char* nombre, const char* texto, const char* tag)
-{
-    auto* c = new QCheckBox(QString::fromUtf8(texto), p);
-    c->setObjectName(QLatin1String(nombre));
-    asignarEtiqueta(c, QLatin1String(tag));
-    return c;
-}
-const QRegularExpression kSoloDigitos(QStringLiteral("[0-9]*"));
 } // namespace
 
 frmParametro::frmParametro(QWidget* padre) : VentanaRegistro(padre)
@@ -54,27 +38,26 @@ frmParametro::frmParametro(QWidget* padre) : VentanaRegistro(padre)
     for (int i = 0; i < 6; ++i)
         todos << codigos[i] << nombres[i];
     todos << TxtServidorDasmir << txtUsuarioDasmir << txtPasswordDasmir << cmdVerificarRuta << cmdVerificarServidor;
-    declararControles(todos);
     // The tagged controls stand for their columns; the store-server login
     // is untagged (the generic refresh does not fill it).
-    mapa_.ligar(columnasParametro(), controlesDatos());
-    mapa_.ligar(columnasParametro(), TxtServidorDasmir, QStringLiteral("ServidorDasmir"));
-    mapa_.ligar(columnasParametro(), txtUsuarioDasmir, QStringLiteral("UsuarioDasmir"));
+    declararControles(todos, columnasParametro());
+    mapaControles<DatosParametro>().ligar(columnasParametro(), TxtServidorDasmir, QStringLiteral("ServidorDasmir"));
+    mapaControles<DatosParametro>().ligar(columnasParametro(), txtUsuarioDasmir, QStringLiteral("UsuarioDasmir"));
 }
 
 QWidget* frmParametro::crearGenerales()
 {
     auto* generales = new QWidget(SSTab1);
     auto* fg = new QFormLayout(generales);
-    TxtCantDigitos = caja(generales, QStringLiteral("TxtCantDigitos"), 2, QStringLiteral("N_OB_CantDigCuenta"));
-    TxtCantDigitos->setValidator(new QRegularExpressionValidator(kSoloDigitos, TxtCantDigitos));
+    TxtCantDigitos = crearCaja(generales, QStringLiteral("TxtCantDigitos"), QStringLiteral("N_OB_CantDigCuenta"), 2,
+                               validadorDigitos());
     TxtCantDigitos->setMaximumWidth(60);
-    TxtPorcRetIVA = caja(generales, QStringLiteral("TxtPorcRetIVA"), 5, QStringLiteral("N_OB_PorcRetIVA"));
-    TxtPorcRetIVA->setValidator(new QRegularExpressionValidator(kSoloDigitos, TxtPorcRetIVA));
+    TxtPorcRetIVA = crearCaja(generales, QStringLiteral("TxtPorcRetIVA"), QStringLiteral("N_OB_PorcRetIVA"), 5,
+                              validadorDigitos());
     TxtPorcRetIVA->setMaximumWidth(80);
-    TxtNombreID = caja(generales, QStringLiteral("TxtNombreID"), 12, QStringLiteral("C_NO_NombreIDEmpresa"));
+    TxtNombreID = crearCaja(generales, QStringLiteral("TxtNombreID"), QStringLiteral("C_NO_NombreIDEmpresa"), 12);
     TxtNombreID->setMaximumWidth(140);
-    TxtRutaReporte = caja(generales, QStringLiteral("TxtRutaReporte"), 200, QStringLiteral("C_NO_RutaReporte"));
+    TxtRutaReporte = crearCaja(generales, QStringLiteral("TxtRutaReporte"), QStringLiteral("C_NO_RutaReporte"), 200);
     cmdVerificarRuta = new QPushButton(QStringLiteral("Verificar"), generales);
     cmdVerificarRuta->setObjectName(QStringLiteral("cmdVerificarRuta"));
     auto* ruta = new QHBoxLayout;
@@ -84,15 +67,19 @@ QWidget* frmParametro::crearGenerales()
     fg->addRow(QStringLiteral("% Retención de IVA"), TxtPorcRetIVA);
     fg->addRow(QStringLiteral("Nombre ID Empresa"), TxtNombreID);
     fg->addRow(QStringLiteral("Ruta Reporte"), ruta);
-    chkAplicaRetBase = casilla(generales, "chkAplicaRetBase", "Aplica retención Base + IVA en activos fijos",
-                               "C_NO_AplicaRetBase");
-    chkCierreConAjusteporInflacion = casilla(generales, "chkCierreConAjusteporInflacion",
-                                             "Cierre del ejercicio con ajuste x inflación", "C_NO_CierreAjusteInflacion");
+    chkAplicaRetBase = crearCasilla(generales, QStringLiteral("chkAplicaRetBase"),
+                                    QStringLiteral("Aplica retención Base + IVA en activos fijos"),
+                                    QStringLiteral("C_NO_AplicaRetBase"));
+    chkCierreConAjusteporInflacion = crearCasilla(generales, QStringLiteral("chkCierreConAjusteporInflacion"),
+                                                  QStringLiteral("Cierre del ejercicio con ajuste x inflación"),
+                                                  QStringLiteral("C_NO_CierreAjusteInflacion"));
     chkCierreConAjusteporDifCambio =
-        casilla(generales, "chkCierreConAjusteporDifCambio", "Cierre del ejercicio con ajuste x diferencia en cambios",
-                "C_NO_CierreAjusteDifCambio");
-    chkExportarConsolidado = casilla(generales, "chkExportarConsolidado", "Exportar información consolidada",
-                                     "C_NO_ExportarConsolidado");
+        crearCasilla(generales, QStringLiteral("chkCierreConAjusteporDifCambio"),
+                     QStringLiteral("Cierre del ejercicio con ajuste x diferencia en cambios"),
+                     QStringLiteral("C_NO_CierreAjusteDifCambio"));
+    chkExportarConsolidado = crearCasilla(generales, QStringLiteral("chkExportarConsolidado"),
+                                          QStringLiteral("Exportar información consolidada"),
+                                          QStringLiteral("C_NO_ExportarConsolidado"));
     for (QCheckBox* c : {chkAplicaRetBase, chkCierreConAjusteporInflacion, chkCierreConAjusteporDifCambio, chkExportarConsolidado})
         fg->addRow(c);
     return generales;
@@ -115,12 +102,11 @@ QWidget* frmParametro::crearCuentas()
                   {"Cta. Ingreso Diferencia en Cambio", "IngresoDiferenciaCambio", "CtaIngDifCambio"},
                   {"Cta. Gastos Diferencia en Cambio", "GastoDiferenciaCambio", "CtaGasDifCambio"}};
     for (int i = 0; i < 6; ++i) {
-        codigos[i] = caja(cuentas, QStringLiteral("Txt") + QLatin1String(filas[i].control), 12,
-                          QStringLiteral("C_OB_") + QLatin1String(filas[i].columna));
-        codigos[i]->setValidator(new QRegularExpressionValidator(kSoloDigitos, codigos[i]));
+        codigos[i] = crearCaja(cuentas, QStringLiteral("Txt") + QLatin1String(filas[i].control),
+                               QStringLiteral("C_OB_") + QLatin1String(filas[i].columna), 12, validadorDigitos());
         codigos[i]->setMaximumWidth(130);
-        nombres[i] = caja(cuentas, QStringLiteral("TxtNombre") + QLatin1String(filas[i].control), 80, QStringLiteral("C_OB_"));
-        nombres[i]->setReadOnly(true);
+        nombres[i] = crearCaja(cuentas, QStringLiteral("TxtNombre") + QLatin1String(filas[i].control),
+                               QStringLiteral("C_OB_"), 80, CajaSoloLectura);
         nombres[i]->setMinimumWidth(320);
         gc->addWidget(new QLabel(QLatin1String(filas[i].etiqueta), cuentas), i, 0);
         gc->addWidget(codigos[i], i, 1);
@@ -140,9 +126,9 @@ QWidget* frmParametro::crearConectividad()
     auto* ve = new QVBoxLayout(enlaces);
     auto* dasmir = new QGroupBox(QStringLiteral("Sistema de DASMIR"), enlaces);
     auto* fd = new QFormLayout(dasmir);
-    TxtServidorDasmir = caja(dasmir, QStringLiteral("TxtServidorDasmir"), 50);
-    txtUsuarioDasmir = caja(dasmir, QStringLiteral("txtUsuarioDasmir"), 40);
-    txtPasswordDasmir = caja(dasmir, QStringLiteral("txtPasswordDasmir"), 40);
+    TxtServidorDasmir = crearCaja(dasmir, QStringLiteral("TxtServidorDasmir"), QString(), 50);
+    txtUsuarioDasmir = crearCaja(dasmir, QStringLiteral("txtUsuarioDasmir"), QString(), 40);
+    txtPasswordDasmir = crearCaja(dasmir, QStringLiteral("txtPasswordDasmir"), QString(), 40);
     txtPasswordDasmir->setEchoMode(QLineEdit::Password);
     cmdVerificarServidor = new QPushButton(QStringLiteral("Verificar"), dasmir);
     cmdVerificarServidor->setObjectName(QStringLiteral("cmdVerificarServidor"));
@@ -291,7 +277,7 @@ void frmParametro::DespuesDeNavegar(int codigo, bool exito)
 
 bool frmParametro::Guardar()
 {
-    DatosParametro d = mapa_.datos();
+    DatosParametro d = datosControles<DatosParametro>();
     if (!txtPasswordDasmir->text().isEmpty())
         d.PasswordDasmir = Encriptar(txtPasswordDasmir->text());
     if (const Resultado r = Parametros(Conexion::principal()).guardar(d); !r) {

@@ -50,7 +50,6 @@ private:
     QLineEdit *TxtServidorDasmir, *txtUsuarioDasmir, *txtPasswordDasmir;
     QPushButton *cmdVerificarRuta, *cmdVerificarServidor;
 
-    MapaControles<DatosParametro> mapa_;
 };
 
 } // namespace lib

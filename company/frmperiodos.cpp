@@ -60,7 +60,7 @@ void frmGenerarPeriodo::Cargar()
 void frmGenerarPeriodo::Activar()
 {
     VentanaRegistro::Activar();
-    tlbregistro()->habilitar(QStringLiteral("Aprobar"), true);
+    tlbregistro()->habilitar(opcion::Aprobar, true);
 }
 
 void frmGenerarPeriodo::Aprobar()
@@ -180,7 +180,7 @@ void frmBloquearPeriodos::Cargar()
     QString sql = QStringLiteral("SELECT Codigo, Nombre FROM EMPRESA E WHERE Tipo = 1 AND Codigo = CodigoMatriz");
     QVariantList p;
     if (!admin) {
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM USUARIOEMPRESA U WHERE U.Usuario = ? AND U.Matriz = E.Codigo)");
+        sql += QStringLiteral(" AND ") + condicionMatricesDelUsuario();
         p << normalizarCodigo(sesion().UsuarioActual);
     }
     cmbEmpresa->cargar(Conexion::principal(), sql + QStringLiteral(" ORDER BY Nombre"), QStringLiteral("Codigo"),
@@ -265,7 +265,7 @@ void frmBloquearPeriodos::CargarPeriodos()
         SpreadBloquear->terminarCarga();
         filas_ = int(filas.size());
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
     }
 }
 

@@ -83,7 +83,7 @@ Resultado Parametros::guardar(const DatosParametro& d)
         }
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::noGuardado(e.texto());
+        return Resultado::noGuardado(textoTipoError(e)).conDetalle(detalleGuardar(e));
     }
 }
 
@@ -154,6 +154,7 @@ bool Parametros::servidorAccesible(const QString& servidor, const QString& usuar
         prueba.cerrar();
         return true;
     } catch (const ErrorBD&) {
+        // error ignored: the question is only whether it connects; the caller says it does not
         return false;
     }
 }

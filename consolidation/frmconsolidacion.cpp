@@ -67,7 +67,7 @@ constexpr int kLargoMontoEnFoco = 15;
 
 void frmConsolidacion::setAjustePrueba(std::function<void(InteraccionConsolidacion&)> f) { ajuste() = std::move(f); }
 
-frmConsolidacion::frmConsolidacion(QWidget* padre) : VentanaRegistro(padre)
+frmConsolidacion::frmConsolidacion(QWidget* padre) : VentanaLinea(padre)
 {
     (void)kRegistrada;
     setObjectName(diario::VentanaConsolidacion);
@@ -109,22 +109,7 @@ void frmConsolidacion::construir()
     l->addWidget(frameConciliado);
     prepararGrilla();
 
-    connect(SpreadMovimiento, &Spread::dejarCelda, this, [this](int, int fila, int, int nuevaFila) {
-        if (nuevaFila != fila && nuevaFila > 0)
-            alCambiarFila(nuevaFila);
-    });
-    connect(SpreadMovimiento, &Spread::clicDerecho, this,
-            [this](int col, int fila, const QPoint& global) { menuGrilla(col, fila, global); });
-
-    smxPopUpMain = crearMenuGrilla(this, [this](const QString& k) { ejecutarPopup(k); });
-
-    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
-        QWidget* w = it.value();
-        w->installEventFilter(this);
-        const Campo c = Campo(it.key());
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
-            connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) { alCambiarTexto(c, t); });
-    }
+    conectarEditor();
 }
 
 QWidget* frmConsolidacion::crearEncabezado()
@@ -182,46 +167,18 @@ QWidget* frmConsolidacion::crearEncabezado()
 
 QWidget* frmConsolidacion::crearEditor()
 {
-    FrameLinea = new QGroupBox(this);
-    FrameLinea->setObjectName(QStringLiteral("FrameLinea"));
-    auto* g = new QGridLayout(FrameLinea);
-
-    const MarcosLinea marcos = crearMarcosLinea(FrameLinea);
-    FrameNumeroLinea = marcos.FrameNumeroLinea;
-    FrameCuenta = marcos.FrameCuenta;
-    QLineEdit *linea = marcos.linea, *cuenta = marcos.cuenta, *nombreCuenta = marcos.nombreCuenta;
-
-    auto* tercero = caja(FrameLinea, Campo::Tercero, diario::LargoTercero, "C_NO_Tercero");
-    auto* nombreTercero = cajaNombre(FrameLinea, Campo::NombreTercero);
-    auto* concepto = caja(FrameLinea, Campo::Concepto, diario::LargoConcepto);
-    concepto->setMaximumWidth(50);
-    auto* nombreConcepto = cajaNombre(FrameLinea, Campo::NombreConcepto);
-    auto* tipoDoc = caja(FrameLinea, Campo::TipoDocumento, diario::LargoTipoDocumento);
-    tipoDoc->setMaximumWidth(50);
-    auto* nombreDoc = cajaNombre(FrameLinea, Campo::NombreDocumento);
+    const CajasLinea k = crearCajasLinea(nullptr, nullptr);
+    QGridLayout* g = k.grilla;
+    QLineEdit *linea = k.linea, *cuenta = k.cuenta, *nombreCuenta = k.nombreCuenta, *tercero = k.tercero,
+              *nombreTercero = k.nombreTercero, *concepto = k.concepto, *nombreConcepto = k.nombreConcepto,
+              *tipoDoc = k.tipoDoc, *nombreDoc = k.nombreDoc;
     auto* numeroDoc = caja(FrameLinea, Campo::NumeroDocumento, diario::LargoNumeroDocumento);
     // Text tags: a "." or "," typed in a document reference stays itself.
     auto* doc2 = caja(FrameLinea, Campo::Documento2, 0, "C_NO_Documento2");
     auto* doc3 = caja(FrameLinea, Campo::Documento3, 0, "C_NO_Documento3");
     auto* descripcion = caja(FrameLinea, Campo::Descripcion, diario::LargoDescripcion);
-    auto* debito = caja(FrameLinea, Campo::Debito, 0, "N_OB_Debito");
-    auto* credito = caja(FrameLinea, Campo::Credito, 0, "N_OB_Credito");
-    for (QLineEdit* e : {debito, credito}) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMinimumWidth(140);
-    }
+    const auto [debito, credito] = crearMontos(0);
 
-    g->addWidget(FrameNumeroLinea, 0, 0, 1, 2);
-    g->addWidget(FrameCuenta, 0, 2, 1, 6);
-    g->addWidget(new QLabel(QStringLiteral("Tercero"), FrameLinea), 1, 0);
-    g->addWidget(tercero, 1, 1);
-    g->addWidget(nombreTercero, 1, 2, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Concp Ret"), FrameLinea), 1, 5);
-    g->addWidget(concepto, 1, 6);
-    g->addWidget(nombreConcepto, 1, 7);
-    g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 0);
-    g->addWidget(tipoDoc, 2, 1);
-    g->addWidget(nombreDoc, 2, 2);
     g->addWidget(numeroDoc, 2, 3, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Doc. 2"), FrameLinea), 2, 5);
     g->addWidget(doc2, 2, 6, 1, 2);
@@ -236,8 +193,6 @@ QWidget* frmConsolidacion::crearEditor()
     montos->addWidget(new QLabel(QStringLiteral("Crédito"), FrameLinea));
     montos->addWidget(credito);
     g->addLayout(montos, 4, 0, 1, 8);
-    g->setColumnStretch(2, 2);
-    g->setColumnStretch(7, 2);
 
     const std::pair<Campo, QWidget*> todos[] = {
         {Campo::Linea, linea},
@@ -268,12 +223,7 @@ QWidget* frmConsolidacion::crearEditor()
 
 QWidget* frmConsolidacion::crearPie()
 {
-    const Pie pie = editorlinea::crearPie(this, QString());
-    Picture3 = pie.Picture3;
-    Label12 = pie.Label12;
-    lblTotalDebito = pie.lblTotalDebito;
-    lblTotalCredito = pie.lblTotalCredito;
-    return pie.w;
+    return crearPieDe(QString());
 }
 
 void frmConsolidacion::prepararGrilla()
@@ -384,51 +334,18 @@ void frmConsolidacion::mostrarModelo()
         return;
     ModeloConsolidacion& m = *modelo_;
     sincronizando_ = true;
-    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
-        const Campo c = Campo(it.key());
-        QWidget* w = it.value();
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text() != m.texto(c))
-            e->setText(m.texto(c));
-        if (c != Campo::Dia)
-            w->setEnabled(m.habilitado(c));
-    }
+    mostrarCampos({Campo::Dia});
     controles_.value(int(Campo::Dia))->setEnabled(m.FrameLinea);
     FrameLinea->setEnabled(m.FrameLinea);
     FrameCuenta->setEnabled(m.FrameCuenta);
     txtCodigo->setText(m.txtCodigo);
     txtNombre->setText(m.txtNombre);
     TxtNumero->setText(m.TxtNumero);
-    frameConciliado->setVisible(m.frameConciliadoVisible);
-    lblTotalDebito->setText(m.lblTotalDebito());
-    lblTotalCredito->setText(m.lblTotalCredito());
-    Label12->setText(m.Label12());
-    Picture3->setVisible(m.totales().diferencia);
+    mostrarPie();
     SpreadMovimiento->setModoOperacion(m.grillaEnEdicion ? ModoOperacion::Normal : ModoOperacion::Fila);
     for (QAction* a : tlbregistro()->botones())
         a->setEnabled(m.boton(a->objectName()));
     sincronizando_ = false;
-}
-
-void frmConsolidacion::aplicarFoco()
-{
-    if (!modelo_)
-        return;
-    const auto f = modelo_->tomarFoco();
-    editorlinea::aplicarFoco(this, f ? controles_.value(int(f->campo)) : nullptr, f && f->seleccionar,
-                             SpreadMovimiento);
-}
-
-void frmConsolidacion::paso(const std::function<Resultado()>& f)
-{
-    if (!modelo_)
-        return;
-    ejecutarPaso(
-        this, f,
-        [this] {
-            mostrarGrilla();
-            mostrarModelo();
-        },
-        [this] { aplicarFoco(); });
 }
 
 // ---------------------------------------------------------------- record operations
@@ -436,26 +353,6 @@ void frmConsolidacion::paso(const std::function<Resultado()>& f)
 void frmConsolidacion::Nuevo()
 {
     paso([this] { return modelo_->Nuevo(); });
-}
-
-void frmConsolidacion::Modificar()
-{
-    paso(sinRechazo([this] { modelo_->Modificar(); }));
-}
-
-void frmConsolidacion::Cancelar()
-{
-    paso(sinRechazo([this] { modelo_->Cancelar(); }));
-    if (!modelo_)
-        return;
-    sincronizando_ = true;
-    SpreadMovimiento->setCeldaActiva(1, modelo_->filaActual);
-    sincronizando_ = false;
-}
-
-bool frmConsolidacion::Guardar()
-{
-    return pasoHecho([this](const auto& f) { paso(f); }, [this] { return modelo_->Guardar(); });
 }
 
 bool frmConsolidacion::Eliminar()
@@ -502,8 +399,9 @@ bool frmConsolidacion::AtajosTeclado(int tecla, Qt::KeyboardModifiers modificado
         else
             DespacharOpcion(a);
         return true;
-    } catch (...) {
-        return true; // a failure inside the shortcut handler is ignored
+    } catch (const std::exception& e) {
+        msgError(e); // the key was handled: its failure is shown
+        return true;
     }
 }
 
@@ -547,47 +445,14 @@ void frmConsolidacion::ajusteDifCambio(Monto& valorUS, Decimal& trm)
 
 // ---------------------------------------------------------------- fields
 
-void frmConsolidacion::alCambiarTexto(Campo c, const QString& t)
-{
-    if (modelo_)
-        editorlinea::alCambiarTexto(*modelo_, sincronizando_, c, t, [this](const auto& f) { paso(f); });
-}
+// Every field the user can type in selects its text on the focus.
+bool frmConsolidacion::seleccionaAlEntrar(Campo, QLineEdit* t) const { return !t->isReadOnly(); }
 
-bool frmConsolidacion::teclaDeCampo(Campo c, QObject* o, QKeyEvent* k)
+// While it has the focus an amount box takes 15 characters; once left, any.
+void frmConsolidacion::largoDeMonto(QLineEdit* t, bool enFoco)
 {
-    return editorlinea::teclaDeCampo(*modelo_, c, o, k, [this](const auto& f) { paso(f); });
-}
-
-bool frmConsolidacion::eventFilter(QObject* o, QEvent* e)
-{
-    if (VentanaRegistro::eventFilter(o, e))
-        return true;
-    if (!modelo_)
-        return false;
-    const auto campo = campoDe(o, controles_);
-    if (!campo)
-        return false;
-    switch (e->type()) {
-    case QEvent::KeyPress:
-        return teclaDeCampo(*campo, o, static_cast<QKeyEvent*>(e));
-    case QEvent::FocusIn:
-        if (esMonto(*campo)) {
-            if (auto* t = qobject_cast<QLineEdit*>(o))
-                t->setMaxLength(kLargoMontoEnFoco);
-            paso(sinRechazo([this, c = *campo] { modelo_->entrarMonto(c); }));
-        } else if (auto* t = qobject_cast<QLineEdit*>(o); t && !t->isReadOnly()) {
-            seleccionarAlEntrar(t, static_cast<QFocusEvent*>(e));
-        }
-        break;
-    case QEvent::FocusOut:
-        if (esMonto(*campo))
-            if (auto* t = qobject_cast<QLineEdit*>(o))
-                t->setMaxLength(32767); // no limit once left
-        break;
-    default:
-        break;
-    }
-    return false;
+    if (t)
+        t->setMaxLength(enFoco ? kLargoMontoEnFoco : 32767);
 }
 
 } // namespace lib

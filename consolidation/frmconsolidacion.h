@@ -22,7 +22,7 @@
 
 #include "consolidation/modeloconsolidacion.h"
 #include "database/recordset.h"
-#include "shell/protocolo.h"
+#include "journal/ventanalinea.h"
 
 class QFrame;
 class QGroupBox;
@@ -35,7 +35,7 @@ namespace lib {
 class Spread;
 class clsSpread;
 
-class frmConsolidacion : public VentanaRegistro {
+class frmConsolidacion : public VentanaLinea {
     Q_OBJECT
     Q_PROPERTY(QString EmpresaDestino READ empresaDestino WRITE setEmpresaDestino)
     Q_PROPERTY(int LineaRegistro READ lineaRegistro WRITE setLineaRegistro)
@@ -59,15 +59,11 @@ public:
     bool AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores) override;
 
     void Nuevo() override;
-    void Modificar() override;
-    void Cancelar() override;
-    bool Guardar() override;
     bool Eliminar() override;
     void cerrarVentana() override;
 
     ModeloConsolidacion* modelo() const { return modelo_.get(); }
-    Spread* grilla() const { return SpreadMovimiento; }
-    void ejecutarPopup(const QString& clave);
+    void ejecutarPopup(const QString& clave) override;
 
     // Tests: adjusts the interaction of every window opened afterwards.
     static void setAjustePrueba(std::function<void(InteraccionConsolidacion&)> f);
@@ -76,7 +72,13 @@ protected:
     void Cargar() override;
     void Activar() override;
     void Descargar() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    ModeloLinea* modeloLinea() const override { return modelo_.get(); }
+    void mostrarModelo() override;
+    void mostrarGrilla() override;
+    void alCambiarFila(int fila) override;
+    void menuGrilla(int columna, int fila, const QPoint& global) override;
+    bool seleccionaAlEntrar(Campo c, QLineEdit* t) const override;
+    void largoDeMonto(QLineEdit* t, bool enFoco) override;
 
 private:
     void construir();
@@ -84,30 +86,14 @@ private:
     QWidget* crearEditor();
     QWidget* crearPie();
     void prepararGrilla();
-    void mostrarModelo();
-    void mostrarGrilla();
-    void aplicarFoco();
-    void paso(const std::function<Resultado()>& f);
-    void alCambiarTexto(Campo c, const QString& t);
-    bool teclaDeCampo(Campo c, QObject* o, class QKeyEvent* k);
-    void alCambiarFila(int fila);
-    void menuGrilla(int columna, int fila, const QPoint& global);
     void ajusteDifCambio(Monto& valorUS, Decimal& trm);
     void sincronizarPrevio();
 
     std::unique_ptr<ModeloConsolidacion> modelo_;
-    QHash<int, QWidget*> controles_;  // by Campo
-    QGroupBox *FrameLinea, *FrameCuenta, *FrameNumeroLinea, *frameConciliado;
     QLineEdit *txtCodigo, *txtNombre;
     QLabel* TxtNumero;
-    Spread* SpreadMovimiento;
     clsSpread* GrillaLineas = nullptr;
-    QLabel *lblTotalDebito, *lblTotalCredito, *Label12;
-    QFrame* Picture3;
-    QMenu* smxPopUpMain = nullptr;
     std::optional<Recordset> rcsLineas;
-    int versionGrilla_ = -1;
-    bool sincronizando_ = false;
     // The session's edit state and generic flag under the window (the
     // journal's), given back when it closes.
     int accionPrevia_ = 0;

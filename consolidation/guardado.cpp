@@ -4,12 +4,15 @@
 // returned to browsing after the commit. The rows a line produces follow
 // the journal's line rules (journal/reglas/reglaslinea.h).
 
+#include "company/activosfijos.h"
 #include "consolidation/consolidacion.h"
 #include "consolidation/modeloconsolidacion.h"
+#include "consolidation/tabla/tablaconsolidacion.h"
 #include "database/columnas.h"
 #include "database/conexion.h"
 #include "journal/camposlinea.h"
 #include "journal/diario.h"
+#include "journal/escrituralinea.h"
 #include "journal/reglas/reglaslinea.h"
 #include "services/sesion.h"
 
@@ -19,84 +22,12 @@ namespace {
 
 const QString kNinguno = reglas::Ninguno;
 
-// One row of CONSOLIDACION as the editor writes it (Tipo, Conciliado and
-// Fechadoc take their defaults).
-struct FilaConsolidacion {
-    QString EmpresaC, MatrizC, Empresa, Matriz, TipoComprobante, NumeroComprobante;
-    int Linea = 0;
-    QString Cuenta;
-    QDate Fecha;
-    QString TipoDocumento, Documento, Documento2, Documento3, CentroCosto;
-    Monto ValorDebito, ValorCredito;
-    QString Tercero, Descripcion, Usuario;
-    int GrupoLinea = 0;
-    QString Serial;
-    int TipoMovActivo = 0;
-    Decimal TRM;
-    Monto DebitoUS, CreditoUS;
-    std::optional<QDateTime> FechaCreacion;   // none: NULL
-    Decimal PorcentajeImpuesto, PorcentajeImpuesto2;
-    int LineaPertenece = 0;
-    QString ConceptoRetencion;
-};
-
-const ListaColumnas<FilaConsolidacion>& columnasConsolidacion()
+// The columns a modification of a purchase writes (the category stays).
+const QStringList& columnasActivoModificado()
 {
-    using F = FilaConsolidacion;
-    using L = ListaColumnas<F>;
-    static const L l(QStringLiteral("CONSOLIDACION"),
-                     {L::clave("EmpresaC", &F::EmpresaC),
-                      L::clave("MatrizC", &F::MatrizC),
-                      L::clave("Empresa", &F::Empresa),
-                      L::clave("Matriz", &F::Matriz),
-                      L::campo("TipoComprobante", &F::TipoComprobante),
-                      L::campo("NumeroComprobante", &F::NumeroComprobante),
-                      L::clave("Linea", &F::Linea),
-                      L::campo("Cuenta", &F::Cuenta),
-                      L::campo("Fecha", &F::Fecha),
-                      L::campo("TipoDocumento", &F::TipoDocumento),
-                      L::campo("Documento", &F::Documento),
-                      L::campo("Documento2", &F::Documento2),
-                      L::campo("Documento3", &F::Documento3),
-                      L::campo("CentroCosto", &F::CentroCosto),
-                      L::campo("ValorDebito", &F::ValorDebito),
-                      L::campo("ValorCredito", &F::ValorCredito),
-                      L::campo("Tercero", &F::Tercero),
-                      L::campo("Descripcion", &F::Descripcion),
-                      L::clave("Usuario", &F::Usuario),
-                      L::campo("GrupoLinea", &F::GrupoLinea),
-                      L::campo("Serial", &F::Serial),
-                      L::campo("TipoMovActivo", &F::TipoMovActivo),
-                      L::campo("TRM", &F::TRM),
-                      L::campo("DebitoUS", &F::DebitoUS),
-                      L::campo("CreditoUS", &F::CreditoUS),
-                      L::campo("FechaCreacion", &F::FechaCreacion),
-                      L::campo("PorcentajeImpuesto", &F::PorcentajeImpuesto),
-                      L::campo("PorcentajeImpuesto2", &F::PorcentajeImpuesto2),
-                      L::campo("LineaPertenece", &F::LineaPertenece),
-                      L::campo("ConceptoRetencion", &F::ConceptoRetencion)});
-    return l;
-}
-
-// The asset row of a purchase.
-struct FilaActivo {
-    QString Empresa, Matriz, Serial, TipoActivo, Marca, Modelo;
-    QDate FechaAdq, FechaDep;
-    int MesDepreciacion = 0;
-    QString Descripcion;
-    int Status = reglas::ActivoVigente;
-};
-
-const ListaColumnas<FilaActivo>& columnasActivo()
-{
-    using F = FilaActivo;
-    using L = ListaColumnas<F>;
-    static const L l(QStringLiteral("ACTIVOFIJO"),
-                     {L::clave("Empresa", &F::Empresa), L::clave("Matriz", &F::Matriz), L::clave("Serial", &F::Serial),
-                      L::campo("TipoActivo", &F::TipoActivo), L::campo("Marca", &F::Marca),
-                      L::campo("Modelo", &F::Modelo), L::campo("FechaAdq", &F::FechaAdq),
-                      L::campo("FechaDep", &F::FechaDep), L::campo("MesDepreciacion", &F::MesDepreciacion),
-                      L::campo("Descripcion", &F::Descripcion), L::campo("Status", &F::Status)});
+    static const QStringList l{QStringLiteral("TipoActivo"), QStringLiteral("Marca"), QStringLiteral("Modelo"),
+                               QStringLiteral("FechaAdq"), QStringLiteral("FechaDep"), QStringLiteral("MesDepreciacion"),
+                               QStringLiteral("Descripcion"), QStringLiteral("Status")};
     return l;
 }
 
@@ -110,7 +41,18 @@ QString texto(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 namespace {
 
-// What one save needs of the model, read once before the transaction.
+reglas::EleccionActivo eleccion(const ModeloActivoFijo& a)
+{
+    reglas::EleccionActivo e;
+    e.compra = a.opcion == ModeloActivoFijo::OptCompra;
+    e.adicion = a.opcion == ModeloActivoFijo::OptAdicion;
+    e.serial = a.TxtCodigoSerial;
+    return e;
+}
+
+// The steps of one save, on the model and its connection; what it needs of
+// the model is read before the transaction. Every write is announced by
+// its step's name ("activo", "linea", "islr", "iva").
 struct Guardado {
     ModeloConsolidacion& m;
     Conexion& c;
@@ -119,6 +61,9 @@ struct Guardado {
     QDate fecha;
     QString serial = kNinguno;   // the line's serial
 
+    bool esLineaActivo() const { return m.comprobante.ActivoFijo == 1 && m.cuenta.ActivoFijo == 1; }
+
+    // The columns every row of the line shares.
     FilaConsolidacion base() const
     {
         FilaConsolidacion f;
@@ -147,79 +92,33 @@ struct Guardado {
         f.CreditoUS = montos.credito.esCero() ? Monto() : m.ValorUSLinea;
         if (m.FechaDocumento.isValid())
             f.FechaCreacion = QDateTime(m.FechaDocumento, QTime(0, 0));
-        f.PorcentajeImpuesto = m.TasaImpuesto;
-        f.PorcentajeImpuesto2 = m.TasaImpuesto2;
+        f.PorcentajeImpuesto = m.impuesto.tasaImpuesto;
+        f.PorcentajeImpuesto2 = m.impuesto.tasaImpuesto2;
         f.LineaPertenece = m.LineaRegistro;
         f.ConceptoRetencion = texto(m.texto(Campo::Concepto));
         return f;
     }
 
-    QVector<reglas::CentroReparto> centros() const
-    {
-        const Recordset r = c.consultar(QStringLiteral("SELECT CodigoCentroCosto, Porcentaje FROM CUENTACENTROCOSTO "
-                                                       "WHERE CodigoCuenta = ? ORDER BY CodigoCentroCosto"),
-                                        {normalizarCodigo(m.texto(Campo::Cuenta))});
-        QVector<reglas::CentroReparto> v;
-        for (int i = 0; i < r.cantidad(); ++i)
-            v.push_back({r.valor(i, 0).toString().trimmed(), Decimal::desdeVariant(r.valor(i, 1)).value_or(Decimal())});
-        return v;
-    }
-
+    // The ISLR base nets out the month's rate; no third-party condition
+    // on the IVA row here.
     reglas::CondicionesISLR condicionesISLR() const
     {
-        reglas::CondicionesISLR x;
-        x.cuentaManeja = m.CuentaReteFuente != 0;
-        x.terceroSujeto = m.TerceroReteFuente != 0;
-        x.tipoPersona = m.TerceroTipoPersona;
-        x.PJ = {m.ConceptoBasePJ, m.ConceptoDeduccionPJ, m.ConceptoPorcentajePJ};
-        x.PN = {m.ConceptoBasePN, m.ConceptoDeduccionPN, m.ConceptoPorcentajePN};
-        x.cuentaRetencion = m.ConceptoCuentaRetencion;
-        x.aplicaRetencionBase = m.ParamAplicaRetBase == 1;
-        x.activoFijoCuenta = m.CuentaActivoFijo == 1;
-        x.activoFijoComprobante = m.ComprobanteActivoFijo == 1;
-        x.tipoMovActivo = m.TipoMovActivoLinea;
-        x.tasaIVA = m.TasaImpuesto;   // the month's rate
-        return x;
+        return escrituralinea::condicionesISLR(m, m.TipoMovActivoLinea, m.impuesto.tasaImpuesto);
     }
-
     reglas::CondicionesIVA condicionesIVA() const
     {
-        reglas::CondicionesIVA x;
-        x.cuentaManeja = m.CuentaManejaRetIVA == 1;
-        x.empresaAgente = m.contexto().AgenteRetencionEmpresa == 1;
-        x.cuentaRetIVA = m.CuentaRetIVALinea;
-        x.comprobanteRetiene = m.ComprobanteRetIVA == 1;
-        return x;   // no third-party condition here
+        return escrituralinea::condicionesIVA(m, m.contexto().AgenteRetencionEmpresa == 1, std::nullopt);
     }
-
-    FilaConsolidacion filaISLR(const reglas::FilaISLR& i) const
-    {
-        FilaConsolidacion f = base();
-        f.Cuenta = i.cuenta;
-        f.TipoDocumento = i.tipoDocumento;
-        f.Documento2 = texto(QString());
-        f.Documento3 = texto(QString());
-        f.ValorDebito = i.montos.debito;
-        f.ValorCredito = i.montos.credito;
-        f.ConceptoRetencion = texto(QString());
-        return f;
-    }
-
+    FilaConsolidacion filaISLR(const reglas::FilaISLR& i) const { return escrituralinea::filaISLR(base(), i); }
     FilaConsolidacion filaIVA(const reglas::Lados& l) const
     {
-        FilaConsolidacion f = base();
-        f.Cuenta = m.CuentaRetIVALinea;
-        f.ValorDebito = l.debito;
-        f.ValorCredito = l.credito;
-        f.Serial = kNinguno;
-        f.TipoMovActivo = reglas::MovNinguno;
-        return f;
+        return escrituralinea::filaIVA(base(), l, m.cuenta.CuentaRetencionIVA);
     }
 
-    FilaActivo activo(bool nueva) const
+    DatosActivoFijo activo(bool nueva) const
     {
         const ModeloActivoFijo& a = m.activoFijo();
-        FilaActivo f;
+        DatosActivoFijo f;
         f.Empresa = normalizarCodigo(k.Empresa);
         f.Matriz = normalizarCodigo(k.Matriz);
         f.Serial = serial;
@@ -251,6 +150,13 @@ struct Guardado {
             m.interaccion().antesDeEscribir(paso);
     }
 
+    // The named columns of the row `f.Linea` of the voucher.
+    void actualizar(const FilaConsolidacion& f, const QStringList& columnas, const QString& paso)
+    {
+        escribir(paso);
+        columnasConsolidacion().actualizarCampos(c, f, columnas);
+    }
+
     int ejecutar(const QString& paso, const QString& sql, const QVariantList& v)
     {
         escribir(paso);
@@ -276,9 +182,8 @@ struct Guardado {
     {
         if (s.trimmed().isEmpty() || s == kNinguno || !serialLibre(s))
             return;
-        ejecutar(QStringLiteral("activo"),
-                 QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Serial = ?"),
-                 {normalizarCodigo(k.Empresa), normalizarCodigo(k.Matriz), s});
+        escribir(QStringLiteral("activo"));
+        borrarActivo(c, normalizarCodigo(k.Empresa), normalizarCodigo(k.Matriz), s);
     }
 
     QVector<reglas::FilaGrupo> grupo(int g) const
@@ -290,16 +195,191 @@ struct Guardado {
             v.push_back({r.valor(i, 0).toInt(), r.valor(i, 1).toString().trimmed()});
         return v;
     }
-};
+    reglas::FilasRetencion retenciones(int g) const
+    {
+        return reglas::filasRetencion(grupo(g), m.texto(Campo::Cuenta), m.cuenta.CuentaRetencionIVA);
+    }
 
-reglas::EleccionActivo eleccion(const ModeloActivoFijo& a)
-{
-    reglas::EleccionActivo e;
-    e.compra = a.opcion == ModeloActivoFijo::OptCompra;
-    e.adicion = a.opcion == ModeloActivoFijo::OptAdicion;
-    e.serial = a.TxtCodigoSerial;
-    return e;
-}
+    // ---- a new line
+
+    // The fixed asset: the line's serial and movement; a purchase inserts
+    // its asset row (an addition or a retirement only marks the line).
+    void activoNuevo()
+    {
+        if (!esLineaActivo())
+            return;
+        const reglas::ActivoDeLinea a = reglas::activoDeLinea(true, eleccion(m.activoFijo()), true);
+        serial = a.serial;
+        m.TipoMovActivoLinea = a.tipoMovActivo;
+        if (a.sentencia == reglas::SentenciaActivo::Insertar) {
+            escribir(QStringLiteral("activo"));
+            columnasActivoFijo().insertar(c, activo(true));
+        }
+    }
+
+    // The keyed row, or one row per cost centre, under one group.
+    void filasDeLaLinea()
+    {
+        m.GrupoLineaActual = Consolidaciones(c).siguienteGrupo(k);
+        if (m.cuenta.CentroCosto != 1) {
+            FilaConsolidacion f = base();
+            f.GrupoLinea = m.GrupoLineaActual;
+            insertar(f, QStringLiteral("linea"));
+            return;
+        }
+        for (const reglas::ParteReparto& p : reglas::repartir(montos, escrituralinea::centros(c, m.texto(Campo::Cuenta)))) {
+            FilaConsolidacion f = base();
+            f.GrupoLinea = m.GrupoLineaActual;
+            f.CentroCosto = oNinguno(p.centro);
+            f.ValorDebito = p.montos.debito;
+            f.ValorCredito = p.montos.credito;
+            insertar(f, QStringLiteral("linea"));
+        }
+    }
+
+    // The ISLR row, then the IVA row, on the opposite side.
+    void retencionesNuevas()
+    {
+        if (m.cuenta.ManejaReteFuente != 0 && m.tercero.SujetoAReteFuente != 0) {
+            const reglas::FilaISLR i = reglas::calcularISLR(montos, condicionesISLR(), m.texto(Campo::TipoDocumento));
+            if (i.hayFila()) {
+                FilaConsolidacion f = filaISLR(i);
+                f.GrupoLinea = m.GrupoLineaActual;
+                insertar(f, QStringLiteral("islr"));
+            }
+        }
+        if (condicionesIVA().aplica()) {
+            FilaConsolidacion f = filaIVA(reglas::montoIVA(montos, m.impuesto.porcentajeRetIVA));
+            f.GrupoLinea = m.GrupoLineaActual;
+            insertar(f, QStringLiteral("iva"));
+        }
+    }
+
+    // ---- a changed line
+
+    // The line's serial is the dialog's, whether or not it is an asset
+    // line; a purchase updates its asset row, or inserts it when there is
+    // none.
+    void activoCambiado()
+    {
+        if (m.activoFijoCargado())
+            serial = oNinguno(m.activoFijo().TxtCodigoSerial);
+        if (!esLineaActivo())
+            return;
+        const reglas::ActivoDeLinea a = reglas::activoDeLinea(true, eleccion(m.activoFijo()), false);
+        serial = a.serial;
+        m.TipoMovActivoLinea = a.tipoMovActivo;
+        if (a.sentencia != reglas::SentenciaActivo::ActualizarOInsertar)
+            return;
+        escribir(QStringLiteral("activo"));
+        if (columnasActivoFijo().actualizarCampos(c, activo(false), columnasActivoModificado()) == 0) {
+            escribir(QStringLiteral("activo"));
+            columnasActivoFijo().insertar(c, activo(true));
+        }
+    }
+
+    // The asset movement of a changed line's rows: none once it has no
+    // serial.
+    int movimientoDeFila() const { return serial == kNinguno ? int(reglas::MovNinguno) : m.TipoMovActivoLinea; }
+
+    // The changed line's values on its row `linea`.
+    FilaConsolidacion filaCambiada(int linea) const
+    {
+        FilaConsolidacion f = base();
+        f.Linea = linea;
+        f.TipoMovActivo = movimientoDeFila();
+        return f;
+    }
+
+    // The split rows spread again over the account's centres; false when
+    // the centres no longer match the group's split rows.
+    bool repartoCambiado(int g)
+    {
+        const QVector<reglas::CentroReparto> centros = escrituralinea::centros(c, m.texto(Campo::Cuenta));
+        const Recordset filas = c.consultar(
+            QStringLiteral("SELECT Linea FROM CONSOLIDACION")
+                + donde(QStringLiteral(" AND GrupoLinea = ? AND CentroCosto <> '*' ORDER BY Linea")),
+            valores({g}));
+        if (filas.cantidad() != centros.size())
+            return false;
+        const QVector<reglas::ParteReparto> partes = reglas::repartir(montos, centros);
+        for (int i = 0; i < partes.size(); ++i) {
+            FilaConsolidacion f = filaCambiada(filas.valor(i, 0).toInt());
+            f.CentroCosto = oNinguno(partes[i].centro);
+            f.ValorDebito = partes[i].montos.debito;
+            f.ValorCredito = partes[i].montos.credito;
+            actualizar(f, escrituralinea::columnasReparto() + QStringList{"ConceptoRetencion"}, QStringLiteral("linea"));
+        }
+        return true;
+    }
+
+    void filaCambiada()
+    {
+        actualizar(filaCambiada(m.texto(Campo::Linea).trimmed().toInt()), escrituralinea::columnasFila(),
+                   QStringLiteral("linea"));
+    }
+
+    // A line that no longer moves its asset lets go of it: the user's rows
+    // of this voucher lose the serial, and the asset row goes only when no
+    // other pending or posted line of the target company uses it. A
+    // purchase whose serial was changed lets go of the old one the same
+    // way.
+    void limpiezaActivo(const QString& serialAnterior, int movimientoAnterior)
+    {
+        const bool soltar = reglas::limpiarActivo(esLineaActivo(), serialAnterior, movimientoAnterior);
+        const bool cambioSerial = esLineaActivo() && movimientoAnterior == reglas::MovCompra
+                                  && !serialAnterior.isEmpty() && serialAnterior != kNinguno && serialAnterior != serial;
+        if (soltar)
+            ejecutar(QStringLiteral("activo"),
+                     QStringLiteral("UPDATE CONSOLIDACION SET Serial = '*', TipoMovActivo = 0")
+                         + donde(QStringLiteral(" AND Serial = ?")),
+                     valores({serialAnterior}));
+        if (soltar || cambioSerial)
+            eliminarActivoSiLibre(serialAnterior);
+    }
+
+    // The ISLR row of an account that withholds it: inserted, updated or
+    // deleted.
+    void islrCambiada(int g)
+    {
+        if (m.cuenta.ManejaReteFuente == 0)
+            return;
+        const reglas::FilasRetencion ret = retenciones(g);
+        const reglas::FilaISLR i = m.tercero.SujetoAReteFuente != 0
+                                       ? reglas::calcularISLR(montos, condicionesISLR(), m.texto(Campo::TipoDocumento))
+                                       : reglas::FilaISLR{};
+        const bool conMontos = i.hayFila() || i.estado == reglas::EstadoISLR::ExcluidaPorActivo;
+        if (!conMontos) {
+            if (ret.islr)
+                ejecutar(QStringLiteral("islr"), QStringLiteral("DELETE FROM CONSOLIDACION") + donde(QStringLiteral(" AND Linea = ?")),
+                         valores({*ret.islr}));
+        } else if (ret.islr) {
+            FilaConsolidacion f = filaISLR(i);
+            f.Linea = *ret.islr;
+            f.TipoMovActivo = movimientoDeFila();
+            actualizar(f, escrituralinea::columnasISLR(), QStringLiteral("islr"));
+        } else if (i.hayFila()) {
+            FilaConsolidacion f = filaISLR(i);
+            f.GrupoLinea = g;
+            insertar(f, QStringLiteral("islr"));
+        }
+    }
+
+    // The IVA row: only updated.
+    void ivaCambiada(int g)
+    {
+        const reglas::FilasRetencion ret = retenciones(g);
+        if (!condicionesIVA().aplica() || !ret.iva)
+            return;
+        const reglas::Lados l = reglas::montoIVA(montos, m.impuesto.porcentajeRetIVA);
+        m.NumeroLinea = *ret.iva;
+        m.fijarTexto(Campo::Linea, QString::number(m.NumeroLinea));
+        FilaConsolidacion f = filaCambiada(*ret.iva);
+        f.ValorDebito = l.debito;
+        f.ValorCredito = l.credito;
+        actualizar(f, escrituralinea::columnasIVA() + QStringList{"ConceptoRetencion"}, QStringLiteral("iva"));
+    }
+};
 
 } // namespace
 
@@ -311,19 +391,20 @@ Resultado ModeloConsolidacion::Guardar()
     try {
         // A split account without a distribution would write no row of
         // the line: refused before anything is written.
-        if ((AccionRegistro == AccNuevo || AccionRegistro == AccModificar) && CuentaCentroCosto == 1
-            && c_.valor(QStringLiteral("SELECT COUNT(*) FROM CUENTACENTROCOSTO WHERE CodigoCuenta = ?"),
+        if ((AccionRegistro == AccNuevo || AccionRegistro == AccModificar) && cuenta.CentroCosto == 1
+            && conexion().valor(QStringLiteral("SELECT COUNT(*) FROM CUENTACENTROCOSTO WHERE CodigoCuenta = ?"),
                         {normalizarCodigo(texto(Campo::Cuenta))})
                        .toLongLong()
                    == 0)
             return Resultado::rechazo(diario::MsgSinDistribucion, nombreControl(Campo::Cuenta),
                                       diario::TituloInformacion);
     } catch (const std::exception& e) {
-        return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), consolidacion::TituloErrorGuardar);
+        return Resultado::rechazo(mensajeDeError(e).texto, QString(), consolidacion::TituloErrorGuardar)
+                   .conDetalle(mensajeDeError(e).detalle);
     }
     // Foreign currency, before the transaction.
     DebitoUSLinea = CreditoUSLinea = Monto();
-    if (CuentaDifCambio != 0) {
+    if (cuenta.AjustDifCambio != 0) {
         if (io_.ajusteDifCambio)
             io_.ajusteDifCambio(ValorUSLinea, TRMLinea);
         if (montoDe(Campo::Credito).esCero())
@@ -334,7 +415,7 @@ Resultado ModeloConsolidacion::Guardar()
     const int accion = AccionRegistro;
     Resultado r = Resultado::exito();
     try {
-        Transaccion t(c_);
+        Transaccion t(conexion());
         if (accion == AccNuevo)
             guardarNueva();
         else if (accion == AccModificar)
@@ -343,7 +424,8 @@ Resultado ModeloConsolidacion::Guardar()
             t.confirmar();
     } catch (const std::exception& e) {
         // Nothing of the save remains; the line action stays open.
-        return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), consolidacion::TituloErrorGuardar);
+        return Resultado::rechazo(mensajeDeError(e).texto, QString(), consolidacion::TituloErrorGuardar)
+                   .conDetalle(mensajeDeError(e).detalle);
     }
     CargarConsolidacion();
     MostrarTotales();
@@ -353,188 +435,33 @@ Resultado ModeloConsolidacion::Guardar()
 
 void ModeloConsolidacion::guardarNueva()
 {
-    Guardado g{*this, c_, clave(), {montoDe(Campo::Debito), montoDe(Campo::Credito)},
+    Guardado g{*this, conexion(), clave(), {montoDe(Campo::Debito), montoDe(Campo::Credito)},
                QDate(ctx_.AnoProceso, ctx_.MesProceso, texto(Campo::Dia).trimmed().toInt())};
-    // The fixed asset: the line's serial and movement; a purchase inserts
-    // its asset row (an addition or a retirement only marks the line).
-    if (esLineaActivo()) {
-        const reglas::ActivoDeLinea a = reglas::activoDeLinea(true, eleccion(activoFijo()), true);
-        g.serial = a.serial;
-        TipoMovActivoLinea = a.tipoMovActivo;
-        if (a.sentencia == reglas::SentenciaActivo::Insertar) {
-            g.escribir(QStringLiteral("activo"));
-            columnasActivo().insertar(c_, g.activo(true));
-        }
-    }
-    // The keyed row, or one row per cost centre, under one group.
-    if (CuentaCentroCosto == 1) {
-        const QVector<reglas::ParteReparto> partes = reglas::repartir(g.montos, g.centros());
-        GrupoLineaNueva = Consolidaciones(c_).siguienteGrupo(g.k);
-        for (const reglas::ParteReparto& p : partes) {
-            FilaConsolidacion f = g.base();
-            f.GrupoLinea = GrupoLineaNueva;
-            f.CentroCosto = oNinguno(p.centro);
-            f.ValorDebito = p.montos.debito;
-            f.ValorCredito = p.montos.credito;
-            g.insertar(f, QStringLiteral("linea"));
-        }
-    } else {
-        FilaConsolidacion f = g.base();
-        GrupoLineaNueva = Consolidaciones(c_).siguienteGrupo(g.k);
-        f.GrupoLinea = GrupoLineaNueva;
-        g.insertar(f, QStringLiteral("linea"));
-    }
-    // The ISLR row, then the IVA row, on the opposite side.
-    if (CuentaReteFuente != 0 && TerceroReteFuente != 0) {
-        const reglas::FilaISLR i = reglas::calcularISLR(g.montos, g.condicionesISLR(), texto(Campo::TipoDocumento));
-        if (i.hayFila()) {
-            FilaConsolidacion f = g.filaISLR(i);
-            f.GrupoLinea = GrupoLineaNueva;
-            g.insertar(f, QStringLiteral("islr"));
-        }
-    }
-    if (g.condicionesIVA().aplica()) {
-        FilaConsolidacion f = g.filaIVA(reglas::montoIVA(g.montos, ParamPorcRetIva));
-        f.GrupoLinea = GrupoLineaNueva;
-        g.insertar(f, QStringLiteral("iva"));
-    }
-    DescripcionAnterior = texto(Campo::Descripcion);
-    TerceroAnterior = texto(Campo::Tercero);
-    NombreTerceroAnterior = texto(Campo::NombreTercero);
+    g.activoNuevo();
+    g.filasDeLaLinea();
+    g.retencionesNuevas();
+    plantilla.Descripcion = texto(Campo::Descripcion);
+    plantilla.Tercero = texto(Campo::Tercero);
+    plantilla.NombreTercero = texto(Campo::NombreTercero);
 }
 
 Resultado ModeloConsolidacion::guardarModificada()
 {
-    Guardado g{*this, c_, clave(), {montoDe(Campo::Debito), montoDe(Campo::Credito)},
+    Guardado g{*this, conexion(), clave(), {montoDe(Campo::Debito), montoDe(Campo::Credito)},
                QDate(ctx_.AnoProceso, ctx_.MesProceso, texto(Campo::Dia).trimmed().toInt())};
-    const int grupo = GrupoLineaEditada;
+    const int grupo = GrupoLineaModificada;
     const QString serialAnterior = SerialLinea;
     const int movimientoAnterior = TipoMovActivoLinea;
-    // The line's serial: the dialog's, whether or not it is an asset line.
-    if (activo_)
-        g.serial = oNinguno(activo_->TxtCodigoSerial);
-    // 1. A purchase updates its asset row, or inserts it when there is none.
-    if (esLineaActivo()) {
-        const reglas::ActivoDeLinea a = reglas::activoDeLinea(true, eleccion(activoFijo()), false);
-        g.serial = a.serial;
-        TipoMovActivoLinea = a.tipoMovActivo;
-        if (a.sentencia == reglas::SentenciaActivo::ActualizarOInsertar) {
-            g.escribir(QStringLiteral("activo"));
-            if (columnasActivo().actualizar(c_, g.activo(false)) == 0) {
-                g.escribir(QStringLiteral("activo"));
-                columnasActivo().insertar(c_, g.activo(true));
-            }
-        }
-    }
-    const int movimiento = g.serial == kNinguno ? int(reglas::MovNinguno) : TipoMovActivoLinea;
-    const FilaConsolidacion b = g.base();
-    const QVariantList comunes{b.Tercero,       b.Descripcion,         b.TipoDocumento, b.Documento, b.Documento2,
-                               b.Documento3};
-    const QVariantList resto{movimiento,   b.TRM.toString(),        QVariant::fromValue(b.DebitoUS),
-                             QVariant::fromValue(b.CreditoUS), b.PorcentajeImpuesto.toString(),
-                             b.PorcentajeImpuesto2.toString(),  b.ConceptoRetencion};
-    if (CuentaCentroCosto == 1) {
-        // 2. The split rows, spread again over the account's centres.
-        const QVector<reglas::CentroReparto> centros = g.centros();
-        const Recordset filas = c_.consultar(
-            QStringLiteral("SELECT Linea FROM CONSOLIDACION")
-                + g.donde(QStringLiteral(" AND GrupoLinea = ? AND CentroCosto <> '*' ORDER BY Linea")),
-            g.valores({grupo}));
-        if (filas.cantidad() != centros.size())
+    g.activoCambiado();
+    if (cuenta.CentroCosto == 1) {
+        if (!g.repartoCambiado(grupo))
             return Resultado::aviso(diario::MsgCentrosCambiaron, QString(), diario::TituloInformacion);
-        const QVector<reglas::ParteReparto> partes = reglas::repartir(g.montos, centros);
-        for (int i = 0; i < partes.size(); ++i) {
-            QVariantList v = comunes;
-            v.insert(1, oNinguno(partes[i].centro));
-            v << QVariant::fromValue(partes[i].montos.debito) << QVariant::fromValue(partes[i].montos.credito);
-            v += resto;
-            g.ejecutar(QStringLiteral("linea"),
-                       QStringLiteral("UPDATE CONSOLIDACION SET Tercero = ?, CentroCosto = ?, Descripcion = ?, "
-                                      "TipoDocumento = ?, Documento = ?, Documento2 = ?, Documento3 = ?, "
-                                      "ValorDebito = ?, ValorCredito = ?, TipoMovActivo = ?, TRM = ?, DebitoUS = ?, "
-                                      "CreditoUS = ?, PorcentajeImpuesto = ?, PorcentajeImpuesto2 = ?, "
-                                      "ConceptoRetencion = ?")
-                           + g.donde(QStringLiteral(" AND Linea = ?")),
-                       v + g.valores({filas.valor(i, 0)}));
-        }
     } else {
-        // 3. The keyed row.
-        QVariantList v = comunes;
-        v << QVariant::fromValue(b.ValorDebito) << QVariant::fromValue(b.ValorCredito) << g.serial;
-        v += resto;
-        g.ejecutar(QStringLiteral("linea"),
-                   QStringLiteral("UPDATE CONSOLIDACION SET Tercero = ?, Descripcion = ?, TipoDocumento = ?, "
-                                  "Documento = ?, Documento2 = ?, Documento3 = ?, ValorDebito = ?, ValorCredito = ?, "
-                                  "Serial = ?, TipoMovActivo = ?, TRM = ?, DebitoUS = ?, CreditoUS = ?, "
-                                  "PorcentajeImpuesto = ?, PorcentajeImpuesto2 = ?, ConceptoRetencion = ?")
-                       + g.donde(QStringLiteral(" AND Linea = ?")),
-                   v + g.valores({texto(Campo::Linea).trimmed().toInt()}));
+        g.filaCambiada();
     }
-    // 4. A line that no longer moves its asset lets go of it: the user's
-    // rows of this voucher lose the serial, and the asset row goes only
-    // when no other pending or posted line of the target company uses it.
-    // A purchase whose serial was changed lets go of the old one the same
-    // way.
-    const bool soltar = reglas::limpiarActivo(esLineaActivo(), serialAnterior, movimientoAnterior);
-    const bool cambioSerial = esLineaActivo() && movimientoAnterior == reglas::MovCompra
-                              && !serialAnterior.isEmpty() && serialAnterior != kNinguno
-                              && serialAnterior != g.serial;
-    if (soltar) {
-        g.ejecutar(QStringLiteral("activo"),
-                   QStringLiteral("UPDATE CONSOLIDACION SET Serial = '*', TipoMovActivo = 0")
-                       + g.donde(QStringLiteral(" AND Serial = ?")),
-                   g.valores({serialAnterior}));
-    }
-    if (soltar || cambioSerial)
-        g.eliminarActivoSiLibre(serialAnterior);
-    // 5. The ISLR row: inserted, updated or deleted.
-    QVector<reglas::FilaGrupo> filas = g.grupo(grupo);
-    const QString cuenta = texto(Campo::Cuenta);
-    reglas::FilasRetencion ret = reglas::filasRetencion(filas, cuenta, CuentaRetIVALinea);
-    if (CuentaReteFuente != 0) {
-        const reglas::FilaISLR i = TerceroReteFuente != 0
-                                       ? reglas::calcularISLR(g.montos, g.condicionesISLR(), texto(Campo::TipoDocumento))
-                                       : reglas::FilaISLR{};
-        const bool conMontos = i.hayFila() || i.estado == reglas::EstadoISLR::ExcluidaPorActivo;
-        if (!conMontos) {
-            if (ret.islr)
-                g.ejecutar(QStringLiteral("islr"), QStringLiteral("DELETE FROM CONSOLIDACION") + g.donde(QStringLiteral(" AND Linea = ?")),
-                           g.valores({*ret.islr}));
-        } else if (ret.islr) {
-            const FilaConsolidacion f = g.filaISLR(i);
-            g.ejecutar(QStringLiteral("islr"),
-                       QStringLiteral("UPDATE CONSOLIDACION SET Cuenta = ?, ValorDebito = ?, ValorCredito = ?, "
-                                      "TipoMovActivo = ?, TipoDocumento = ?, Documento = ?, Documento2 = '', "
-                                      "Documento3 = '', Tercero = ?, Descripcion = ?, PorcentajeImpuesto = ?, "
-                                      "PorcentajeImpuesto2 = ?, ConceptoRetencion = ''")
-                           + g.donde(QStringLiteral(" AND Linea = ?")),
-                       QVariantList{f.Cuenta, QVariant::fromValue(f.ValorDebito), QVariant::fromValue(f.ValorCredito),
-                                    movimiento, f.TipoDocumento, f.Documento, f.Tercero, f.Descripcion,
-                                    f.PorcentajeImpuesto.toString(), f.PorcentajeImpuesto2.toString()}
-                           + g.valores({*ret.islr}));
-        } else if (i.hayFila()) {
-            FilaConsolidacion f = g.filaISLR(i);
-            f.GrupoLinea = grupo;
-            g.insertar(f, QStringLiteral("islr"));
-        }
-        filas = g.grupo(grupo);
-        ret = reglas::filasRetencion(filas, cuenta, CuentaRetIVALinea);
-    }
-    // 6. The IVA row: only updated.
-    if (g.condicionesIVA().aplica() && ret.iva) {
-        const reglas::Lados l = reglas::montoIVA(g.montos, ParamPorcRetIva);
-        NumeroLinea = *ret.iva;
-        fijarTexto(Campo::Linea, QString::number(NumeroLinea));
-        g.ejecutar(QStringLiteral("iva"),
-                   QStringLiteral("UPDATE CONSOLIDACION SET ValorDebito = ?, ValorCredito = ?, TipoDocumento = ?, "
-                                  "Documento = ?, Documento2 = ?, Documento3 = ?, Tercero = ?, Descripcion = ?, "
-                                  "PorcentajeImpuesto = ?, PorcentajeImpuesto2 = ?, ConceptoRetencion = ?")
-                       + g.donde(QStringLiteral(" AND Linea = ?")),
-                   QVariantList{QVariant::fromValue(l.debito), QVariant::fromValue(l.credito), b.TipoDocumento,
-                                b.Documento, b.Documento2, b.Documento3, b.Tercero, b.Descripcion,
-                                b.PorcentajeImpuesto.toString(), b.PorcentajeImpuesto2.toString(), b.ConceptoRetencion}
-                       + g.valores({*ret.iva}));
-    }
+    g.limpiezaActivo(serialAnterior, movimientoAnterior);
+    g.islrCambiada(grupo);
+    g.ivaCambiada(grupo);
     return Resultado::exito();
 }
 
@@ -551,35 +478,39 @@ Resultado ModeloConsolidacion::EliminarLinea()
     };
     if (!hay || grupo == 0 || !io_.preguntar(diario::MsgEliminarLinea))
         return fin(Resultado::exito());
-    Guardado g{*this, c_, clave(), {}, {}};
+    Guardado g{*this, conexion(), clave(), {}, {}};
     try {
-        Transaccion t(c_);
+        Transaccion t(conexion());
         g.ejecutar(QStringLiteral("linea"), QStringLiteral("DELETE FROM CONSOLIDACION") + g.donde(QStringLiteral(" AND GrupoLinea = ?")),
                    g.valores({grupo}));
         const QVariantList activo{normalizarCodigo(EmpresaDestino), normalizarCodigo(MatrizDestino), SerialLinea};
+        DatosActivoFijo filaActivo;
+        filaActivo.Empresa = normalizarCodigo(EmpresaDestino);
+        filaActivo.Matriz = normalizarCodigo(MatrizDestino);
+        filaActivo.Serial = SerialLinea;
+        filaActivo.Status = reglas::ActivoVigente;
         bool descartar = false;
         switch (reglas::activoAlEliminar(SerialLinea, TipoMovActivoLinea)) {
         case reglas::SentenciaActivo::Reactivar:
-            g.ejecutar(QStringLiteral("activo"),
-                       QStringLiteral("UPDATE ACTIVOFIJO SET Status = 1 WHERE Empresa = ? AND Matriz = ? AND Serial = ?"),
-                       activo);
+            g.escribir(QStringLiteral("activo"));
+            columnasActivoFijo().actualizarCampos(c_, filaActivo, {QStringLiteral("Status")});
             break;
         case reglas::SentenciaActivo::Eliminar: {
             // Other movements of the serial, pending or posted in the target
             // company, keep the purchase; a missing asset row does not.
             const qlonglong otros =
-                c_.valor(QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Empresa = ? AND Matriz = ? "
+                conexion().valor(QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Empresa = ? AND Matriz = ? "
                                         "AND Serial = ? AND TipoMovActivo <> 1"),
                          activo)
                     .toLongLong()
-                + c_.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? "
+                + conexion().valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? "
                                           "AND Serial = ? AND TipoMovActivo <> 1"),
                            activo)
                       .toLongLong();
             if (otros > 0)
                 return fin(Resultado::rechazo(diario::MsgEliminarVariacionPrimero, QString(), diario::TituloInformacion));
-            g.ejecutar(QStringLiteral("activo"),
-                       QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Serial = ?"), activo);
+            g.escribir(QStringLiteral("activo"));
+            borrarActivo(c_, filaActivo.Empresa, filaActivo.Matriz, filaActivo.Serial);
             descartar = true;
             break;
         }
@@ -588,9 +519,10 @@ Resultado ModeloConsolidacion::EliminarLinea()
         }
         t.confirmar();
         if (descartar)
-            activo_.reset();
+            descartarActivo();
     } catch (const std::exception& e) {
-        return fin(Resultado::rechazo(QString::fromUtf8(e.what()), QString(), diario::TituloInformacion));
+        return fin(Resultado::rechazo(mensajeDeError(e).texto, QString(), diario::TituloInformacion)
+                       .conDetalle(mensajeDeError(e).detalle));
     }
     CargarConsolidacion();
     MostrarTotales();

@@ -3,6 +3,7 @@
 #include "consolidation/consolidacion.h"
 #include "database/conexion.h"
 #include "database/recordset.h"
+#include "journal/diario.h"
 #include "journal/lineas.h"
 
 namespace lib {
@@ -18,13 +19,7 @@ const QStringList& clavesBarra()
 
 const QStringList& encabezadosGrilla()
 {
-    static const QStringList l{
-        QStringLiteral("Línea"),           QStringLiteral("Cuenta"),           QStringLiteral("Tercero"),
-        QStringLiteral("Tipo Doc."),       QStringLiteral("Nº Documento"),     QStringLiteral("C. Costo"),
-        QStringLiteral("Débito"),          QStringLiteral("Crédito"),          QStringLiteral("Descripción"),
-        QStringLiteral("NombreCuenta"),    QStringLiteral("NombreTercero"),    QStringLiteral("NombreDocumento"),
-        QStringLiteral("GrupoCosto"),      QStringLiteral("SerialActivo"),     QStringLiteral("TipoMovActivo"),
-        QStringLiteral("TRM"),             QStringLiteral("Valor Debito US"),  QStringLiteral("Valor Credito US"),
+    static const QStringList l = diario::encabezadosLinea() + QStringList{
         QStringLiteral("FechaCreacion"),   QStringLiteral("Tipo"),             QStringLiteral("Documento2"),
         QStringLiteral("Documento3"),      QStringLiteral("Conciliado"),       QStringLiteral("Codigo concepto ret"),
         QStringLiteral("Nombre concepto")};
@@ -48,33 +43,11 @@ QString ClaveConsolidacion::condicion(const QString& alias)
 
 QVector<QVariant> LineaConsolidacion::celdas() const
 {
-    auto monto = [](const Monto& m) { return QVariant::fromValue(m); };
     auto entero = [](int v) { return QVariant::fromValue<qlonglong>(v); };
-    return {entero(Linea),
-            Cuenta,
-            Tercero,
-            TipoDocumento,
-            Documento,
-            CentroCosto,
-            monto(ValorDebito),
-            monto(ValorCredito),
-            Descripcion,
-            NombreCuenta,
-            NombreTercero,
-            NombreDocumento,
-            entero(GrupoLinea),
-            Serial,
-            entero(TipoMovActivo),
-            TRM.toString(),
-            monto(DebitoUS),
-            monto(CreditoUS),
-            FechaCreacion.isValid() ? QVariant(FechaCreacion.date()) : QVariant(),
-            entero(Tipo),
-            Documento2,
-            Documento3,
-            entero(Conciliado),
-            ConceptoRetencion,
-            NombreConcepto};
+    QVector<QVariant> c = lectura::celdasComunes(*this);
+    c << (FechaCreacion.isValid() ? QVariant(FechaCreacion.date()) : QVariant()) << entero(Tipo) << Documento2
+      << Documento3 << entero(Conciliado) << ConceptoRetencion << NombreConcepto;
+    return c;
 }
 
 QString Consolidaciones::sql()
@@ -118,24 +91,7 @@ QVector<LineaConsolidacion> Consolidaciones::leer(const ClaveConsolidacion& k)
         LineaConsolidacion l;
         int i = 0;
         auto v = [&]() { return r.valor(f, i++); };
-        l.Linea = entero(v());
-        l.Cuenta = texto(v()).trimmed();
-        l.Tercero = texto(v()).trimmed();
-        l.TipoDocumento = texto(v()).trimmed();
-        l.Documento = texto(v()).trimmed();
-        l.CentroCosto = texto(v()).trimmed();
-        l.ValorDebito = monto(v());
-        l.ValorCredito = monto(v());
-        l.Descripcion = texto(v()).trimmed();
-        l.NombreCuenta = texto(v()).trimmed();
-        l.NombreTercero = texto(v()).trimmed();
-        l.NombreDocumento = texto(v()).trimmed();
-        l.GrupoLinea = entero(v());
-        l.Serial = texto(v()).trimmed();
-        l.TipoMovActivo = entero(v());
-        l.TRM = Decimal::desdeVariant(v()).value_or(Decimal());
-        l.DebitoUS = monto(v());
-        l.CreditoUS = monto(v());
+        lectura::leerComunes(l, v, true);
         l.FechaCreacion = v().toDateTime();
         l.Tipo = entero(v());
         l.Documento2 = texto(v()).trimmed();

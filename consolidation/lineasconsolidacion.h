@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "database/monto.h"
+#include "journal/lineas.h"
 
 namespace lib {
 
@@ -33,30 +34,8 @@ struct ClaveConsolidacion {
 
 // One row of the counterpart voucher: the 25 grid columns, then the
 // header values its row carries.
-struct LineaConsolidacion {
-    int Linea = 0;
-    QString Cuenta;
-    QString Tercero;          // "" for the none marker
-    QString TipoDocumento;    // "" for the none marker
-    QString Documento;        // "" when the document type is the none marker
-    QString CentroCosto;      // "" for the none marker
-    Monto ValorDebito, ValorCredito;
-    QString Descripcion;
-    QString NombreCuenta, NombreTercero, NombreDocumento;
-    int GrupoLinea = 0;
-    QString Serial;
-    int TipoMovActivo = 0;
-    Decimal TRM;
-    Monto DebitoUS, CreditoUS;
-    QDateTime FechaCreacion;  // null when none
-    int Tipo = 0;
-    QString Documento2, Documento3;
-    int Conciliado = 0;
-    QString ConceptoRetencion, NombreConcepto;
-
-    QString NumeroComprobante, TipoComprobante, NombreComprobante;
-    int ActivoFijoComprobante = 0, RetencionIVAComprobante = 0;
-    QDate Fecha;
+struct LineaConsolidacion : LineaTrabajo {
+    int Tipo = 0;             // 1: the mirror row of a journal line
 
     QVector<QVariant> celdas() const;
 };

@@ -24,8 +24,6 @@ using camposlinea::valorInicial;
 
 const QString kInfo = diario::TituloInformacion;
 
-Resultado aviso(const QString& m, Campo c) { return Resultado::rechazo(m, nombreControl(c), kInfo); }
-
 } // namespace
 
 ContextoConsolidacion ContextoConsolidacion::deSesion()
@@ -43,9 +41,9 @@ ContextoConsolidacion ContextoConsolidacion::deSesion()
 
 ModeloConsolidacion::ModeloConsolidacion(Conexion& c, ContextoConsolidacion contexto,
                                          InteraccionConsolidacion interaccion)
-    : c_(c), ctx_(std::move(contexto)), io_(std::move(interaccion))
+    : ModeloLinea(c), ctx_(std::move(contexto)), io_(std::move(interaccion))
 {
-    camposlinea::completarInteraccion(io_, c_);
+    camposlinea::completarInteraccion(io_, c);
     ofrecerBotones(consolidacion::clavesBarra());
     EstadoBotones(2);
 }
@@ -57,16 +55,7 @@ ClaveConsolidacion ModeloConsolidacion::clave() const
     return {EmpresaOrigen, ctx_.MatrizActual, EmpresaDestino, MatrizDestino, ctx_.UsuarioActual};
 }
 
-int ModeloConsolidacion::diasDelMes() const { return DiasDelMes(ctx_.MesProceso, ctx_.AnoProceso); }
-
-QDate ModeloConsolidacion::fechaDeLaLinea() const
-{
-    return camposlinea::fechaDelDia(texto(Campo::Dia), ctx_.MesProceso, ctx_.AnoProceso);
-}
-
 Monto ModeloConsolidacion::montoDe(Campo c) const { return leerMonto(texto(c), separadores).value_or(Monto()); }
-
-QStringList ModeloConsolidacion::elegir(const Consulta& q) { return io_.catalogo(q.sql, q.valores); }
 
 void ModeloConsolidacion::escribir(const QString& paso)
 {
@@ -99,100 +88,51 @@ bool ModeloConsolidacion::disponible(Campo c) const
     }
 }
 
-void ModeloConsolidacion::fijarTexto(Campo c, const QString& t)
-{
-    EstadoCampo& e = campos_[int(c)];
-    if (e.texto == t)
-        return;
-    e.texto = t;
-    cambio(c);
-}
-
-void ModeloConsolidacion::cambio(Campo c)
+// What only the counterpart editor clears besides the shared rules: a
+// retyped account also locks Doc. 2 and Doc. 3; a retyped third party
+// frees Doc. 2 on an account with further documents; a retyped concept
+// empties Doc. 2 (its alias); a retyped document type empties the number.
+void ModeloConsolidacion::cambioPropio(Campo c)
 {
     const bool editando = AccionRegistro != AccNinguna;
     switch (c) {
     case Campo::Cuenta:
         if (!editando)
             break;
-        fijarTexto(Campo::NombreCuenta, QString());
-        for (Campo x : {Campo::Tercero, Campo::Concepto, Campo::Documento2, Campo::Documento3}) {
+        for (Campo x : {Campo::Documento2, Campo::Documento3}) {
             fijarTexto(x, QString());
             habilitar(x, false);
         }
-        CuentaActivoFijo = CuentaDifCambio = CuentaControlPago = CuentaManejaRetIVA = CuentaDocAnexos =
-            CuentaReteFuente = 0;
-        CuentaRetIVALinea = QStringLiteral("0");
         break;
     case Campo::Tercero:
-        if (!editando)
-            break;
-        fijarTexto(Campo::NombreTercero, QString());
-        habilitar(Campo::Concepto, false);
-        fijarTexto(Campo::Concepto, QString());
-        if (CuentaDocAnexos != 0) {
+        if (editando && cuenta.ManejaDocAnexos != 0) {
             fijarTexto(Campo::Documento2, QString());
             habilitar(Campo::Documento2, true);
         }
-        TerceroReteIVA = TerceroReteFuente = TerceroTipoPersona = 0;
         break;
     case Campo::Concepto:
-        if (!editando)
-            break;
-        fijarTexto(Campo::NombreConcepto, QString());
-        ConceptoBasePJ = ConceptoBasePN = ConceptoDeduccionPJ = ConceptoDeduccionPN = Monto();
-        ConceptoPorcentajePJ = ConceptoPorcentajePN = Decimal();
-        ConceptoCuentaRetencion.clear();
-        fijarTexto(Campo::Documento2, QString());
+        if (editando)
+            fijarTexto(Campo::Documento2, QString());
         break;
     case Campo::TipoDocumento:
-        fijarTexto(Campo::NombreDocumento, QString());
         fijarTexto(Campo::NumeroDocumento, QString());
         break;
-    case Campo::Debito:
-    case Campo::Credito: {
-        const CambioMonto r = reglaCambioMonto(texto(c), separadores);
-        if (r.texto)
-            fijarTexto(c, *r.texto);
-        if (r.seleccionar)
-            enfocar(c, true);
-        if (r.ceroEnElOtro)
-            fijarTexto(c == Campo::Debito ? Campo::Credito : Campo::Debito, textoMonto(Monto(), separadores));
-        break;
-    }
     default:
         break;
     }
 }
 
-void ModeloConsolidacion::entrarMonto(Campo c)
+QString ModeloConsolidacion::textoEnEntrada(const Monto& m) const
 {
-    // Digits without grouping and two decimals, selected.
-    if (const auto m = leerMonto(texto(c), separadores)) {
-        QString t = m->toString();
-        t.replace(QLatin1Char('.'), separadores.decimal);
-        fijarTexto(c, t);
-    }
-    enfocar(c, true);
-}
-
-std::optional<ModeloConsolidacion::Foco> ModeloConsolidacion::tomarFoco()
-{
-    auto f = foco_;
-    foco_.reset();
-    return f;
+    QString t = m.toString();
+    t.replace(QLatin1Char('.'), separadores.decimal);
+    return t;
 }
 
 std::optional<Campo> ModeloConsolidacion::siguiente(Campo c) const
 {
     return camposlinea::siguiente(
         kOrden, int(std::size(kOrden)), c, [](Campo x) { return x; }, [this](Campo x) { return disponible(x); });
-}
-
-void ModeloConsolidacion::enfocarSiguiente(Campo c)
-{
-    if (const auto s = siguiente(c))
-        enfocar(*s, true);
 }
 
 // ---------------------------------------------------------------- toolbar
@@ -220,7 +160,7 @@ void ModeloConsolidacion::EstadoBarra(int estado) { EstadoBotones(estado); }
 
 bool ModeloConsolidacion::CargarDatosPrincipales(Resultado& r)
 {
-    Consolidaciones q(c_);
+    Consolidaciones q(conexion());
     ClaveConsolidacion k{ctx_.EmpresaActual, ctx_.MatrizActual, EmpresaDestino, ctx_.MatrizActual, ctx_.UsuarioActual};
     if (const auto e = q.encabezado(k, LineaRegistro)) {
         TxtNumero = e->NumeroComprobante;
@@ -265,16 +205,16 @@ bool ModeloConsolidacion::abrir(Resultado& r)
     }
     if (!lineas_.isEmpty()) {
         const LineaConsolidacion& u = lineas_.last();
-        DescripcionAnterior = u.Descripcion;
-        TerceroAnterior = u.Tercero;
-        NombreTerceroAnterior = u.NombreTercero;
+        plantilla.Descripcion = u.Descripcion;
+        plantilla.Tercero = u.Tercero;
+        plantilla.NombreTercero = u.NombreTercero;
     }
     return true;
 }
 
 void ModeloConsolidacion::CargarConsolidacion()
 {
-    lineas_ = Consolidaciones(c_).leer(clave());
+    lineas_ = Consolidaciones(conexion()).leer(clave());
     ++versionLineas_;
     TxtNumero.clear();
     HayLineas = lineas_.isEmpty() ? 0 : 1;
@@ -283,8 +223,8 @@ void ModeloConsolidacion::CargarConsolidacion()
         TxtNumero = l.NumeroComprobante;
         fijarTexto(Campo::CodigoComprobante, l.TipoComprobante);
         fijarTexto(Campo::NombreComprobante, l.NombreComprobante);
-        ComprobanteActivoFijo = l.ActivoFijoComprobante;
-        ComprobanteRetIVA = l.RetencionIVAComprobante;
+        comprobante.ActivoFijo = l.ActivoFijoComprobante;
+        comprobante.RetencionIVA = l.RetencionIVAComprobante;
         FechaLinea = l.Fecha;
     }
     filaActual = 1;
@@ -300,8 +240,8 @@ void ModeloConsolidacion::MostrarTotales()
     for (const LineaConsolidacion& l : lineas_)
         s.agregar(l.ValorDebito, l.ValorCredito);
     totales_ = s.totales();
-    FaltaDebito = totales_.debitoFaltante;
-    FaltaCredito = totales_.creditoFaltante;
+    DebitoFaltante = totales_.debitoFaltante;
+    CreditoFaltante = totales_.creditoFaltante;
 }
 
 void ModeloConsolidacion::CargarLineaEditor(int fila)
@@ -312,24 +252,7 @@ void ModeloConsolidacion::CargarLineaEditor(int fila)
     fijarTexto(Campo::Linea, hay ? QString::number(l.Linea) : QString());
     if (FechaLinea.isValid())
         fijarTexto(Campo::Dia, RellenarCeros(QString::number(FechaLinea.day()), 2));
-    fijarTexto(Campo::Cuenta, l.Cuenta);
-    fijarTexto(Campo::NombreCuenta, l.NombreCuenta);
-    habilitar(Campo::Tercero, true);
-    fijarTexto(Campo::Tercero, l.Tercero);
-    habilitar(Campo::NombreTercero, true);
-    fijarTexto(Campo::NombreTercero, l.NombreTercero);
-    fijarTexto(Campo::Descripcion, l.Descripcion);
-    fijarTexto(Campo::TipoDocumento, l.TipoDocumento);
-    fijarTexto(Campo::NombreDocumento, l.NombreDocumento);
-    fijarTexto(Campo::NumeroDocumento, l.Documento);
-    fijarTexto(Campo::Debito, textoMonto(l.ValorDebito, separadores));
-    fijarTexto(Campo::Credito, textoMonto(l.ValorCredito, separadores));
-    SerialLinea = l.Serial;
-    TRMLinea = l.TRM;
-    DebitoUSLinea = l.DebitoUS;
-    CreditoUSLinea = l.CreditoUS;
-    ValorUSLinea = l.DebitoUS + l.CreditoUS;
-    FechaDocumento = l.FechaCreacion.isValid() ? l.FechaCreacion.date() : QDate();
+    cargarCampos(l);
     Documento2Linea = l.Documento2;
     fijarTexto(Campo::Documento2, l.Documento2);
     Documento3Linea = l.Documento3;
@@ -350,27 +273,19 @@ Resultado ModeloConsolidacion::Nuevo()
 {
     int numero = 0;
     try {
-        numero = Consolidaciones(c_).siguienteLinea(clave());
+        numero = Consolidaciones(conexion()).siguienteLinea(clave());
     } catch (const std::exception& e) {
         // The next line cannot be read: the window stays as it was.
-        return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), kInfo);
+        return Resultado::rechazo(mensajeDeError(e).texto, QString(), kInfo).conDetalle(mensajeDeError(e).detalle);
     }
     AccionRegistro = AccNuevo;
     EstadoBarra(1);
     grillaEnEdicion = true;
     FrameLinea = true;
     FrameCuenta = true;
-    CargarLineaEditor(-1);
-    habilitar(Campo::Tercero, false);
-    habilitar(Campo::Concepto, false);
-    NumeroLinea = numero;
-    fijarTexto(Campo::Linea, QString::number(NumeroLinea));
-    if (!lineas_.isEmpty()) {
-        fijarTexto(Campo::Descripcion, DescripcionAnterior);
-        fijarTexto(Campo::Debito, textoMonto(FaltaDebito, separadores));
-        fijarTexto(Campo::Credito, textoMonto(FaltaCredito, separadores));
+    lineaEnBlanco(numero, !lineas_.isEmpty());
+    if (!lineas_.isEmpty())
         ValorUSLinea = CreditoUSLinea;
-    }
     EstadoBotones(1);
     if (HayLineas == 1)
         enfocar(Campo::Cuenta);
@@ -381,7 +296,7 @@ void ModeloConsolidacion::Modificar()
 {
     AccionRegistro = AccModificar;
     const bool hay = filaActual >= 1 && filaActual <= lineas_.size();
-    GrupoLineaEditada = hay ? lineas_[filaActual - 1].GrupoLinea : 0;
+    GrupoLineaModificada = hay ? lineas_[filaActual - 1].GrupoLinea : 0;
     EstadoBarra(1);
     grillaEnEdicion = true;
     FrameLinea = true;
@@ -392,21 +307,8 @@ void ModeloConsolidacion::Modificar()
     BuscarCuenta();
     CargarTercero();
     CargarConcepto();
-    if (hay && CuentaCentroCosto == 1) {
-        // A split line is changed as a whole: the editor takes the sum of
-        // its split rows, which the save spreads again.
-        Monto d, c;
-        const QString cuenta = texto(Campo::Cuenta);
-        for (const LineaConsolidacion& l : lineas_)
-            if (l.GrupoLinea == GrupoLineaEditada && l.Cuenta == cuenta && !l.CentroCosto.isEmpty()) {
-                d += l.ValorDebito;
-                c += l.ValorCredito;
-            }
-        if (!d.esCero() || !c.esCero()) {
-            fijarTexto(Campo::Debito, textoMonto(d, separadores));
-            fijarTexto(Campo::Credito, textoMonto(c, separadores));
-        }
-    }
+    if (hay && cuenta.CentroCosto == 1 && !lineas_[filaActual - 1].CentroCosto.isEmpty())
+        montosDelGrupo(lineas_, lineas_[filaActual - 1]);
     enfocar(Campo::Descripcion);
     for (Campo x : {Campo::Tercero, Campo::Concepto, Campo::TipoDocumento, Campo::Documento2, Campo::Documento3})
         if (disponible(x)) {
@@ -428,332 +330,24 @@ void ModeloConsolidacion::Cancelar()
     CargarLineaEditor(filaActual);
     FrameLinea = false;
     if (lineas_.isEmpty()) {
-        DescripcionAnterior.clear();
-        TerceroAnterior.clear();
-        NombreTerceroAnterior.clear();
+        plantilla.Descripcion.clear();
+        plantilla.Tercero.clear();
+        plantilla.NombreTercero.clear();
         fijarTexto(Campo::CodigoComprobante, QString());
         fijarTexto(Campo::NombreComprobante, QString());
     }
-    CuentaActivoFijo = 0;
-    activo_.reset();
+    cuenta.ActivoFijo = 0;
+    descartarActivo();
 }
 
 // ---------------------------------------------------------------- account
 
-void ModeloConsolidacion::copiarCuenta(const QStringList& r, bool exacta)
+// The accounts of the lookup: besides the company's own, the receivable
+// account of the target company.
+Consulta ModeloConsolidacion::consultaCuenta() const
 {
-    using namespace consulta;
-    CuentaCentroCosto = entero(r, CtaCentroCosto) != 0 ? 1 : 0;
-    fijarTexto(Campo::NombreCuenta, r.value(CtaNombre - 1));
-    CuentaActivoFijo = entero(r, CtaActivoFijo);
-    CuentaDifCambio = entero(r, CtaAjustDifCambio);
-    CuentaControlPago = entero(r, CtaControlPago);
-    CuentaManejaRetIVA = entero(r, CtaManejaRetIVA);
-    CuentaRetIVALinea = r.value(CtaCuentaRetIVA - 1).trimmed();
-    CuentaDocAnexos = entero(r, CtaManejaDocAnexos);
-    CuentaReteFuente = entero(r, CtaManejaReteFuente);
-    if (CuentaDifCambio == 1) {
-        FechaDocumento = fechaDeLaLinea();
-    } else {
-        FechaDocumento = QDate();
-        if (exacta) {
-            TRMLinea = Decimal();
-            ValorUSLinea = Monto();
-        }
-    }
-}
-
-void ModeloConsolidacion::dialogoActivoFijo()
-{
-    if (!esLineaActivo())
-        return;
-    ModeloActivoFijo& a = activoFijo();
-    if (!SerialLinea.isEmpty())
-        a.fijarSerial(SerialLinea);
-    a.MovimientoActivo = TipoMovActivoLinea;
-    a.TxtTipoActivo = texto(Campo::NombreCuenta);
-    a.accionRegistro = AccionRegistro;
-    if (io_.mostrarActivoFijo)
-        io_.mostrarActivoFijo(a);
-}
-
-ModeloActivoFijo& ModeloConsolidacion::activoFijo()
-{
-    if (!activo_) {
-        // The asset register is the target company's.
-        activo_ = std::make_unique<ModeloActivoFijo>(io_.catalogo, EmpresaDestino, MatrizDestino);
-        activo_->accionRegistro = AccionRegistro;
-        activo_->cargar(io_.hoy());
-    }
-    return *activo_;
-}
-
-void ModeloConsolidacion::estadoTercero(const QStringList& r, bool validar)
-{
-    if (entero(r, consulta::CtaManejaTerc) != 0) {
-        habilitar(Campo::Tercero, true);
-        if (validar) {
-            habilitar(Campo::NombreTercero, true);
-            if (!TerceroAnterior.isEmpty()) {
-                fijarTexto(Campo::Tercero, TerceroAnterior);
-                fijarTexto(Campo::NombreTercero, NombreTerceroAnterior);
-            }
-        }
-    } else {
-        habilitar(Campo::Tercero, false);
-        habilitar(Campo::NombreTercero, false);
-        fijarTexto(Campo::Tercero, QString());
-        fijarTexto(Campo::NombreTercero, QString());
-        if (!validar)
-            enfocar(Campo::Descripcion);
-    }
-}
-
-void ModeloConsolidacion::estadoDocumentos(const QStringList& r, bool exacta)
-{
-    const int doc = entero(r, consulta::CtaManejaDoc);
-    if (exacta ? doc == 1 : doc != 0) {
-        habilitar(Campo::TipoDocumento, true);
-        habilitar(Campo::NumeroDocumento, true);
-    } else {
-        habilitar(Campo::TipoDocumento, false);
-        habilitar(Campo::NumeroDocumento, false);
-        fijarTexto(Campo::TipoDocumento, QString());
-        fijarTexto(Campo::NombreDocumento, QString());
-        fijarTexto(Campo::NumeroDocumento, QString());
-    }
-    const bool anexos = CuentaDocAnexos == 1;
-    habilitar(Campo::Documento2, anexos);
-    habilitar(Campo::Documento3, anexos);
-    if (!anexos) {
-        fijarTexto(Campo::Documento2, QString());
-        fijarTexto(Campo::Documento3, QString());
-    }
-    estadoConcepto();
-}
-
-void ModeloConsolidacion::estadoConcepto()
-{
-    if (CuentaReteFuente != 0 && TerceroReteFuente != 0) {
-        habilitar(Campo::Concepto, true);
-        habilitar(Campo::Documento2, false);
-    } else {
-        habilitar(Campo::Concepto, false);
-    }
-}
-
-Resultado ModeloConsolidacion::ValidarCuenta()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
-    const QString cxc = Consolidaciones(c_).cuentaPorCobrar(txtCodigo, ctx_.MatrizActual);
-    const QStringList r = elegir(consulta::cuenta(texto(Campo::Cuenta), true, cxc, ctx_.MatrizActual));
-    if (!elegido(r)) {
-        enfocar(Campo::Cuenta);
-        return Resultado::exito();
-    }
-    if (entero(r, consulta::CtaStatus) == 0) {
-        enfocar(Campo::Cuenta);
-        return aviso(diario::MsgCuentaInactiva, Campo::Cuenta);
-    }
-    fijarTexto(Campo::Cuenta, r.value(consulta::CtaCodigo - 1));
-    if (entero(r, consulta::CtaEsPadre) != 0) {
-        enfocar(Campo::Cuenta);
-        return aviso(diario::MsgCuentaDetalle, Campo::Cuenta);
-    }
-    copiarCuenta(r, false);
-    dialogoActivoFijo();
-    estadoTercero(r, true);
-    estadoDocumentos(r, false);
-    enfocarSiguiente(Campo::Cuenta);
-    return Resultado::exito();
-}
-
-void ModeloConsolidacion::BuscarCuenta()
-{
-    const QStringList r = elegir(consulta::cuentaExacta(texto(Campo::Cuenta)));
-    if (!elegido(r))
-        return;
-    copiarCuenta(r, true);
-    estadoTercero(r, false);
-    dialogoActivoFijo();
-    estadoDocumentos(r, true);
-}
-
-// ---------------------------------------------------------------- third party
-
-void ModeloConsolidacion::copiarTercero(const QStringList& r)
-{
-    fijarTexto(Campo::Tercero, r.value(0));
-    fijarTexto(Campo::NombreTercero, r.value(1));
-    TerceroReteIVA = entero(r, 3);
-    TerceroReteFuente = entero(r, 4);
-    TerceroTipoPersona = entero(r, 5);
-    estadoConcepto();
-}
-
-void ModeloConsolidacion::olvidarTercero(bool tipoPersona)
-{
-    fijarTexto(Campo::NombreTercero, QString());
-    TerceroReteIVA = TerceroReteFuente = 0;
-    if (tipoPersona)
-        TerceroTipoPersona = 0;
-}
-
-Resultado ModeloConsolidacion::ValidarTercero()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
-    const QString tecleado = texto(Campo::Tercero);
-    const QStringList r = elegir(consulta::tercero(tecleado));
-    if (elegido(r)) {
-        copiarTercero(r);
-        enfocarSiguiente(Campo::Tercero);
-        return Resultado::exito();
-    }
-    if (tecleado.trimmed().isEmpty()) {
-        olvidarTercero();
-        enfocar(Campo::Tercero, false);
-        return Resultado::exito();
-    }
-    if (!PuedeIncluirTercero(c_, ctx_.UsuarioActual))
-        return aviso(diario::MsgTerceroNoExiste, Campo::Tercero);
-    if (!io_.preguntar(diario::MsgCrearTercero)) {
-        olvidarTercero();
-        enfocar(Campo::Tercero);
-        return Resultado::exito();
-    }
-    const TerceroCreado t = io_.incluirTercero(tecleado);
-    if (t.creado()) {
-        fijarTexto(Campo::Tercero, t.Codigo);
-        fijarTexto(Campo::NombreTercero, t.Nombre);
-        TerceroReteIVA = t.SujetoAReteIVA;
-        TerceroReteFuente = t.SujetoAReteFuente;
-        TerceroTipoPersona = t.TipoPersona;
-        estadoConcepto();
-        enfocarSiguiente(Campo::Tercero);
-    } else {
-        olvidarTercero(false);
-        enfocar(Campo::Tercero);
-    }
-    return Resultado::exito();
-}
-
-void ModeloConsolidacion::CargarTercero()
-{
-    if (AccionRegistro == AccNinguna || texto(Campo::Tercero).trimmed().isEmpty())
-        return;
-    const QStringList r = elegir(consulta::terceroExacto(texto(Campo::Tercero)));
-    if (elegido(r))
-        copiarTercero(r);
-}
-
-// ---------------------------------------------------------------- documents
-
-Resultado ModeloConsolidacion::ValidarDocumento()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
-    const QStringList r = elegir(consulta::documento(texto(Campo::TipoDocumento)));
-    if (!elegido(r)) {
-        enfocar(Campo::TipoDocumento);
-        return Resultado::exito();
-    }
-    if (entero(r, 3) == 0) {
-        enfocar(Campo::TipoDocumento);
-        return aviso(diario::MsgDocumentoInactivo, Campo::TipoDocumento);
-    }
-    fijarTexto(Campo::TipoDocumento, r.value(0));
-    fijarTexto(Campo::NombreDocumento, r.value(1));
-    enfocar(Campo::NumeroDocumento);
-    return Resultado::exito();
-}
-
-Resultado ModeloConsolidacion::SaldosDocumento()
-{
-    const QString numero = texto(Campo::NumeroDocumento);
-    const QStringList r = camposlinea::elegirSaldoDocumento(*this);
-    if (elegido(r)) {
-        fijarTexto(Campo::TipoDocumento, r.value(0));
-        if (const Resultado t = ValidarDocumento(); !t)
-            io_.avisar(t);
-        fijarTexto(Campo::NumeroDocumento, r.value(1));
-        FechaDocumento = QDate();
-        const Monto saldo = Monto::parse(r.value(4).trimmed()).value_or(Monto());
-        fijarTexto(Campo::Credito, textoMonto(saldo, separadores));
-    } else if (!numero.trimmed().isEmpty()) {
-        FechaDocumento = fechaDeLaLinea();
-    }
-    return Resultado::exito();
-}
-
-// ---------------------------------------------------------------- ISLR concept and tax parameters
-
-void ModeloConsolidacion::copiarConcepto(const QStringList& r)
-{
-    const ConceptoElegido e = leerConcepto(r, TerceroTipoPersona);
-    fijarTexto(Campo::Concepto, e.codigo);
-    fijarTexto(Campo::NombreConcepto, e.descripcion);
-    ConceptoBasePJ = e.basePJ;
-    ConceptoBasePN = e.basePN;
-    ConceptoDeduccionPJ = e.deduccionPJ;
-    ConceptoDeduccionPN = e.deduccionPN;
-    ConceptoPorcentajePJ = e.porcentajePJ;
-    ConceptoPorcentajePN = e.porcentajePN;
-    if (e.tipoConocido) {
-        fijarTexto(Campo::Documento2, e.alias);
-        ConceptoCuentaRetencion = e.cuentaRetencion;
-    }
-}
-
-Resultado ModeloConsolidacion::ValidarConcepto()
-{
-    if (AccionRegistro == AccNinguna || texto(Campo::Cuenta).trimmed().isEmpty()
-        || texto(Campo::Tercero).trimmed().isEmpty())
-        return Resultado::exito();
-    const QStringList r =
-        elegir(consulta::conceptoCuenta(c_.dialecto(), texto(Campo::Cuenta), texto(Campo::Concepto)));
-    if (!elegido(r)) {
-        enfocar(Campo::Concepto);
-        return Resultado::exito();
-    }
-    copiarConcepto(r);
-    if (texto(Campo::Documento2).isEmpty()) {
-        fijarTexto(Campo::Concepto, QString());
-        return aviso(diario::MsgDefinaAlias, Campo::Concepto);
-    }
-    if (ConceptoCuentaRetencion.isEmpty()) {
-        fijarTexto(Campo::Concepto, QString());
-        return aviso(diario::MsgDefinaCuenta, Campo::Concepto);
-    }
-    enfocarSiguiente(Campo::Concepto);
-    return Resultado::exito();
-}
-
-void ModeloConsolidacion::CargarConcepto()
-{
-    if (TerceroReteFuente != 0 && CuentaReteFuente != 0) {
-        if (texto(Campo::Concepto).trimmed().isEmpty())
-            return;
-        const QStringList r = elegir(consulta::concepto(c_.dialecto(), texto(Campo::Concepto)));
-        if (elegido(r))
-            copiarConcepto(r);
-        return;
-    }
-    fijarTexto(Campo::Concepto, QString());
-    habilitar(Campo::Concepto, false);
-}
-
-void ModeloConsolidacion::CargarParametrosImpuesto()
-{
-    ParamAplicaRetBase = 0;
-    const ParametrosImpuesto p = ConsultasDiario(c_).parametrosImpuesto(ctx_.MesProceso, ctx_.AnoProceso);
-    if (p.hayParametro) {
-        ParamAplicaRetBase = p.aplicaRetencionBase;
-        ParamPorcRetIva = p.porcentajeRetIVA;
-    }
-    TasaImpuesto = p.tasaImpuesto;
-    TasaImpuesto2 = p.tasaImpuesto2;
+    const QString cxc = Consolidaciones(conexion()).cuentaPorCobrar(txtCodigo, ctx_.MatrizActual);
+    return consulta::cuenta(texto(Campo::Cuenta), true, cxc, ctx_.MatrizActual);
 }
 
 // ---------------------------------------------------------------- line checks
@@ -762,7 +356,7 @@ Resultado ModeloConsolidacion::ValidarLinea() const
 {
     return camposlinea::validarLinea(*this, diasDelMes(),
                                      Resultado::rechazo(consolidacion::MsgNoExisteComprobante, QString(), kInfo),
-                                     esLineaActivo() && !(activo_ && activo_->completo()));
+                                     esLineaActivo() && !activoCompleto());
 }
 
 Resultado ModeloConsolidacion::ValidarMonto() const { return camposlinea::validarMonto(*this); }
@@ -771,8 +365,6 @@ Resultado ModeloConsolidacion::ValidarMonto() const { return camposlinea::valida
 
 Resultado ModeloConsolidacion::Enter(Campo c)
 {
-    const bool separadorConocido =
-        separadores.decimal == QLatin1Char(',') || separadores.decimal == QLatin1Char('.');
     switch (c) {
     case Campo::Cuenta:
         return ValidarCuenta();
@@ -784,7 +376,7 @@ Resultado ModeloConsolidacion::Enter(Campo c)
         return ValidarDocumento();
     case Campo::NumeroDocumento: {
         Resultado r = Resultado::exito();
-        if (CuentaControlPago == 1)
+        if (cuenta.ControlPago == 1)
             r = SaldosDocumento();
         else
             FechaDocumento = QDate();
@@ -792,13 +384,8 @@ Resultado ModeloConsolidacion::Enter(Campo c)
         return r;
     }
     case Campo::Debito:
-        if (separadorConocido)
-            enfocarSiguiente(c);
-        return Resultado::exito();
     case Campo::Credito:
-        if (separadorConocido)
-            return Guardar();
-        return Resultado::exito();
+        return enterMonto(c);
     case Campo::Dia:
     case Campo::Documento2:
     case Campo::Documento3:

@@ -33,17 +33,14 @@
 #include "journal/activofijo.h"
 #include "journal/consultas.h"
 #include "journal/lineas.h"
-#include "journal/modeloregistro.h"
+#include "journal/modelolinea.h"
 #include "services/resultado.h"
 
 namespace lib {
 
 class Conexion;
 
-struct ContextoConsolidacion {
-    QString EmpresaActual, MatrizActual, UsuarioActual;
-    int MesProceso = 0;
-    int AnoProceso = 0;
+struct ContextoConsolidacion : ContextoLinea {
     int AgenteRetencionEmpresa = 0;
     static ContextoConsolidacion deSesion();
 };
@@ -57,74 +54,34 @@ struct InteraccionConsolidacion : InteraccionLinea {
     std::function<void(const QString& paso)> antesDeEscribir;
 };
 
-class ModeloConsolidacion {
+class ModeloConsolidacion : public ModeloLinea {
 public:
     ModeloConsolidacion(Conexion& c, ContextoConsolidacion contexto, InteraccionConsolidacion interaccion = {});
-    ~ModeloConsolidacion();
+    ~ModeloConsolidacion() override;
 
-    Conexion& conexion() const { return c_; }
     const ContextoConsolidacion& contexto() const { return ctx_; }
     InteraccionConsolidacion& interaccion() { return io_; }
-    Separadores separadores = Separadores::delSistema();
 
     // ---------------------------------------------------------------- opening contract
     QString EmpresaDestino;
     int LineaRegistro = 0;
 
     // ---------------------------------------------------------------- fields
-    const QString& texto(Campo c) const { return campos_[int(c)].texto; }
-    bool habilitado(Campo c) const { return campos_[int(c)].habilitado; }
-    bool disponible(Campo c) const;
-    void fijarTexto(Campo c, const QString& t);
-    void habilitar(Campo c, bool si) { campos_[int(c)].habilitado = si; }
+    bool disponible(Campo c) const override;
     bool FrameLinea = false;
     bool FrameCuenta = true;
     // Header: the target company.
     QString txtCodigo, txtNombre;
-    QString TxtNumero;
 
     // ---------------------------------------------------------------- window state
-    int AccionRegistro = 0;
     QString EmpresaOrigen, MatrizDestino;
     int HayLineas = 0;
-    QDate FechaLinea;            // date of the last line loaded (null: none)
-    int ColumnaBusqueda = 1;
-    Monto FaltaDebito, FaltaCredito;
-    QString DescripcionAnterior, TerceroAnterior, NombreTerceroAnterior;
-    int NumeroLinea = 0;
-    int GrupoLineaEditada = 0;
-    int GrupoLineaNueva = 0;
-    int ComprobanteActivoFijo = 0, ComprobanteRetIVA = 0;
-
-    int CuentaCentroCosto = 0, CuentaActivoFijo = 0, CuentaDifCambio = 0, CuentaControlPago = 0,
-        CuentaManejaRetIVA = 0, CuentaDocAnexos = 0, CuentaReteFuente = 0;
-    QString CuentaRetIVALinea;
-    int TerceroReteIVA = 0, TerceroReteFuente = 0, TerceroTipoPersona = 0;
-    QDate FechaDocumento;        // null: none
-    Monto ConceptoBasePJ, ConceptoBasePN, ConceptoDeduccionPJ, ConceptoDeduccionPN;
-    Decimal ConceptoPorcentajePJ, ConceptoPorcentajePN;
-    QString ConceptoCuentaRetencion;
-    int ParamAplicaRetBase = 0;
-    Decimal ParamPorcRetIva, TasaImpuesto, TasaImpuesto2;
-
-    QString SerialLinea;
-    int TipoMovActivoLinea = 0;
-    Decimal TRMLinea;
-    Monto DebitoUSLinea, CreditoUSLinea, ValorUSLinea;
     QString Documento2Linea, Documento3Linea;
-
-    bool frameConciliadoVisible = false;
-    bool grillaEnEdicion = false;   // the grid's mode 0 (entering) or 2 (rows)
-    int filaActual = 1;
 
     // ---------------------------------------------------------------- lines and totals
     ClaveConsolidacion clave() const;
     const QVector<LineaConsolidacion>& lineas() const { return lineas_; }
     int versionLineas() const { return versionLineas_; }
-    const Totales& totales() const { return totales_; }
-    QString Label12() const { return totales_.textoFalta(separadores); }
-    QString lblTotalDebito() const { return textoMonto(totales_.debito, separadores); }
-    QString lblTotalCredito() const { return textoMonto(totales_.credito, separadores); }
 
     // ---------------------------------------------------------------- toolbar
     // The buttons the user's groups hold on the journal entry's node
@@ -142,60 +99,40 @@ public:
     bool CargarDatosPrincipales(Resultado& r);
     void CargarConsolidacion();
     void MostrarTotales();
-    void CargarLineaEditor(int fila);
+    void CargarLineaEditor(int fila) override;
     Resultado Nuevo();
-    void Modificar();
-    void Cancelar();
+    void Modificar() override;
+    void Cancelar() override;
 
-    Resultado ValidarCuenta();
-    void BuscarCuenta();
-    Resultado ValidarTercero();
-    void CargarTercero();
-    Resultado ValidarDocumento();
-    Resultado SaldosDocumento();
-    Resultado ValidarConcepto();
-    void CargarConcepto();
-    void CargarParametrosImpuesto();
+    // The counterpart editor's names of the shared checks.
+    void CargarTercero() { RecargarTercero(); }
+    Resultado ValidarDocumento() { return ValidarTipoDocumento(); }
+    Resultado ValidarConcepto() { return BuscarConceptoCuenta(); }
+    void CargarConcepto() { CargarConceptoRetencion(); }
     Resultado ValidarLinea() const;
     Resultado ValidarMonto() const;
-    Resultado Guardar();
+    Resultado Guardar() override;
     Resultado EliminarLinea();
 
-    Resultado Enter(Campo c);
-    void entrarMonto(Campo c);
+    Resultado Enter(Campo c) override;
 
-    struct Foco {
-        Campo campo;
-        bool seleccionar = true;
-    };
-    std::optional<Foco> tomarFoco();
-    std::optional<Campo> siguiente(Campo c) const;
+    std::optional<Campo> siguiente(Campo c) const override;
+    void descartarActivoFijo() { descartarActivo(); }
 
-    ModeloActivoFijo& activoFijo();
-    bool activoFijoCargado() const { return bool(activo_); }
-    void descartarActivoFijo() { activo_.reset(); }
+    const ContextoLinea& contextoLinea() const override { return ctx_; }
+    const InteraccionLinea& interaccionLinea() const override { return io_; }
+
+protected:
+    Consulta consultaCuenta() const override;
+    bool conservaMonedaAlValidar() const override { return true; }
+    void cambioPropio(Campo c) override;
+    // The entry form: digits without grouping and two decimals.
+    QString textoEnEntrada(const Monto& m) const override;
+    // The asset register is the target company's.
+    std::pair<QString, QString> empresaDelActivo() const override { return {EmpresaDestino, MatrizDestino}; }
 
 private:
-    struct EstadoCampo {
-        QString texto;
-        bool habilitado = true;
-    };
-    QStringList elegir(const Consulta& q);
-    static bool elegido(const QStringList& r) { return !r.isEmpty() && !r.first().isEmpty(); }
-    void cambio(Campo c);
-    void enfocar(Campo c, bool seleccionar = true) { foco_ = Foco{c, seleccionar}; }
-    void enfocarSiguiente(Campo c);
-    void copiarCuenta(const QStringList& r, bool exacta);
-    void estadoTercero(const QStringList& r, bool validar);
-    void estadoDocumentos(const QStringList& r, bool exacta);
-    void estadoConcepto();
-    void copiarTercero(const QStringList& r);
-    void olvidarTercero(bool tipoPersona = true);
-    void copiarConcepto(const QStringList& r);
-    void dialogoActivoFijo();
-    QDate fechaDeLaLinea() const;
-    int diasDelMes() const;
-    bool esLineaActivo() const { return ComprobanteActivoFijo == 1 && CuentaActivoFijo == 1; }
+    bool esLineaActivo() const { return comprobante.ActivoFijo == 1 && cuenta.ActivoFijo == 1; }
     Monto montoDe(Campo c) const;
     void escribir(const QString& paso);
 
@@ -203,17 +140,12 @@ private:
     void guardarNueva();
     Resultado guardarModificada();
 
-    Conexion& c_;
     ContextoConsolidacion ctx_;
     InteraccionConsolidacion io_;
-    std::array<EstadoCampo, kCampos> campos_;
     QHash<QString, bool> botones_;
     QSet<QString> ofrecidos_;
     QVector<LineaConsolidacion> lineas_;
     int versionLineas_ = 0;
-    Totales totales_;
-    std::optional<Foco> foco_;
-    std::unique_ptr<ModeloActivoFijo> activo_;
 };
 
 } // namespace lib

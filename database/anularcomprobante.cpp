@@ -4,6 +4,7 @@
 
 #include "database/conexion.h"
 #include "database/errores.h"
+#include "database/movimiento.h"
 #include "database/recordset.h"
 
 namespace lib {
@@ -32,17 +33,14 @@ int AnularComprobante(Conexion& c, const QString& empresa, const QString& matriz
         return kAnularComprobanteError;
 
     // The lines with an amount; none left means someone else took it out.
-    const int n = c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET ValorDebito = 0, ValorCredito = 0 WHERE ") + propias +
-                                 QStringLiteral(" AND (ValorDebito <> 0 OR ValorCredito <> 0)"),
-                             voucher);
-    if (n == 0)
+    const ComprobanteDelMes v{empresa, matriz, tipoComprobante, numeroComprobante, ano, mes};
+    Anulacion conMonto;
+    conMonto.soloConMonto = true;
+    if (anularMovimientos(c, v, conMonto) == 0)
         return kAnularComprobanteError;
 
     // Its child vouchers in the other companies of the group.
-    c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET ValorDebito = 0, ValorCredito = 0 WHERE EmpresaConsolidacion = ? "
-                              "AND Matriz = ? AND TipoComprobanteConsolidacion = ? AND NumeroComprobanteConsolidacion = ? "
-                              "AND Fecha >= ? AND Fecha < ? AND (ValorDebito <> 0 OR ValorCredito <> 0)"),
-               voucher);
+    anularGenerados(c, v, conMonto);
     return kAnularComprobanteHecho;
 }
 

@@ -20,12 +20,27 @@
 //   }
 //   columnasBanco().insertar(c, datos);
 //   columnasBanco().actualizar(c, datos);            // WHERE the key columns
+//   columnasBanco().actualizarCampos(c, datos, {"Saldo"}); // only the named columns
 //   std::optional<DatosBanco> d = columnasBanco().leer(c, {codigo});
+//   columnasBanco().insertarLote(c, filas);          // many rows, one statement
+//
+// An INSERT ... SELECT is built from two lists: the table written (this
+// list) and the table read (another list, or the columns it holds). Every
+// written column takes the read table's column of the same name, unless an
+// expression is given for it; a column neither names is left to its
+// default:
+//
+//   columnasBanco().insertarDesde(c, columnasCaja(), QStringLiteral("k"),
+//       {{"Saldo", "k.Saldo + ?", {ajuste}}}, QStringLiteral("k.Codigo = ?"), {codigo});
+//
+// Naming a column the list does not write (an unknown name, a key, a
+// read-only column) is a programming error: std::logic_error.
 //
 // Fields may be QString, int, qlonglong, bool (stored 0/1), Monto (cents),
 // Decimal (exact text), QDate, QDateTime, QByteArray, or std::optional of one
 // of them: an empty optional is left out of the insert and the update (the
-// stored value stays as it is) and is read back as present.
+// stored value stays as it is) and is read back as present; of a column
+// declared with campoNulo it is written as NULL.
 //
 // A table without key columns (a settings table of one row) reads, and
 // updates, its only row.
@@ -41,9 +56,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 
 #include "database/conexion.h"
 #include "database/monto.h"
@@ -79,6 +96,15 @@ template <class M> struct EsOpcional<std::optional<M>> : std::true_type {};
 
 } // namespace columnas_detalle
 
+// A column of an INSERT ... SELECT given by an expression of the read table
+// (alias included) instead of its column of the same name; `valores` are
+// the expression's bound values.
+struct ExpresionColumna {
+    QString columna;
+    QString sql;
+    QVariantList valores;
+};
+
 template <class T>
 class ListaColumnas {
 public:
@@ -102,6 +128,14 @@ public:
     template <class M> static Campo soloLectura(const char* columna, M T::*miembro) { return hacer(columna, miembro, SoloLectura); }
     template <class M> static Campo soloInsertar(const char* columna, M T::*miembro) { return hacer(columna, miembro, SoloInsertar); }
     template <class M> static Campo soloEscribir(const char* columna, M T::*miembro) { return hacer(columna, miembro, SoloEscribir); }
+    // Read, inserted and updated, of an optional field: an empty one is
+    // written as NULL (not left out).
+    template <class M> static Campo campoNulo(const char* columna, std::optional<M> T::*miembro)
+    {
+        Campo c = hacer(columna, miembro, Dato);
+        c.presente = [](const T&) { return true; };
+        return c;
+    }
     // Read only, into a flag: true when the column holds a non-empty value
     // (whether a secret is stored, without handing it back).
     static Campo presencia(const char* columna, bool T::*miembro)
@@ -207,8 +241,127 @@ public:
         return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
                             vals);
     }
+    // UPDATE of the named columns only (data or written-never-read columns
+    // of the list; an empty optional among them is left out), WHERE the
+    // key. Returns the rows affected (0 = no such row, or nothing to write).
+    int actualizarCampos(Conexion& con, const T& d, const QStringList& columnas) const
+    {
+        QStringList sets, cols;
+        QVariantList vals;
+        for (const QString& nombre : columnas) {
+            const Campo& c = escrito(nombre, false);
+            if (!c.presente(d))
+                continue;
+            sets << c.columna + QStringLiteral(" = ?");
+            cols << c.columna;
+            vals << c.leerCampo(d);
+        }
+        if (sets.isEmpty())
+            return 0;
+        revisarTextos(con, tabla_, cols, vals);
+        vals << valoresClave(d);
+        return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
+                            vals);
+    }
+
+    // "INSERT INTO T (every inserted column) VALUES (?, ...)": the statement
+    // of insertarLote, every row binding every column (an empty optional as
+    // NULL).
+    QString sentenciaInsertarTodo() const
+    {
+        QStringList cols, marcas;
+        for (const Campo& c : campos_) {
+            if (c.uso == SoloLectura)
+                continue;
+            cols << c.columna;
+            marcas << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(tabla_, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    }
+    // Many rows in one batch (Conexion::escribirLote: all or none). Returns
+    // the rows written.
+    qint64 insertarLote(Conexion& con, const QVector<T>& filas) const
+    {
+        QVector<const Campo*> escritos;
+        for (const Campo& c : campos_)
+            if (c.uso != SoloLectura)
+                escritos << &c;
+        return con.escribirLote(sentenciaInsertarTodo(), filas.size(), [&](qint64 i, QVariantList& v) {
+            v.clear();
+            v.reserve(escritos.size());
+            for (const Campo* c : escritos)
+                v << c->leerCampo(filas[i]);
+        });
+    }
+
+    // INSERT ... SELECT from another table (`origen`, under `alias`, the rows
+    // `condicion` selects). Every inserted column of this list in list
+    // order: its expression if one is given, else the read table's column
+    // of the same name (alias.Columna) when `columnasOrigen` holds it, else
+    // left out. The bound values: the expressions' in the order of the
+    // columns, then `valores`. Returns the rows inserted.
+    int insertarDesde(Conexion& con, const QString& origen, const QStringList& columnasOrigen, const QString& alias,
+                      const QVector<ExpresionColumna>& expresiones, const QString& condicion,
+                      const QVariantList& valores) const
+    {
+        for (const ExpresionColumna& e : expresiones)
+            escrito(e.columna, true);
+        QStringList cols, select;
+        QVariantList vals;
+        for (const Campo& c : campos_) {
+            if (c.uso == SoloLectura || cols.contains(c.columna, Qt::CaseInsensitive))
+                continue;
+            const auto e = std::find_if(expresiones.begin(), expresiones.end(), [&](const ExpresionColumna& x) {
+                return x.columna.compare(c.columna, Qt::CaseInsensitive) == 0;
+            });
+            if (e != expresiones.end()) {
+                select << e->sql;
+                vals << e->valores;
+            } else if (columnasOrigen.contains(c.columna, Qt::CaseInsensitive)) {
+                select << alias + QLatin1Char('.') + c.columna;
+            } else {
+                continue;
+            }
+            cols << c.columna;
+        }
+        vals << valores;
+        return con.ejecutar(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 %5 WHERE %6")
+                                .arg(tabla_, cols.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")), origen,
+                                     alias, condicion),
+                            vals);
+    }
+    // The same with the read table's own list (its columns that are read).
+    template <class S>
+    int insertarDesde(Conexion& con, const ListaColumnas<S>& origen, const QString& alias,
+                      const QVector<ExpresionColumna>& expresiones, const QString& condicion,
+                      const QVariantList& valores) const
+    {
+        QStringList columnasOrigen;
+        for (const auto& c : origen.campos())
+            if (c.uso != ListaColumnas<S>::SoloEscribir)
+                columnasOrigen << c.columna;
+        return insertarDesde(con, origen.tabla(), columnasOrigen, alias, expresiones, condicion, valores);
+    }
 
 private:
+    // The written field of a column named by a caller; throws
+    // std::logic_error for a name the list does not write (`insercion`:
+    // as inserted, else as updated).
+    const Campo& escrito(const QString& nombre, bool insercion) const
+    {
+        for (const Campo& c : campos_) {
+            if (c.columna.compare(nombre, Qt::CaseInsensitive) != 0)
+                continue;
+            const bool vale = insercion ? c.uso != SoloLectura : (c.uso == Dato || c.uso == SoloEscribir);
+            if (vale)
+                return c;
+        }
+        throw std::logic_error(QStringLiteral("%1: la columna %2 no se escribe por su lista")
+                                   .arg(tabla_, nombre)
+                                   .toStdString());
+    }
+
     QString donde() const
     {
         const QString k = condicionClave();

@@ -144,13 +144,29 @@ bool prepararArchivoSqlite(const ParametrosConexion& p)
                   QStringLiteral("No se puede crear la base de datos %1: %2").arg(QDir::toNativeSeparators(archivo), f.errorString()));
 }
 
+// The kind of a failure the Qt driver reported.
+TipoErrorBD tipoDriver(const QSqlDatabase& d, const QSqlError& e, TipoErrorBD siNoSeSabe)
+{
+    bool numerico = false;
+    const int codigo = e.nativeErrorCode().toInt(&numerico);
+    if (d.driverName() == QLatin1String("QSQLITE") && numerico) {
+        const TipoErrorBD t = nativo::tipoErrorSqlite(codigo, e.databaseText());
+        return t == TipoErrorBD::Otro ? siNoSeSabe : t;
+    }
+    if (d.driverName() == QLatin1String("QPSQL") && e.nativeErrorCode().size() == 5) {
+        const TipoErrorBD t = nativo::tipoErrorPg(e.nativeErrorCode());
+        return t == TipoErrorBD::Otro ? siNoSeSabe : t;
+    }
+    return siNoSeSabe;
+}
+
 // Runs a setting statement and returns the first column of its answer
 // (invalid when it answers no row).
 QVariant ordenSesion(QSqlDatabase& d, const QString& sql, const QString& queSeFija)
 {
     QSqlQuery q(d);
     if (!q.exec(sql))
-        throw ErrorBD(TipoErrorBD::Otro, q.lastError().nativeErrorCode(),
+        throw ErrorBD(tipoDriver(d, q.lastError(), TipoErrorBD::Otro), q.lastError().nativeErrorCode(),
                       QStringLiteral("No se pudo fijar %1 en la base de datos %2: %3")
                           .arg(queSeFija, QDir::toNativeSeparators(d.databaseName()), q.lastError().text().trimmed()),
                       sql);
@@ -208,7 +224,10 @@ void abrirDriver(QSqlDatabase& d)
     d.setPassword(QString());
     if (!ok) {
         const QSqlError e = d.lastError();
-        throw ErrorBD(TipoErrorBD::ConexionPerdida, e.nativeErrorCode(),
+        QString codigo = e.nativeErrorCode();
+        if (codigo.isEmpty() && d.driverName() == QLatin1String("QPSQL"))
+            codigo = QStringLiteral("08001"); // the server could not be reached
+        throw ErrorBD(tipoDriver(d, e, TipoErrorBD::ConexionPerdida), codigo,
                       e.text().trimmed().isEmpty() ? QStringLiteral("No se pudo abrir la base de datos") : e.text().trimmed());
     }
 }
@@ -266,7 +285,7 @@ void Conexion::cerrar()
         try {
             revertir();
         } catch (const ErrorBD&) {
-            // closing ends the transaction anyway
+            // error ignored: closing ends the transaction anyway
         }
     }
     pg_ = nullptr; // the server forgets its prepared statements with the connection
@@ -284,8 +303,18 @@ void Conexion::cerrar()
 QString Conexion::baseDatos() const { return db().databaseName(); }
 QString Conexion::servidor() const { return motor_ == Motor::SQLite ? QString() : db().hostName(); }
 
-void Conexion::verificarAbierta(const QString& sql) const
+void Conexion::verificarAbierta(const QString& sql)
 {
+    // A dropped connection is no longer open to the driver either: look
+    // at it first.
+    if (generacion_ > 0 && registrada_ && motor_ == Motor::PostgreSQL && perdidaPg()) {
+        if (enTransaccion_)
+            throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(),
+                          QStringLiteral("Se perdió la conexión con la base de datos durante la transacción. No se guardó "
+                                         "nada. Repita la operación: el programa se vuelve a conectar."),
+                          sql);
+        reconectarPg(sql);
+    }
     if (!abierta())
         throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("No hay conexión con la base de datos"), sql);
 }
@@ -321,7 +350,7 @@ QString Conexion::sqlConValores(const QString& sql, const QVariantList& params)
     return out;
 }
 
-void Conexion::verificarLibre(const QString& sql) const
+void Conexion::verificarLibre(const QString& sql)
 {
     verificarAbierta(sql);
     if (enLote_)
@@ -422,6 +451,9 @@ void Conexion::iniciarTransaccion()
 
 void Conexion::confirmar()
 {
+    std::optional<Paso> paso;
+    if (Paso::actual().isEmpty())
+        paso.emplace(QStringLiteral("confirmando los cambios"));
     verificarAbierta(QStringLiteral("COMMIT"));
     enTransaccion_ = false;
     if (motor_ == Motor::SQLite)
@@ -433,7 +465,8 @@ void Conexion::confirmar()
 void Conexion::revertir()
 {
     enTransaccion_ = false;
-    if (!abierta())
+    // A dropped connection took its transaction with it.
+    if ((motor_ == Motor::PostgreSQL && perdidaPg()) || !abierta())
         return;
     if (motor_ == Motor::SQLite)
         ordenSqlite("ROLLBACK");

@@ -94,7 +94,8 @@ public:
     qint64 escribirLote(const QString& sql, qint64 filas,
                         const std::function<void(qint64 fila, QVariantList& valores)>& valoresDe);
 
-    // Transactions (not nested).
+    // Transactions (not nested). The commit names its step ("confirmando
+    // los cambios") when the caller named none.
     void iniciarTransaccion();
     void confirmar();
     void revertir();
@@ -116,8 +117,12 @@ public:
     void olvidarSentencias();
 
 private:
-    void verificarAbierta(const QString& sql) const;
-    void verificarLibre(const QString& sql) const; // open, and no batch under way
+    // Open. A connection the server dropped is opened again here, at the
+    // next operation after the failure that told of it, unless a
+    // transaction was under way: that one is lost, and its statements fail
+    // until it is rolled back.
+    void verificarAbierta(const QString& sql);
+    void verificarLibre(const QString& sql); // open, and no batch under way
 
     // SQLite, on the engine's handle (conexion_sqlite.cpp).
     sqlite3_stmt* sentenciaSqlite(const QString& sql, bool guardar);
@@ -139,6 +144,8 @@ private:
     qint64 canalizarPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
     void ordenPg(const char* sql);
     void olvidarSentenciasPg();
+    bool perdidaPg() const; // the server dropped the connection
+    void reconectarPg(const QString& sql);
 
     QString nombre_;
     Motor motor_ = Motor::SQLite;
@@ -158,7 +165,16 @@ private:
 class Transaccion {
 public:
     explicit Transaccion(Conexion& c) : c_(c) { c_.iniciarTransaccion(); }
-    ~Transaccion() { if (!hecho_) { try { c_.revertir(); } catch (...) {} } }
+    ~Transaccion()
+    {
+        if (!hecho_) {
+            try {
+                c_.revertir();
+            } catch (...) {
+                // error ignored: the failure that left the transaction open is the one reported
+            }
+        }
+    }
     void confirmar() { c_.confirmar(); hecho_ = true; }
     void revertir() { c_.revertir(); hecho_ = true; }
 private:

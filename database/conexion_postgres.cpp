@@ -61,17 +61,36 @@ ErrorBD errorPg(PGconn* c, const PGresult* r, const QString& sql)
     QString texto = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
     if (texto.isEmpty())
         texto = QString::fromUtf8(PQerrorMessage(c)).trimmed();
-    TipoErrorBD t = TipoErrorBD::Otro;
-    if (codigo == QLatin1String("23505"))
-        t = TipoErrorBD::Duplicado;
-    else if (codigo.startsWith(QLatin1String("23")))
-        t = TipoErrorBD::Integridad;
-    else if (codigo == QLatin1String("42P01"))
-        t = TipoErrorBD::TablaInexistente;
-    else if (codigo.startsWith(QLatin1String("08")) || codigo.startsWith(QLatin1String("57P")) || PQstatus(c) != CONNECTION_OK)
-        t = TipoErrorBD::ConexionPerdida;
+    const TipoErrorBD t = nativo::tipoErrorPg(codigo, PQstatus(c) == CONNECTION_OK);
+    // A connection that broke under the statement answers no SQLSTATE:
+    // it is a connection failure.
+    if (codigo.isEmpty() && t == TipoErrorBD::ConexionPerdida)
+        return ErrorBD(t, QStringLiteral("08006"), texto, sql);
     return ErrorBD(t, codigo, texto, sql);
 }
+
+} // namespace
+
+TipoErrorBD nativo::tipoErrorPg(const QString& codigo, bool conexionAbierta)
+{
+    if (codigo == QLatin1String("23505"))
+        return TipoErrorBD::Duplicado;
+    if (codigo.startsWith(QLatin1String("23")))
+        return TipoErrorBD::Integridad;
+    if (codigo == QLatin1String("42P01"))
+        return TipoErrorBD::TablaInexistente;
+    if (codigo.startsWith(QLatin1String("08")) || codigo.startsWith(QLatin1String("57P")) || !conexionAbierta)
+        return TipoErrorBD::ConexionPerdida;
+    if (codigo == QLatin1String("53100"))
+        return TipoErrorBD::DiscoLleno;
+    if (codigo == QLatin1String("58030"))
+        return TipoErrorBD::ErrorES;
+    if (codigo == QLatin1String("55P03") || codigo == QLatin1String("40P01") || codigo == QLatin1String("40001"))
+        return TipoErrorBD::Bloqueo;
+    return TipoErrorBD::Otro;
+}
+
+namespace {
 
 struct Liberar {
     PGresult* r;
@@ -559,6 +578,25 @@ qint64 Conexion::canalizarPg(const QString& sql, qint64 filas, const std::functi
     if (error)
         throw *error;
     return total;
+}
+
+bool Conexion::perdidaPg() const { return pg_ && PQstatus(pg_) == CONNECTION_BAD; }
+
+void Conexion::reconectarPg(const QString& sql)
+{
+    // The server forgot the prepared statements with the old session.
+    olvidarSentencias();
+    PQreset(pg_);
+    if (PQstatus(pg_) != CONNECTION_OK)
+        throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(),
+                      QStringLiteral("Se perdió la conexión con la base de datos y no se pudo volver a conectar (%1). "
+                                     "No se guardó nada. Reinicie el programa.")
+                          .arg(QString::fromUtf8(PQerrorMessage(pg_)).trimmed()),
+                      sql);
+    PGresult* r = PQexec(pg_, "SET client_min_messages TO warning");
+    Liberar liberar{r};
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        throw errorPg(pg_, r, sql);
 }
 
 void Conexion::ordenPg(const char* sql)

@@ -23,17 +23,12 @@ ErrorBD errorSqlite(sqlite3* db, int rc, const QString& sql)
 {
     const int ext = sqlite3_extended_errcode(db);
     const QString texto = QString::fromUtf8(sqlite3_errmsg(db));
-    TipoErrorBD t = TipoErrorBD::Otro;
-    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-        t = TipoErrorBD::Duplicado;
-    else if ((rc & 0xff) == SQLITE_CONSTRAINT)
-        t = TipoErrorBD::Integridad;
-    else if (texto.contains(QLatin1String("no such table")))
-        t = TipoErrorBD::TablaInexistente;
-    return ErrorBD(t, QString::number(ext), texto, sql);
+    // The step's own code when the handle's is no longer an error (a
+    // statement reset since).
+    const int codigo = (ext & 0xff) == SQLITE_OK || (ext & 0xff) == SQLITE_ROW || (ext & 0xff) == SQLITE_DONE ? rc : ext;
+    return ErrorBD(nativo::tipoErrorSqlite(codigo, texto), QString::number(ext), texto, sql);
 }
 
-// Type class of a SQLite column from its declared type.
 TipoColumna tipoSqlite(const char* declarado)
 {
     const QString d = QString::fromUtf8(declarado ? declarado : "").toUpper();
@@ -322,6 +317,31 @@ bool soloComentarios(sqlite3* db, const char* resto)
 }
 
 } // namespace
+
+TipoErrorBD nativo::tipoErrorSqlite(int codigo, const QString& texto)
+{
+    if (codigo == SQLITE_CONSTRAINT_UNIQUE || codigo == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return TipoErrorBD::Duplicado;
+    // A trigger's RAISE refuses in its own words, as PostgreSQL's RAISE
+    // EXCEPTION does.
+    if (codigo == SQLITE_CONSTRAINT_TRIGGER)
+        return TipoErrorBD::Otro;
+    switch (codigo & 0xff) {
+    case SQLITE_CONSTRAINT: return TipoErrorBD::Integridad;
+    case SQLITE_FULL: return TipoErrorBD::DiscoLleno;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY: return TipoErrorBD::ErrorES;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return TipoErrorBD::Bloqueo;
+    default: break;
+    }
+    if (texto.contains(QLatin1String("no such table")))
+        return TipoErrorBD::TablaInexistente;
+    return TipoErrorBD::Otro;
+}
 
 sqlite3_stmt* Conexion::sentenciaSqlite(const QString& sql, bool guardar)
 {

@@ -1,6 +1,25 @@
 #include "database/errores.h"
 
+#include <QStringList>
+
 namespace lib {
+
+namespace {
+
+thread_local const Paso* pasoActual = nullptr;
+
+} // namespace
+
+Paso::Paso(QString descripcion)
+    : texto_(std::move(descripcion))
+    , anterior_(pasoActual)
+{
+    pasoActual = this;
+}
+
+Paso::~Paso() { pasoActual = anterior_; }
+
+QString Paso::actual() { return pasoActual ? pasoActual->texto_ : QString(); }
 
 ErrorBD::ErrorBD(TipoErrorBD tipo, QString codigoNativo, QString texto, QString sql)
     : std::runtime_error(texto.toStdString())
@@ -8,11 +27,14 @@ ErrorBD::ErrorBD(TipoErrorBD tipo, QString codigoNativo, QString texto, QString 
     , codigo_(std::move(codigoNativo))
     , texto_(std::move(texto))
     , sql_(std::move(sql))
+    , paso_(Paso::actual())
 {
 }
 
 bool ErrorBD::esBloqueo() const
 {
+    if (tipo_ == TipoErrorBD::Bloqueo)
+        return true;
     // SQLite reports a number (primary code in the low byte), PostgreSQL a
     // five-character SQLSTATE.
     bool numerico = false;
@@ -22,6 +44,74 @@ bool ErrorBD::esBloqueo() const
         return (codigo & 0xff) == Ocupada || (codigo & 0xff) == Bloqueada;
     }
     return codigo_ == QLatin1String("55P03") || codigo_ == QLatin1String("40P01") || codigo_ == QLatin1String("40001");
+}
+
+QString textoTipoError(const ErrorBD& e)
+{
+    // The program's own refusals (no engine code) already say what
+    // happened, in Spanish.
+    if (e.codigoNativo().isEmpty() && (e.tipo() == TipoErrorBD::Otro || e.tipo() == TipoErrorBD::ConexionPerdida))
+        return e.texto();
+    const QString nada = QStringLiteral(" No se guardó nada.");
+    switch (e.esBloqueo() ? TipoErrorBD::Bloqueo : e.tipo()) {
+    case TipoErrorBD::Duplicado:
+        return QStringLiteral("Ya existe un registro con la misma clave.") + nada;
+    case TipoErrorBD::Integridad:
+        return QStringLiteral("La base de datos rechazó el cambio: otros registros dependen de estos datos "
+                              "o falta un dato obligatorio.") + nada;
+    case TipoErrorBD::TablaInexistente:
+        return QStringLiteral("A la base de datos le falta una tabla o columna que el programa necesita: "
+                              "avise al administrador del sistema.") + nada;
+    case TipoErrorBD::ConexionPerdida:
+        if (e.codigoNativo() == QLatin1String("08001"))
+            return QStringLiteral("No se pudo conectar con la base de datos: revise el servidor, la red, el usuario y "
+                                  "la clave, y repita la operación.") + nada;
+        return QStringLiteral("Se perdió la conexión con la base de datos (el servidor se reinició o se cortó la red).")
+            + nada
+            + QStringLiteral(" Repita la operación: el programa se vuelve a conectar; si vuelve a fallar, reinicie el programa.");
+    case TipoErrorBD::DiscoLleno:
+        return QStringLiteral("El disco está lleno: libere espacio y repita la operación.") + nada;
+    case TipoErrorBD::ErrorES:
+        return QStringLiteral("El disco no pudo leer o escribir la base de datos (le falta espacio libre o falla): "
+                              "libere espacio o revise el disco y repita la operación.")
+            + nada;
+    case TipoErrorBD::Bloqueo:
+        return QStringLiteral("Otra estación tiene ocupados estos datos y no los liberó a tiempo: espere un momento y "
+                              "repita la operación.") + nada;
+    case TipoErrorBD::Otro:
+        break;
+    }
+    const QString t = e.texto().trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("La base de datos rechazó la operación.") + nada;
+    const bool cierra = t.endsWith(QLatin1Char('.')) || t.endsWith(QLatin1Char('!')) || t.endsWith(QLatin1Char('?'));
+    return QStringLiteral("La base de datos rechazó la operación: ") + t + (cierra ? QString() : QStringLiteral(".")) + nada;
+}
+
+namespace {
+
+QString lineaPaso(const ErrorBD& e) { return QStringLiteral("Error ") + e.paso() + QLatin1Char('.'); }
+
+} // namespace
+
+QString mensajeError(const ErrorBD& e)
+{
+    return e.paso().isEmpty() ? textoTipoError(e) : lineaPaso(e) + QLatin1Char('\n') + textoTipoError(e);
+}
+
+QString detalleError(const ErrorBD& e)
+{
+    const QString t = e.texto().trimmed();
+    return e.codigoNativo().isEmpty() ? t : QStringLiteral("Código %1: %2").arg(e.codigoNativo(), t);
+}
+
+QString detalleGuardar(const ErrorBD& e)
+{
+    QStringList l;
+    if (!e.paso().isEmpty())
+        l << lineaPaso(e);
+    l << textoTipoError(e) << detalleError(e);
+    return l.join(QLatin1Char('\n'));
 }
 
 QString mensajeNoGuardado(const QString& motivo)

@@ -39,6 +39,12 @@ struct Conexion::Cache {
 
 namespace nativo {
 
+// The kind of an engine's failure, by its code: SQLite's (extended) result
+// code and message (conexion_sqlite.cpp), PostgreSQL's SQLSTATE
+// (conexion_postgres.cpp; a connection no longer open is a lost one).
+TipoErrorBD tipoErrorSqlite(int codigo, const QString& texto);
+TipoErrorBD tipoErrorPg(const QString& sqlstate, bool conexionAbierta = true);
+
 // A bound value in engine form: Monto as its cents, bool as 0/1, Decimal as
 // its exact text, QDate as "yyyy-MM-dd", QDateTime as "yyyy-MM-dd HH:mm:ss",
 // any other value as its text; null and invalid values as null.

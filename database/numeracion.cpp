@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "database/conexion.h"
+#include "database/corrcomprobante.h"
 
 namespace lib {
 
@@ -43,20 +44,6 @@ const SentenciasMes& sentencias(int mes)
     return todas[mes - 1];
 }
 
-// A row of zero counters for the key, unless one exists.
-void crearFilaSiFalta(Conexion& c, const QVariantList& clave)
-{
-    QStringList cols{QStringLiteral("CodigoComprobante"), QStringLiteral("Empresa"), QStringLiteral("Matriz"),
-                     QStringLiteral("Ano"), QStringLiteral("Continuo"), columnaContinuoCorrelativo()};
-    cols += columnasMesCorrelativo();
-    QStringList valores{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    while (valores.size() < cols.size())
-        valores << QStringLiteral("0");
-    c.ejecutar(c.dialecto().insertarSiFalta(kTabla, cols.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
-                                            QStringLiteral("CodigoComprobante, Empresa, Matriz, Ano")),
-               clave);
-}
-
 } // namespace
 
 const QStringList& columnasMesCorrelativo()
@@ -93,18 +80,24 @@ qint32 InicializarComprobante(Conexion& c, const QString& tipo, const QString& e
     // One statement raises the counter and hands back its new value.
     QVariant v = c.valor(s.aumentar, clave);
     if (!v.isValid()) {
-        // No row yet (a type or company newer than the year's rows), or the
-        // counter is at the largest number.
-        if (!c.valor(s.leer, clave).isValid()) {
-            crearFilaSiFalta(c, clave);
-            v = c.valor(s.aumentar, clave);
-        }
-        if (!v.isValid())
+        // No row was raised: there is none yet (a type or company newer
+        // than the year's rows), another workstation created it after the
+        // UPDATE began, or the counter is at the largest number. Create the
+        // row when it is still missing (waiting for one another workstation
+        // is inserting), then raise it again.
+        if (!c.valor(s.leer, clave).isValid())
+            crearCorrelativoSiFalta(c, T, E, M, ano);
+        v = c.valor(s.aumentar, clave);
+    }
+    if (!v.isValid()) {
+        const QVariant actual = c.valor(s.leer, clave);
+        if (actual.isValid() && actual.toLongLong() >= kMaximoNumeroComprobante)
             throw errorNumeracion(QStringLiteral("El comprobante %1 no tiene más números en %2/%3: el contador llegó a %4")
                                       .arg(T)
                                       .arg(mes)
                                       .arg(ano)
                                       .arg(kMaximoNumeroComprobante));
+        throw errorNumeracion(QStringLiteral("No se pudo tomar el número del comprobante %1 en %2/%3").arg(T).arg(mes).arg(ano));
     }
     bool ok = false;
     const qlonglong numero = v.toLongLong(&ok);

@@ -183,8 +183,8 @@ frmCatalogo::frmCatalogo(Recordset* rs, QWidget* padre) : QDialog(padre), rsCata
         for (int c = 1; c <= n; ++c)
             dgd->setAnchoColumna(c, dgd->anchoTextoMaximo(c) + 2);
         setWindowTitle(QStringLiteral("Catálogo (%1 Registros)").arg(sesion().RegistrosCatalogo));
-    } catch (const std::exception&) {
-        // the window opens whatever failed while loading
+    } catch (const std::exception& e) {
+        msgError(e); // the window opens with what it could load
     }
     int ancho = dgd->verticalHeader()->width() + 30;
     for (int c = 1; c <= dgd->maxColumnas(); ++c)

@@ -165,7 +165,7 @@ void clsSpread::cargarFilas()
             }
             g.setFila(f, fila);
         } catch (const std::exception&) {
-            // a row that cannot be read is skipped; loading goes on
+            // error ignored: a row whose values cannot be converted is skipped; loading goes on
         }
     }
     g.terminarCarga();

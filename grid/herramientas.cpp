@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -11,6 +12,7 @@
 
 #include "grid/frmcmddlgspr.h"
 #include "grid/impresion.h"
+#include "services/archivos.h"
 #include "services/mensajes.h"
 
 namespace lib {
@@ -251,7 +253,10 @@ void ExportarSpread(Spread& grilla, QWidget* ventana, QString& extension)
     if (dialogoPrueba()) {
         ruta = dialogoPrueba()(titulo, filtro, extension);
     } else {
-        QFileDialog dlg(ventana, titulo, QString(), filtro);
+        // In the documents folder, the window's name proposed.
+        const QString propuesto = RutaPropuesta(ventana ? ventana->window()->windowTitle() : QString(), extension);
+        QFileDialog dlg(ventana, titulo, QFileInfo(propuesto).absolutePath(), filtro);
+        dlg.selectFile(QFileInfo(propuesto).fileName());
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(extension);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "database/monto.h"
+#include "services/alineacion.h"
 
 class QPrinter;
 
@@ -44,8 +45,6 @@ enum class TipoCelda : int {
     Moneda = 12,
     Numero = 13,
 };
-
-enum class Alineacion : int { Defecto = 0, Izquierda, Centro, Derecha };
 
 // A cell type with its settings.
 struct DefinicionCelda {

@@ -6,9 +6,11 @@
 #include "accounts/codigocuenta.h"
 #include "database/conexion.h"
 #include "database/errores.h"
+#include "database/movimiento.h"
 #include "database/numeracion.h"
 #include "database/recordset.h"
 #include "journal/columnasdiario.h"
+#include "journal/consultas.h"
 #include "reportes/encabezado.h"
 #include "shell/acceso.h"
 #include "shell/periodo.h"
@@ -68,6 +70,22 @@ Resultado AprobacionComprobante::revisar(int lineas, const Monto& debito, const 
     return Resultado::exito();
 }
 
+Resultado AprobacionComprobante::documentosRegistrados(const ComprobanteAprobar& v)
+{
+    try {
+        std::optional<ConsultasDiario::Excluido> reabierto;
+        if (!v.numero.trimmed().isEmpty())
+            reabierto = ConsultasDiario::Excluido{v.tipo, v.numero, x_.AnoProceso, x_.MesProceso};
+        const QVector<DocumentoRepetido> d = ConsultasDiario(c_).documentosRepetidos(
+            x_.EmpresaActual, x_.MatrizActual, x_.UsuarioActual, v.tipo, true, reabierto);
+        if (d.isEmpty())
+            return Resultado::exito();
+        return Resultado::rechazo(avisoDocumentosExisten(d));
+    } catch (const ErrorBD& e) {
+        return Resultado::error(e.texto(), aprobacion::TituloError);
+    }
+}
+
 CuadreConsolidacion AprobacionComprobante::ValidarCuadreConsolidacion()
 {
     CuadreConsolidacion r;
@@ -117,62 +135,51 @@ QVector<AprobacionComprobante::Grupo> AprobacionComprobante::gruposHijos(bool re
 
 void AprobacionComprobante::borrarPublicado(const QString& tipo, const QString& numero)
 {
-    const QVariantList v = QVariantList{x_.EmpresaActual, x_.MatrizActual, tipo, numero} + mes();
-    c_.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? "
-                               "AND NumeroComprobante = ? AND Fecha >= ? AND Fecha < ?"),
-                v);
-    c_.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO WHERE EmpresaConsolidacion = ? AND Matriz = ? "
-                               "AND TipoComprobanteConsolidacion = ? AND NumeroComprobanteConsolidacion = ? "
-                               "AND Fecha >= ? AND Fecha < ?"),
-                v);
+    const ComprobanteDelMes v{x_.EmpresaActual, x_.MatrizActual, tipo, numero, x_.AnoProceso, x_.MesProceso};
+    borrarMovimientos(c_, v);
+    borrarGenerados(c_, v);
 }
 
 int AprobacionComprobante::insertarPadre(const QString& tipo, const QString& numero, bool forzarTasa)
 {
     // Usuario is the voucher's creator; links '0', LineaPertenece and Tipo 0.
-    QVariantList v{numero};
-    QString tasa = QStringLiteral("r.PorcentajeImpuesto");
-    if (forzarTasa) {
-        tasa = tasaForzada(QStringLiteral("r"));
-        v << valoresTasaForzada();
-    }
     const QString cero = columnas_diario::sinConsolidacion();
-    v << cero << cero << cero << x_.EmpresaActual << x_.MatrizActual << tipo << x_.UsuarioActual;
-    return c_.ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO (%1) SELECT r.Empresa, r.Matriz, r.TipoComprobante, %4, "
-                                      "r.UsuarioCreador, %2, %3, r.PorcentajeImpuesto2, %5, %6, %4, 0, 0, r.Conciliado, "
-                                      "r.ConceptoRetencion, r.Fechadoc FROM REGISTRO r WHERE r.Empresa = ? "
-                                      "AND r.Matriz = ? AND r.TipoComprobante = ? AND r.Usuario = ?")
-                           .arg(columnas_diario::movimiento().join(QStringLiteral(", ")),
-                                columnas_diario::con(QStringLiteral("r"), columnas_diario::linea()), tasa,
-                                textoLibre(kLargoNumero), textoLibre(kLargoCodigo), textoLibre(kLargoTipo)),
-                       v);
+    QVector<ExpresionColumna> e{
+        {QStringLiteral("NumeroComprobante"), textoLibre(kLargoNumero), {numero}},
+        {QStringLiteral("Usuario"), QStringLiteral("r.UsuarioCreador"), {}},
+        {QStringLiteral("EmpresaConsolidacion"), textoLibre(kLargoCodigo), {cero}},
+        {QStringLiteral("TipoComprobanteConsolidacion"), textoLibre(kLargoTipo), {cero}},
+        {QStringLiteral("NumeroComprobanteConsolidacion"), textoLibre(kLargoNumero), {cero}},
+        {QStringLiteral("LineaPertenece"), QStringLiteral("0"), {}},
+        {QStringLiteral("Tipo"), QStringLiteral("0"), {}},
+    };
+    if (forzarTasa)
+        e.push_back({QStringLiteral("PorcentajeImpuesto"), tasaForzada(QStringLiteral("r")), valoresTasaForzada()});
+    return copiarMovimientos(c_, QStringLiteral("REGISTRO"), columnas_diario::registroAlDiario(), QStringLiteral("r"), e,
+                             QStringLiteral("r.Empresa = ? AND r.Matriz = ? AND r.TipoComprobante = ? AND r.Usuario = ?"),
+                             {x_.EmpresaActual, x_.MatrizActual, tipo, x_.UsuarioActual});
 }
 
 int AprobacionComprobante::insertarHijo(const Grupo& g, const QString& tipoPadre, const QString& numeroPadre,
                                         bool reabierto, const QDate& fechaDoc, const QString& creador)
 {
-    QVariantList v{g.numero, creador};
-    QString tasa = QStringLiteral("k.PorcentajeImpuesto");
-    QString fechaDocumento = QStringLiteral("k.Fechadoc");
+    // The child carries the parent's link; Usuario is the voucher's creator.
+    QVector<ExpresionColumna> e{
+        {QStringLiteral("NumeroComprobante"), textoLibre(kLargoNumero), {g.numero}},
+        {QStringLiteral("Usuario"), textoLibre(kLargoCodigo), {creador}},
+        {QStringLiteral("EmpresaConsolidacion"), textoLibre(kLargoCodigo), {x_.EmpresaActual}},
+        {QStringLiteral("TipoComprobanteConsolidacion"), textoLibre(kLargoTipo), {tipoPadre}},
+        {QStringLiteral("NumeroComprobanteConsolidacion"), textoLibre(kLargoNumero), {numeroPadre}},
+    };
     if (reabierto) {
-        tasa = tasaForzada(QStringLiteral("k"));
-        v << valoresTasaForzada();
+        e.push_back({QStringLiteral("PorcentajeImpuesto"), tasaForzada(QStringLiteral("k")), valoresTasaForzada()});
+        e.push_back({QStringLiteral("Fechadoc"), c_.dialecto().fechaLibre(), {fechaDoc}});
     }
-    v << x_.EmpresaActual << tipoPadre << numeroPadre;
-    if (reabierto) {
-        fechaDocumento = c_.dialecto().fechaLibre();
-        v << fechaDoc;
-    }
-    v << x_.EmpresaActual << x_.MatrizActual << g.tipo << x_.UsuarioActual << g.empresa << g.matriz;
-    return c_.ejecutar(
-        QStringLiteral("INSERT INTO MOVIMIENTO (%1) SELECT k.Empresa, k.Matriz, k.TipoComprobante, %5, %6, %2, %3, "
-                       "k.PorcentajeImpuesto2, %6, %7, %5, k.LineaPertenece, k.Tipo, k.Conciliado, k.ConceptoRetencion, %4 "
-                       "FROM CONSOLIDACION k WHERE k.EmpresaC = ? AND k.MatrizC = ? AND k.TipoComprobante = ? "
-                       "AND k.Usuario = ? AND k.Empresa = ? AND k.Matriz = ?")
-            .arg(columnas_diario::movimiento().join(QStringLiteral(", ")),
-                 columnas_diario::con(QStringLiteral("k"), columnas_diario::linea()), tasa, fechaDocumento,
-                 textoLibre(kLargoNumero), textoLibre(kLargoCodigo), textoLibre(kLargoTipo)),
-        v);
+    return copiarMovimientos(c_, QStringLiteral("CONSOLIDACION"), columnas_diario::consolidacionAlDiario(),
+                             QStringLiteral("k"), e,
+                             QStringLiteral("k.EmpresaC = ? AND k.MatrizC = ? AND k.TipoComprobante = ? AND k.Usuario = ? "
+                                            "AND k.Empresa = ? AND k.Matriz = ?"),
+                             {x_.EmpresaActual, x_.MatrizActual, g.tipo, x_.UsuarioActual, g.empresa, g.matriz});
 }
 
 Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, ComprobanteAprobado& hecho)
@@ -182,12 +189,16 @@ Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, Comprobant
     const QString etiqueta = v.numero.trimmed();
     const bool reabierto = !etiqueta.isEmpty();
     try {
+        Paso paso(QStringLiteral("leyendo los derechos del usuario"));
         const bool administrador = EsAdministrador(c_, x_.UsuarioActual);
+        paso.fijar(QStringLiteral("iniciando la aprobación"));
         Transaccion t(c_);
         // The month may have been locked since the login.
+        paso.fijar(QStringLiteral("revisando el bloqueo del mes"));
         if (!administrador && MesBloqueado(c_, x_.EmpresaActual, x_.MatrizActual, x_.AnoProceso, x_.MesProceso))
             return Resultado::rechazo(mensajePeriodoBloqueado());
 
+        paso.fijar(QStringLiteral("leyendo las líneas de consolidación"));
         QVector<Grupo> hijos = gruposHijos(reabierto);
         const bool conHijos = !hijos.isEmpty();
 
@@ -209,28 +220,37 @@ Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, Comprobant
         std::stable_sort(sorteos.begin(), sorteos.end(), [](const Sorteo& a, const Sorteo& b) {
             return std::tie(a.tipo, a.empresa, a.matriz) < std::tie(b.tipo, b.empresa, b.matriz);
         });
-        for (const Sorteo& s : sorteos)
+        for (const Sorteo& s : sorteos) {
+            paso.fijar(QStringLiteral("numerando el comprobante %1 de la empresa %2").arg(s.tipo, s.empresa));
             *s.destino = QString::number(InicializarComprobante(c_, s.tipo, s.empresa, s.matriz, x_.AnoProceso, x_.MesProceso));
+        }
 
+        paso.fijar(QStringLiteral("borrando el comprobante publicado %1 %2").arg(tipo, numero));
         if (reabierto)
             borrarPublicado(tipo, numero);
+        paso.fijar(QStringLiteral("insertando las líneas del comprobante"));
         // A new voucher with intercompany lines posts its rates as stored.
         if (insertarPadre(tipo, numero, reabierto || !conHijos) == 0)
             throw SinFilas{};
         if (despuesDeInsertar)
             despuesDeInsertar();
+        paso.fijar(QStringLiteral("borrando las líneas de trabajo del comprobante"));
         c_.ejecutar(QStringLiteral("DELETE FROM REGISTRO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? "
                                    "AND Usuario = ?"),
                     {x_.EmpresaActual, x_.MatrizActual, tipo, x_.UsuarioActual});
         for (const Grupo& g : hijos) {
+            paso.fijar(QStringLiteral("insertando el comprobante %1 de la empresa %2").arg(g.tipo, g.empresa));
             if (insertarHijo(g, tipo, numero, reabierto, v.fechaDoc, v.usuarioCreador) == 0)
                 throw SinFilas{};
+            paso.fijar(QStringLiteral("borrando las líneas de consolidación de la empresa %1").arg(g.empresa));
             c_.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION WHERE EmpresaC = ? AND MatrizC = ? AND TipoComprobante = ? "
                                        "AND Usuario = ? AND Empresa = ? AND Matriz = ?"),
                         {x_.EmpresaActual, x_.MatrizActual, g.tipo, x_.UsuarioActual, g.empresa, g.matriz});
             hecho.hijos.push_back({g.empresa, g.matriz, g.tipo, g.numero});
         }
+        paso.fijar(QStringLiteral("registrando la aprobación"));
         RegistrarAprobacion(c_, x_.UsuarioActual, x_.EmpresaActual, x_.MatrizActual, tipo, numero);
+        paso.fijar(QStringLiteral("confirmando la aprobación"));
         t.confirmar();
         hecho.numero = numero;
         hecho.nuevo = !reabierto;
@@ -240,7 +260,7 @@ Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, Comprobant
         return Resultado::rechazo(aprobacion::MsgErrorInsercion);
     } catch (const ErrorBD& e) {
         hecho = ComprobanteAprobado();
-        return Resultado::rechazo(e.texto(), QString(), aprobacion::TituloError);
+        return Resultado::rechazo(mensajeError(e), QString(), aprobacion::TituloError).conDetalle(detalleError(e));
     } catch (const std::exception& e) {
         hecho = ComprobanteAprobado();
         return Resultado::rechazo(QString::fromUtf8(e.what()), QString(), aprobacion::TituloError);

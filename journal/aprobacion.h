@@ -82,6 +82,13 @@ public:
     // target company's counterpart lines do not balance).
     Resultado revisar(int lineas, const Monto& debito, const Monto& credito);
 
+    // The documents that lines of the voucher create (a creation date) and
+    // that posted lines already hold, the reopened voucher itself aside:
+    // the warning naming each with every voucher that holds it, shown
+    // before the question; success when none; a database failure as an
+    // error.
+    Resultado documentosRegistrados(const ComprobanteAprobar& v);
+
     // The counterpart lines of the user in the company, balanced per target
     // company and child-voucher type (the first unbalanced company, in code
     // order).

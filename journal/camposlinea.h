@@ -17,7 +17,7 @@
 #include "database/textos.h"
 #include "journal/consultas.h"
 #include "journal/diario.h"
-#include "journal/modeloregistro.h"
+#include "journal/modelolinea.h"
 #include "services/resultado.h"
 
 namespace lib {
@@ -57,7 +57,7 @@ std::optional<Campo> siguiente(const Campo* orden, int n, Campo c, const std::fu
 template <class Modelo>
 QStringList elegirSaldoDocumento(Modelo& m)
 {
-    const auto& x = m.contexto();
+    const ContextoLinea& x = m.contextoLinea();
     QDate hasta = fechaDelDia(m.texto(Campo::Dia), x.MesProceso, x.AnoProceso);
     if (const int dias = diasDelMes(x.MesProceso, x.AnoProceso); !hasta.isValid() && dias > 0)
         hasta = QDate(x.AnoProceso, x.MesProceso, dias);
@@ -67,7 +67,7 @@ QStringList elegirSaldoDocumento(Modelo& m)
                                                  m.texto(Campo::Cuenta), m.texto(Campo::Tercero),
                                                  m.texto(Campo::TipoDocumento), m.texto(Campo::NumeroDocumento),
                                                  cierre.value_or(QDate()), hasta);
-    return m.interaccion().catalogo(q.sql, q.valores);
+    return m.interaccionLinea().catalogo(q.sql, q.valores);
 }
 
 // The line checks, in this order: the voucher type (`sinComprobante`, the

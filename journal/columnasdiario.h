@@ -1,7 +1,8 @@
 #pragma once
 // The columns the journal tables share, named once for the statements that
 // move lines between them (approval: REGISTRO and CONSOLIDACION into
-// MOVIMIENTO; reopening and copy: MOVIMIENTO back into the work tables).
+// MOVIMIENTO through the ledger writer, database/movimiento.h; reopening
+// and copy: MOVIMIENTO back into the work tables).
 
 #include <QString>
 #include <QStringList>
@@ -23,20 +24,25 @@ inline const QStringList& linea()
     return l;
 }
 
-// The 34 columns of MOVIMIENTO in the order of the approval's insert.
-inline const QStringList& movimiento()
+// The columns of REGISTRO that a posted line takes under the same name
+// (the approval gives the rest: number, creator, links).
+inline const QStringList& registroAlDiario()
 {
     static const QStringList l = QStringList{QStringLiteral("Empresa"), QStringLiteral("Matriz"),
-                                             QStringLiteral("TipoComprobante"), QStringLiteral("NumeroComprobante"),
-                                             QStringLiteral("Usuario")} +
+                                             QStringLiteral("TipoComprobante")} +
                                  linea() +
                                  QStringList{QStringLiteral("PorcentajeImpuesto"), QStringLiteral("PorcentajeImpuesto2"),
-                                             QStringLiteral("EmpresaConsolidacion"),
-                                             QStringLiteral("TipoComprobanteConsolidacion"),
-                                             QStringLiteral("NumeroComprobanteConsolidacion"),
-                                             QStringLiteral("LineaPertenece"), QStringLiteral("Tipo"),
                                              QStringLiteral("Conciliado"), QStringLiteral("ConceptoRetencion"),
                                              QStringLiteral("Fechadoc")};
+    return l;
+}
+
+// The columns of CONSOLIDACION that a posted line of a child voucher takes
+// under the same name.
+inline const QStringList& consolidacionAlDiario()
+{
+    static const QStringList l = registroAlDiario() +
+                                 QStringList{QStringLiteral("LineaPertenece"), QStringLiteral("Tipo")};
     return l;
 }
 

@@ -1,7 +1,11 @@
 #include "journal/consultas.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "database/conexion.h"
 #include "database/dialecto.h"
+#include "database/recordset.h"
 #include "journal/diario.h"
 #include "services/utilidades.h"
 
@@ -63,9 +67,9 @@ namespace consulta {
 Consulta comprobante(const QString& tecleado)
 {
     return {QStringLiteral("SELECT Codigo, Nombre, ActivoFijo AS \"~HDN1\", RetencionIVA AS \"~HDN2\", "
-                           "Consolidacion AS \"~HDN3\", Status FROM COMPROBANTE WHERE Codigo LIKE ? AND Codigo <> '*' "
-                           "AND Codigo <> '999' ORDER BY Codigo"),
-            {prefijo(tecleado), kSinMsj}};
+                           "Consolidacion AS \"~HDN3\", Status FROM COMPROBANTE WHERE Codigo LIKE ? AND Codigo <> ? "
+                           "AND Codigo <> ? ORDER BY Codigo"),
+            {prefijo(tecleado), tipo_comprobante::ninguno(), tipo_comprobante::saldosIniciales(), kSinMsj}};
 }
 
 Consulta cuenta(const QString& tecleado, bool esSucursal, const QString& cuentaPorCobrar, const QString& matriz)
@@ -102,21 +106,24 @@ namespace {
 const QString kSqlTercero =
     QStringLiteral("SELECT Codigo, Nombre, SujetoAReteIVA AS \"~HDN1\", SujetoAReteFuente AS \"~HDN2\", "
                    "TipoPersona AS \"~HDN3\", TipoRegimen AS \"~HDN4\" FROM TERCERO WHERE Codigo %1 ? "
-                   "AND Codigo <> '*' ORDER BY Nombre");
+                   "AND Codigo <> ? ORDER BY Nombre");
 }
 
-Consulta tercero(const QString& tecleado) { return {kSqlTercero.arg(QStringLiteral("LIKE")), {prefijo(tecleado), kSinMsj}}; }
+Consulta tercero(const QString& tecleado)
+{
+    return {kSqlTercero.arg(QStringLiteral("LIKE")), {prefijo(tecleado), diario::Ninguno, kSinMsj}};
+}
 
 Consulta terceroExacto(const QString& codigo)
 {
-    return {kSqlTercero.arg(QStringLiteral("=")), {normalizarCodigo(codigo), kSinMsj}};
+    return {kSqlTercero.arg(QStringLiteral("=")), {normalizarCodigo(codigo), diario::Ninguno, kSinMsj}};
 }
 
 Consulta documento(const QString& tecleado)
 {
-    return {QStringLiteral("SELECT Codigo, Nombre, Status FROM DOCUMENTO WHERE Codigo LIKE ? AND Codigo <> '*' "
+    return {QStringLiteral("SELECT Codigo, Nombre, Status FROM DOCUMENTO WHERE Codigo LIKE ? AND Codigo <> ? "
                            "ORDER BY Nombre"),
-            {prefijo(tecleado), kSinMsj}};
+            {prefijo(tecleado), tipo_documento::ninguno(), kSinMsj}};
 }
 
 Consulta conceptoCuenta(const Dialecto& d, const QString& cuenta, const QString& tecleado)
@@ -170,10 +177,52 @@ QString sqlLista(const Dialecto& d)
 
 } // namespace consulta
 
-std::optional<DocumentoRegistrado> ConsultasDiario::documentoRegistrado(const QString& empresa, const QString& matriz,
-                                                                        const QString& tercero,
-                                                                        const QString& tipoDocumento,
-                                                                        const QString& documento)
+namespace {
+
+// The blocks of the vouchers of a warning, each after a blank line.
+QString bloquesComprobantes(const QVector<DocumentoRegistrado>& comprobantes)
+{
+    const QChar cr(u'\r');
+    QString m;
+    for (const DocumentoRegistrado& d : comprobantes)
+        m += QString(cr) + cr + QStringLiteral("TIPO         :  ") + d.tipoComprobante + cr + QStringLiteral("NUMERO   :  ")
+             + d.numeroComprobante + cr + QStringLiteral("PERIODO  :  ") + QString::number(d.mes) + QStringLiteral(" - ")
+             + QString::number(d.ano);
+    return m;
+}
+
+// The order of the warning: period, type, number by value.
+bool antes(const DocumentoRegistrado& a, const DocumentoRegistrado& b)
+{
+    const auto clave = [](const DocumentoRegistrado& d) {
+        return std::make_tuple(d.ano, d.mes, d.tipoComprobante, d.numeroComprobante.size(), d.numeroComprobante);
+    };
+    return clave(a) < clave(b);
+}
+
+} // namespace
+
+QString avisoDocumentoExiste(const QVector<DocumentoRegistrado>& comprobantes)
+{
+    return diario::MsgDocumentoExiste + bloquesComprobantes(comprobantes);
+}
+
+QString avisoDocumentosExisten(const QVector<DocumentoRepetido>& documentos)
+{
+    const QChar cr(u'\r');
+    QString m = diario::MsgDocumentoExiste;
+    for (const DocumentoRepetido& d : documentos) {
+        m += QString(cr) + cr + QStringLiteral("DOCUMENTO    :  ") + d.tipoDocumento + QLatin1Char(' ') + d.documento;
+        if (d.tercero != diario::Ninguno && !d.tercero.isEmpty())
+            m += QStringLiteral(" - ") + d.tercero;
+        m += bloquesComprobantes(d.comprobantes);
+    }
+    return m;
+}
+
+QVector<DocumentoRegistrado> ConsultasDiario::documentoRegistrado(const QString& empresa, const QString& matriz,
+                                                                  const QString& tercero, const QString& tipoDocumento,
+                                                                  const QString& documento)
 {
     const Dialecto& d = c_.dialecto();
     QString sql = QStringLiteral("SELECT TipoComprobante, NumeroComprobante, %1 AS Ano, %2 AS Mes FROM MOVIMIENTO "
@@ -185,14 +234,49 @@ std::optional<DocumentoRegistrado> ConsultasDiario::documentoRegistrado(const QS
         v << normalizarCodigo(tercero);
     }
     sql += QStringLiteral(" AND TipoDocumento = ? AND Documento = ? AND NumeroComprobante <> '-' AND Usuario <> '-' "
-                          "AND Linea <> 0");
+                          "AND Linea <> 0 GROUP BY TipoComprobante, NumeroComprobante, %1, %2")
+               .arg(d.ano(QStringLiteral("Fecha")), d.mes(QStringLiteral("Fecha")));
     v << normalizarCodigo(tipoDocumento) << documento;
-    const Recordset r = c_.consultar(sql + d.limite(1), v);
-    if (r.vacio())
-        return std::nullopt;
-    return DocumentoRegistrado{r.texto(QStringLiteral("TipoComprobante")).trimmed(),
-                               r.texto(QStringLiteral("NumeroComprobante")).trimmed(),
-                               int(r.entero(QStringLiteral("Ano"))), int(r.entero(QStringLiteral("Mes")))};
+    const Recordset r = c_.consultar(sql, v);
+    QVector<DocumentoRegistrado> l;
+    for (int i = 0; i < r.cantidad(); ++i)
+        l.push_back({r.valor(i, 0).toString().trimmed(), r.valor(i, 1).toString().trimmed(), int(r.valor(i, 2).toLongLong()),
+                     int(r.valor(i, 3).toLongLong())});
+    std::sort(l.begin(), l.end(), antes);
+    return l;
+}
+
+QVector<DocumentoRepetido> ConsultasDiario::documentosRepetidos(const QString& empresa, const QString& matriz,
+                                                                const QString& usuario, const QString& tipo,
+                                                                bool soloCreados, const std::optional<Excluido>& excluido)
+{
+    // The work lines' documents, each once: a line without third party
+    // ("*") matches any.
+    QString sql = QStringLiteral("SELECT DISTINCT TipoDocumento, Documento, Tercero FROM REGISTRO WHERE Empresa = ? "
+                                 "AND Matriz = ? AND Usuario = ? AND Documento <> ''");
+    QVariantList v{normalizarCodigo(empresa), normalizarCodigo(matriz), normalizarCodigo(usuario)};
+    if (!tipo.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND TipoComprobante = ?");
+        v << normalizarCodigo(tipo);
+    }
+    if (soloCreados)
+        sql += QStringLiteral(" AND FechaCreacion IS NOT NULL");
+    const Recordset r = c_.consultar(sql + QStringLiteral(" ORDER BY TipoDocumento, Documento, Tercero"), v);
+    QVector<DocumentoRepetido> l;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        DocumentoRepetido d{r.valor(i, 0).toString().trimmed(), r.valor(i, 1).toString(), r.valor(i, 2).toString().trimmed(),
+                            {}};
+        if (d.documento.trimmed().isEmpty())
+            continue;
+        const QString tercero = d.tercero == diario::Ninguno ? QString() : d.tercero;
+        for (const DocumentoRegistrado& k : documentoRegistrado(empresa, matriz, tercero, d.tipoDocumento, d.documento))
+            if (!excluido || k.tipoComprobante != normalizarCodigo(excluido->tipo) || k.numeroComprobante != excluido->numero.trimmed()
+                || k.ano != excluido->ano || k.mes != excluido->mes)
+                d.comprobantes.push_back(k);
+        if (!d.comprobantes.isEmpty())
+            l.push_back(std::move(d));
+    }
+    return l;
 }
 
 ParametrosImpuesto ConsultasDiario::parametrosImpuesto(int mes, int ano)

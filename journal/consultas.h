@@ -38,6 +38,20 @@ struct DocumentoRegistrado {
     int mes = 0;
 };
 
+// A document of the user's work lines that posted lines already hold, with
+// every voucher that holds it.
+struct DocumentoRepetido {
+    QString tipoDocumento, documento, tercero;   // tercero: "*" none
+    QVector<DocumentoRegistrado> comprobantes;
+};
+
+// The warning of a document already posted: "El documento existe en el
+// siguiente comprobante...!" and each voucher's type, number and period,
+// on lines of single carriage returns, a blank line before each voucher.
+QString avisoDocumentoExiste(const QVector<DocumentoRegistrado>& comprobantes);
+// The same for several documents, each named before its vouchers.
+QString avisoDocumentosExisten(const QVector<DocumentoRepetido>& documentos);
+
 // The withholding settings and the VAT rates in force over a month.
 struct ParametrosImpuesto {
     bool hayParametro = false;          // PARAMETRO has its row
@@ -111,11 +125,24 @@ class ConsultasDiario {
 public:
     explicit ConsultasDiario(Conexion& c) : c_(c) {}
 
-    // The first posted line (no placeholder row) of the company with that
-    // document type and number, and that third party when one is given.
-    std::optional<DocumentoRegistrado> documentoRegistrado(const QString& empresa, const QString& matriz,
-                                                          const QString& tercero, const QString& tipoDocumento,
-                                                          const QString& documento);
+    // Every voucher whose posted lines (no placeholder row) of the company
+    // hold that document type and number, and that third party when one is
+    // given; by period, type and number.
+    QVector<DocumentoRegistrado> documentoRegistrado(const QString& empresa, const QString& matriz,
+                                                     const QString& tercero, const QString& tipoDocumento,
+                                                     const QString& documento);
+    // The same check for each document of the user's work lines in the
+    // company: those of voucher type `tipo` (every type when empty), only
+    // the lines that create their document (a creation date) when
+    // `soloCreados`. The voucher `excluido` (type and number) of month
+    // mes/ano, reopened by these lines, does not count.
+    struct Excluido {
+        QString tipo, numero;
+        int ano = 0, mes = 0;
+    };
+    QVector<DocumentoRepetido> documentosRepetidos(const QString& empresa, const QString& matriz, const QString& usuario,
+                                                   const QString& tipo, bool soloCreados,
+                                                   const std::optional<Excluido>& excluido = std::nullopt);
     // The settings row's withholding values and the rates of the period
     // that covers the whole month.
     ParametrosImpuesto parametrosImpuesto(int mes, int ano);

@@ -2,7 +2,7 @@
 
 namespace lib::diario {
 
-const QStringList& encabezadosGrilla()
+const QStringList& encabezadosLinea()
 {
     static const QStringList l = {
         QStringLiteral("Línea"),         QStringLiteral("Cuenta"),           QStringLiteral("Tercero"),
@@ -11,6 +11,13 @@ const QStringList& encabezadosGrilla()
         QStringLiteral("NombreCuenta"),  QStringLiteral("NombreTercero"),    QStringLiteral("NombreDocumento"),
         QStringLiteral("GrupoCosto"),    QStringLiteral("SerialActivo"),     QStringLiteral("TipoMovActivo"),
         QStringLiteral("TRM"),           QStringLiteral("Valor Debito US"),  QStringLiteral("Valor Credito US"),
+    };
+    return l;
+}
+
+const QStringList& encabezadosGrilla()
+{
+    static const QStringList l = encabezadosLinea() + QStringList{
         QStringLiteral("Documento2"),    QStringLiteral("Documento3"),       QStringLiteral("FechaCreacion"),
         QStringLiteral("Conciliado"),    QStringLiteral("CodigoConceptoRet"), QStringLiteral("Nombre Concepto"),
         QStringLiteral("Fecha"),

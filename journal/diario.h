@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "services/codigos.h"
+
 namespace lib::diario {
 
 // The none marker of the code columns (third party, cost centre, document
@@ -60,11 +62,14 @@ enum ColumnaGrilla : int {
 };
 // The header texts of the 25 columns.
 const QStringList& encabezadosGrilla();
+// The first 18 of them, the line columns both work tables' grids show
+// first (the counterpart editor's too).
+const QStringList& encabezadosLinea();
 
 // Bank lines: voucher types (as numbers) and the account group whose lines
 // take their Doc. 2 and Doc. 3 from the value lists.
 bool esTipoComprobanteBanco(int tipo);
-inline const QString GrupoCuentaBanco = QStringLiteral("111005");
+inline const QString GrupoCuentaBanco = cuenta::PrefijoTransferencia;
 inline const QString ListaTipo = QStringLiteral("TIPO");
 inline const QString ListaDestino = QStringLiteral("DESTINO");
 inline const QString TablaValores = QStringLiteral("TABLA_VALORES");

@@ -18,6 +18,7 @@
 #include "journal/teclas.h"
 #include "services/mensajes.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 
 namespace lib {
@@ -28,14 +29,6 @@ std::function<void(frmActivoFijo&)>& gancho()
 {
     static std::function<void(frmActivoFijo&)> g;
     return g;
-}
-
-QLineEdit* caja(QWidget* p, const char* nombre, int largo)
-{
-    auto* e = new QLineEdit(p);
-    e->setObjectName(QLatin1String(nombre));
-    e->setMaxLength(largo);
-    return e;
 }
 
 QDateEdit* fecha(QWidget* p, const char* nombre)
@@ -67,18 +60,17 @@ frmActivoFijo::frmActivoFijo(ModeloActivoFijo& modelo, QWidget* padre) : QDialog
 
     auto* g = new QGridLayout;
     l->addLayout(g);
-    TxtTipoActivo = caja(this, "TxtTipoActivo", 60);
-    TxtTipoActivo->setReadOnly(true);
+    TxtTipoActivo = crearCaja(this, QStringLiteral("TxtTipoActivo"), QString(), 60, CajaSoloLectura);
     TxtTipoActivo->setFocusPolicy(Qt::NoFocus);
     TxtTipoActivo->setStyleSheet(QStringLiteral("background-color: #ffffe1;"));
-    TxtCodigoSerial = caja(this, "TxtCodigoSerial", diario::LargoSerial);
+    TxtCodigoSerial = crearCaja(this, QStringLiteral("TxtCodigoSerial"), QString(), diario::LargoSerial);
     cmbCategoria = new ComboDatos(this);
     cmbCategoria->setObjectName(QStringLiteral("cmbCategoria"));
-    TxtMarca = caja(this, "TxtMarca", diario::LargoTextoActivo);
-    TxtModelo = caja(this, "TxtModelo", diario::LargoTextoActivo);
+    TxtMarca = crearCaja(this, QStringLiteral("TxtMarca"), QString(), diario::LargoTextoActivo);
+    TxtModelo = crearCaja(this, QStringLiteral("TxtModelo"), QString(), diario::LargoTextoActivo);
     dtpFecha = fecha(this, "dtpFecha");
     dtpFechaDep = fecha(this, "dtpFechaDep");
-    TxtMesDep = caja(this, "TxtMesDep", diario::LargoTextoActivo);
+    TxtMesDep = crearCaja(this, QStringLiteral("TxtMesDep"), QString(), diario::LargoTextoActivo);
     txtDescripcion = new QPlainTextEdit(this);
     txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
     txtDescripcion->setFixedHeight(60);
@@ -253,11 +245,11 @@ void frmActivoFijo::buscar()
 
 void frmActivoFijo::opcion(const QString& clave)
 {
-    if (clave == QLatin1String("Cancelar")) {
+    if (clave == opcion::Cancelar) {
         m_.LimpiarActivo();
         mostrarModelo();
         enfocar();
-    } else if (clave == QLatin1String("Guardar") || clave == QLatin1String("Salir")) {
+    } else if (clave == opcion::Guardar || clave == opcion::Salir) {
         accept();
     }
 }
@@ -282,7 +274,7 @@ void frmActivoFijo::showEvent(QShowEvent* e)
 void frmActivoFijo::keyPressEvent(QKeyEvent* e)
 {
     if (e->modifiers() == Qt::AltModifier && (e->key() == Qt::Key_G || e->key() == Qt::Key_C)) {
-        const QString k = e->key() == Qt::Key_G ? QStringLiteral("Guardar") : QStringLiteral("Cancelar");
+        const QString k = e->key() == Qt::Key_G ? opcion::Guardar : opcion::Cancelar;
         if (tlbregistro->visibleYHabilitado(k))
             opcion(k);
         return;

@@ -44,7 +44,8 @@ void frmCargarSucursal::cargar()
         ConfigurarControlDatos(cmbSucursal,
                                QStringLiteral("SELECT Codigo, Nombre FROM EMPRESA WHERE CodigoMatriz = ? AND Tipo = 0"),
                                QStringLiteral("Codigo"), QStringLiteral("Nombre"), {normalizarCodigo(MatrizSucursal)});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
         cmbSucursal->clear(); // the list stays empty: no branch can be chosen
         return;
     }

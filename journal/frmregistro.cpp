@@ -44,8 +44,10 @@ std::function<void(InteraccionRegistro&)>& ajuste()
     return f;
 }
 
+} // namespace
+
 // Fields whose text is selected when they take the focus.
-bool seleccionaAlEntrar(Campo c)
+bool frmRegistro::seleccionaAlEntrar(Campo c, QLineEdit*) const
 {
     switch (c) {
     case Campo::Dia:
@@ -63,11 +65,9 @@ bool seleccionaAlEntrar(Campo c)
     }
 }
 
-} // namespace
-
 void frmRegistro::setAjustePrueba(std::function<void(InteraccionRegistro&)> f) { ajuste() = std::move(f); }
 
-frmRegistro::frmRegistro(QWidget* padre) : VentanaRegistro(padre)
+frmRegistro::frmRegistro(QWidget* padre) : VentanaLinea(padre)
 {
     setObjectName(QStringLiteral("frmRegistro"));
     setWindowTitle(diario::TituloVentana);
@@ -88,27 +88,12 @@ void frmRegistro::construir()
     l->addWidget(frameConciliado);
     SpreadMovimiento = new Spread(this);
     SpreadMovimiento->setObjectName(QStringLiteral("SpreadMovimiento"));
-    SpreadMovimiento->setMinimumSize(960, 260);
+    SpreadMovimiento->setMinimumSize(960, 220); // the window fits a 1366 x 768 screen
     l->addWidget(SpreadMovimiento, 1);
     l->addWidget(crearPie());
     prepararGrilla();
 
-    connect(SpreadMovimiento, &Spread::dejarCelda, this, [this](int, int fila, int, int nuevaFila) {
-        if (nuevaFila != fila && nuevaFila > 0)
-            alCambiarFila(nuevaFila);
-    });
-    connect(SpreadMovimiento, &Spread::clicDerecho, this,
-            [this](int col, int fila, const QPoint& global) { menuGrilla(col, fila, global); });
-
-    smxPopUpMain = crearMenuGrilla(this, [this](const QString& k) { ejecutarPopup(k); });
-
-    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
-        QWidget* w = it.value();
-        w->installEventFilter(this);
-        const Campo c = Campo(it.key());
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
-            connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) { alCambiarTexto(c, t); });
-    }
+    conectarEditor();
     connect(DTPFechaDoc, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (!sincronizando_ && modelo_)
             modelo_->FechaDoc = d;
@@ -175,23 +160,11 @@ QWidget* frmRegistro::crearEncabezado()
 
 QWidget* frmRegistro::crearEditor()
 {
-    FrameLinea = new QGroupBox(this);
-    FrameLinea->setObjectName(QStringLiteral("FrameLinea"));
-    auto* g = new QGridLayout(FrameLinea);
-
-    const MarcosLinea marcos = crearMarcosLinea(FrameLinea);
-    FrameNumeroLinea = marcos.FrameNumeroLinea;
-    FrameCuenta = marcos.FrameCuenta;
-    QLineEdit *linea = marcos.linea, *cuenta = marcos.cuenta, *nombreCuenta = marcos.nombreCuenta;
-
-    auto* tercero = caja(FrameLinea, Campo::Tercero, diario::LargoTercero, "C_NO_Tercero");
-    auto* nombreTercero = cajaNombre(FrameLinea, Campo::NombreTercero);
-    auto* concepto = caja(FrameLinea, Campo::Concepto, diario::LargoConcepto, "C_NO_ConceptoRetencion");
-    concepto->setMaximumWidth(50);
-    auto* nombreConcepto = cajaNombre(FrameLinea, Campo::NombreConcepto);
-    auto* tipoDoc = caja(FrameLinea, Campo::TipoDocumento, diario::LargoTipoDocumento, "C_NO_TipoDocumento");
-    tipoDoc->setMaximumWidth(50);
-    auto* nombreDoc = cajaNombre(FrameLinea, Campo::NombreDocumento);
+    const CajasLinea k = crearCajasLinea("C_NO_ConceptoRetencion", "C_NO_TipoDocumento");
+    QGridLayout* g = k.grilla;
+    QLineEdit *linea = k.linea, *cuenta = k.cuenta, *nombreCuenta = k.nombreCuenta, *tercero = k.tercero,
+              *nombreTercero = k.nombreTercero, *concepto = k.concepto, *nombreConcepto = k.nombreConcepto,
+              *tipoDoc = k.tipoDoc, *nombreDoc = k.nombreDoc;
     auto* numeroDoc = caja(FrameLinea, Campo::NumeroDocumento, diario::LargoNumeroDocumento, "C_NO_Documento");
     auto* doc2 = caja(FrameLinea, Campo::Documento2, 0, "N_NO_Documento2");
     auto* doc3 = caja(FrameLinea, Campo::Documento3, 0, "N_NO_Documento3");
@@ -206,28 +179,12 @@ QWidget* frmRegistro::crearEditor()
     DTPFechaDoc->setCalendarPopup(true);
     DTPFechaDoc->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     auto* descripcion = caja(FrameLinea, Campo::Descripcion, diario::LargoDescripcion, "C_NO_Descripcion");
-    auto* debito = caja(FrameLinea, Campo::Debito, diario::LargoMonto, "N_OB_Debito");
-    auto* credito = caja(FrameLinea, Campo::Credito, diario::LargoMonto, "N_OB_Credito");
-    for (QLineEdit* e : {debito, credito}) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMinimumWidth(140);
-    }
+    const auto [debito, credito] = crearMontos(diario::LargoMonto);
     lblDocumento2 = new QLabel(QStringLiteral("Doc. 2"), FrameLinea);
     lblDocumento2->setObjectName(QStringLiteral("lblDocumento2"));
     lblDocumento3 = new QLabel(QStringLiteral("Doc. 3"), FrameLinea);
     lblDocumento3->setObjectName(QStringLiteral("lblDocumento3"));
 
-    g->addWidget(FrameNumeroLinea, 0, 0, 1, 2);
-    g->addWidget(FrameCuenta, 0, 2, 1, 6);
-    g->addWidget(new QLabel(QStringLiteral("Tercero"), FrameLinea), 1, 0);
-    g->addWidget(tercero, 1, 1);
-    g->addWidget(nombreTercero, 1, 2, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Concp Ret"), FrameLinea), 1, 5);
-    g->addWidget(concepto, 1, 6);
-    g->addWidget(nombreConcepto, 1, 7);
-    g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 0);
-    g->addWidget(tipoDoc, 2, 1);
-    g->addWidget(nombreDoc, 2, 2);
     g->addWidget(new QLabel(QStringLiteral("Documento"), FrameLinea), 2, 3);
     g->addWidget(numeroDoc, 2, 4);
     g->addWidget(new QLabel(QStringLiteral("Fecha Doc."), FrameLinea), 2, 5);
@@ -246,8 +203,6 @@ QWidget* frmRegistro::crearEditor()
     montos->addWidget(new QLabel(QStringLiteral("Crédito"), FrameLinea));
     montos->addWidget(credito);
     g->addLayout(montos, 4, 5, 1, 3);
-    g->setColumnStretch(2, 2);
-    g->setColumnStretch(7, 2);
 
     const std::pair<Campo, QWidget*> todos[] = {
         {Campo::Linea, linea},           {Campo::Cuenta, cuenta},           {Campo::NombreCuenta, nombreCuenta},
@@ -272,12 +227,7 @@ QWidget* frmRegistro::crearEditor()
 
 QWidget* frmRegistro::crearPie()
 {
-    const Pie pie = editorlinea::crearPie(this, QStringLiteral("Diferencias en saldos"));
-    Picture3 = pie.Picture3;
-    Label12 = pie.Label12;
-    lblTotalDebito = pie.lblTotalDebito;
-    lblTotalCredito = pie.lblTotalCredito;
-    return pie.w;
+    return crearPieDe(QStringLiteral("Diferencias en saldos"));
 }
 
 void frmRegistro::prepararGrilla()
@@ -374,15 +324,7 @@ void frmRegistro::mostrarModelo()
     ModeloRegistro& m = *modelo_;
     sincronizando_ = true;
     mostrarListas();
-    for (auto it = controles_.cbegin(); it != controles_.cend(); ++it) {
-        const Campo c = Campo(it.key());
-        QWidget* w = it.value();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (e->text() != m.texto(c))
-                e->setText(m.texto(c));
-        }
-        w->setEnabled(m.habilitado(c));
-    }
+    mostrarCampos();
     FrameLinea->setEnabled(m.marcoHabilitado(Marco::Linea));
     FrameCuenta->setEnabled(m.marcoHabilitado(Marco::Cuenta));
     FrameDia->setEnabled(m.marcoHabilitado(Marco::Dia));
@@ -399,11 +341,7 @@ void frmRegistro::mostrarModelo()
     dtTipo->setTextoLigado(m.tipoElegido < 0 ? QVariant() : QVariant(m.tipoElegido));
     dtDestino->setTextoLigado(m.destinoElegido < 0 ? QVariant() : QVariant(m.destinoElegido));
     TxtNumero->setText(m.TxtNumero);
-    frameConciliado->setVisible(m.frameConciliadoVisible);
-    lblTotalDebito->setText(m.lblTotalDebito());
-    lblTotalCredito->setText(m.lblTotalCredito());
-    Label12->setText(m.Label12());
-    Picture3->setVisible(m.totales().diferencia);
+    mostrarPie();
     SpreadMovimiento->setModoOperacion(m.grillaEnEdicion ? ModoOperacion::SoloLectura : ModoOperacion::Fila);
     for (QAction* a : tlbregistro()->botones())
         a->setEnabled(m.boton(a->objectName()));
@@ -412,53 +350,11 @@ void frmRegistro::mostrarModelo()
     sincronizando_ = false;
 }
 
-void frmRegistro::aplicarFoco()
-{
-    if (!modelo_)
-        return;
-    const auto f = modelo_->tomarFoco();
-    editorlinea::aplicarFoco(this, f ? controles_.value(int(f->campo)) : nullptr, f && f->seleccionar,
-                             SpreadMovimiento);
-}
-
-void frmRegistro::paso(const std::function<Resultado()>& f)
-{
-    if (!modelo_)
-        return;
-    ejecutarPaso(
-        this, f,
-        [this] {
-            mostrarGrilla();
-            mostrarModelo();
-        },
-        [this] { aplicarFoco(); });
-}
-
 // ---------------------------------------------------------------- record operations
 
 void frmRegistro::Nuevo()
 {
     paso(sinRechazo([this] { modelo_->Nuevo(); }));
-}
-
-void frmRegistro::Modificar()
-{
-    paso(sinRechazo([this] { modelo_->Modificar(); }));
-}
-
-void frmRegistro::Cancelar()
-{
-    paso(sinRechazo([this] { modelo_->Cancelar(); }));
-    if (!modelo_)
-        return;
-    sincronizando_ = true;
-    SpreadMovimiento->setCeldaActiva(1, modelo_->filaActual);
-    sincronizando_ = false;
-}
-
-bool frmRegistro::Guardar()
-{
-    return pasoHecho([this](const auto& f) { paso(f); }, [this] { return modelo_->Guardar(); });
 }
 
 bool frmRegistro::Eliminar()
@@ -549,47 +445,5 @@ void frmRegistro::ejecutarPopup(const QString& clave)
 }
 
 // ---------------------------------------------------------------- fields
-
-void frmRegistro::alCambiarTexto(Campo c, const QString& t)
-{
-    if (modelo_)
-        editorlinea::alCambiarTexto(*modelo_, sincronizando_, c, t, [this](const auto& f) { paso(f); });
-}
-
-bool frmRegistro::teclaDeCampo(Campo c, QObject* o, QKeyEvent* k)
-{
-    return editorlinea::teclaDeCampo(*modelo_, c, o, k, [this](const auto& f) { paso(f); });
-}
-
-bool frmRegistro::eventFilter(QObject* o, QEvent* e)
-{
-    // The window's keys first (toolbar, F3, F4, F12).
-    if (VentanaRegistro::eventFilter(o, e))
-        return true;
-    if (!modelo_)
-        return false;
-    const auto campo = campoDe(o, controles_);
-    if (!campo)
-        return false;
-    switch (e->type()) {
-    case QEvent::KeyPress:
-        return teclaDeCampo(*campo, o, static_cast<QKeyEvent*>(e));
-    case QEvent::FocusIn:
-        if (esMonto(*campo)) {
-            paso(sinRechazo([this, c = *campo] { modelo_->entrarMonto(c); }));
-        } else if (seleccionaAlEntrar(*campo)) {
-            if (auto* t = qobject_cast<QLineEdit*>(o))
-                seleccionarAlEntrar(t, static_cast<QFocusEvent*>(e));
-        }
-        break;
-    case QEvent::FocusOut:
-        if (esMonto(*campo))
-            paso(sinRechazo([this, c = *campo] { modelo_->salirMonto(c); }));
-        break;
-    default:
-        break;
-    }
-    return false;
-}
 
 } // namespace lib

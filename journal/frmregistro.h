@@ -15,7 +15,7 @@
 
 #include "database/recordset.h"
 #include "journal/modeloregistro.h"
-#include "shell/protocolo.h"
+#include "journal/ventanalinea.h"
 
 class QDateEdit;
 class QFrame;
@@ -30,7 +30,7 @@ class ComboDatos;
 class Spread;
 class clsSpread;
 
-class frmRegistro : public VentanaRegistro {
+class frmRegistro : public VentanaLinea {
     Q_OBJECT
 public:
     explicit frmRegistro(QWidget* padre = nullptr);
@@ -42,9 +42,6 @@ public:
     bool AtajosTeclado(int tecla, Qt::KeyboardModifiers modificadores) override;
 
     void Nuevo() override;
-    void Modificar() override;
-    void Cancelar() override;
-    bool Guardar() override;
     // The line's group and what it generated, after the question.
     bool Eliminar() override;
 
@@ -55,9 +52,7 @@ public:
     void Imprimir();
 
     ModeloRegistro* modelo() const { return modelo_.get(); }
-    Spread* grilla() const { return SpreadMovimiento; }
-    // The grid popup's items ("BuscarV", "IrAFila").
-    void ejecutarPopup(const QString& clave);
+    void ejecutarPopup(const QString& clave) override;
 
     // Tests: adjusts the interaction of every window opened afterwards (the
     // lookup list, the day picker, the dialogs).
@@ -66,7 +61,13 @@ public:
 protected:
     void Cargar() override;
     void Descargar() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    ModeloLinea* modeloLinea() const override { return modelo_.get(); }
+    // Model to widgets.
+    void mostrarModelo() override;
+    void mostrarGrilla() override;
+    void alCambiarFila(int fila) override;
+    void menuGrilla(int columna, int fila, const QPoint& global) override;
+    bool seleccionaAlEntrar(Campo c, QLineEdit* t) const override;
 
 private:
     void construir();
@@ -74,25 +75,13 @@ private:
     QWidget* crearEditor();
     QWidget* crearPie();
     void prepararGrilla();
-    // Model to widgets.
-    void mostrarModelo();
-    void mostrarGrilla();
     void mostrarListas();
-    void aplicarFoco();
-    // Runs a step of the model: its refusal shown, a failure told, the
-    // widgets refreshed and the focus moved.
-    void paso(const std::function<Resultado()>& f);
-    void alCambiarTexto(Campo c, const QString& t);
-    bool teclaDeCampo(Campo c, QObject* o, class QKeyEvent* k);
-    void alCambiarFila(int fila);
-    void menuGrilla(int columna, int fila, const QPoint& global);
     void abrirCalculadora();
     void ImprimirRetencionISLR();
     void reiniciarTrasAprobar();
 
     std::unique_ptr<ModeloRegistro> modelo_;
-    QHash<int, QWidget*> controles_;  // by Campo
-    QGroupBox *FrameComprobante, *FrameDia, *FrameLinea, *FrameCuenta, *FrameNumeroLinea, *frameConciliado;
+    QGroupBox *FrameComprobante, *FrameDia;
     QLineEdit* txtCodigoComprobante;
     QLineEdit* txtNombreComprobante;
     QLabel* TxtNumero;
@@ -100,16 +89,10 @@ private:
     QLabel *lblDocumento2, *lblDocumento3;
     QDateEdit* DTPFechaDoc;
     ComboDatos *dtTipo, *dtDestino;
-    Spread* SpreadMovimiento;
     clsSpread* spread_ = nullptr;
-    QLabel *lblTotalDebito, *lblTotalCredito, *Label12;
-    QFrame* Picture3;
-    QMenu* smxPopUpMain = nullptr;
     std::optional<Recordset> rcsRegistro;
     QString NodoVentana;
-    int versionGrilla_ = -1;
     int versionListas_ = -1;
-    bool sincronizando_ = false;
 };
 
 } // namespace lib

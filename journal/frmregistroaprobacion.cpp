@@ -19,19 +19,17 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
-#include "shell/registroventanas.h"
 #include "shell/ventana.h"
+#include "vouchers/frmimprimircomp.h"
 
 namespace lib {
 
 namespace {
 
-const QString kImpresionEgreso = QStringLiteral("frmImprimirComp");
-
 void mostrarFallo(const std::exception& e, QWidget* w)
 {
     QApplication::restoreOverrideCursor();
-    Mensajes::mostrar({QString::fromUtf8(e.what()), aprobacion::TituloError, Icono::Critico, BtnAceptar, 0}, w);
+    Mensajes::mostrar(mensajeDeError(e, Icono::Critico, aprobacion::TituloError), w);
 }
 
 ComprobanteImpreso identidad(const ModeloRegistro& m)
@@ -56,17 +54,25 @@ void frmRegistro::Aprobar()
         if (revision.mensaje().isEmpty())
             return;   // nothing to post
         Mensajes::mostrar({revision.mensaje(), revision.titulo(), revision.icono(), BtnAceptar, 0}, this);
-        m.habilitarBoton(QStringLiteral("Aprobar"), true);
-        m.habilitarBoton(QStringLiteral("Buscar"), false);
+        m.habilitarBoton(opcion::Aprobar, true);
+        m.habilitarBoton(opcion::Buscar, false);
         mostrarModelo();
         return;
+    }
+    // A document already posted is told before the question, as keying
+    // tells it; "No" then posts nothing.
+    const ComprobanteAprobar datos{m.texto(Campo::CodigoComprobante), m.TxtNumero, m.UsuarioCreador, m.FechaDoc};
+    if (const Resultado d = a.documentosRegistrados(datos); !d) {
+        Mensajes::mostrar({d.mensaje(), d.titulo(), d.icono(), BtnAceptar, 0}, this);
+        if (d.tipo() == Resultado::Tipo::Error)
+            return;
     }
     if (!m.interaccion().preguntar(aprobacion::PreguntaAprobar))
         return;
 
     ComprobanteAprobado hecho;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Resultado r = a.aprobar({m.texto(Campo::CodigoComprobante), m.TxtNumero, m.UsuarioCreador, m.FechaDoc}, hecho);
+    const Resultado r = a.aprobar(datos, hecho);
     QApplication::restoreOverrideCursor();
     if (!r) {
         Mensajes::mostrar({r.mensaje(), r.titulo(), r.icono(), BtnAceptar, 0}, this);
@@ -83,18 +89,8 @@ void frmRegistro::Aprobar()
     } catch (const std::exception& e) {
         mostrarFallo(e, this);
     }
-    Ventana* v = egreso ? RegistroVentanas::instancia().crear(kImpresionEgreso) : nullptr;
-    if (v) {
-        v->setProperty("UsuarioComp", m.UsuarioCreador);
-        v->setProperty("AnoComp", m.contexto().AnoProceso);
-        v->setProperty("MesComp", m.contexto().MesProceso);
-        v->setProperty("TipoComp", tipo);
-        v->setProperty("NumeroComp", m.TxtNumero);
-        if (v->cargar())
-            v->mostrarModal();
-    } else {
+    if (!egreso || !AbrirImprimirComp({m.UsuarioCreador, m.contexto().AnoProceso, m.contexto().MesProceso, tipo, m.TxtNumero}))
         Imprimir();
-    }
     reiniciarTrasAprobar();
 }
 
@@ -104,13 +100,13 @@ void frmRegistro::reiniciarTrasAprobar()
     m.FechaLinea = QDate();
     m.DebitoFaltante = m.CreditoFaltante = m.ValorUSLinea = Monto();
     m.TRMLinea = Decimal();
-    m.UltimaDescripcion.clear();
-    m.UltimoTercero.clear();
-    m.UltimoNombreTercero.clear();
-    m.UltimoTipoDocumento.clear();
-    m.UltimoNumeroDocumento.clear();
-    m.UltimoDocumento2.clear();
-    m.UltimoDocumento3.clear();
+    m.plantilla.Descripcion.clear();
+    m.plantilla.Tercero.clear();
+    m.plantilla.NombreTercero.clear();
+    m.plantilla.TipoDocumento.clear();
+    m.plantilla.NumeroDocumento.clear();
+    m.plantilla.Documento2.clear();
+    m.plantilla.Documento3.clear();
     paso([&m] {
         m.CargarRegistro();
         m.MostrarTotales();
@@ -172,6 +168,7 @@ void frmRegistro::Buscar()
     auto elegir = [&m](const Consulta& q) { return ComprobanteListado::desde(m.interaccion().catalogo(q.sql, q.valores)); };
 
     Resultado r;
+    std::optional<QString> tipoCopiado;
     try {
         int opcion = reapertura::OpcionCopiar;
         bool conTipo = true;
@@ -233,6 +230,8 @@ void frmRegistro::Buscar()
                 return;
             }
             r = reapertura.copiar(v, mes, ano, d.DiaCopia, conTipo ? std::optional<QString>(d.TipoCopia) : std::nullopt);
+            if (r)
+                tipoCopiado = conTipo ? d.TipoCopia : v.tipo;
         }
     } catch (const std::exception& e) {
         mostrarFallo(e, this);
@@ -250,6 +249,9 @@ void frmRegistro::Buscar()
         m.ConfigurarTipoDestino();
         return Resultado::exito();
     });
+    // The copied lines' documents are checked as keying checks them.
+    if (tipoCopiado)
+        reapertura.documentosCopiados(*tipoCopiado).mostrar(this);
 }
 
 } // namespace lib

@@ -1,8 +1,12 @@
 #include "journal/guardarlinea.h"
 
+#include "company/activosfijos.h"
+#include "consolidation/tabla/tablaconsolidacion.h"
 #include "database/columnas.h"
 #include "database/conexion.h"
+#include "database/movimiento.h"
 #include "journal/diario.h"
+#include "journal/escrituralinea.h"
 #include "journal/frmajustedifcambio.h"
 #include "journal/frmcargarsucursal.h"
 #include "journal/lineas.h"
@@ -20,7 +24,8 @@ namespace r = reglas;
 
 namespace {
 
-// A REGISTRO row as a save writes it: its 29 columns.
+// A REGISTRO row as a save writes it: its 29 columns (key: Empresa,
+// Matriz, Usuario, Linea).
 struct FilaRegistro {
     QString Empresa, Matriz, TipoComprobante, NumeroComprobante;
     int Linea = 0;
@@ -45,15 +50,15 @@ const ListaColumnas<FilaRegistro>& columnasFila()
     using L = ListaColumnas<FilaRegistro>;
     using F = FilaRegistro;
     static const L l(QStringLiteral("REGISTRO"),
-                     {L::campo("Empresa", &F::Empresa), L::campo("Matriz", &F::Matriz),
+                     {L::clave("Empresa", &F::Empresa), L::clave("Matriz", &F::Matriz),
                       L::campo("TipoComprobante", &F::TipoComprobante),
-                      L::campo("NumeroComprobante", &F::NumeroComprobante), L::campo("Linea", &F::Linea),
+                      L::campo("NumeroComprobante", &F::NumeroComprobante), L::clave("Linea", &F::Linea),
                       L::campo("Cuenta", &F::Cuenta), L::campo("Fecha", &F::Fecha),
                       L::campo("TipoDocumento", &F::TipoDocumento), L::campo("Documento", &F::Documento),
                       L::campo("Documento2", &F::Documento2), L::campo("Documento3", &F::Documento3),
                       L::campo("CentroCosto", &F::CentroCosto), L::campo("ValorDebito", &F::ValorDebito),
                       L::campo("ValorCredito", &F::ValorCredito), L::campo("Tercero", &F::Tercero),
-                      L::campo("Descripcion", &F::Descripcion), L::campo("Usuario", &F::Usuario),
+                      L::campo("Descripcion", &F::Descripcion), L::clave("Usuario", &F::Usuario),
                       L::campo("GrupoLinea", &F::GrupoLinea), L::campo("Serial", &F::Serial),
                       L::campo("TipoMovActivo", &F::TipoMovActivo), L::campo("TRM", &F::TRM),
                       L::campo("DebitoUS", &F::DebitoUS), L::campo("CreditoUS", &F::CreditoUS),
@@ -72,8 +77,6 @@ QString codigoONinguno(const QString& t) { return t.trimmed().isEmpty() ? diario
 // A text as bound: never NULL (an empty text is '' on every engine).
 QString texto(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
-QVariant monto(const Monto& m) { return QVariant::fromValue(m); }
-QVariant tasa(const Decimal& d) { return d.toString(); }
 
 } // namespace
 
@@ -154,6 +157,8 @@ public:
     int siguienteLinea() { return Registros(c_).siguienteLinea(e_.empresa, e_.matriz, e_.usuario); }
 
     void insertar(const FilaRegistro& f) { columnasFila().insertar(c_, f); }
+    // The named columns of the row `f.Linea` of the user's work area.
+    void actualizar(const FilaRegistro& f, const QStringList& columnas) { columnasFila().actualizarCampos(c_, f, columnas); }
 
     // ---- a new line
 
@@ -172,20 +177,43 @@ public:
         if (a.sentencia == r::SentenciaActivo::Insertar)
             insertarActivo(e_.cuenta, e_.fecha);
         else if (a.sentencia == r::SentenciaActivo::Retirar)
-            c_.ejecutar(QStringLiteral("UPDATE ACTIVOFIJO SET Status = ? WHERE Serial = ? AND Empresa = ? AND Matriz = ?"),
-                        {a.status, codigo(a.serial), e_.empresa, e_.matriz});
+            columnasActivoFijo().actualizarCampos(c_, estadoActivo(codigo(a.serial), a.status), {QStringLiteral("Status")});
+    }
+
+    DatosActivoFijo estadoActivo(const QString& serial, int status) const
+    {
+        DatosActivoFijo f;
+        f.Empresa = e_.empresa;
+        f.Matriz = e_.matriz;
+        f.Serial = serial;
+        f.Status = status;
+        return f;
+    }
+
+    // The asset row of the dialog's fields (no category, no depreciation
+    // date: NULL).
+    DatosActivoFijo activoDelDialogo(const QString& serial, const QString& tipoActivo, const QDate& fechaAdq,
+                                     int status) const
+    {
+        const ModeloActivoFijo& d = m_.activoFijo();
+        DatosActivoFijo f = estadoActivo(serial, status);
+        f.TipoActivo = tipoActivo;
+        if (!d.CodigoCategoria.trimmed().isEmpty())
+            f.CodigoCategoria = d.CodigoCategoria;
+        f.Marca = d.TxtMarca;
+        f.Modelo = d.TxtModelo;
+        f.FechaAdq = fechaAdq;
+        if (d.dtpFechaDep.isValid())
+            f.FechaDep = d.dtpFechaDep;
+        f.MesDepreciacion = mesesDepreciacion();
+        f.Descripcion = d.txtDescripcion;
+        return f;
     }
 
     void insertarActivo(const QString& tipoActivo, const QDate& fechaAdq)
     {
-        const ModeloActivoFijo& d = m_.activoFijo();
-        c_.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Serial, CodigoCategoria, TipoActivo, Marca, Modelo, "
-                                   "FechaAdq, FechaDep, MesDepreciacion, Descripcion, Status, Empresa, Matriz) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {codigo(e_.activo.serial), d.CodigoCategoria.trimmed().isEmpty() ? QVariant() : d.CodigoCategoria,
-                     tipoActivo, d.TxtMarca, d.TxtModelo, fechaAdq,
-                     d.dtpFechaDep.isValid() ? QVariant(d.dtpFechaDep) : QVariant(), mesesDepreciacion(),
-                     d.txtDescripcion, int(r::ActivoVigente), e_.empresa, e_.matriz});
+        columnasActivoFijo().insertar(
+            c_, activoDelDialogo(codigo(e_.activo.serial), tipoActivo, fechaAdq, int(r::ActivoVigente)));
     }
 
     int mesesDepreciacion() const { return m_.activoFijo().TxtMesDep.trimmed().toInt(); }
@@ -214,30 +242,12 @@ public:
 
     r::CondicionesISLR condicionesISLR() const
     {
-        r::CondicionesISLR c;
-        c.cuentaManeja = m_.ManejaReteFuenteCuenta != 0;
-        c.terceroSujeto = m_.SujetoAReteFuenteTercero != 0;
-        c.tipoPersona = m_.TipoPersonaTercero;
-        c.PJ = {m_.BasePJConcepto, m_.DeduccionPJConcepto, m_.PorcentajePJConcepto};
-        c.PN = {m_.BasePNConcepto, m_.DeduccionPNConcepto, m_.PorcentajePNConcepto};
-        c.cuentaRetencion = m_.CuentaRetencionConcepto;
-        c.aplicaRetencionBase = m_.AplicaRetencionBase == 1;
-        c.activoFijoCuenta = m_.ActivoFijoCuenta == 1;
-        c.activoFijoComprobante = m_.ActivoFijoComprobante == 1;
-        c.tipoMovActivo = e_.activo.tipoMovActivo;
-        c.tasaIVA = e_.tasaIVA;
-        return c;
+        return escrituralinea::condicionesISLR(m_, e_.activo.tipoMovActivo, e_.tasaIVA);
     }
 
     r::CondicionesIVA condicionesIVA() const
     {
-        r::CondicionesIVA c;
-        c.cuentaManeja = m_.ManejaRetIVACuenta == 1;
-        c.empresaAgente = agenteRetencion();
-        c.cuentaRetIVA = m_.CuentaRetencionIVA;
-        c.comprobanteRetiene = m_.RetencionIVAComprobante == 1;
-        c.terceroSujeto = m_.SujetoAReteIVATercero == 1;
-        return c;
+        return escrituralinea::condicionesIVA(m_, agenteRetencion(), m_.tercero.SujetoAReteIVA == 1);
     }
 
     // Whether the current company is an IVA withholding agent, as its
@@ -250,29 +260,14 @@ public:
                == 1;
     }
 
-    FilaRegistro filaISLR(const r::FilaISLR& islr)
+    FilaRegistro filaISLR(const r::FilaISLR& islr) const
     {
-        FilaRegistro f = e_.fila(m_.UsuarioCreador);
-        f.Linea = siguienteLinea();
-        f.Cuenta = codigo(islr.cuenta);
-        f.TipoDocumento = islr.tipoDocumento;
-        f.Documento2 = f.Documento3 = texto(QString());
-        f.ValorDebito = islr.montos.debito;
-        f.ValorCredito = islr.montos.credito;
-        f.ConceptoRetencion = texto(QString());
-        return f;
+        return escrituralinea::filaISLR(e_.fila(m_.UsuarioCreador), islr);
     }
 
-    FilaRegistro filaIVA(const r::Lados& iva)
+    FilaRegistro filaIVA(const r::Lados& iva) const
     {
-        FilaRegistro f = e_.fila(m_.UsuarioCreador);
-        f.Linea = siguienteLinea();
-        f.Cuenta = codigo(m_.CuentaRetencionIVA);
-        f.ValorDebito = iva.debito;
-        f.ValorCredito = iva.credito;
-        f.Serial = diario::Ninguno;
-        f.TipoMovActivo = r::MovNinguno;
-        return f;
+        return escrituralinea::filaIVA(e_.fila(m_.UsuarioCreador), iva, m_.cuenta.CuentaRetencionIVA);
     }
 
     void filaISLRNueva()
@@ -280,7 +275,8 @@ public:
         const r::FilaISLR islr = r::calcularISLR(e_.montos, condicionesISLR(), e_.tipoDocumentoEditor);
         if (!islr.hayFila())
             return;
-        const FilaRegistro f = filaISLR(islr);
+        FilaRegistro f = filaISLR(islr);
+        f.Linea = siguienteLinea();
         m_.NumeroLinea = f.Linea;
         insertar(f);
     }
@@ -289,41 +285,53 @@ public:
     {
         if (!condicionesIVA().aplica())
             return;
-        const FilaRegistro f = filaIVA(r::montoIVA(e_.montos, m_.PorcentajeRetIVA));
+        FilaRegistro f = filaIVA(r::montoIVA(e_.montos, m_.impuesto.porcentajeRetIVA));
+        f.Linea = siguienteLinea();
         m_.NumeroLinea = f.Linea;
         insertar(f);
     }
 
-    // The mirror row for the other company, once per voucher type flagged
-    // for consolidation (the flag is unique, so at most one).
+    // The mirror row for the other company: the line on the opposite
+    // sides, written by the counterpart voucher's owner.
+    FilaConsolidacion espejo() const
+    {
+        FilaConsolidacion f;
+        f.EmpresaC = e_.empresa;
+        f.MatrizC = e_.matriz;
+        f.Empresa = e_.destino;
+        f.Matriz = e_.matriz;
+        f.NumeroComprobante = texto(QString());
+        f.Cuenta = e_.cuenta;
+        f.Fecha = e_.fecha;
+        f.TipoDocumento = e_.tipoDocumento;
+        f.Documento = e_.documento;
+        f.Documento2 = f.Documento3 = texto(QString());
+        f.CentroCosto = diario::Ninguno;
+        f.ValorDebito = e_.montos.credito;
+        f.ValorCredito = e_.montos.debito;
+        f.Tercero = e_.tercero;
+        f.Descripcion = e_.descripcion;
+        f.Usuario = e_.usuario;
+        f.Serial = codigo(e_.activo.serial);
+        f.TipoMovActivo = e_.activo.tipoMovActivo;
+        f.TRM = e_.trm;
+        f.DebitoUS = e_.creditoUS();
+        f.CreditoUS = e_.debitoUS();
+        f.FechaCreacion = e_.fechaCreacion;
+        f.PorcentajeImpuesto = e_.tasaIVA;
+        f.PorcentajeImpuesto2 = e_.tasaIVA2;
+        f.LineaPertenece = e_.grupo;
+        f.ConceptoRetencion = e_.concepto;
+        return f;
+    }
+
     void filaEspejo()
     {
         if (!e_.espejo)
             return;
-        const Recordset tipos = c_.consultar(QStringLiteral("SELECT Codigo FROM COMPROBANTE WHERE Consolidacion = 1 "
-                                                            "ORDER BY Codigo"));
-        if (tipos.cantidad() == 0)
-            return;
-        const QVariant max = c_.valor(QStringLiteral("SELECT MAX(Linea) FROM CONSOLIDACION WHERE Usuario = ? AND "
-                                                     "EmpresaC = ? AND MatrizC = ? AND Empresa = ?"),
-                                      {e_.usuario, e_.empresa, e_.matriz, e_.destino});
-        const int linea = (max.isNull() ? 0 : max.toInt()) + 1;
         m_.EmpresaDestino = e_.destino;
         m_.MatrizDestino = e_.matriz;
-        for (int i = 0; i < tipos.cantidad(); ++i)
-            c_.ejecutar(
-                QStringLiteral("INSERT INTO CONSOLIDACION (EmpresaC, MatrizC, Empresa, Matriz, TipoComprobante, "
-                               "NumeroComprobante, Linea, Cuenta, Fecha, TipoDocumento, Documento, CentroCosto, "
-                               "ValorDebito, ValorCredito, Tercero, Descripcion, Usuario, GrupoLinea, Serial, "
-                               "TipoMovActivo, TRM, DebitoUS, CreditoUS, FechaCreacion, PorcentajeImpuesto, "
-                               "PorcentajeImpuesto2, Tipo, LineaPertenece, ConceptoRetencion) VALUES "
-                               "(?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-                {e_.empresa, e_.matriz, e_.destino, e_.matriz, tipos.valor(i, 0), linea, e_.cuenta, e_.fecha,
-                 e_.tipoDocumento, e_.documento, diario::Ninguno, monto(e_.montos.credito), monto(e_.montos.debito),
-                 e_.tercero, e_.descripcion, e_.usuario, linea, codigo(e_.activo.serial), e_.activo.tipoMovActivo,
-                 tasa(e_.trm), monto(e_.creditoUS()), monto(e_.debitoUS()),
-                 e_.fechaCreacion ? QVariant(*e_.fechaCreacion) : QVariant(), tasa(e_.tasaIVA), tasa(e_.tasaIVA2),
-                 e_.grupo, e_.concepto});
+        espejos::insertar(c_, espejo());
     }
 
     // ---- a changed line; false when the account's cost centres no
@@ -352,14 +360,8 @@ public:
             return;
         const ModeloActivoFijo& d = m_.activoFijo();
         // The asset's type stays the line's account, as its purchase wrote it.
-        const int n = c_.ejecutar(
-            QStringLiteral("UPDATE ACTIVOFIJO SET CodigoCategoria = ?, TipoActivo = ?, Marca = ?, Modelo = ?, "
-                           "FechaAdq = ?, FechaDep = ?, MesDepreciacion = ?, Descripcion = ?, Status = ? "
-                           "WHERE Serial = ? AND Empresa = ? AND Matriz = ?"),
-            {d.CodigoCategoria.trimmed().isEmpty() ? QVariant() : d.CodigoCategoria, e_.cuenta, d.TxtMarca,
-             d.TxtModelo, d.dtpFecha.isValid() ? QVariant(d.dtpFecha) : QVariant(e_.fecha),
-             d.dtpFechaDep.isValid() ? QVariant(d.dtpFechaDep) : QVariant(), mesesDepreciacion(), d.txtDescripcion,
-             a.status, codigo(a.serial), e_.empresa, e_.matriz});
+        const int n = columnasActivoFijo().actualizar(
+            c_, activoDelDialogo(codigo(a.serial), e_.cuenta, d.dtpFecha.isValid() ? d.dtpFecha : e_.fecha, a.status));
         if (n == 0)
             insertarActivo(e_.cuenta, e_.fecha);
     }
@@ -383,35 +385,29 @@ public:
         const QVector<r::ParteReparto> partes = r::repartir(e_.montos, e_.centros);
         for (int k = 0; k < partes.size() && k < lineas.cantidad(); ++k) {
             const r::ParteReparto& p = partes[k];
-            c_.ejecutar(QStringLiteral("UPDATE REGISTRO SET Tercero = ?, CentroCosto = ?, Descripcion = ?, "
-                                       "TipoDocumento = ?, Documento = ?, Documento2 = ?, Documento3 = ?, "
-                                       "ValorDebito = ?, ValorCredito = ?, TipoMovActivo = ?, TRM = ?, DebitoUS = ?, "
-                                       "CreditoUS = ?, PorcentajeImpuesto = ?, PorcentajeImpuesto2 = ?, Fechadoc = ? "
-                                       "WHERE Linea = ?")
-                            + Estado::area(),
-                        QVariantList{e_.tercero, codigoONinguno(p.centro), e_.descripcion, e_.tipoDocumento,
-                                     e_.documento, e_.documento2, e_.documento3, monto(p.montos.debito),
-                                     monto(p.montos.credito), tipoMovDeFila(), tasa(e_.trm), monto(e_.debitoUS()),
-                                     monto(e_.creditoUS()), tasa(e_.tasaIVA), tasa(e_.tasaIVA2), e_.fechaDoc,
-                                     lineas.valor(k, 0)}
-                            + e_.valoresArea());
+            FilaRegistro f = filaCambiada(lineas.valor(k, 0).toInt());
+            f.CentroCosto = codigoONinguno(p.centro);
+            f.ValorDebito = p.montos.debito;
+            f.ValorCredito = p.montos.credito;
+            actualizar(f, escrituralinea::columnasReparto() + QStringList{"Fechadoc"});
         }
         return true;
     }
 
+    // The changed line's values on the row `linea` of its group.
+    FilaRegistro filaCambiada(int linea) const
+    {
+        FilaRegistro f = e_.fila(m_.UsuarioCreador);
+        f.Linea = linea;
+        f.Serial = codigo(e_.activo.serial);
+        f.TipoMovActivo = tipoMovDeFila();
+        return f;
+    }
+
     void filaCambiada()
     {
-        c_.ejecutar(QStringLiteral("UPDATE REGISTRO SET Tercero = ?, Descripcion = ?, TipoDocumento = ?, Documento = ?, "
-                                   "Documento2 = ?, Documento3 = ?, ValorDebito = ?, ValorCredito = ?, Serial = ?, "
-                                   "TipoMovActivo = ?, TRM = ?, DebitoUS = ?, CreditoUS = ?, PorcentajeImpuesto = ?, "
-                                   "PorcentajeImpuesto2 = ?, ConceptoRetencion = ?, Fechadoc = ? WHERE Linea = ?")
-                        + Estado::area(),
-                    QVariantList{e_.tercero, e_.descripcion, e_.tipoDocumento, e_.documento, e_.documento2,
-                                 e_.documento3, monto(e_.montos.debito), monto(e_.montos.credito),
-                                 codigo(e_.activo.serial), tipoMovDeFila(), tasa(e_.trm), monto(e_.debitoUS()),
-                                 monto(e_.creditoUS()), tasa(e_.tasaIVA), tasa(e_.tasaIVA2), e_.concepto, e_.fechaDoc,
-                                 m_.texto(Campo::Linea).trimmed().toInt()}
-                        + e_.valoresArea());
+        actualizar(filaCambiada(m_.texto(Campo::Linea).trimmed().toInt()),
+                   escrituralinea::columnasFila() + QStringList{"Fechadoc"});
     }
 
     // A line that stopped being a fixed-asset line lets go of the asset
@@ -425,11 +421,7 @@ public:
         c_.ejecutar(QStringLiteral("UPDATE REGISTRO SET Serial = '*', TipoMovActivo = 0 WHERE Serial = ?")
                         + Estado::area(),
                     QVariantList{serial} + e_.valoresArea());
-        c_.ejecutar(QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Serial = ? AND Empresa = ? AND Matriz = ? AND "
-                                   "Serial <> '*' AND "
-                                   "NOT EXISTS (SELECT 1 FROM REGISTRO WHERE Serial = ? AND Empresa = ? AND Matriz = ?) AND "
-                                   "NOT EXISTS (SELECT 1 FROM MOVIMIENTO WHERE Serial = ? AND Empresa = ? AND Matriz = ?)"),
-                    {serial, e_.empresa, e_.matriz, serial, e_.empresa, e_.matriz, serial, e_.empresa, e_.matriz});
+        borrarActivoSinUso(c_, e_.empresa, e_.matriz, serial);
     }
 
     // The group's ISLR and IVA rows follow the changed line: each part
@@ -442,17 +434,14 @@ public:
             if (propias.islr)
                 borrarFila(*propias.islr);
         } else if (propias.islr) {
-            c_.ejecutar(QStringLiteral("UPDATE REGISTRO SET Cuenta = ?, ValorDebito = ?, ValorCredito = ?, "
-                                       "TipoMovActivo = ?, TipoDocumento = ?, Documento = ?, Documento2 = '', "
-                                       "Documento3 = '', Tercero = ?, Descripcion = ?, PorcentajeImpuesto = ?, "
-                                       "PorcentajeImpuesto2 = ?, ConceptoRetencion = '' WHERE Linea = ?")
-                            + Estado::area(),
-                        QVariantList{codigo(islr.cuenta), monto(islr.montos.debito), monto(islr.montos.credito),
-                                     tipoMovDeFila(), islr.tipoDocumento, e_.documento, e_.tercero, e_.descripcion,
-                                     tasa(e_.tasaIVA), tasa(e_.tasaIVA2), *propias.islr}
-                            + e_.valoresArea());
+            FilaRegistro f = filaISLR(islr);
+            f.Linea = *propias.islr;
+            f.TipoMovActivo = tipoMovDeFila();
+            actualizar(f, escrituralinea::columnasISLR());
         } else if (islr.hayFila()) {
-            insertar(filaISLR(islr));
+            FilaRegistro f = filaISLR(islr);
+            f.Linea = siguienteLinea();
+            insertar(f);
         }
 
         const r::CondicionesIVA iva = condicionesIVA();
@@ -461,19 +450,15 @@ public:
                 borrarFila(*propias.iva);
             return;
         }
-        const r::Lados montos = r::montoIVA(e_.montos, m_.PorcentajeRetIVA);
+        const r::Lados montos = r::montoIVA(e_.montos, m_.impuesto.porcentajeRetIVA);
         if (propias.iva) {
             m_.NumeroLinea = *propias.iva;
-            c_.ejecutar(QStringLiteral("UPDATE REGISTRO SET ValorDebito = ?, ValorCredito = ?, TipoDocumento = ?, "
-                                       "Documento = ?, Documento2 = ?, Documento3 = ?, Tercero = ?, Descripcion = ?, "
-                                       "PorcentajeImpuesto = ?, PorcentajeImpuesto2 = ?, Fechadoc = ? WHERE Linea = ?")
-                            + Estado::area(),
-                        QVariantList{monto(montos.debito), monto(montos.credito), e_.tipoDocumento, e_.documento,
-                                     e_.documento2, e_.documento3, e_.tercero, e_.descripcion, tasa(e_.tasaIVA),
-                                     tasa(e_.tasaIVA2), e_.fechaDoc, *propias.iva}
-                            + e_.valoresArea());
+            FilaRegistro f = filaIVA(montos);
+            f.Linea = *propias.iva;
+            actualizar(f, escrituralinea::columnasIVA() + QStringList{"Fechadoc"});
         } else {
-            const FilaRegistro f = filaIVA(montos);
+            FilaRegistro f = filaIVA(montos);
+            f.Linea = siguienteLinea();
             m_.NumeroLinea = f.Linea;
             insertar(f);
         }
@@ -487,7 +472,7 @@ public:
         QVector<r::FilaGrupo> filas;
         for (int i = 0; i < g.cantidad(); ++i)
             filas.append({g.valor(i, 0).toInt(), g.valor(i, 1).toString()});
-        return r::filasRetencion(filas, e_.cuenta, codigo(m_.CuentaRetencionIVA));
+        return r::filasRetencion(filas, e_.cuenta, codigo(m_.cuenta.CuentaRetencionIVA));
     }
 
     void borrarFila(int linea)
@@ -499,15 +484,11 @@ public:
     // The line's mirror rows for every target follow its amounts.
     void espejoCambiado()
     {
-        if (m_.ConsolidacionCuenta != 1)
+        if (m_.cuenta.Consolidacion != 1)
             return;
-        c_.ejecutar(QStringLiteral("UPDATE CONSOLIDACION SET ValorDebito = ?, ValorCredito = ?, TipoDocumento = ?, "
-                                   "Documento = ?, Tercero = ?, Descripcion = ?, PorcentajeImpuesto = ?, "
-                                   "PorcentajeImpuesto2 = ? WHERE Tipo = 1 AND LineaPertenece = ? AND EmpresaC = ? "
-                                   "AND MatrizC = ? AND Usuario = ?"),
-                    {monto(e_.montos.credito), monto(e_.montos.debito), e_.tipoDocumento, e_.documento, e_.tercero,
-                     e_.descripcion, tasa(e_.tasaIVA), tasa(e_.tasaIVA2), e_.grupo, e_.empresa, e_.matriz,
-                     e_.usuario});
+        espejos::actualizar(c_, espejo(),
+                            {"ValorDebito", "ValorCredito", "TipoDocumento", "Documento", "Tercero", "Descripcion",
+                             "PorcentajeImpuesto", "PorcentajeImpuesto2"});
     }
 
 private:
@@ -520,7 +501,7 @@ private:
 Resultado falla(const std::exception& ex)
 {
     if (const auto* bd = dynamic_cast<const ErrorBD*>(&ex))
-        return Resultado::rechazo(bd->texto(), QString(), diario::TituloInformacion);
+        return Resultado::rechazo(mensajeError(*bd), QString(), diario::TituloInformacion).conDetalle(detalleError(*bd));
     return Resultado::rechazo(QString::fromUtf8(ex.what()), QString(), diario::TituloInformacion);
 }
 
@@ -627,12 +608,12 @@ GuardarLinea::Estado GuardarLinea::leerLinea(bool nueva) const
     e.tercero = codigoONinguno(m_.texto(Campo::Tercero));
     e.descripcion = texto(m_.texto(Campo::Descripcion));
     e.concepto = texto(m_.texto(Campo::Concepto).trimmed());
-    e.tasaIVA = r::TasaIVA(e.cuenta, m_.TasaImpuesto);
-    e.tasaIVA2 = m_.TasaImpuesto2;
+    e.tasaIVA = r::TasaIVA(e.cuenta, m_.impuesto.tasaImpuesto);
+    e.tasaIVA2 = m_.impuesto.tasaImpuesto2;
     e.fechaDoc = m_.FechaDoc;
-    if (const QDate f = QDate::fromString(m_.FechaCreacionDocumento, QStringLiteral("yyyyMMdd")); f.isValid())
-        e.fechaCreacion = QDateTime(f, QTime(0, 0));
-    e.esLineaDeActivo = m_.ActivoFijoComprobante == 1 && m_.ActivoFijoCuenta == 1;
+    if (m_.FechaDocumento.isValid())
+        e.fechaCreacion = QDateTime(m_.FechaDocumento, QTime(0, 0));
+    e.esLineaDeActivo = m_.comprobante.ActivoFijo == 1 && m_.cuenta.ActivoFijo == 1;
     if (e.esLineaDeActivo) {
         const ModeloActivoFijo& a = m_.activoFijo();
         e.activo = r::activoDeLinea(true,
@@ -641,7 +622,7 @@ GuardarLinea::Estado GuardarLinea::leerLinea(bool nueva) const
                                     nueva);
         e.activo.serial = codigo(e.activo.serial);
     }
-    e.reparto = m_.CentroCostoCuenta != 0;
+    e.reparto = m_.cuenta.CentroCosto != 0;
 
     return e;
 }
@@ -654,11 +635,7 @@ Resultado GuardarLinea::antesDeEscribir(Estado& e, bool nueva)
     const ContextoRegistro& x = m_.contexto();
     Conexion& c = m_.conexion();
     if (e.reparto) {
-        const Recordset d = c.consultar(QStringLiteral("SELECT CodigoCentroCosto, Porcentaje FROM CUENTACENTROCOSTO "
-                                                       "WHERE CodigoCuenta = ? ORDER BY CodigoCentroCosto"),
-                                        {e.cuenta});
-        for (int i = 0; i < d.cantidad(); ++i)
-            e.centros.append({d.valor(i, 0).toString(), Decimal::desdeVariant(d.valor(i, 1)).value_or(Decimal())});
+        e.centros = escrituralinea::centros(c, e.cuenta);
         const bool conFilas =
             !nueva
             && c.valor(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE GrupoLinea = ? AND CentroCosto <> '*'")
@@ -672,7 +649,7 @@ Resultado GuardarLinea::antesDeEscribir(Estado& e, bool nueva)
     }
     // The foreign-currency values of the line.
     m_.DebitoUSLinea = m_.CreditoUSLinea = Monto();
-    if (m_.AjustDifCambioCuenta != 0 && d_.monedaExtranjera) {
+    if (m_.cuenta.AjustDifCambio != 0 && d_.monedaExtranjera) {
         d_.monedaExtranjera(m_.ValorUSLinea, m_.TRMLinea);
         (e.montos.credito.esCero() ? m_.DebitoUSLinea : m_.CreditoUSLinea) = m_.ValorUSLinea;
     }
@@ -681,7 +658,7 @@ Resultado GuardarLinea::antesDeEscribir(Estado& e, bool nueva)
     // The company that receives the mirror row and the counterpart
     // editor: a branch's head company, the company whose receivable
     // account the line is on, or the branch the user chooses.
-    e.espejo = m_.ConsolidacionCuenta == 1 && m_.GrupoConVariasEmpresas();
+    e.espejo = m_.cuenta.Consolidacion == 1 && m_.GrupoConVariasEmpresas();
     if (e.espejo) {
         QString destino;
         if (x.esSucursal()) {
@@ -700,13 +677,13 @@ Resultado GuardarLinea::antesDeEscribir(Estado& e, bool nueva)
 
 void GuardarLinea::fijarPlantilla()
 {
-    m_.UltimaDescripcion = m_.texto(Campo::Descripcion);
-    m_.UltimoTercero = m_.texto(Campo::Tercero);
-    m_.UltimoNombreTercero = m_.texto(Campo::NombreTercero);
-    m_.UltimoTipoDocumento = m_.texto(Campo::TipoDocumento);
-    m_.UltimoNumeroDocumento = m_.texto(Campo::NumeroDocumento);
-    m_.UltimoDocumento2 = m_.texto(Campo::Documento2);
-    m_.UltimoDocumento3 = m_.texto(Campo::Documento3);
+    m_.plantilla.Descripcion = m_.texto(Campo::Descripcion);
+    m_.plantilla.Tercero = m_.texto(Campo::Tercero);
+    m_.plantilla.NombreTercero = m_.texto(Campo::NombreTercero);
+    m_.plantilla.TipoDocumento = m_.texto(Campo::TipoDocumento);
+    m_.plantilla.NumeroDocumento = m_.texto(Campo::NumeroDocumento);
+    m_.plantilla.Documento2 = m_.texto(Campo::Documento2);
+    m_.plantilla.Documento3 = m_.texto(Campo::Documento3);
 }
 
 void GuardarLinea::recargar()
@@ -743,33 +720,25 @@ Resultado GuardarLinea::eliminar()
         c.ejecutar(QStringLiteral("DELETE FROM REGISTRO WHERE GrupoLinea = ? AND Empresa = ? AND Matriz = ? AND "
                                   "Usuario = ?"),
                    {grupo, empresa, matriz, usuario});
-        c.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION WHERE EmpresaC = ? AND MatrizC = ? AND Usuario = ? AND "
-                                  "LineaPertenece = ?"),
-                   {empresa, matriz, usuario, grupo});
+        espejos::borrar(c, empresa, matriz, usuario, grupo);
         if (activo == r::SentenciaActivo::Reactivar) {
-            c.ejecutar(QStringLiteral("UPDATE ACTIVOFIJO SET Status = ? WHERE Serial = ? AND Empresa = ? AND Matriz = ?"),
-                       {int(r::ActivoVigente), serial, empresa, matriz});
+            DatosActivoFijo a;
+            a.Empresa = empresa;
+            a.Matriz = matriz;
+            a.Serial = serial;
+            a.Status = int(r::ActivoVigente);
+            columnasActivoFijo().actualizarCampos(c, a, {QStringLiteral("Status")});
         } else if (activo == r::SentenciaActivo::Eliminar) {
             // The asset goes unless a variation or retirement line still
-            // uses it: the work lines of the company for a new voucher, the
-            // posted lines (after this one lets go of it) for a reopened one.
+            // uses it: a work line of the company or a posted one (the
+            // reopened voucher's own line lets go of it first).
             const QString numero = m_.TxtNumero.trimmed();
-            QString lineas = QStringLiteral("REGISTRO");
-            if (!numero.isEmpty()) {
-                const QDate desde(x.AnoProceso, x.MesProceso, 1);
-                c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET Serial = '*' WHERE Empresa = ? AND Matriz = ? AND "
-                                          "Fecha >= ? AND Fecha < ? AND TipoComprobante = ? AND NumeroComprobante = ? "
-                                          "AND Linea = ?"),
-                           {empresa, matriz, desde, desde.addMonths(1), codigo(m_.texto(Campo::CodigoComprobante)),
-                            numero, m_.texto(Campo::Linea).trimmed().toInt()});
-                lineas = QStringLiteral("MOVIMIENTO");
-            }
-            const int n = c.ejecutar(
-                QStringLiteral("DELETE FROM ACTIVOFIJO WHERE Serial = ? AND Empresa = ? AND Matriz = ? AND Serial <> '*' "
-                               "AND Serial NOT IN (SELECT Serial FROM %1 WHERE Serial = ? AND TipoMovActivo <> 1 AND "
-                               "Empresa = ? AND Matriz = ?)")
-                    .arg(lineas),
-                {serial, empresa, matriz, serial, empresa, matriz});
+            if (!numero.isEmpty())
+                fijarSerialMovimiento(c,
+                                      {empresa, matriz, codigo(m_.texto(Campo::CodigoComprobante)), numero,
+                                       x.AnoProceso, x.MesProceso},
+                                      m_.texto(Campo::Linea).trimmed().toInt(), QStringLiteral("*"));
+            const int n = borrarActivoSinVariaciones(c, empresa, matriz, serial);
             if (n == 0) {
                 t.revertir();
                 return Resultado::rechazo(diario::MsgEliminarVariacionPrimero, QStringLiteral("SpreadMovimiento"),

@@ -73,32 +73,11 @@ std::optional<Decimal> leerTasa(const QString& texto, const Separadores& s)
 
 QVector<QVariant> LineaRegistro::celdas() const
 {
-    auto monto = [](const Monto& m) { return QVariant::fromValue(m); };
-    return {QVariant::fromValue<qlonglong>(Linea),
-            Cuenta,
-            Tercero,
-            TipoDocumento,
-            Documento,
-            CentroCosto,
-            monto(ValorDebito),
-            monto(ValorCredito),
-            Descripcion,
-            NombreCuenta,
-            NombreTercero,
-            NombreDocumento,
-            QVariant::fromValue<qlonglong>(GrupoLinea),
-            Serial,
-            QVariant::fromValue<qlonglong>(TipoMovActivo),
-            TRM.toString(),
-            monto(DebitoUS),
-            monto(CreditoUS),
-            Documento2,
-            Documento3,
-            FechaCreacion.isValid() ? QVariant(FechaCreacion.date()) : QVariant(),
-            QVariant::fromValue<qlonglong>(Conciliado),
-            ConceptoRetencion,
-            NombreConcepto,
-            Fechadoc.isValid() ? QVariant(Fechadoc) : QVariant()};
+    QVector<QVariant> c = lectura::celdasComunes(*this);
+    c << Documento2 << Documento3 << (FechaCreacion.isValid() ? QVariant(FechaCreacion.date()) : QVariant())
+      << QVariant::fromValue<qlonglong>(Conciliado) << ConceptoRetencion << NombreConcepto
+      << (Fechadoc.isValid() ? QVariant(Fechadoc) : QVariant());
+    return c;
 }
 
 QString Registros::sql(const Dialecto&)
@@ -160,24 +139,7 @@ LineaRegistro Registros::desdeFila(const Recordset& r, int f)
     LineaRegistro l;
     int i = 0;
     auto v = [&]() { return r.valor(f, i++); };
-    l.Linea = entero(v());
-    l.Cuenta = texto(v()).trimmed();
-    l.Tercero = texto(v()).trimmed();
-    l.TipoDocumento = texto(v()).trimmed();
-    l.Documento = texto(v()).trimmed();
-    l.CentroCosto = texto(v()).trimmed();
-    l.ValorDebito = monto(v());
-    l.ValorCredito = monto(v());
-    l.Descripcion = texto(v());
-    l.NombreCuenta = texto(v());
-    l.NombreTercero = texto(v()).trimmed();
-    l.NombreDocumento = texto(v()).trimmed();
-    l.GrupoLinea = entero(v());
-    l.Serial = texto(v());
-    l.TipoMovActivo = entero(v());
-    l.TRM = Decimal::desdeVariant(v()).value_or(Decimal());
-    l.DebitoUS = monto(v());
-    l.CreditoUS = monto(v());
+    lectura::leerComunes(l, v, false);
     l.Documento2 = texto(v());
     l.Documento3 = texto(v());
     l.FechaCreacion = v().toDateTime();

@@ -50,11 +50,14 @@ namespace lectura {
 QString texto(const QVariant& v);
 int entero(const QVariant& v);
 Monto monto(const QVariant& v);
+
 } // namespace lectura
 
-// One line of the pending voucher: the 25 grid columns, then the header
-// values its row carries.
-struct LineaRegistro {
+// A line of a work table as its editor's grid holds it (the pending
+// voucher's REGISTRO, the counterpart voucher's CONSOLIDACION): the line
+// columns both hold under the same names, then the header values its row
+// carries.
+struct LineaTrabajo {
     int Linea = 0;
     QString Cuenta;
     QString Tercero;           // "" for the none marker
@@ -79,15 +82,58 @@ struct LineaRegistro {
     int Conciliado = 0;
     QString ConceptoRetencion;
     QString NombreConcepto;
-    QDate Fechadoc;            // null when none
 
     QString NumeroComprobante;
     QString TipoComprobante;
     QString NombreComprobante;
     int ActivoFijoComprobante = 0;
     int RetencionIVAComprobante = 0;
-    QString UsuarioCreador;
     QDate Fecha;
+};
+
+namespace lectura {
+// The first 18 columns of a work table's line (Linea ... CreditoUS), read
+// from its query in that order (`v` hands over the next value; `recortar`:
+// the description, the account's name and the serial without trailing
+// blanks too), and as the first 18 cells of its grid row.
+template <class Valor>
+void leerComunes(LineaTrabajo& l, Valor&& v, bool recortar)
+{
+    auto t = [recortar](const QVariant& x) { return recortar ? texto(x).trimmed() : texto(x); };
+    l.Linea = entero(v());
+    l.Cuenta = texto(v()).trimmed();
+    l.Tercero = texto(v()).trimmed();
+    l.TipoDocumento = texto(v()).trimmed();
+    l.Documento = texto(v()).trimmed();
+    l.CentroCosto = texto(v()).trimmed();
+    l.ValorDebito = monto(v());
+    l.ValorCredito = monto(v());
+    l.Descripcion = t(v());
+    l.NombreCuenta = t(v());
+    l.NombreTercero = texto(v()).trimmed();
+    l.NombreDocumento = texto(v()).trimmed();
+    l.GrupoLinea = entero(v());
+    l.Serial = t(v());
+    l.TipoMovActivo = entero(v());
+    l.TRM = Decimal::desdeVariant(v()).value_or(Decimal());
+    l.DebitoUS = monto(v());
+    l.CreditoUS = monto(v());
+}
+inline QVector<QVariant> celdasComunes(const LineaTrabajo& l)
+{
+    auto m = [](const Monto& x) { return QVariant::fromValue(x); };
+    auto e = [](int x) { return QVariant::fromValue<qlonglong>(x); };
+    return {e(l.Linea),         l.Cuenta,          l.Tercero,        l.TipoDocumento, l.Documento,    l.CentroCosto,
+            m(l.ValorDebito),   m(l.ValorCredito), l.Descripcion,    l.NombreCuenta,  l.NombreTercero, l.NombreDocumento,
+            e(l.GrupoLinea),    l.Serial,          e(l.TipoMovActivo), l.TRM.toString(), m(l.DebitoUS), m(l.CreditoUS)};
+}
+} // namespace lectura
+
+// One line of the pending voucher: the 25 grid columns, then the header
+// values its row carries.
+struct LineaRegistro : LineaTrabajo {
+    QDate Fechadoc;            // null when none
+    QString UsuarioCreador;
 
     // The 25 cells of its grid row, column 1 first.
     QVector<QVariant> celdas() const;

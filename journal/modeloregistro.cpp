@@ -10,28 +10,11 @@
 #include "services/seleccionardia.h"
 #include "services/sesion.h"
 #include "services/utilidades.h"
+#include "services/mensajes.h"
 
 namespace lib {
 
 namespace {
-
-struct NombreCampo {
-    Campo campo;
-    const char* nombre;
-};
-const NombreCampo kNombres[] = {
-    {Campo::CodigoComprobante, "txtCodigoComprobante"}, {Campo::NombreComprobante, "txtNombreComprobante"},
-    {Campo::Dia, "txtDia"},                             {Campo::Linea, "txtLinea"},
-    {Campo::Cuenta, "txtCuenta"},                       {Campo::NombreCuenta, "txtNombreCuenta"},
-    {Campo::Tercero, "txtTercero"},                     {Campo::NombreTercero, "txtNombreTercero"},
-    {Campo::Concepto, "txtConcepto"},                   {Campo::NombreConcepto, "txtNombreConcepto"},
-    {Campo::TipoDocumento, "txtTipoDocumento"},         {Campo::NombreDocumento, "txtNombreDocumento"},
-    {Campo::NumeroDocumento, "txtNumeroDocumento"},     {Campo::Documento2, "txtDocumento2"},
-    {Campo::Documento3, "txtDocumento3"},               {Campo::FechaDoc, "DTPFechaDoc"},
-    {Campo::Descripcion, "txtDescripcion"},             {Campo::Debito, "txtDebito"},
-    {Campo::Credito, "txtCredito"},                     {Campo::Tipo, "dtTipo"},
-    {Campo::Destino, "dtDestino"},
-};
 
 // The tab order of the editor. The lists take the places of Doc. 2 and
 // Doc. 3 while they are shown.
@@ -51,25 +34,8 @@ const QStringList& clavesBarra()
 using camposlinea::entero;
 using camposlinea::valorInicial;
 
-Monto montoDe(const QString& t) { return Monto::parse(t.trimmed()).value_or(Monto()); }
 
 } // namespace
-
-QString nombreControl(Campo c)
-{
-    for (const NombreCampo& n : kNombres)
-        if (n.campo == c)
-            return QLatin1String(n.nombre);
-    return {};
-}
-
-std::optional<Campo> campoDeControl(const QString& nombre)
-{
-    for (const NombreCampo& n : kNombres)
-        if (nombre == QLatin1String(n.nombre))
-            return n.campo;
-    return std::nullopt;
-}
 
 ContextoRegistro ContextoRegistro::deSesion()
 {
@@ -87,9 +53,9 @@ ContextoRegistro ContextoRegistro::deSesion()
 bool ContextoRegistro::esSucursal() const { return EmpresaActual.trimmed() != MatrizActual.trimmed(); }
 
 ModeloRegistro::ModeloRegistro(Conexion& c, ContextoRegistro contexto, InteraccionRegistro interaccion)
-    : c_(c), ctx_(std::move(contexto)), io_(std::move(interaccion))
+    : ModeloLinea(c), ctx_(std::move(contexto)), io_(std::move(interaccion))
 {
-    camposlinea::completarInteraccion(io_, c_);
+    camposlinea::completarInteraccion(io_, c);
     if (!io_.seleccionarDia)
         io_.seleccionarDia = [](int mes, int ano) { return SeleccionarDia(mes, ano); };
     for (const QString& k : clavesBarra())
@@ -100,17 +66,6 @@ ModeloRegistro::ModeloRegistro(Conexion& c, ContextoRegistro contexto, Interacci
 }
 
 ModeloRegistro::~ModeloRegistro() = default;
-
-QDate ModeloRegistro::hoy() const { return io_.hoy(); }
-
-int ModeloRegistro::diasDelMes() const { return DiasDelMes(ctx_.MesProceso, ctx_.AnoProceso); }
-
-QDate ModeloRegistro::fechaDeLaLinea() const
-{
-    return camposlinea::fechaDelDia(texto(Campo::Dia), ctx_.MesProceso, ctx_.AnoProceso);
-}
-
-QStringList ModeloRegistro::elegir(const Consulta& q) { return io_.catalogo(q.sql, q.valores); }
 
 // ---------------------------------------------------------------- fields
 
@@ -143,102 +98,11 @@ bool ModeloRegistro::disponible(Campo c) const
     }
 }
 
-void ModeloRegistro::fijarTexto(Campo c, const QString& t)
+// What only the journal clears: a retyped voucher type loses its name.
+void ModeloRegistro::cambioPropio(Campo c)
 {
-    EstadoCampo& e = campos_[int(c)];
-    if (e.texto == t)
-        return;
-    const QString anterior = e.texto;
-    e.texto = t;
-    cambio(c, anterior);
-}
-
-void ModeloRegistro::cambio(Campo c, const QString&)
-{
-    const bool editando = AccionRegistro != AccNinguna;
-    switch (c) {
-    case Campo::CodigoComprobante:
+    if (c == Campo::CodigoComprobante)
         fijarTexto(Campo::NombreComprobante, QString());
-        break;
-    case Campo::Cuenta:
-        if (!editando)
-            break;
-        fijarTexto(Campo::NombreCuenta, QString());
-        fijarTexto(Campo::Tercero, QString());
-        habilitar(Campo::Tercero, false);
-        fijarTexto(Campo::Concepto, QString());
-        habilitar(Campo::Concepto, false);
-        ActivoFijoCuenta = AjustDifCambioCuenta = ConsolidacionCuenta = ControlPagoCuenta = ManejaRetIVACuenta =
-            ManejaDocAnexosCuenta = ManejaReteFuenteCuenta = 0;
-        CuentaRetencionIVA = QStringLiteral("0");
-        break;
-    case Campo::Tercero:
-        if (!editando)
-            break;
-        fijarTexto(Campo::NombreTercero, QString());
-        habilitar(Campo::Concepto, false);
-        fijarTexto(Campo::Concepto, QString());
-        SujetoAReteIVATercero = SujetoAReteFuenteTercero = TipoPersonaTercero = TipoRegimenTercero = 0;
-        break;
-    case Campo::Concepto:
-        if (!editando)
-            break;
-        fijarTexto(Campo::NombreConcepto, QString());
-        BasePJConcepto = BasePNConcepto = DeduccionPJConcepto = DeduccionPNConcepto = Monto();
-        PorcentajePJConcepto = PorcentajePNConcepto = Decimal();
-        CuentaRetencionConcepto.clear();
-        break;
-    case Campo::TipoDocumento:
-        fijarTexto(Campo::NombreDocumento, QString());
-        break;
-    case Campo::Debito:
-    case Campo::Credito:
-        cambioMonto(c);
-        break;
-    default:
-        break;
-    }
-}
-
-// An amount field keeps a number: empty shows zero (selected), a text that
-// is no amount loses its last character, a positive amount zeroes the
-// other side.
-void ModeloRegistro::cambioMonto(Campo c)
-{
-    const CambioMonto r = reglaCambioMonto(texto(c), separadores);
-    if (r.texto)
-        fijarTexto(c, *r.texto);
-    if (r.seleccionar)
-        enfocar(c, true);
-    if (r.ceroEnElOtro)
-        fijarTexto(otroMonto(c), textoMonto(Monto(), separadores));
-}
-
-void ModeloRegistro::entrarMonto(Campo c)
-{
-    if (const auto m = leerMonto(texto(c), separadores))
-        fijarTexto(c, textoMonto(*m, separadores));
-    enfocar(c, true);
-}
-
-void ModeloRegistro::salirMonto(Campo c)
-{
-    if (texto(c).trimmed().isEmpty())
-        fijarTexto(c, textoMonto(Monto(), separadores));
-    const auto m = leerMonto(texto(c), separadores);
-    if (m)
-        fijarTexto(c, textoMonto(*m, separadores));
-    if (m && !m->esCero()) {
-        const Campo o = otroMonto(c);
-        fijarTexto(o, textoMonto(Monto(), separadores));
-    }
-}
-
-std::optional<ModeloRegistro::Foco> ModeloRegistro::tomarFoco()
-{
-    auto f = foco_;
-    foco_.reset();
-    return f;
 }
 
 std::optional<Campo> ModeloRegistro::siguiente(Campo c) const
@@ -252,12 +116,6 @@ std::optional<Campo> ModeloRegistro::siguiente(Campo c) const
     };
     return camposlinea::siguiente(kOrden, int(std::size(kOrden)), c, enOrden,
                                   [this](Campo x) { return disponible(x); });
-}
-
-void ModeloRegistro::enfocarSiguiente(Campo c)
-{
-    if (const auto s = siguiente(c))
-        enfocar(*s, true);
 }
 
 void ModeloRegistro::EstadoBarra(int estado)
@@ -289,7 +147,7 @@ Resultado ModeloRegistro::abrir()
     if (ComprobanteConLineas != 1) {
         for (Campo m : {Campo::Debito, Campo::Credito})
             if (texto(m).isEmpty())
-                campos_[int(m)].texto = textoMonto(Monto(), separadores);
+                ponerTexto(m, textoMonto(Monto(), separadores));
     } else {
         CargarLineaEditor(1);
     }
@@ -297,7 +155,7 @@ Resultado ModeloRegistro::abrir()
     lblProcesa = NombreMes(ctx_.MesProceso) + QLatin1Char('/') + QString::number(ctx_.AnoProceso);
 
     const bool inactiva =
-        c_.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ? AND Status = 0"),
+        conexion().valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ? AND Status = 0"),
                  {normalizarCodigo(ctx_.EmpresaActual), normalizarCodigo(ctx_.MatrizActual)})
             .toLongLong()
         > 0;
@@ -314,7 +172,7 @@ Resultado ModeloRegistro::abrir()
 
 void ModeloRegistro::CargarRegistro()
 {
-    lineas_ = Registros(c_).leer(ctx_.EmpresaActual, ctx_.MatrizActual, ctx_.UsuarioActual);
+    lineas_ = Registros(conexion()).leer(ctx_.EmpresaActual, ctx_.MatrizActual, ctx_.UsuarioActual);
     ++versionLineas_;
     TxtNumero.clear();
     ComprobanteConLineas = lineas_.isEmpty() ? 0 : 1;
@@ -327,8 +185,8 @@ void ModeloRegistro::CargarRegistro()
         TxtNumero = l.NumeroComprobante;
         fijarTexto(Campo::CodigoComprobante, l.TipoComprobante);
         fijarTexto(Campo::NombreComprobante, l.NombreComprobante);
-        ActivoFijoComprobante = l.ActivoFijoComprobante;
-        RetencionIVAComprobante = l.RetencionIVAComprobante;
+        comprobante.ActivoFijo = l.ActivoFijoComprobante;
+        comprobante.RetencionIVA = l.RetencionIVAComprobante;
         FechaDoc = l.Fechadoc.isValid() ? l.Fechadoc : hoy();
         FechaLinea = l.Fecha;
     }
@@ -336,13 +194,13 @@ void ModeloRegistro::CargarRegistro()
     if (!lineas_.isEmpty()) {
         botones_[QStringLiteral("Aprobar")] = true;
         const LineaRegistro& u = lineas_.last();
-        UltimaDescripcion = u.Descripcion;
-        UltimoTercero = u.Tercero;
-        UltimoNombreTercero = u.NombreTercero;
-        UltimoTipoDocumento = u.TipoDocumento;
-        UltimoNumeroDocumento = u.Documento;
-        UltimoDocumento2 = u.Documento2;
-        UltimoDocumento3 = u.Documento3;
+        plantilla.Descripcion = u.Descripcion;
+        plantilla.Tercero = u.Tercero;
+        plantilla.NombreTercero = u.NombreTercero;
+        plantilla.TipoDocumento = u.TipoDocumento;
+        plantilla.NumeroDocumento = u.Documento;
+        plantilla.Documento2 = u.Documento2;
+        plantilla.Documento3 = u.Documento3;
     } else {
         for (const char* k : {"Aprobar", "Modificar", "Eliminar"})
             botones_[QLatin1String(k)] = false;
@@ -365,7 +223,7 @@ bool ModeloRegistro::esLineaBanco() const
 
 void ModeloRegistro::cargarListas()
 {
-    ConsultasDiario q(c_);
+    ConsultasDiario q(conexion());
     entradasTipo = q.lista(diario::ListaTipo);
     entradasDestino = q.lista(diario::ListaDestino);
     ++versionListas_;
@@ -384,23 +242,7 @@ void ModeloRegistro::CargarLineaEditor(int fila)
     if (ComprobanteConLineas == 0)
         fijarTexto(Campo::Dia, QString());
     botones_[QStringLiteral("Buscar")] = AccionRegistro == AccNinguna && ComprobanteConLineas == 0;
-    fijarTexto(Campo::Cuenta, l.Cuenta);
-    fijarTexto(Campo::NombreCuenta, l.NombreCuenta);
-    habilitar(Campo::Tercero, true);
-    fijarTexto(Campo::Tercero, l.Tercero);
-    habilitar(Campo::NombreTercero, true);
-    fijarTexto(Campo::NombreTercero, l.NombreTercero);
-    fijarTexto(Campo::Descripcion, l.Descripcion);
-    fijarTexto(Campo::TipoDocumento, l.TipoDocumento);
-    fijarTexto(Campo::NombreDocumento, l.NombreDocumento);
-    fijarTexto(Campo::NumeroDocumento, l.Documento);
-    fijarTexto(Campo::Debito, textoMonto(l.ValorDebito, separadores));
-    fijarTexto(Campo::Credito, textoMonto(l.ValorCredito, separadores));
-    SerialLinea = l.Serial;
-    TRMLinea = l.TRM;
-    DebitoUSLinea = l.DebitoUS;
-    CreditoUSLinea = l.CreditoUS;
-    ValorUSLinea = l.DebitoUS + l.CreditoUS;
+    cargarCampos(l);
     if (fila != -1) {
         if (esLineaBanco()) {
             cargarListas();
@@ -421,7 +263,6 @@ void ModeloRegistro::CargarLineaEditor(int fila)
             fijarTexto(Campo::Documento3, l.Documento3);
         }
     }
-    FechaCreacionDocumento = l.FechaCreacion.isValid() ? l.FechaCreacion.toString(QStringLiteral("yyyyMMdd")) : QString();
     frameConciliadoVisible = false;
     if (AccionRegistro == AccNinguna) {
         bool modificable = true;
@@ -451,8 +292,8 @@ void ModeloRegistro::Nuevo()
     grillaEnEdicion = true;
     habilitarMarco(Marco::Linea, true);
     habilitarMarco(Marco::Cuenta, true);
-    NumeroLinea = Registros(c_).siguienteLinea(ctx_.EmpresaActual, ctx_.MatrizActual, ctx_.UsuarioActual);
-    if (PuedeVerUltimoMovimiento(c_, ctx_.UsuarioActual)) {
+    NumeroLinea = Registros(conexion()).siguienteLinea(ctx_.EmpresaActual, ctx_.MatrizActual, ctx_.UsuarioActual);
+    if (PuedeVerUltimoMovimiento(conexion(), ctx_.UsuarioActual)) {
         if (!lineas_.isEmpty()) {
             CargarLineaEditor(int(lineas_.size()));
             SerialLinea.clear();
@@ -463,18 +304,10 @@ void ModeloRegistro::Nuevo()
         }
         fijarTexto(Campo::Linea, QString::number(NumeroLinea));
     } else {
-        CargarLineaEditor(-1);
-        habilitar(Campo::Tercero, false);
-        habilitar(Campo::Concepto, false);
-        fijarTexto(Campo::Linea, QString::number(NumeroLinea));
-        if (!lineas_.isEmpty()) {
-            fijarTexto(Campo::Descripcion, UltimaDescripcion);
-            fijarTexto(Campo::Debito, textoMonto(DebitoFaltante, separadores));
-            fijarTexto(Campo::Credito, textoMonto(CreditoFaltante, separadores));
-        }
+        lineaEnBlanco(NumeroLinea, !lineas_.isEmpty());
     }
-    fijarTexto(Campo::Documento2, UltimoDocumento2);
-    fijarTexto(Campo::Documento3, UltimoDocumento3);
+    fijarTexto(Campo::Documento2, plantilla.Documento2);
+    fijarTexto(Campo::Documento3, plantilla.Documento3);
     if (ComprobanteConLineas != 1) {
         habilitarMarco(Marco::Comprobante, true);
         habilitarMarco(Marco::Dia, true);
@@ -506,17 +339,8 @@ void ModeloRegistro::Modificar()
     CargarConceptoRetencion();
     // A split row stands for its whole line: the editor takes the group's
     // amount, which the save spreads again over the centres.
-    if (hay && CentroCostoCuenta != 0 && !lineas_[filaActual - 1].CentroCosto.isEmpty()) {
-        const LineaRegistro& l = lineas_[filaActual - 1];
-        Monto debito, credito;
-        for (const LineaRegistro& x : lineas_)
-            if (x.GrupoLinea == l.GrupoLinea && x.Cuenta == l.Cuenta && !x.CentroCosto.isEmpty()) {
-                debito += x.ValorDebito;
-                credito += x.ValorCredito;
-            }
-        fijarTexto(Campo::Debito, textoMonto(debito, separadores));
-        fijarTexto(Campo::Credito, textoMonto(credito, separadores));
-    }
+    if (hay && cuenta.CentroCosto != 0 && !lineas_[filaActual - 1].CentroCosto.isEmpty())
+        montosDelGrupo(lineas_, lineas_[filaActual - 1]);
     enfocar(Campo::Descripcion);
     for (Campo c : {Campo::Tercero, Campo::Concepto, Campo::TipoDocumento, Campo::Documento2, Campo::Documento3})
         if (disponible(c)) {
@@ -543,22 +367,22 @@ void ModeloRegistro::Cancelar()
         botones_[QStringLiteral("Aprobar")] = true;
         botones_[QStringLiteral("Buscar")] = false;
     } else {
-        UltimoTercero.clear();
-        UltimoNombreTercero.clear();
-        UltimaDescripcion.clear();
-        UltimoTipoDocumento.clear();
-        UltimoNumeroDocumento.clear();
-        UltimoDocumento2.clear();
-        UltimoDocumento3.clear();
+        plantilla.Tercero.clear();
+        plantilla.NombreTercero.clear();
+        plantilla.Descripcion.clear();
+        plantilla.TipoDocumento.clear();
+        plantilla.NumeroDocumento.clear();
+        plantilla.Documento2.clear();
+        plantilla.Documento3.clear();
         for (Campo c : {Campo::CodigoComprobante, Campo::NombreComprobante, Campo::Documento2, Campo::Documento3})
             fijarTexto(c, QString());
         botones_[QStringLiteral("Aprobar")] = false;
         botones_[QStringLiteral("Buscar")] = true;
     }
     habilitarMarco(Marco::Comprobante, false);
-    ActivoFijoCuenta = 0;
+    cuenta.ActivoFijo = 0;
     // No asset data typed for the abandoned line survives.
-    activo_.reset();
+    descartarActivo();
 }
 
 // ---------------------------------------------------------------- voucher type and day
@@ -570,7 +394,7 @@ Resultado ModeloRegistro::ValidarComprobante()
     const QStringList r = elegir(consulta::comprobante(texto(Campo::CodigoComprobante)));
     auto olvidar = [this] {
         fijarTexto(Campo::NombreComprobante, QString());
-        ActivoFijoComprobante = RetencionIVAComprobante = 0;
+        comprobante.ActivoFijo = comprobante.RetencionIVA = 0;
         enfocar(Campo::CodigoComprobante, true);
     };
     if (!elegido(r)) {
@@ -584,9 +408,9 @@ Resultado ModeloRegistro::ValidarComprobante()
     }
     fijarTexto(Campo::CodigoComprobante, r.value(0));
     fijarTexto(Campo::NombreComprobante, r.value(1));
-    ActivoFijoComprobante = entero(r, 3);
-    RetencionIVAComprobante = entero(r, 4);
-    if (ActivoFijoCuenta == 1 && ActivoFijoComprobante == 1)
+    comprobante.ActivoFijo = entero(r, 3);
+    comprobante.RetencionIVA = entero(r, 4);
+    if (cuenta.ActivoFijo == 1 && comprobante.ActivoFijo == 1)
         mostrarActivoFijo(r.value(1));
     enfocar(Campo::Dia);
     ConfigurarTipoDestino();
@@ -600,9 +424,9 @@ void ModeloRegistro::CargarTipoComprobante()
         return;
     fijarTexto(Campo::CodigoComprobante, r.value(0));
     fijarTexto(Campo::NombreComprobante, r.value(1));
-    ActivoFijoComprobante = entero(r, 3);
-    RetencionIVAComprobante = entero(r, 4);
-    if (ActivoFijoCuenta == 1 && ActivoFijoComprobante == 1)
+    comprobante.ActivoFijo = entero(r, 3);
+    comprobante.RetencionIVA = entero(r, 4);
+    if (cuenta.ActivoFijo == 1 && comprobante.ActivoFijo == 1)
         mostrarActivoFijo(r.value(1));
 }
 
@@ -625,305 +449,28 @@ Resultado ModeloRegistro::EnterDia()
 
 // ---------------------------------------------------------------- account
 
-void ModeloRegistro::aplicarCuenta(const QStringList& r)
+// The accounts of the lookup: a branch's own and its head company's
+// receivable account.
+Consulta ModeloRegistro::consultaCuenta() const
 {
-    using namespace consulta;
-    CentroCostoCuenta = entero(r, CtaCentroCosto) != 0 ? 1 : 0;
-    fijarTexto(Campo::NombreCuenta, r.value(CtaNombre - 1));
-    ActivoFijoCuenta = entero(r, CtaActivoFijo);
-    AjustDifCambioCuenta = entero(r, CtaAjustDifCambio);
-    ControlPagoCuenta = entero(r, CtaControlPago);
-    ManejaRetIVACuenta = entero(r, CtaManejaRetIVA);
-    CuentaRetencionIVA = r.value(CtaCuentaRetIVA - 1);
-    ConsolidacionCuenta = entero(r, CtaConsolidacion);
-    ManejaDocAnexosCuenta = entero(r, CtaManejaDocAnexos);
-    ManejaReteFuenteCuenta = entero(r, CtaManejaReteFuente);
-}
-
-// R1: a foreign-currency account dates its document on the line's day
-// (none while the day is not valid); any other account has no rate nor
-// foreign value.
-void ModeloRegistro::reglaMonedaExtranjera()
-{
-    if (AjustDifCambioCuenta == 1) {
-        const QDate f = fechaDeLaLinea();
-        FechaCreacionDocumento = f.isValid() ? f.toString(QStringLiteral("yyyyMMdd")) : QString();
-    } else {
-        TRMLinea = Decimal();
-        ValorUSLinea = Monto();
-        FechaCreacionDocumento.clear();
-    }
-}
-
-// R2: a fixed-asset account on a fixed-asset voucher type asks the asset.
-void ModeloRegistro::reglaActivoFijo(const QString& tipoActivo)
-{
-    if (ActivoFijoComprobante == 1 && ActivoFijoCuenta == 1)
-        mostrarActivoFijo(tipoActivo);
-}
-
-// R3: Doc. 2 and Doc. 3 only on accounts with further documents.
-void ModeloRegistro::reglaDocumentosAnexos()
-{
-    if (ManejaDocAnexosCuenta != 1) {
-        habilitar(Campo::Documento2, false);
-        habilitar(Campo::Documento3, false);
-        fijarTexto(Campo::Documento2, QString());
-        fijarTexto(Campo::Documento3, QString());
-    } else {
-        habilitar(Campo::Documento2, true);
-        habilitar(Campo::Documento3, true);
-    }
-}
-
-// R4: the concept only when both the account and the third party call for
-// ISLR withholding; it then takes Doc. 2 (the concept's alias).
-void ModeloRegistro::reglaConcepto()
-{
-    if (SujetoAReteFuenteTercero == 0 || ManejaReteFuenteCuenta == 0) {
-        habilitar(Campo::Concepto, false);
-    } else {
-        habilitar(Campo::Concepto, true);
-        habilitar(Campo::Documento2, false);
-    }
-}
-
-void ModeloRegistro::mostrarActivoFijo(const QString& tipoActivo)
-{
-    ModeloActivoFijo& a = activoFijo();
-    if (!SerialLinea.isEmpty())
-        a.fijarSerial(SerialLinea);
-    a.MovimientoActivo = TipoMovActivoLinea;
-    a.TxtTipoActivo = tipoActivo;
-    a.accionRegistro = AccionRegistro;
-    if (io_.mostrarActivoFijo)
-        io_.mostrarActivoFijo(a);
-}
-
-ModeloActivoFijo& ModeloRegistro::activoFijo()
-{
-    if (!activo_) {
-        activo_ = std::make_unique<ModeloActivoFijo>(io_.catalogo, ctx_.EmpresaActual, ctx_.MatrizActual);
-        activo_->accionRegistro = AccionRegistro;
-        activo_->cargar(hoy());
-    }
-    return *activo_;
-}
-
-Resultado ModeloRegistro::ValidarCuenta()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
-    const QStringList r = elegir(consulta::cuenta(texto(Campo::Cuenta), ctx_.esSucursal(), ctx_.CuentaPorCobrarEmpresa,
-                                                  ctx_.MatrizActual));
-    if (!elegido(r)) {
-        enfocar(Campo::Cuenta);
-        return Resultado::exito();
-    }
-    if (entero(r, consulta::CtaStatus) == 0) {
-        enfocar(Campo::Cuenta);
-        return Resultado::rechazo(diario::MsgCuentaInactiva, nombreControl(Campo::Cuenta), diario::TituloInformacion);
-    }
-    fijarTexto(Campo::Cuenta, r.value(consulta::CtaCodigo - 1));
-    if (entero(r, consulta::CtaEsPadre) != 0) {
-        enfocar(Campo::Cuenta);
-        return Resultado::rechazo(diario::MsgCuentaDetalle, nombreControl(Campo::Cuenta), diario::TituloInformacion);
-    }
-    aplicarCuenta(r);
-    reglaMonedaExtranjera();
-    reglaActivoFijo(texto(Campo::NombreCuenta));
-    if (entero(r, consulta::CtaManejaTerc) != 0) {
-        habilitar(Campo::Tercero, true);
-        habilitar(Campo::NombreTercero, true);
-        if (!UltimoTercero.isEmpty()) {
-            fijarTexto(Campo::Tercero, UltimoTercero);
-            fijarTexto(Campo::NombreTercero, UltimoNombreTercero);
-        }
-    } else {
-        habilitar(Campo::Tercero, false);
-        habilitar(Campo::NombreTercero, false);
-        fijarTexto(Campo::Tercero, QString());
-        fijarTexto(Campo::NombreTercero, QString());
-    }
-    if (entero(r, consulta::CtaManejaDoc) == 0) {
-        habilitar(Campo::TipoDocumento, false);
-        habilitar(Campo::NumeroDocumento, false);
-        fijarTexto(Campo::TipoDocumento, QString());
-        fijarTexto(Campo::NumeroDocumento, QString());
-        fijarTexto(Campo::NombreDocumento, QString());
-    } else {
-        habilitar(Campo::TipoDocumento, true);
-        habilitar(Campo::NumeroDocumento, true);
-    }
-    reglaDocumentosAnexos();
-    reglaConcepto();
-    enfocarSiguiente(Campo::Cuenta);
-    return Resultado::exito();
-}
-
-void ModeloRegistro::BuscarCuenta()
-{
-    const QStringList r = elegir(consulta::cuentaExacta(texto(Campo::Cuenta)));
-    if (!elegido(r))
-        return;
-    aplicarCuenta(r);
-    reglaMonedaExtranjera();
-    if (entero(r, consulta::CtaManejaTerc) != 0) {
-        habilitar(Campo::Tercero, true);
-    } else {
-        habilitar(Campo::Tercero, false);
-        habilitar(Campo::NombreTercero, false);
-        fijarTexto(Campo::Tercero, QString());
-        fijarTexto(Campo::NombreTercero, QString());
-        enfocar(Campo::Descripcion);
-    }
-    reglaActivoFijo(texto(Campo::NombreCuenta));
-    if (entero(r, consulta::CtaManejaDoc) != 1) {
-        fijarTexto(Campo::NumeroDocumento, QString());
-        fijarTexto(Campo::TipoDocumento, QString());
-        fijarTexto(Campo::NombreDocumento, QString());
-        habilitar(Campo::NumeroDocumento, false);
-        habilitar(Campo::TipoDocumento, false);
-    } else {
-        habilitar(Campo::NumeroDocumento, true);
-        habilitar(Campo::TipoDocumento, true);
-    }
-    reglaDocumentosAnexos();
-    reglaConcepto();
-}
-
-// ---------------------------------------------------------------- third party
-
-Resultado ModeloRegistro::ValidarTercero()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
-    const QString tecleado = texto(Campo::Tercero);
-    const QStringList r = elegir(consulta::tercero(tecleado));
-    auto olvidar = [this] {
-        fijarTexto(Campo::NombreTercero, QString());
-        SujetoAReteIVATercero = SujetoAReteFuenteTercero = TipoPersonaTercero = TipoRegimenTercero = 0;
-    };
-    if (elegido(r)) {
-        fijarTexto(Campo::Tercero, r.value(0));
-        fijarTexto(Campo::NombreTercero, r.value(1));
-        SujetoAReteIVATercero = entero(r, 3);
-        SujetoAReteFuenteTercero = entero(r, 4);
-        TipoPersonaTercero = entero(r, 5);
-        TipoRegimenTercero = entero(r, 6);
-        reglaConcepto();
-        enfocarSiguiente(Campo::Tercero);
-        return Resultado::exito();
-    }
-    if (tecleado.trimmed().isEmpty()) {
-        olvidar();
-        enfocar(Campo::Tercero, false);
-        return Resultado::exito();
-    }
-    if (!PuedeIncluirTercero(c_, ctx_.UsuarioActual)) {
-        enfocar(Campo::Tercero);
-        return Resultado::rechazo(diario::MsgTerceroNoExiste, nombreControl(Campo::Tercero), diario::TituloInformacion);
-    }
-    if (!io_.preguntar(diario::MsgCrearTercero)) {
-        olvidar();
-        enfocar(Campo::Tercero);
-        return Resultado::exito();
-    }
-    const TerceroCreado t = io_.incluirTercero(tecleado);
-    if (t.creado()) {
-        fijarTexto(Campo::Tercero, t.Codigo);
-        fijarTexto(Campo::NombreTercero, t.Nombre);
-        SujetoAReteIVATercero = t.SujetoAReteIVA;
-        SujetoAReteFuenteTercero = t.SujetoAReteFuente;
-        TipoPersonaTercero = t.TipoPersona;
-        TipoRegimenTercero = t.TipoRegimen;
-        reglaConcepto();
-        enfocarSiguiente(Campo::Tercero);
-    } else {
-        fijarTexto(Campo::NombreTercero, QString());
-        SujetoAReteIVATercero = SujetoAReteFuenteTercero = 0;
-        enfocar(Campo::Tercero);
-    }
-    return Resultado::exito();
-}
-
-void ModeloRegistro::RecargarTercero()
-{
-    if (AccionRegistro == AccNinguna || texto(Campo::Tercero).trimmed().isEmpty())
-        return;
-    const QStringList r = elegir(consulta::terceroExacto(texto(Campo::Tercero)));
-    if (!elegido(r))
-        return;
-    fijarTexto(Campo::Tercero, r.value(0));
-    fijarTexto(Campo::NombreTercero, r.value(1));
-    SujetoAReteIVATercero = entero(r, 3);
-    SujetoAReteFuenteTercero = entero(r, 4);
-    TipoPersonaTercero = entero(r, 5);
-    TipoRegimenTercero = entero(r, 6);
-    if (ManejaReteFuenteCuenta != 0 && SujetoAReteFuenteTercero != 0) {
-        habilitar(Campo::Concepto, true);
-        habilitar(Campo::Documento2, false);
-    } else {
-        habilitar(Campo::Concepto, false);
-    }
+    return consulta::cuenta(texto(Campo::Cuenta), ctx_.esSucursal(), ctx_.CuentaPorCobrarEmpresa, ctx_.MatrizActual);
 }
 
 // ---------------------------------------------------------------- documents
 
-Resultado ModeloRegistro::ValidarTipoDocumento()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
-    const QStringList r = elegir(consulta::documento(texto(Campo::TipoDocumento)));
-    if (!elegido(r)) {
-        enfocar(Campo::TipoDocumento);
-        return Resultado::exito();
-    }
-    if (entero(r, 3) == 0) {
-        enfocar(Campo::TipoDocumento);
-        return Resultado::rechazo(diario::MsgDocumentoInactivo, nombreControl(Campo::TipoDocumento),
-                                  diario::TituloInformacion);
-    }
-    fijarTexto(Campo::TipoDocumento, r.value(0));
-    fijarTexto(Campo::NombreDocumento, r.value(1));
-    enfocar(Campo::NumeroDocumento);
-    return Resultado::exito();
-}
-
 Resultado ModeloRegistro::ValidarDocumentoDuplicado(bool& encontrado)
 {
-    const auto d = ConsultasDiario(c_).documentoRegistrado(ctx_.EmpresaActual, ctx_.MatrizActual,
-                                                           texto(Campo::Tercero).trimmed(), texto(Campo::TipoDocumento),
-                                                           texto(Campo::NumeroDocumento));
-    encontrado = d.has_value();
-    if (!d)
+    const QVector<DocumentoRegistrado> d = ConsultasDiario(conexion()).documentoRegistrado(
+        ctx_.EmpresaActual, ctx_.MatrizActual, texto(Campo::Tercero).trimmed(), texto(Campo::TipoDocumento),
+        texto(Campo::NumeroDocumento));
+    encontrado = !d.isEmpty();
+    if (d.isEmpty())
         return Resultado::exito();
-    const QChar cr(u'\r');
-    const QString m = diario::MsgDocumentoExiste + cr + cr + QStringLiteral("TIPO         :  ") + d->tipoComprobante + cr
-                      + QStringLiteral("NUMERO   :  ") + d->numeroComprobante + cr + QStringLiteral("PERIODO  :  ")
-                      + QString::number(d->mes) + QStringLiteral(" - ") + QString::number(d->ano);
-    return Resultado::rechazo(m, QString(), diario::TituloInformacion);
+    return Resultado::rechazo(avisoDocumentoExiste(d), QString(), diario::TituloInformacion);
 }
 
-Resultado ModeloRegistro::SaldosDocumento()
-{
-    const QString numero = texto(Campo::NumeroDocumento);
-    const QStringList r = camposlinea::elegirSaldoDocumento(*this);
-    if (elegido(r)) {
-        fijarTexto(Campo::TipoDocumento, r.value(0));
-        if (const Resultado t = ValidarTipoDocumento(); !t)
-            io_.avisar(t);
-        fijarTexto(Campo::NumeroDocumento, r.value(1));
-        FechaCreacionDocumento.clear(); // an earlier line created the document
-        const QString saldo = textoMonto(montoDe(r.value(4)), separadores);
-        fijarTexto(Monto() < DebitoFaltante ? Campo::Debito : Campo::Credito, saldo);
-    } else if (!numero.trimmed().isEmpty()) {
-        // A number not among the open documents: this line creates it.
-        const QDate f = fechaDeLaLinea();
-        FechaCreacionDocumento = f.isValid() ? f.toString(QStringLiteral("yyyyMMdd")) : QString();
-    }
-    return Resultado::exito();
-}
+// An open document's balance goes to the side the voucher lacks.
+Campo ModeloRegistro::ladoDelSaldo() const { return Monto() < DebitoFaltante ? Campo::Debito : Campo::Credito; }
 
 Resultado ModeloRegistro::EnterNumeroDocumento()
 {
@@ -931,75 +478,15 @@ Resultado ModeloRegistro::EnterNumeroDocumento()
         bool encontrado = false;
         if (const Resultado d = ValidarDocumentoDuplicado(encontrado); !d)
             io_.avisar(d);
-        if (ControlPagoCuenta == 1) {
+        if (cuenta.ControlPago == 1) {
             if (const Resultado s = SaldosDocumento(); !s)
                 io_.avisar(s);
         } else {
-            FechaCreacionDocumento.clear();
+            FechaDocumento = QDate();
         }
     }
     enfocarSiguiente(Campo::NumeroDocumento);
     return Resultado::exito();
-}
-
-// ---------------------------------------------------------------- ISLR concept
-
-void ModeloRegistro::aplicarConcepto(const QStringList& r)
-{
-    const ConceptoElegido e = leerConcepto(r, TipoPersonaTercero);
-    fijarTexto(Campo::Concepto, e.codigo);
-    fijarTexto(Campo::NombreConcepto, e.descripcion);
-    BasePJConcepto = e.basePJ;
-    BasePNConcepto = e.basePN;
-    DeduccionPJConcepto = e.deduccionPJ;
-    DeduccionPNConcepto = e.deduccionPN;
-    PorcentajePJConcepto = e.porcentajePJ;
-    PorcentajePNConcepto = e.porcentajePN;
-    if (e.tipoConocido) {
-        fijarTexto(Campo::Documento2, e.alias);
-        CuentaRetencionConcepto = e.cuentaRetencion;
-    }
-}
-
-Resultado ModeloRegistro::BuscarConceptoCuenta()
-{
-    if (AccionRegistro == AccNinguna)
-        return Resultado::exito();
-    if (texto(Campo::Cuenta).isEmpty() || texto(Campo::Tercero).trimmed().isEmpty())
-        return Resultado::exito();
-    const QStringList r =
-        elegir(consulta::conceptoCuenta(c_.dialecto(), texto(Campo::Cuenta), texto(Campo::Concepto)));
-    if (!elegido(r)) {
-        enfocar(Campo::Concepto);
-        return Resultado::exito();
-    }
-    aplicarConcepto(r);
-    if (texto(Campo::Documento2).isEmpty()) {
-        fijarTexto(Campo::Concepto, QString());
-        enfocar(Campo::Concepto);
-        return Resultado::rechazo(diario::MsgDefinaAlias, nombreControl(Campo::Concepto), diario::TituloInformacion);
-    }
-    if (CuentaRetencionConcepto.isEmpty()) {
-        fijarTexto(Campo::Concepto, QString());
-        enfocar(Campo::Concepto);
-        return Resultado::rechazo(diario::MsgDefinaCuenta, nombreControl(Campo::Concepto), diario::TituloInformacion);
-    }
-    enfocarSiguiente(Campo::Concepto);
-    return Resultado::exito();
-}
-
-void ModeloRegistro::CargarConceptoRetencion()
-{
-    if (SujetoAReteFuenteTercero == 0 || ManejaReteFuenteCuenta == 0) {
-        fijarTexto(Campo::Concepto, QString());
-        habilitar(Campo::Concepto, false);
-        return;
-    }
-    if (texto(Campo::Concepto).trimmed().isEmpty())
-        return;
-    const QStringList r = elegir(consulta::concepto(c_.dialecto(), texto(Campo::Concepto)));
-    if (elegido(r))
-        aplicarConcepto(r);
 }
 
 // ---------------------------------------------------------------- line checks
@@ -1010,7 +497,7 @@ Resultado ModeloRegistro::ValidarLinea() const
         *this, diasDelMes(),
         Resultado::rechazo(diario::MsgSeleccioneComprobante, nombreControl(Campo::CodigoComprobante),
                            diario::TituloInformacion),
-        ActivoFijoComprobante == 1 && ActivoFijoCuenta == 1 && !(activo_ && activo_->completo()));
+        comprobante.ActivoFijo == 1 && cuenta.ActivoFijo == 1 && !activoCompleto());
 }
 
 Resultado ModeloRegistro::ValidarMontoLinea() const { return camposlinea::validarMonto(*this); }
@@ -1045,18 +532,6 @@ Resultado ModeloRegistro::Guardar()
 
 // ---------------------------------------------------------------- tax parameters, bank lines, companies
 
-void ModeloRegistro::CargarParametrosImpuesto()
-{
-    AplicaRetencionBase = 0;
-    const ParametrosImpuesto p = ConsultasDiario(c_).parametrosImpuesto(ctx_.MesProceso, ctx_.AnoProceso);
-    if (p.hayParametro) {
-        AplicaRetencionBase = p.aplicaRetencionBase;
-        PorcentajeRetIVA = p.porcentajeRetIVA;
-    }
-    TasaImpuesto = p.tasaImpuesto;
-    TasaImpuesto2 = p.tasaImpuesto2;
-}
-
 void ModeloRegistro::ConfigurarTipoDestino()
 {
     auto plano = [this] {
@@ -1065,7 +540,7 @@ void ModeloRegistro::ConfigurarTipoDestino()
         habilitar(Campo::Destino, false);
     };
     try {
-        ManejaTipoDestino = ConsultasDiario(c_).hayTablaValores();
+        ManejaTipoDestino = ConsultasDiario(conexion()).hayTablaValores();
         bool esNumero = false;
         const int tipo = texto(Campo::CodigoComprobante).trimmed().toInt(&esNumero);
         if (!esNumero) {
@@ -1084,7 +559,8 @@ void ModeloRegistro::ConfigurarTipoDestino()
         } else {
             plano();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        msgError(e);
         ManejaTipoDestino = false;
         plano();
     }
@@ -1092,21 +568,19 @@ void ModeloRegistro::ConfigurarTipoDestino()
 
 bool ModeloRegistro::EmpresaDeCuenta(QString& empresa)
 {
-    const auto e = ConsultasDiario(c_).empresaDeCuenta(texto(Campo::Cuenta), ctx_.MatrizActual);
+    const auto e = ConsultasDiario(conexion()).empresaDeCuenta(texto(Campo::Cuenta), ctx_.MatrizActual);
     if (!e)
         return false;
     empresa = *e;
     return true;
 }
 
-bool ModeloRegistro::GrupoConVariasEmpresas() { return ConsultasDiario(c_).grupoConVariasEmpresas(ctx_.MatrizActual); }
+bool ModeloRegistro::GrupoConVariasEmpresas() { return ConsultasDiario(conexion()).grupoConVariasEmpresas(ctx_.MatrizActual); }
 
 // ---------------------------------------------------------------- keys
 
 Resultado ModeloRegistro::Enter(Campo c)
 {
-    const bool separadorConocido =
-        separadores.decimal == QLatin1Char(',') || separadores.decimal == QLatin1Char('.');
     switch (c) {
     case Campo::CodigoComprobante:
         return ValidarComprobante();
@@ -1126,13 +600,8 @@ Resultado ModeloRegistro::Enter(Campo c)
     case Campo::NumeroDocumento:
         return EnterNumeroDocumento();
     case Campo::Debito:
-        if (separadorConocido)
-            enfocarSiguiente(c);
-        return Resultado::exito();
     case Campo::Credito:
-        if (separadorConocido)
-            return Guardar();
-        return Resultado::exito();
+        return enterMonto(c);
     case Campo::Documento2:
     case Campo::Documento3:
     case Campo::Descripcion:

@@ -1,6 +1,7 @@
 #include "journal/reapertura.h"
 
 #include "database/anularcomprobante.h"
+#include "database/movimiento.h"
 #include "database/conexion.h"
 #include "database/errores.h"
 #include "journal/aprobacion.h"
@@ -176,10 +177,14 @@ void ReaperturaComprobante::insertarConsolidacion(const ComprobanteListado& v, i
         }
     }
     destino << QStringLiteral("PorcentajeImpuesto") << QStringLiteral("PorcentajeImpuesto2") << QStringLiteral("LineaPertenece")
-            << QStringLiteral("Tipo") << QStringLiteral("Conciliado") << QStringLiteral("ConceptoRetencion");
+            << QStringLiteral("Tipo") << QStringLiteral("Conciliado") << QStringLiteral("ConceptoRetencion")
+            << QStringLiteral("Fechadoc");
+    // The child lines keep their document date: a copy's child voucher is
+    // posted with it.
     origen << QStringLiteral("M.PorcentajeImpuesto") << QStringLiteral("M.PorcentajeImpuesto2")
            << QStringLiteral("M.LineaPertenece") << QStringLiteral("M.Tipo")
-           << (copia ? QStringLiteral("0") : QStringLiteral("M.Conciliado")) << QStringLiteral("M.ConceptoRetencion");
+           << (copia ? QStringLiteral("0") : QStringLiteral("M.Conciliado")) << QStringLiteral("M.ConceptoRetencion")
+           << QStringLiteral("M.Fechadoc");
     // The child lines of the chosen voucher, dated in its month, with an amount.
     valores << x_.EmpresaActual << x_.MatrizActual << v.tipo << v.numero << mesDe(mes, ano) << reapertura::Marcador;
     c_.ejecutar(QStringLiteral("INSERT INTO CONSOLIDACION (%1) SELECT %2 FROM MOVIMIENTO M WHERE M.EmpresaConsolidacion = ? "
@@ -199,25 +204,27 @@ Resultado ReaperturaComprobante::modificar(const ComprobanteListado& v, const Eq
     if (Resultado r = rechazoConsolidado(v, false); !r)
         return r;
     try {
+        Paso paso(QStringLiteral("leyendo los derechos del usuario"));
         const bool administrador = EsAdministrador(c_, x_.UsuarioActual);
         Transaccion t(c_);
+        paso.fijar(QStringLiteral("revisando el bloqueo del mes"));
         if (!administrador && MesBloqueado(c_, x_.EmpresaActual, x_.MatrizActual, x_.AnoProceso, x_.MesProceso))
             return Resultado::rechazo(mensajePeriodoBloqueado());
+        paso.fijar(QStringLiteral("copiando las líneas del comprobante %1 %2 al registro").arg(v.tipo, v.numero));
         insertarRegistro(v, x_.MesProceso, x_.AnoProceso, QDate(), std::nullopt, false);
+        paso.fijar(QStringLiteral("copiando las líneas de consolidación del comprobante %1 %2").arg(v.tipo, v.numero));
         insertarConsolidacion(v, x_.MesProceso, x_.AnoProceso, QDate(), false);
+        paso.fijar(QStringLiteral("anulando el comprobante %1 %2").arg(v.tipo, v.numero));
         if (AnularComprobante(c_, x_.EmpresaActual, x_.MatrizActual, x_.MesProceso, x_.AnoProceso, v.tipo, v.numero) ==
             kAnularComprobanteError)
             return Resultado::rechazo(reapertura::MsgNoSePuedeModificar);
-        const QDateTime momento = equipo.momento.addMSecs(-equipo.momento.time().msec());
-        c_.ejecutar(QStringLiteral("INSERT INTO BITACORAMODIFICACIONMOVIMIENTO (Empresa, Matriz, Ano, Mes, TipoComprobante, "
-                                   "NumeroComprobante, Usuario, FechaModificacion, DireccionIP, NombreEquipo) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {x_.EmpresaActual, x_.MatrizActual, x_.AnoProceso, x_.MesProceso, v.tipo, v.numero, x_.UsuarioActual,
-                     momento, equipo.direccionIP, equipo.nombre});
+        paso.fijar(QStringLiteral("registrando la modificación en la bitácora"));
+        registrarModificacion(c_, {x_.EmpresaActual, x_.MatrizActual, x_.AnoProceso, x_.MesProceso, v.tipo, v.numero,
+                                   x_.UsuarioActual, equipo.momento, equipo.direccionIP, equipo.nombre});
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto(), QString(), aprobacion::TituloError);
+        return Resultado::rechazo(mensajeError(e), QString(), aprobacion::TituloError).conDetalle(detalleError(e));
     }
 }
 
@@ -238,7 +245,20 @@ Resultado ReaperturaComprobante::copiar(const ComprobanteListado& v, int mes, in
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto(), QString(), aprobacion::TituloError);
+        return Resultado::rechazo(mensajeError(e), QString(), aprobacion::TituloError).conDetalle(detalleError(e));
+    }
+}
+
+Resultado ReaperturaComprobante::documentosCopiados(const QString& tipo)
+{
+    try {
+        const QVector<DocumentoRepetido> d =
+            ConsultasDiario(c_).documentosRepetidos(x_.EmpresaActual, x_.MatrizActual, x_.UsuarioActual, tipo, false);
+        if (d.isEmpty())
+            return Resultado::exito();
+        return Resultado::rechazo(avisoDocumentosExisten(d), QString(), diario::TituloInformacion);
+    } catch (const ErrorBD& e) {
+        return Resultado::error(e.texto(), aprobacion::TituloError);
     }
 }
 

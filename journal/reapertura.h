@@ -97,6 +97,12 @@ public:
     // reconciled, without asset link.
     Resultado copiar(const ComprobanteListado& v, int mes, int ano, int dia, const std::optional<QString>& tipo);
 
+    // The document check of keying, run for each line a copy brought into
+    // the work voucher of type `tipo`: the warning naming each document
+    // that posted lines already hold, with every voucher that holds it;
+    // success when none; a database failure as an error.
+    Resultado documentosCopiados(const QString& tipo);
+
     // The day check of the copy dialog: a day of the working month.
     static Resultado validarDia(const QString& dia, int mes, int ano);
     // The type check of the copy dialog: a COMPROBANTE row, not the opening balances.

@@ -2,6 +2,7 @@
 
 #include "database/errores.h"
 #include "journal/diario.h"
+#include "shell/opciones.h"
 
 namespace lib::teclas {
 
@@ -17,7 +18,7 @@ QString atajo(int tecla, Qt::KeyboardModifiers modificadores, const std::functio
 {
     const Qt::KeyboardModifiers m = modificadores & ~Qt::KeypadModifier;
     if (tecla == Qt::Key_Escape)
-        return activo(QStringLiteral("Salir")) ? QStringLiteral("Salir") : QString();
+        return activo(opcion::Salir) ? opcion::Salir : QString();
     if (m == Qt::AltModifier) {
         static const struct {
             int tecla;
@@ -72,8 +73,14 @@ Mensaje mensajeError(const std::exception& e)
 {
     if (const auto* bd = dynamic_cast<const ErrorBD*>(&e)) {
         if (bd->esDuplicado())
-            return {diario::MsgRegistroDuplicado, diario::TituloInformacion, Icono::Exclamacion, BtnAceptar, 0};
-        return {bd->texto(), diario::TituloInformacion, Icono::Exclamacion, BtnAceptar, 0};
+            return {diario::MsgRegistroDuplicado, diario::TituloInformacion, Icono::Exclamacion, BtnAceptar, 0,
+                    detalleGuardar(*bd)};
+        // A refusal of no known kind is told in its own words; a full disk,
+        // a lost connection... in what they mean.
+        Mensaje m = mensajeDeError(*bd, Icono::Exclamacion, diario::TituloInformacion);
+        if (bd->tipo() == TipoErrorBD::Otro && bd->paso().isEmpty())
+            m.texto = bd->texto();
+        return m;
     }
     return {QString::fromUtf8(e.what()), QString(), Icono::Ninguno, BtnAceptar, 0};
 }

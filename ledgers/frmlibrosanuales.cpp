@@ -1,15 +1,13 @@
 #include "ledgers/frmlibrosanuales.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QUrl>
 
 #include "database/conexion.h"
 #include "ledgers/exportacion.h"
 #include "ledgers/reportes.h"
+#include "services/archivos.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
@@ -19,7 +17,7 @@ namespace lib {
 
 namespace {
 
-const QString kAprobar = QStringLiteral("Aprobar");
+const QString kAprobar = opcion::Aprobar;
 const QString kFiltroExcel = QStringLiteral("Excel (*.xlsx)");
 
 // The wait cursor while the rows are read and the workbook written.
@@ -125,15 +123,15 @@ frmExpLibroAuxiliarDetallado::frmExpLibroAuxiliarDetallado(QWidget* padre)
 
 frmExpLibroAuxiliarDetallado::DialogoGuardar& frmExpLibroAuxiliarDetallado::dialogoGuardar()
 {
-    static DialogoGuardar d = [](QWidget* padre, const QString& carpeta, const QString& filtro) {
-        return QFileDialog::getSaveFileName(padre, QString(), carpeta, filtro, nullptr, QFileDialog::DontConfirmOverwrite);
+    static DialogoGuardar d = [](QWidget* padre, const QString& propuesto, const QString& filtro) {
+        return QFileDialog::getSaveFileName(padre, QString(), propuesto, filtro, nullptr, QFileDialog::DontConfirmOverwrite);
     };
     return d;
 }
 
 frmExpLibroAuxiliarDetallado::AbrirArchivo& frmExpLibroAuxiliarDetallado::abrirArchivo()
 {
-    static AbrirArchivo a = [](const QString& ruta) { QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); };
+    static AbrirArchivo a = &AbrirConPrograma;
     return a;
 }
 
@@ -160,7 +158,7 @@ void frmExpLibroAuxiliarDetallado::Aprobar()
     try {
         ExportarAuxiliarExcel(consulta(ano));
     } catch (const ErrorBD& e) {
-        msgExclamacion(e.texto());
+        Mensajes::mostrar(mensajeDeError(e, Icono::Exclamacion, QStringLiteral("Información")));
     } catch (const std::exception& e) {
         msgExclamacion(QString::fromUtf8(e.what()));
     }
@@ -186,14 +184,14 @@ void frmExpLibroAuxiliarDetallado::ExportarAuxiliarExcel(const ConsultaLibro& q)
         }
     }
     if (msgPregunta(QStringLiteral("Desea abrir el archivo generado...?"), QStringLiteral("Información"))
-        && abrirArchivo())
-        abrirArchivo()(ruta);
+        && abrirArchivo() && !abrirArchivo()(ruta))
+        msgInformacion(MensajeSinPrograma(ruta));
 }
 
 QString frmExpLibroAuxiliarDetallado::ElegirArchivoExcel()
 {
-    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString elegido = dialogoGuardar() ? dialogoGuardar()(this, carpeta, kFiltroExcel) : QString();
+    const QString propuesto = RutaPropuesta(QStringLiteral("Libro Auxiliar (Anual Detallado)"), QStringLiteral("xlsx"));
+    const QString elegido = dialogoGuardar() ? dialogoGuardar()(this, propuesto, kFiltroExcel) : QString();
     const QString ruta = ExportacionLibro::conExtension(elegido);
     if (ruta.isEmpty())
         return QString();

@@ -61,11 +61,12 @@ public:
     // After "Aprobar" (8) the button is enabled again.
     void DespuesDeNavegar(int codigo, bool exito) override;
 
-    // The save dialog (parent, first folder, filter -> the chosen name, ""
-    // when cancelled) and the opening of the written file with the
-    // desktop's program. Tests answer both.
+    // The save dialog (parent, the file proposed in the documents folder,
+    // filter -> the chosen name, "" when cancelled) and the opening of the
+    // written file with the desktop's program (false when none could).
+    // Tests answer both.
     using DialogoGuardar = std::function<QString(QWidget*, const QString&, const QString&)>;
-    using AbrirArchivo = std::function<void(const QString&)>;
+    using AbrirArchivo = std::function<bool(const QString&)>;
     static DialogoGuardar& dialogoGuardar();
     static AbrirArchivo& abrirArchivo();
 

@@ -20,7 +20,7 @@ namespace lib {
 
 namespace {
 
-const QString kAprobar = QStringLiteral("Aprobar");
+const QString kAprobar = opcion::Aprobar;
 constexpr int kLargoAnoLargo = 12;
 constexpr int kLargoTipo = 4;
 constexpr int kLargoNombreTipo = 50;
@@ -143,13 +143,13 @@ frmRepImpComp::frmRepImpComp(QWidget* padre) : VentanaReporte(padre)
     setWindowTitle(TituloComprobantes);
     QGroupBox* frame2 = crearMarco(QStringLiteral("Comprobante"));
     frame2->setObjectName(QStringLiteral("Frame2"));
-    TxtCodigo = crearCaja(frame2, QStringLiteral("TxtCodigo"), kLargoTipo);
+    TxtCodigo = crearCaja(frame2, QStringLiteral("TxtCodigo"), QString(), kLargoTipo, CajaSeleccionaAlEntrar);
     TxtCodigo->setMaximumWidth(60);
     enterComoTab(TxtCodigo);
     btnComprobante = new QPushButton(QStringLiteral("..."), frame2);
     btnComprobante->setObjectName(QStringLiteral("btnComprobante"));
     btnComprobante->setMaximumWidth(30);
-    TxtNombre = crearCaja(frame2, QStringLiteral("TxtNombre"), kLargoNombreTipo);
+    TxtNombre = crearCaja(frame2, QStringLiteral("TxtNombre"), QString(), kLargoNombreTipo, CajaSeleccionaAlEntrar);
     TxtNombre->setReadOnly(true);
     TxtNombre->setFocusPolicy(Qt::NoFocus);
     TxtNombre->setMinimumWidth(260);
@@ -165,8 +165,8 @@ frmRepImpComp::frmRepImpComp(QWidget* padre) : VentanaReporte(padre)
 
     QGroupBox* frame1 = crearMarco(QStringLiteral("Números"));
     frame1->setObjectName(QStringLiteral("Frame1"));
-    TxtDesde = crearCaja(frame1, QStringLiteral("TxtDesde"), kLargoNumero);
-    TxtHasta = crearCaja(frame1, QStringLiteral("TxtHasta"), kLargoNumero);
+    TxtDesde = crearCaja(frame1, QStringLiteral("TxtDesde"), QString(), kLargoNumero, CajaSeleccionaAlEntrar);
+    TxtHasta = crearCaja(frame1, QStringLiteral("TxtHasta"), QString(), kLargoNumero, CajaSeleccionaAlEntrar);
     for (QLineEdit* c : {TxtDesde, TxtHasta}) {
         soloDigitos(c);
         enterComoTab(c);
@@ -267,8 +267,8 @@ frmRepTercero::frmRepTercero(QWidget* padre) : VentanaReporte(padre)
 
     QGroupBox* rango = crearMarco(QStringLiteral("Terceros"));
     rango->setObjectName(QStringLiteral("fraTerceros"));
-    txtDesde = crearCaja(rango, QStringLiteral("txtDesde"), kLargoTercero);
-    txtHasta = crearCaja(rango, QStringLiteral("txtHasta"), kLargoTercero);
+    txtDesde = crearCaja(rango, QStringLiteral("txtDesde"), QString(), kLargoTercero, CajaSeleccionaAlEntrar);
+    txtHasta = crearCaja(rango, QStringLiteral("txtHasta"), QString(), kLargoTercero, CajaSeleccionaAlEntrar);
     agregarFila(rango, QStringLiteral("Desde"), txtDesde);
     agregarFila(rango, QStringLiteral("Hasta"), txtHasta, 1);
     for (QLineEdit* c : {txtDesde, txtHasta}) {
@@ -300,7 +300,7 @@ frmFoliadoDeLibro::frmFoliadoDeLibro(QWidget* padre) : VentanaReporte(padre)
     setObjectName(QStringLiteral("frmFoliadoDeLibro"));
     setWindowTitle(QStringLiteral("Foliado de Libro"));
     QGroupBox* marco = crearMarco();
-    TxtLibro = crearCaja(marco, QStringLiteral("TxtLibro"), kLargoLibro);
+    TxtLibro = crearCaja(marco, QStringLiteral("TxtLibro"), QString(), kLargoLibro, CajaSeleccionaAlEntrar);
     TxtLibro->setMinimumWidth(320);
     asignarEtiqueta(TxtLibro, QStringLiteral("C_OB"));
     // Letters are entered as capitals.
@@ -312,8 +312,8 @@ frmFoliadoDeLibro::frmFoliadoDeLibro(QWidget* padre) : VentanaReporte(padre)
             TxtLibro->setCursorPosition(cursor);
         }
     });
-    TxtInicial = crearCaja(marco, QStringLiteral("TxtInicial"), kLargoPagina);
-    TxtFinal = crearCaja(marco, QStringLiteral("TxtFinal"), kLargoPagina);
+    TxtInicial = crearCaja(marco, QStringLiteral("TxtInicial"), QString(), kLargoPagina, CajaSeleccionaAlEntrar);
+    TxtFinal = crearCaja(marco, QStringLiteral("TxtFinal"), QString(), kLargoPagina, CajaSeleccionaAlEntrar);
     for (QLineEdit* c : {TxtInicial, TxtFinal}) {
         soloDigitos(c);
         asignarEtiqueta(c, QStringLiteral("N_OB"));

@@ -19,8 +19,7 @@ QString sqlEmpresasSucursal(bool todas)
 {
     QString sql = QStringLiteral("SELECT E.Codigo AS Codigo, E.Nombre AS Nombre FROM EMPRESA E WHERE E.CodigoMatriz = ?");
     if (!todas)
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM USUARIOEMPRESA UE WHERE UE.Usuario = ? "
-                              "AND UE.Empresa = E.Codigo AND UE.Matriz = E.CodigoMatriz)");
+        sql += QStringLiteral(" AND ") + condicionEmpresasDelUsuario();
     return sql + QStringLiteral(" ORDER BY E.Nombre, E.Codigo");
 }
 

@@ -242,7 +242,7 @@ public:
         Condiciones k = base();
         k.agregar(QStringLiteral("M.Fecha BETWEEN ? AND ?"), {p_.inicioEjercicio, p_.finApertura});
         if (p_.primerMes)
-            k.agregar(QStringLiteral("M.TipoComprobante = ?"), {kComprobanteApertura});
+            k.agregar(QStringLiteral("M.TipoComprobante = ?"), {tipo_comprobante::saldosIniciales()});
         const QString sql = QStringLiteral("SELECT M.Cuenta, M.Tercero, CAST(SUM(M.ValorDebito - M.ValorCredito) AS BIGINT) "
                                            "FROM MOVIMIENTO M WHERE ")
             + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero");
@@ -293,7 +293,7 @@ public:
                            "CAST(SUM(CASE WHEN M.TipoComprobante <> ? THEN M.ValorCredito ELSE 0 END) AS BIGINT) AS Credito, "
                            "SUM(CASE WHEN M.TipoComprobante <> ? THEN 1 ELSE 0 END) AS Lineas FROM MOVIMIENTO M WHERE ")
             + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero");
-        QVariantList valores{kComprobanteApertura, kComprobanteApertura, kComprobanteApertura};
+        QVariantList valores{tipo_comprobante::saldosIniciales(), tipo_comprobante::saldosIniciales(), tipo_comprobante::saldosIniciales()};
         valores << k.valores;
         return c_.consultar(sql, valores);
     }
@@ -633,7 +633,7 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
         p.conLineas = true;
         const QString tipo = l.texto(i, C::LTipo);
         // The opening voucher is never a line of the period.
-        if (tipo == kComprobanteApertura || !nombresTipo.contains(tipo) || !nombresDocumento.contains(l.texto(i, C::LTipoDoc)))
+        if (tipo == tipo_comprobante::saldosIniciales() || !nombresTipo.contains(tipo) || !nombresDocumento.contains(l.texto(i, C::LTipoDoc)))
             continue;
         LineaLibro x;
         x.fila = i;

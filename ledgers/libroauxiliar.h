@@ -39,15 +39,13 @@
 #include <QVariantList>
 
 #include "database/recordset.h"
+#include "services/codigos.h"
 #include "services/resultado.h"
 
 namespace lib {
 
 class Conexion;
 struct Sesion;
-
-// The voucher type of a fiscal year's opening balances.
-inline const QString kComprobanteApertura = QStringLiteral("999");
 
 struct VarianteLibro {
     // The columns handed to the layout.

@@ -170,7 +170,7 @@ SentenciaReporte sentenciaControlPago(const Conexion& c, const ConsultaControlPa
                          "HAVING SUM(M.ValorDebito - M.ValorCredito) <> 0 ORDER BY ")
         + d.ordenBinario(QStringLiteral("M.Tercero")) + QStringLiteral(", FechaPartida, ")
         + d.ordenBinario(QStringLiteral("M.Documento"));
-    r.parametros << valoresLargo(e) << kComprobanteApertura << kTipoEnBlanco << e.etiquetaId << q.mes << q.ano
+    r.parametros << valoresLargo(e) << tipo_comprobante::saldosIniciales() << kTipoEnBlanco << e.etiquetaId << q.mes << q.ano
                  << k.valores;
     return r;
 }
@@ -181,7 +181,7 @@ bool ConsultaReimpresion::conRango() const { return dado(desde) && dado(hasta); 
 
 QString sqlBuscarTipoReimpresion()
 {
-    return QStringLiteral("SELECT Codigo, Nombre FROM COMPROBANTE WHERE Codigo <> '") + kComprobanteApertura
+    return QStringLiteral("SELECT Codigo, Nombre FROM COMPROBANTE WHERE Codigo <> '") + tipo_comprobante::saldosIniciales()
         + QStringLiteral("' ORDER BY Codigo");
 }
 
@@ -300,7 +300,7 @@ SentenciaReporte sentenciaVerificacion(const Conexion& c, const ConsultaVerifica
     Condiciones k;
     k.agregar(QStringLiteral("M.Empresa = ? AND M.Matriz = ?"), {codigo(q.empresa), codigo(q.matriz)});
     agregarMes(k, c, QStringLiteral("M.Fecha"), q.ano, q.mes);
-    k.agregar(QStringLiteral("M.TipoComprobante <> ?"), {kComprobanteApertura});
+    k.agregar(QStringLiteral("M.TipoComprobante <> ?"), {tipo_comprobante::saldosIniciales()});
 
     SentenciaReporte r;
     r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo()

@@ -169,6 +169,7 @@ public:
         try {
             c_.valor(c_.dialecto().fijarLimiteTiempo(), {previo_});
         } catch (...) {
+            // error ignored: a destructor; the next statement reports a broken connection
         }
     }
     SinLimiteDeTiempo(const SinLimiteDeTiempo&) = delete;

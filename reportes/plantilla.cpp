@@ -164,6 +164,28 @@ struct Lector {
         return e;
     }
 
+    // "Debito-Credito+Ajuste": signed fields, the first one added.
+    QVector<ColumnaPlantilla::Termino> terminos(const QString& v) const
+    {
+        QVector<ColumnaPlantilla::Termino> out;
+        ColumnaPlantilla::Termino t;
+        for (const QChar ch : v) {
+            if (ch == QLatin1Char('+') || ch == QLatin1Char('-')) {
+                if (!t.campo.isEmpty())
+                    out.push_back(t);
+                else if (!out.isEmpty())
+                    fallar(QStringLiteral("suma acumulada inválida: %1").arg(v));
+                t = {ch == QLatin1Char('-') ? -1 : 1, QString()};
+            } else {
+                t.campo += ch;
+            }
+        }
+        if (t.campo.trimmed().isEmpty())
+            fallar(QStringLiteral("suma acumulada inválida: %1").arg(v));
+        out.push_back(t);
+        return out;
+    }
+
     ColumnaPlantilla columna(const QVector<Token>& t) const
     {
         if (t[0].texto.toLower() != QLatin1String("columna"))
@@ -186,6 +208,16 @@ struct Lector {
                 c.ancho = valor == QLatin1String("*") ? 0 : numero(valor);
             else if (clave == QLatin1String("alinear"))
                 c.alineacion = alineacion(valor);
+            else if (clave == QLatin1String("acumula"))
+                c.acumula = terminos(valor);
+            else if (clave == QLatin1String("calcula"))
+                c.calcula = terminos(valor);
+            else if (clave == QLatin1String("linea") || clave == QLatin1String("línea")) {
+                if (valor != QLatin1String("1") && valor != QLatin1String("2"))
+                    fallar(QStringLiteral("línea de columna inválida: %1").arg(valor));
+                c.linea = valor.toInt();
+            } else if (clave == QLatin1String("x"))
+                c.x = numero(valor);
             else if (clave == QLatin1String("formato")) {
                 try {
                     c.formato = Formato::leer(valor);
@@ -195,8 +227,10 @@ struct Lector {
             } else
                 fallar(QStringLiteral("atributo desconocido: %1").arg(clave));
         }
-        if (c.campo.isEmpty())
+        if (c.campo.isEmpty() && c.calcula.isEmpty())
             fallar(QStringLiteral("columna sin campo"));
+        if (!c.calcula.isEmpty() && !c.acumula.isEmpty())
+            fallar(QStringLiteral("una columna calcula o acumula, no ambas"));
         return c;
     }
 };

@@ -12,6 +12,8 @@
 #include <QVector>
 #include <stdexcept>
 
+#include "services/alineacion.h"
+
 namespace lib {
 
 // Every failure to read, parse or render a report.
@@ -23,7 +25,6 @@ private:
     QString texto_;
 };
 
-enum class Alineacion { Izquierda, Centro, Derecha };
 enum class Papel { Carta, Oficio };          // letter, legal
 enum class Orientacion { Vertical, Horizontal };
 enum class EncabezadoEmpresa { Ninguno, Largo, Corto };
@@ -64,6 +65,22 @@ struct ColumnaPlantilla {
     double ancho = 20;             // mm; 0 = share of what is left
     Alineacion alineacion = Alineacion::Izquierda;
     Formato formato;
+    // A running balance ("acumula=Debito-Credito"): the column shows its
+    // field at the first row of the innermost group plus the signed sum of
+    // these fields over the group's rows up to the current one.
+    struct Termino {
+        int signo = 1;
+        QString campo;
+    };
+    QVector<Termino> acumula;
+    // A figure of the row itself ("calcula=SaldoAnterior+Debito-Credito"):
+    // the signed sum of these fields of the row; no campo needed.
+    QVector<Termino> calcula;
+    // "linea=2": drawn on the row's second line (long texts under the
+    // row), from `x` mm of the left margin; the line is left out when all
+    // its values are empty.
+    int linea = 1;
+    double x = 0;
 };
 
 struct Grupo {

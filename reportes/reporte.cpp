@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "database/monto.h"
+#include "reportes/hoja.h"
 #include "services/meses.h"
 
 namespace lib {
@@ -142,6 +143,58 @@ struct Contexto {
         return Reporte::formatear(QVariant(s.entero), *fc);
     }
 
+    // The running-balance column named by its field or heading.
+    const ColumnaPlantilla* columnaAcumulada(const QString& nombre) const
+    {
+        for (const ColumnaPlantilla& c : pl->columnas)
+            if (!c.acumula.isEmpty()
+                && (c.campo.compare(nombre, Qt::CaseInsensitive) == 0 || c.titulo.compare(nombre, Qt::CaseInsensitive) == 0))
+                return &c;
+        throw ErrorReporte(QStringLiteral("El reporte %1 no tiene la columna de saldo %2.").arg(pl->archivo, nombre));
+    }
+
+    qint64 centimos(const QString& campo, int r) const
+    {
+        Contexto c = *this;
+        c.fila = r;
+        const QVariant v = c.valorCampo(campo.trimmed());
+        return v.isNull() ? 0 : Monto::desdeCentimosVariant(v).value_or(Monto()).centimos();
+    }
+
+    // The signed sum of the terms' fields at row r.
+    qint64 terminos(const QVector<ColumnaPlantilla::Termino>& ts, int r) const
+    {
+        qint64 s = 0;
+        for (const ColumnaPlantilla::Termino& t : ts)
+            s += t.signo * centimos(t.campo, r);
+        return s;
+    }
+    // What row r adds to a running-balance column.
+    qint64 movimiento(const ColumnaPlantilla& col, int r) const { return terminos(col.acumula, r); }
+
+    // What a column shows at the current row, as a value.
+    QVariant valorColumna(const ColumnaPlantilla& col) const
+    {
+        if (!col.calcula.isEmpty())
+            return fila < 0 ? QVariant() : QVariant(qlonglong(terminos(col.calcula, fila)));
+        return valorCampo(col.campo);
+    }
+
+    // The balance of a running-balance column at `fila`: its field at the
+    // first row of the range plus what the rows up to `fila` add.
+    qint64 saldo(const ColumnaPlantilla& col) const
+    {
+        if (fila < 0 || inicio > fila)
+            return 0;
+        qint64 s = centimos(col.campo, inicio);
+        for (int r = inicio; r <= fila && r < rs->cantidad(); ++r)
+            s += movimiento(col, r);
+        return s;
+    }
+
+    // The value a condition compares with: a literal, or fields ("{#2}").
+    QString comparado(const QString& v) const { return v.contains(QLatin1Char('{')) ? expandir(v).trimmed() : v; }
+
     bool condicion(const QString& si) const
     {
         if (si.isEmpty())
@@ -155,9 +208,9 @@ struct Contexto {
         bool r;
         qsizetype p;
         if ((p = e.indexOf(QLatin1String("<>"))) > 0) {
-            r = valorCampo(e.left(p).trimmed()).toString().trimmed().compare(e.mid(p + 2).trimmed(), Qt::CaseInsensitive) != 0;
+            r = valorCampo(e.left(p).trimmed()).toString().trimmed().compare(comparado(e.mid(p + 2).trimmed()), Qt::CaseInsensitive) != 0;
         } else if ((p = e.indexOf(QLatin1Char('='))) > 0) {
-            r = valorCampo(e.left(p).trimmed()).toString().trimmed().compare(e.mid(p + 1).trimmed(), Qt::CaseInsensitive) == 0;
+            r = valorCampo(e.left(p).trimmed()).toString().trimmed().compare(comparado(e.mid(p + 1).trimmed()), Qt::CaseInsensitive) == 0;
         } else {
             const QVariant v = valorCampo(e);
             const QString t = v.toString().trimmed();
@@ -217,6 +270,29 @@ struct Contexto {
                 return QString::number(std::max(0, fin - inicio + 1));
             if (l.startsWith(QLatin1String("suma:")))
                 return suma(nombre.mid(1).trimmed().mid(5).trimmed(), f ? &*f : nullptr);
+            if (l.startsWith(QLatin1String("valor:"))) {
+                QVector<ColumnaPlantilla::Termino> ts;
+                const QString expr = nombre.mid(1).trimmed().mid(6).trimmed();
+                int signo = 1;
+                QString campo;
+                for (const QChar ch : expr + QLatin1Char('+')) {
+                    if (ch == QLatin1Char('+') || ch == QLatin1Char('-')) {
+                        if (!campo.trimmed().isEmpty())
+                            ts.push_back({signo, campo.trimmed()});
+                        signo = ch == QLatin1Char('-') ? -1 : 1;
+                        campo.clear();
+                    } else {
+                        campo += ch;
+                    }
+                }
+                Formato m;
+                m.tipo = Formato::Monto;
+                return Reporte::formatear(QVariant(qlonglong(terminos(ts, fila))), f ? *f : m);
+            }
+            if (l.startsWith(QLatin1String("saldo:"))) {
+                const ColumnaPlantilla* col = columnaAcumulada(nombre.mid(1).trimmed().mid(6).trimmed());
+                return Reporte::formatear(QVariant(qlonglong(saldo(*col))), f ? *f : col->formato);
+            }
             throw ErrorReporte(QStringLiteral("Reporte %1: valor desconocido {%2}").arg(pl->archivo, nombre));
         }
         const QVariant v = valorCampo(nombre);
@@ -285,6 +361,7 @@ public:
                     saltar(r);
                 colocar(pl_.grupos[g].encabezado, r, r, finGrupo);
             }
+            inicioDetalle_ = pl_.grupos.isEmpty() ? 0 : inicioGrupo.back();
             detalle(r);
         }
         if (n > 0)
@@ -304,7 +381,10 @@ private:
     bool hayColumnas() const { return !pl_.columnas.isEmpty(); }
     double limite() const { return abajo_ - altoPie_; }
     bool alComienzo() const { return y_ <= cuerpo_ + 0.01; }
-    double altoDetalle() const { return pl_.formulario.vacia() ? (hayColumnas() ? linea_ : 0) : pl_.formulario.alto; }
+    double altoDetalle() const
+    {
+        return pl_.formulario.vacia() ? (hayColumnas() ? (segundaLinea_ ? 2 * linea_ : linea_) : 0) : pl_.formulario.alto;
+    }
 
     QVariant valorGrupo(int g, int r) const
     {
@@ -330,26 +410,42 @@ private:
         return f;
     }
 
+    // Each line's columns share the width left and right of fixed ones;
+    // the second line starts at the first of its columns' x.
     void colocarColumnas()
     {
-        double fijo = 0;
-        int libres = 0;
-        for (const ColumnaPlantilla& c : pl_.columnas) {
-            fijo += c.ancho;
-            if (c.ancho <= 0)
-                ++libres;
-        }
-        const double disponible = der_ - izq_;
-        double escala = 1, libre = 0;
-        if (fijo > disponible || (libres == 0 && fijo > disponible))
-            escala = disponible / fijo;
-        else if (libres > 0)
-            libre = (disponible - fijo) / libres;
-        double x = izq_;
-        for (const ColumnaPlantilla& c : pl_.columnas) {
-            const double a = c.ancho > 0 ? c.ancho * escala : libre;
-            cols_.push_back({x, a});
-            x += a;
+        cols_.resize(pl_.columnas.size());
+        for (int linea : {1, 2}) {
+            double fijo = 0;
+            int libres = 0;
+            double x = izq_;
+            bool primera = true;
+            for (const ColumnaPlantilla& c : pl_.columnas) {
+                if (c.linea != linea)
+                    continue;
+                if (primera && linea == 2)
+                    x = izq_ + c.x;
+                primera = false;
+                fijo += c.ancho;
+                if (c.ancho <= 0)
+                    ++libres;
+            }
+            const double disponible = der_ - x;
+            double escala = 1, libre = 0;
+            if (fijo > disponible)
+                escala = disponible / fijo;
+            else if (libres > 0)
+                libre = (disponible - fijo) / libres;
+            for (int i = 0; i < pl_.columnas.size(); ++i) {
+                const ColumnaPlantilla& c = pl_.columnas[i];
+                if (c.linea != linea)
+                    continue;
+                const double a = c.ancho > 0 ? c.ancho * escala : libre;
+                cols_[i] = {x, a};
+                x += a;
+            }
+            if (linea == 2)
+                segundaLinea_ = !primera;
         }
     }
 
@@ -382,14 +478,15 @@ private:
     {
         for (int i = 0; i < pl_.columnas.size(); ++i) {
             Trazo t;
-            t.rect = QRectF(cols_[i].x + 0.5, y_, std::max(0.0, cols_[i].ancho - 1), linea_);
+            const double y = pl_.columnas[i].linea == 2 ? y_ + linea_ : y_;
+            t.rect = QRectF(cols_[i].x + 0.5, y, std::max(0.0, cols_[i].ancho - 1), linea_);
             t.texto = pl_.columnas[i].titulo;
             t.alineacion = pl_.columnas[i].alineacion;
             t.negrita = true;
             t.tamano = pl_.tamano;
             pagina_.trazos.push_back(t);
         }
-        y_ += linea_;
+        y_ += segundaLinea_ ? 2 * linea_ : linea_;
         regla(y_ + 0.3);
         y_ += 1;
         cuerpo_ = y_;
@@ -403,8 +500,25 @@ private:
         pagina_.trazos.push_back(t);
     }
 
+    // The running balances at row r: restarted at the innermost group's
+    // first row, whether or not the row is drawn.
+    void acumular(int r)
+    {
+        saldos_.resize(pl_.columnas.size());
+        Contexto c = cx_;
+        for (int i = 0; i < pl_.columnas.size(); ++i) {
+            const ColumnaPlantilla& col = pl_.columnas[i];
+            if (col.acumula.isEmpty())
+                continue;
+            if (r == inicioDetalle_)
+                saldos_[i] = c.centimos(col.campo, r);
+            saldos_[i] += c.movimiento(col, r);
+        }
+    }
+
     void detalle(int r)
     {
+        acumular(r);
         const double alto = altoDetalle();
         if (alto <= 0)
             return;
@@ -439,17 +553,24 @@ private:
             y_ += alto;
             return;
         }
+        bool conSegunda = false;
         for (int i = 0; i < pl_.columnas.size(); ++i) {
             const ColumnaPlantilla& col = pl_.columnas[i];
             Trazo t;
-            t.rect = QRectF(cols_[i].x + 0.5, y_, std::max(0.0, cols_[i].ancho - 1), linea_);
-            t.texto = Reporte::formatear(c.valorCampo(col.campo), col.formato);
+            t.texto = col.acumula.isEmpty() ? Reporte::formatear(c.valorColumna(col), col.formato)
+                                            : Reporte::formatear(QVariant(qlonglong(saldos_[i])), col.formato);
+            if (col.linea == 2) {
+                if (t.texto.isEmpty())
+                    continue;
+                conSegunda = true;
+            }
+            t.rect = QRectF(cols_[i].x + 0.5, col.linea == 2 ? y_ + linea_ : y_, std::max(0.0, cols_[i].ancho - 1), linea_);
             t.alineacion = col.alineacion;
             t.tamano = pl_.tamano;
             t.recortar = col.formato.tipo == Formato::Texto || col.formato.tipo == Formato::Mayus;
             pagina_.trazos.push_back(t);
         }
-        y_ += linea_;
+        y_ += conSegunda ? 2 * linea_ : linea_;
     }
 
     Trazo texto(const Elemento& e, const Contexto& c, double x, double y, double ancho) const
@@ -609,6 +730,9 @@ private:
     Contexto cx_;
     double izq_, der_, arriba_, abajo_, linea_;
     double y_ = 0, cuerpo_ = 0, altoPie_ = 0;
+    bool segundaLinea_ = false; // some columns are drawn on a second line
+    int inicioDetalle_ = 0; // first row of the innermost group (running balances)
+    QVector<qint64> saldos_;  // per column: its running balance at the current row
     QVector<Colocada> cols_;
     PaginaReporte pagina_;
     QVector<PaginaReporte> paginas_;
@@ -616,13 +740,16 @@ private:
 
 QPageSize tamanoPagina(Papel p) { return QPageSize(p == Papel::Oficio ? QPageSize::Legal : QPageSize::Letter); }
 
-QString celdaCsv(QString s)
+Contexto contextoDe(const Plantilla& pl, const Recordset& rs, const QString& titulo)
 {
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'))) {
-        s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        s = QLatin1Char('"') + s + QLatin1Char('"');
-    }
-    return s;
+    Contexto c;
+    c.pl = &pl;
+    c.rs = &rs;
+    c.titulo = titulo;
+    c.momento = QDateTime::currentDateTime();
+    c.inicio = 0;
+    c.fin = rs.cantidad() - 1;
+    return c;
 }
 
 } // namespace
@@ -743,6 +870,9 @@ void Reporte::dibujarPagina(QPainter& p, int i, double s, QPointF o)
             continue;
         }
         QFont f(plantilla_.fuente);
+        // Latin text needs no shaping: without it no ligature ("fi") stands
+        // for two letters, so the PDF's text reads and searches as printed.
+        f.setStyleStrategy(QFont::PreferNoShaping);
         f.setPixelSize(std::max(1, int(std::lround(t.tamano * 0.3528 * s))));
         f.setBold(t.negrita);
         f.setItalic(t.cursiva);
@@ -816,53 +946,49 @@ void Reporte::exportarPdf(const QString& ruta)
         throw ErrorReporte(QStringLiteral("No se pudo escribir el archivo %1").arg(ruta));
 }
 
+QVariant Reporte::valorCampo(int fila, const QString& campo) const
+{
+    Contexto c = contextoDe(plantilla_, filas_, titulo_);
+    c.fila = fila;
+    return c.valorCampo(campo);
+}
+
+bool Reporte::cumple(const QString& si, int fila) const
+{
+    Contexto c = contextoDe(plantilla_, filas_, titulo_);
+    c.fila = fila;
+    return c.condicion(si);
+}
+
+QVector<Reporte::TextoBanda> Reporte::textosBanda(const Banda& b, int fila, int inicio, int fin) const
+{
+    Contexto c = contextoDe(plantilla_, filas_, titulo_);
+    c.fila = fila;
+    c.inicio = inicio;
+    c.fin = fin;
+    QVector<TextoBanda> out;
+    for (const Elemento& e : b.elementos) {
+        if (e.tipo != Elemento::Texto && e.tipo != Elemento::Pie)
+            continue;
+        if (!c.condicion(e.si))
+            continue;
+        TextoBanda t;
+        t.texto = c.expandir(e.plantilla).replace(kPaginas, QStringLiteral("1")).trimmed();
+        t.plantilla = e.plantilla;
+        t.totales = e.totales;
+        t.junto = e.junto;
+        out.push_back(t);
+    }
+    return out;
+}
+
 void Reporte::exportarFilas(const QString& ruta)
 {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ErrorReporte(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, f.errorString()));
-    QString out = QStringLiteral("\uFEFF");
-    auto crudo = [](const QVariant& v, const Formato& fm) -> QString {
-        if (v.isNull())
-            return QString();
-        if (fm.tipo == Formato::Monto) {
-            std::optional<Monto> m = Monto::desdeCentimosVariant(v);
-            return m ? m->toString() : v.toString();
-        }
-        if (fm.tipo == Formato::Fecha || fm.tipo == Formato::FechaHora || fm.tipo == Formato::Mes)
-            return formatear(v, fm);
-        return v.toString().trimmed();
-    };
-    Contexto c;
-    c.pl = &plantilla_;
-    c.rs = &filas_;
-    if (!plantilla_.columnas.isEmpty()) {
-        QStringList cab;
-        for (const ColumnaPlantilla& col : plantilla_.columnas)
-            cab << celdaCsv(col.titulo.isEmpty() ? col.campo : col.titulo);
-        out += cab.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-        for (int r = 0; r < filas_.cantidad(); ++r) {
-            c.fila = r;
-            QStringList l;
-            for (const ColumnaPlantilla& col : plantilla_.columnas)
-                l << celdaCsv(crudo(c.valorCampo(col.campo), col.formato));
-            out += l.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-        }
-    } else {
-        QStringList cab;
-        for (int i = 0; i < filas_.columnas(); ++i)
-            cab << celdaCsv(filas_.columna(i).nombre);
-        out += cab.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-        for (int r = 0; r < filas_.cantidad(); ++r) {
-            QStringList l;
-            for (int i = 0; i < filas_.columnas(); ++i)
-                l << celdaCsv(crudo(filas_.valor(r, i), Formato()));
-            out += l.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-        }
-    }
-    f.write(out.toUtf8());
-    if (!f.commit())
-        throw ErrorReporte(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, f.errorString()));
+    const HojaReporte h = HojaReporte::de(*this);
+    if (ruta.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        h.escribirXlsx(ruta);
+    else
+        h.escribirCsv(ruta);
 }
 
 } // namespace lib

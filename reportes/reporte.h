@@ -62,12 +62,26 @@ public:
     bool imprimir(QPrinter& impresora);
     // Writes the pages as a PDF file. Throws ErrorReporte when it cannot.
     void exportarPdf(const QString& ruta);
-    // Writes the rows as comma-separated text (UTF-8) that spreadsheets
-    // open: the layout's columns with their headings when it has any, else
-    // every column of the rows. Amounts are written as plain numbers.
+    // Writes the report as a sheet (hoja.h): a workbook for ".xlsx", text
+    // of separated values for any other suffix.
     void exportarFilas(const QString& ruta);
     // All pages' text (search, tests).
     QString texto();
+
+    // What the sheet export reads (hoja.h): a field of a row (a column
+    // name, "#n" or a company field), whether a condition ("si=" form)
+    // holds at a row, and the texts of a band's elements whose condition
+    // holds at `fila`, their sums over the rows inicio..fin. Throw
+    // ErrorReporte as the drawing does.
+    struct TextoBanda {
+        QString texto;
+        QString plantilla;     // the element's text before its fields are filled
+        QStringList totales;   // Pie: the columns summed
+        bool junto = false;    // on the line of the element before
+    };
+    QVariant valorCampo(int fila, const QString& campo) const;
+    bool cumple(const QString& si, int fila) const;
+    QVector<TextoBanda> textosBanda(const Banda& b, int fila, int inicio, int fin) const;
 
     // Formats one value as the layout formats fields.
     static QString formatear(const QVariant& v, const Formato& f);

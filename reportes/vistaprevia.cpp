@@ -1,6 +1,7 @@
 #include "reportes/vistaprevia.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "reportes/imprimir.h"
+#include "services/archivos.h"
 #include "services/mensajes.h"
 
 namespace lib {
@@ -158,19 +160,37 @@ void VistaPreviaReporte::exportar(const QString& ruta)
         reporte_->exportarFilas(ruta);
 }
 
+VistaPreviaReporte::DialogoExportar& VistaPreviaReporte::dialogoExportar()
+{
+    static DialogoExportar d = [](QWidget* padre, const QString& propuesto, const QString& filtros, QString* filtro) {
+        return QFileDialog::getSaveFileName(padre, QStringLiteral("Exportar reporte"), propuesto, filtros, filtro);
+    };
+    return d;
+}
+
+QString VistaPreviaReporte::nombrePropuesto() const
+{
+    const QString t = reporte_->titulo().trimmed();
+    return RutaPropuesta(t.isEmpty() ? windowTitle() : t, QStringLiteral("xlsx"));
+}
+
 void VistaPreviaReporte::exportarConDialogo()
 {
-    QString filtro;
-    const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar reporte"), windowTitle(),
-                                                      QStringLiteral("Documento PDF (*.pdf);;Hoja de cálculo CSV (*.csv)"), &filtro);
+    static const QString kXlsx = QStringLiteral("Libro de Excel (*.xlsx)");
+    static const QString kPdf = QStringLiteral("Documento PDF (*.pdf)");
+    static const QString kCsv = QStringLiteral("Texto separado por punto y coma (*.csv)");
+    QString filtro = kXlsx;
+    const QString ruta = dialogoExportar() ? dialogoExportar()(this, nombrePropuesto(), QStringList{kXlsx, kPdf, kCsv}.join(QStringLiteral(";;")), &filtro)
+                                           : QString();
     if (ruta.isEmpty())
         return;
     QString destino = ruta;
-    if (QFileInfo(destino).suffix().isEmpty())
-        destino += filtro.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf") : QStringLiteral(".csv");
+    const QString sufijo = QFileInfo(destino).suffix().toLower();
+    if (sufijo != QLatin1String("xlsx") && sufijo != QLatin1String("pdf") && sufijo != QLatin1String("csv"))
+        destino += filtro == kPdf ? QStringLiteral(".pdf") : filtro == kCsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
     try {
         exportar(destino);
-        msgInformacion(QStringLiteral("Reporte exportado en %1").arg(destino));
+        msgInformacion(QStringLiteral("Reporte exportado en %1").arg(QDir::toNativeSeparators(destino)));
     } catch (const ErrorReporte& e) {
         msgError(e.texto());
     }

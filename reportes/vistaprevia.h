@@ -4,6 +4,7 @@
 // file), printer set-up and close. Modeless; several may be open at once.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "reportes/reporte.h"
@@ -30,8 +31,16 @@ public:
     // Searches from the page after the one shown (or from the start) and
     // shows the first page that holds the text. False when none does.
     bool buscar(const QString& texto);
-    // By the file's suffix: ".pdf" pages, anything else the rows as CSV.
+    // By the file's suffix: ".pdf" the pages, ".xlsx" the report as a
+    // workbook, anything else as separated values (hoja.h).
     void exportar(const QString& ruta);
+    // The file "Exportar..." proposes: the report's title as a workbook in
+    // the user's documents folder.
+    QString nombrePropuesto() const;
+    // The save dialog (parent, proposed file, filters, chosen filter ->
+    // the chosen name, "" when cancelled). Tests answer it.
+    using DialogoExportar = std::function<QString(QWidget*, const QString&, const QString&, QString*)>;
+    static DialogoExportar& dialogoExportar();
 
 public slots:
     void primera();

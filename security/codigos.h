@@ -32,4 +32,8 @@ inline const QStringList& formasProtegidasSistemas()
 inline const QString kMensajeUltimoSistemas =
     QStringLiteral("¡Debe quedar al menos un usuario activo del grupo SISTEMAS!");
 
+// The menu tree is changed by members of SISTEMAS only.
+inline const QString kMensajeSoloSistemas =
+    QStringLiteral("¡Solo los usuarios del grupo SISTEMAS pueden modificar la estructura del menú!");
+
 } // namespace lib

@@ -66,7 +66,7 @@ Resultado EmpresasUsuario::guardar(const QString& usuario, const QVector<QPair<Q
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto());
+        return Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
     }
 }
 

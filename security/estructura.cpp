@@ -1,6 +1,8 @@
 #include "security/estructura.h"
 
 #include "database/conexion.h"
+#include "security/codigos.h"
+#include "shell/acceso.h"
 
 namespace lib {
 
@@ -11,17 +13,19 @@ const QString kFocoTitulo = QStringLiteral("TxtCaptionNodo");
 const QString kFocoForma = QStringLiteral("TxtFormulario");
 const QString kTituloInfo = QStringLiteral("Información");
 
+Resultado soloSistemas() { return Resultado::rechazo(kMensajeSoloSistemas); }
+
 Resultado vacio(const QString& foco)
 {
     return Resultado::rechazo(QStringLiteral("¡El campo no debe estar vacío!"), foco, QStringLiteral("Error"));
 }
 
-// A failed statement, told in its own words.
+// A failed statement: what happened, its step, the engine's words behind.
 Resultado fallo(const ErrorBD& e, Icono icono, const QString& titulo)
 {
-    Resultado r = icono == Icono::Exclamacion ? Resultado::rechazo(e.texto(), QString(), titulo)
-                                             : Resultado::aviso(e.texto(), QString(), titulo);
-    return r;
+    Resultado r = icono == Icono::Exclamacion ? Resultado::rechazo(mensajeError(e), QString(), titulo)
+                                             : Resultado::aviso(mensajeError(e), QString(), titulo);
+    return r.conDetalle(detalleError(e));
 }
 
 FilaSeg filaDe(const EntradaNodo& e)
@@ -84,6 +88,12 @@ ArbolMenu EstructuraMenu::cargar()
     }
     return ArbolMenu(filas);
 }
+
+EstructuraMenu::EstructuraMenu(Conexion& c) : c_(c) {}
+
+EstructuraMenu::EstructuraMenu(Conexion& c, const QString& editor) : c_(c), editor_(normalizarCodigo(editor.trimmed())) {}
+
+bool EstructuraMenu::editorEsSistemas() { return !editor_.isEmpty() && EsGrupoSistemas(c_, editor_); }
 
 QVector<OpcionNodo> EstructuraMenu::catalogo()
 {
@@ -162,6 +172,8 @@ void EstructuraMenu::escribir(const QVector<CambioSeg>& cambios)
 
 Resultado EstructuraMenu::agregar(const QString& padre, const EntradaNodo& e)
 {
+    if (!editorEsSistemas())
+        return soloSistemas();
     if (const Resultado r = validar(e); !r)
         return r;
     const Resultado duplicado = Resultado::aviso(QStringLiteral("Registro duplicado, Nombre fisico ya existe!"), kFocoClave);
@@ -192,6 +204,8 @@ Resultado EstructuraMenu::agregar(const QString& padre, const EntradaNodo& e)
 
 Resultado EstructuraMenu::modificar(const EntradaNodo& e)
 {
+    if (!editorEsSistemas())
+        return soloSistemas();
     if (const Resultado r = validar(e); !r)
         return r;
     try {
@@ -213,6 +227,8 @@ Resultado EstructuraMenu::modificar(const EntradaNodo& e)
 Resultado EstructuraMenu::aplicar(const std::function<QVector<CambioSeg>(const ArbolMenu&)>& operacion, Icono icono,
                                   const QString& tituloError)
 {
+    if (!editorEsSistemas())
+        return soloSistemas();
     try {
         Transaccion t(c_);
         const QVector<CambioSeg> cambios = operacion(cargar());
@@ -243,6 +259,8 @@ Resultado EstructuraMenu::bajar(const QString& clave)
 
 Resultado EstructuraMenu::mover(const QString& clave, const QString& destino)
 {
+    if (!editorEsSistemas())
+        return soloSistemas();
     try {
         Transaccion t(c_);
         const Movida m = cargar().mover(clave, destino);

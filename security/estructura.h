@@ -40,9 +40,15 @@ struct EntradaNodo {
 // the start.
 QString limpiarNombreFisico(const QString& texto);
 
+// The reads serve every window that shows the tree (the rights of a
+// group too); the operations that change it are refused, with
+// kMensajeSoloSistemas and nothing written, unless `editor` (the signed-in
+// user) is a member of SISTEMAS.
 class EstructuraMenu {
 public:
-    explicit EstructuraMenu(Conexion& c) : c_(c) {}
+    // Reads only: every change is refused.
+    explicit EstructuraMenu(Conexion& c);
+    EstructuraMenu(Conexion& c, const QString& editor);
 
     ArbolMenu cargar();
     // OPCIONES in CodigoOpcion order.
@@ -69,15 +75,18 @@ public:
     // information icon.
     Resultado mover(const QString& clave, const QString& destino);
 
-    // Writes the changes (the caller holds the transaction).
-    void escribir(const QVector<CambioSeg>& cambios);
+    // May the editor change the tree?
+    bool editorEsSistemas();
 
 private:
+    // Writes the changes (the caller holds the transaction).
+    void escribir(const QVector<CambioSeg>& cambios);
     Resultado validar(const EntradaNodo& e);
     Resultado aplicar(const std::function<QVector<CambioSeg>(const ArbolMenu&)>& operacion, Icono icono,
                       const QString& tituloError);
 
     Conexion& c_;
+    QString editor_;
 };
 
 } // namespace lib

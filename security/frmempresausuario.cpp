@@ -150,8 +150,8 @@ void frmEmpresaUsuario::Buscar()
         if (filas_ > 0)
             spread_.Accion_Spread7(*SpreadEmpresa, 1, ColMarca, filas_, ColMarca, AccionDesbloquear);
         SpreadEmpresa->setFocus();
-    } catch (const ErrorBD&) {
-        // the lookup goes without a message: nothing is loaded
+    } catch (const ErrorBD& e) {
+        msgError(e); // nothing is loaded
     }
 }
 
@@ -160,8 +160,8 @@ void frmEmpresaUsuario::CargarEmpresasUsuario(const QString& usuario)
     QVector<FilaEmpresaUsuario> v;
     try {
         v = EmpresasUsuario(Conexion::principal()).cargar(usuario);
-    } catch (const ErrorBD&) {
-        // the grid shows what it could read
+    } catch (const ErrorBD& e) {
+        msgError(e); // the grid shows what it could read
     }
     SpreadEmpresa->iniciarCarga();
     spread_.Accion_Spread7(*SpreadEmpresa, 1, 1, SpreadEmpresa->maxFilas(), kColumnas, AccionLimpiarDatos);

@@ -19,8 +19,10 @@
 #include <QToolBar>
 
 #include "database/conexion.h"
+#include "security/codigos.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "shell/acceso.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"
 #include "shell/imagenesmenu.h"
@@ -157,6 +159,7 @@ FrmEstructura::FrmEstructura()
     cuerpo->addWidget(TreeView1, 1);
     cuerpo->addWidget(crearEntrada());
     l->addLayout(cuerpo, 1);
+    resize(860, 560);
 
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* actual) {
         if (!cargando_ && actual && modo_ == Navegando)
@@ -295,7 +298,7 @@ QWidget* FrmEstructura::crearEntrada()
     Frame3 = nombrado(new QGroupBox(QStringLiteral("Opciones del Formulario"), panel), "Frame3");
     auto* o = new QVBoxLayout(Frame3);
     lstOpciones = nombrado(new QListWidget(Frame3), "lstOpciones");
-    lstOpciones->setMinimumHeight(160);
+    lstOpciones->setMinimumHeight(120);
     lstOpciones->setToolTip(QStringLiteral("Doble click para marcar todas"));
     o->addWidget(lstOpciones);
     connect(lstOpciones, &QListWidget::itemDoubleClicked, this, [this] {
@@ -310,9 +313,26 @@ QWidget* FrmEstructura::crearEntrada()
     return panel;
 }
 
+EstructuraMenu FrmEstructura::estructura() { return EstructuraMenu(Conexion::principal(), sesion().UsuarioActual); }
+
 void FrmEstructura::Cargar()
 {
     Sesion& s = sesion();
+    // Whatever opened it (the fixed item, or a node that names it), the
+    // editor serves members of SISTEMAS only.
+    bool sistemas = false;
+    try {
+        sistemas = estructura().editorEsSistemas();
+    } catch (const ErrorBD& e) {
+        msgExclamacion(e.texto());
+        descargar();
+        return;
+    }
+    if (!sistemas) {
+        msgExclamacion(kMensajeSoloSistemas);
+        descargar();
+        return;
+    }
     s.AccionRegistro = AccNinguna;
     s.ManejoGenerico = false;
     for (QLabel* l : lblSiglas)
@@ -320,7 +340,7 @@ void FrmEstructura::Cargar()
     lblSiglas[1]->setText(s.DescripcionSistema);
     indiceImagen_ = 0;
     lstOpciones->clear();
-    for (const OpcionNodo& o : EstructuraMenu(Conexion::principal()).catalogo()) {
+    for (const OpcionNodo& o : estructura().catalogo()) {
         auto* i = new QListWidgetItem(o.nombre, lstOpciones);
         i->setData(Qt::UserRole, o.codigo);
         i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -332,7 +352,6 @@ void FrmEstructura::Cargar()
         a->setEnabled(a->objectName() == QLatin1String("Salir"));
     Cancelar();
     vigilarTeclas();
-    resize(860, 560);
 }
 
 void FrmEstructura::vigilarTeclas()
@@ -397,10 +416,10 @@ void FrmEstructura::CargarArbol()
     raiz->setData(0, kRolClave, QString());
     fijarImagen(raiz, kRaiz);
     try {
-        menu_ = EstructuraMenu(Conexion::principal()).cargar();
+        menu_ = estructura().cargar();
     } catch (const ErrorBD& e) {
         menu_ = ArbolMenu();
-        msgExclamacion(e.texto());
+        Mensajes::mostrar(mensajeDeError(e, Icono::Exclamacion, QStringLiteral("Información")));
     }
     QHash<QString, QTreeWidgetItem*> items;
     for (const QString& k : menu_.enOrden()) {
@@ -506,13 +525,13 @@ void FrmEstructura::MostrarNodo()
     TxtNodoPadre->setText(sel->parent()->text(0));
     DesmarcarOpciones();
     try {
-        const QVector<OpcionNodo> opciones = EstructuraMenu(Conexion::principal()).opcionesDe(k);
+        const QVector<OpcionNodo> opciones = estructura().opcionesDe(k);
         for (int i = 0; i < lstOpciones->count(); ++i)
             for (const OpcionNodo& o : opciones)
                 if (lstOpciones->item(i)->text() == o.nombre)
                     lstOpciones->item(i)->setCheckState(Qt::Checked);
-    } catch (const ErrorBD&) {
-        // the options stay unticked
+    } catch (const ErrorBD& e) {
+        msgError(e); // the options stay unticked
     }
 }
 
@@ -675,8 +694,8 @@ bool FrmEstructura::Guardar()
     if (!ValidarControles({TxtNodoPadre, TxtNameNodo, TxtCaptionNodo}))
         return false;
     const EntradaNodo e = entrada();
-    EstructuraMenu estructura(Conexion::principal());
-    const Resultado r = modo_ == NodoNuevo ? estructura.agregar(padreNuevo_, e) : estructura.modificar(e);
+    EstructuraMenu menu = estructura();
+    const Resultado r = modo_ == NodoNuevo ? menu.agregar(padreNuevo_, e) : menu.modificar(e);
     if (!r) {
         r.mostrar(this);
         return false;
@@ -744,7 +763,7 @@ void FrmEstructura::EliminarItems()
     const QString clave = claveDe(sel);
     const QString padre = claveDe(sel->parent());
     if (msgPregunta(QStringLiteral("¿Desea eliminar el nodo seleccionado?"), sesion().NombreDelSistema)) {
-        const Resultado r = EstructuraMenu(Conexion::principal()).eliminar(clave);
+        const Resultado r = estructura().eliminar(clave);
         if (r) {
             recargarEn(padre);
         } else {
@@ -781,7 +800,7 @@ void FrmEstructura::SubirNodo()
     QTreeWidgetItem* sel = TreeView1->currentItem();
     if (sel && sel->parent()) {
         const QString k = claveDe(sel);
-        if (const Resultado r = EstructuraMenu(Conexion::principal()).subir(k); r)
+        if (const Resultado r = estructura().subir(k); r)
             recargarEn(k);
         else
             r.mostrar(this);
@@ -794,7 +813,7 @@ void FrmEstructura::BajarNodo()
     QTreeWidgetItem* sel = TreeView1->currentItem();
     if (sel && sel->parent()) {
         const QString k = claveDe(sel);
-        if (const Resultado r = EstructuraMenu(Conexion::principal()).bajar(k); r)
+        if (const Resultado r = estructura().bajar(k); r)
             recargarEn(k);
         else
             r.mostrar(this);
@@ -804,7 +823,7 @@ void FrmEstructura::BajarNodo()
 
 void FrmEstructura::MoverNodo(const QString& clave, const QString& destino)
 {
-    const Resultado r = EstructuraMenu(Conexion::principal()).mover(clave, destino);
+    const Resultado r = estructura().mover(clave, destino);
     if (!r) {
         r.mostrar(this);
         return;

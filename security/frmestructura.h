@@ -101,6 +101,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The store, on behalf of the signed-in user.
+    static EstructuraMenu estructura();
     QWidget* crearEntrada();
     QMenuBar* crearMenuVer();
     void crearBarra();

@@ -84,7 +84,7 @@ FrmGrupoUsuario::FrmGrupoUsuario(QWidget* padre) : VentanaRegistro(padre)
     mapa_.ligar(columnasGrupo(), chkModificarMovimiento, QStringLiteral("ModificarMovimiento"));
     mapa_.ligar(columnasGrupo(), chkMostrarUltMov, QStringLiteral("MostrarUltMov"));
     mapa_.ligar(columnasGrupo(), chkIncTercero, QStringLiteral("IncTerceroMov"));
-    resize(820, 620);
+    resize(820, 580);
 }
 
 QWidget* FrmGrupoUsuario::crearPestanaDerechos()
@@ -322,7 +322,7 @@ void FrmGrupoUsuario::CargarGrupo()
     try {
         g = grupos().primero();
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
     }
     marcarDerechos(QString());
     if (!g)
@@ -337,8 +337,8 @@ void FrmGrupoUsuario::CargarGrupo()
 void FrmGrupoUsuario::protegerEliminar()
 {
     const QString k = TxtCodGrupo->text().trimmed();
-    tlbregistro()->habilitar(QStringLiteral("Eliminar"), !k.isEmpty() && !Grupos::esSistemas(k));
-    tlbregistro()->habilitar(QStringLiteral("Modificar"), !k.isEmpty());
+    tlbregistro()->habilitar(opcion::Eliminar, !k.isEmpty() && !Grupos::esSistemas(k));
+    tlbregistro()->habilitar(opcion::Modificar, !k.isEmpty());
 }
 
 void FrmGrupoUsuario::bloquearCampos()
@@ -448,7 +448,7 @@ void FrmGrupoUsuario::Cancelar()
 
 bool FrmGrupoUsuario::Eliminar()
 {
-    if (!grupos().eliminar(TxtCodGrupo->text()))
+    if (!eliminado(grupos().eliminar(TxtCodGrupo->text())))
         return false;
     CargarGrupo();
     return true;

@@ -7,6 +7,7 @@
 #include "security/sistema.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
@@ -21,16 +22,9 @@ FrmSistema::FrmSistema(QWidget* padre) : VentanaRegistro(padre)
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
-    auto caja = [Frame1](const char* nombre, int largo, const char* tag) {
-        auto* e = new QLineEdit(Frame1);
-        e->setObjectName(QLatin1String(nombre));
-        e->setMaxLength(largo);
-        asignarEtiqueta(e, QLatin1String(tag));
-        return e;
-    };
-    TxtNombSistema = caja("TxtNombSistema", 50, "C_OB_Nombre");
-    txtDescripcion = caja("txtDescripcion", 100, "C_OB_Descripcion");
-    TxtVersion = caja("TxtVersion", 50, "C_OB_Version");
+    TxtNombSistema = crearCaja(Frame1, QStringLiteral("TxtNombSistema"), QStringLiteral("C_OB_Nombre"), 50);
+    txtDescripcion = crearCaja(Frame1, QStringLiteral("txtDescripcion"), QStringLiteral("C_OB_Descripcion"), 100);
+    TxtVersion = crearCaja(Frame1, QStringLiteral("TxtVersion"), QStringLiteral("C_OB_Version"), 50);
     TxtNombSistema->setMinimumWidth(380);
     f->addRow(QStringLiteral("Nomb. Sistema"), TxtNombSistema);
     f->addRow(QStringLiteral("Descripción"), txtDescripcion);
@@ -39,7 +33,9 @@ FrmSistema::FrmSistema(QWidget* padre) : VentanaRegistro(padre)
     l->addStretch();
     setTabOrder(TxtNombSistema, txtDescripcion);
     setTabOrder(txtDescripcion, TxtVersion);
-    declararControles({TxtNombSistema, txtDescripcion, TxtVersion});
+    declararControles({TxtNombSistema, txtDescripcion, TxtVersion}, columnasSistema());
+    // The name's tag names the listing's column Nombre: it stands for NombreSistema.
+    mapaControles<DatosSistema>().ligar(columnasSistema(), TxtNombSistema, QStringLiteral("NombreSistema"));
 }
 
 void FrmSistema::Cargar()
@@ -58,13 +54,13 @@ void FrmSistema::Activar()
 void FrmSistema::botonesPorRegistro()
 {
     const bool hay = rcsConsulta() && rcsConsulta()->cantidad() > 0;
-    tlbregistro()->habilitar(QStringLiteral("Nuevo"), !hay);
-    tlbregistro()->habilitar(QStringLiteral("Modificar"), hay);
+    tlbregistro()->habilitar(opcion::Nuevo, !hay);
+    tlbregistro()->habilitar(opcion::Modificar, hay);
 }
 
 bool FrmSistema::Guardar()
 {
-    const DatosSistema d{TxtNombSistema->text(), txtDescripcion->text(), TxtVersion->text()};
+    const DatosSistema d = datosControles<DatosSistema>();
     const int accion = accionRegistro();
     if (accion != AccNuevo && accion != AccModificar)
         return true;

@@ -13,7 +13,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
-#include "shell/etiquetas.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -49,18 +49,12 @@ FrmUsuario::FrmUsuario(QWidget* padre) : VentanaRegistro(padre)
     auto* derecha = new QVBoxLayout;
     Frame1 = nombrado(new QGroupBox(this), "Frame1");
     auto* f = new QFormLayout(Frame1);
-    auto caja = [this](const char* nombre, int largo, bool clave) {
-        auto* e = nombrado(new QLineEdit(Frame1), nombre);
-        e->setMaxLength(largo);
-        if (clave)
-            e->setEchoMode(QLineEdit::Password);
-        asignarEtiqueta(e, QStringLiteral("C_OB_Codigo"));
-        return e;
-    };
-    TxtCodUsuario = caja("TxtCodUsuario", 15, false);
-    TxtNombUsuario = caja("TxtNombUsuario", 50, false);
-    TxtClave = caja("TxtClave", 20, true);
-    TxtVerificarClave = caja("TxtVerificarClave", 20, true);
+    // The four boxes carry one tag.
+    const QString tag = QStringLiteral("C_OB_Codigo");
+    TxtCodUsuario = crearCaja(Frame1, QStringLiteral("TxtCodUsuario"), tag, 15);
+    TxtNombUsuario = crearCaja(Frame1, QStringLiteral("TxtNombUsuario"), tag, 50);
+    TxtClave = crearCaja(Frame1, QStringLiteral("TxtClave"), tag, 20, CajaClave);
+    TxtVerificarClave = crearCaja(Frame1, QStringLiteral("TxtVerificarClave"), tag, 20, CajaClave);
     TxtNombUsuario->setMinimumWidth(300);
     f->addRow(QStringLiteral("Usuario"), TxtCodUsuario);
     f->addRow(QStringLiteral("Nombre"), TxtNombUsuario);
@@ -173,7 +167,8 @@ void FrmUsuario::proteger()
         if (puede) {
             try {
                 puede = usuarios().editable(clave.mid(1));
-            } catch (const ErrorBD&) {
+            } catch (const ErrorBD& e) {
+                msgError(e);
                 puede = false;
             }
         }
@@ -294,7 +289,7 @@ bool FrmUsuario::Guardar()
 bool FrmUsuario::Eliminar()
 {
     const Resultado r = usuarios().eliminar(TxtCodUsuario->text());
-    if (!r) {
+    if (!eliminado(r)) {
         r.mostrar(this);
         TreeView1->setFocus();
         return false;

@@ -31,7 +31,7 @@ void frmVizualizarMovUsuarios::Cargar()
                 msgInformacion(AutoresComprobantes::mensaje(fila));
         }
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
     }
     descargar();
 }

@@ -6,6 +6,7 @@
 #include "security/arbolmenu.h"
 #include "security/codigos.h"
 #include "security/estructura.h"
+#include "shell/usuariosbd.h"
 
 namespace lib {
 
@@ -194,22 +195,22 @@ Resultado Grupos::guardar(const DatosGrupo& datos, bool nuevo, const DerechosGru
     }
 }
 
-bool Grupos::eliminar(const QString& codigo)
+Resultado Grupos::eliminar(const QString& codigo)
 {
     const QString g = normalizarCodigo(codigo);
     if (g.isEmpty() || esSistemas(g) || !visible(g))
-        return false;
+        return Resultado::sinEfecto();
     try {
         Transaccion t(c_);
         if (c_.ejecutar(QStringLiteral("DELETE FROM GRUPOS WHERE CodGrupo = ?"), {g}) == 0)
-            return false;
+            return Resultado::sinEfecto();
         c_.ejecutar(QStringLiteral("DELETE FROM GrupoSEG WHERE CodGrupo = ?"), {g});
         c_.ejecutar(QStringLiteral("DELETE FROM OPCIONESGRUPO WHERE CodGrupo = ?"), {g});
-        c_.ejecutar(QStringLiteral("DELETE FROM USUARIOGRUPO WHERE CodGrupo = ?"), {g});
+        borrarMiembrosGrupo(c_, g);
         t.confirmar();
-        return true;
-    } catch (const ErrorBD&) {
-        return false;
+        return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 

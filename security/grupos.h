@@ -65,7 +65,7 @@ public:
     Resultado guardar(const DatosGrupo& d, bool nuevo, const DerechosGrupo& derechos);
     // Deletes a group with its rights and memberships, in one transaction;
     // false for SISTEMAS, a group the user may not see, or no such row.
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
 
     static bool esSistemas(const QString& codigo);
 

@@ -7,6 +7,7 @@
 #include "security/codigos.h"
 #include "services/claves.h"
 #include "shell/acceso.h"
+#include "shell/usuariosbd.h"
 
 namespace lib {
 
@@ -138,11 +139,10 @@ Resultado Usuarios::guardar(const EntradaUsuario& e, bool nuevo)
         const int antes = activosSistemas();
         revisarTextos(c_, QStringLiteral("USUARIOS"), {QStringLiteral("CodUsuario"), QStringLiteral("NombreUsuario")},
                       {codigo, e.NombreUsuario});
+        const UsuarioBD fila{codigo, e.NombreUsuario, paswod, status};
         if (nuevo) {
-            c_.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Paswod, Status) VALUES (?, ?, ?, ?)"),
-                        {codigo, e.NombreUsuario, paswod, status});
-        } else if (c_.ejecutar(QStringLiteral("UPDATE USUARIOS SET NombreUsuario = ?, Paswod = ?, Status = ? WHERE CodUsuario = ?"),
-                               {e.NombreUsuario, paswod, status, codigo}) == 0) {
+            columnasUsuario().insertar(c_, fila);
+        } else if (columnasUsuario().actualizar(c_, fila) == 0) {
             return Resultado::noGuardado(QStringLiteral("El usuario %1 no existe.").arg(codigo));
         }
         QStringList grupos = elegidos;
@@ -152,9 +152,7 @@ Resultado Usuarios::guardar(const EntradaUsuario& e, bool nuevo)
             if (!visibles.contains(g) && !grupos.contains(g))
                 grupos << g;
         }
-        c_.ejecutar(QStringLiteral("DELETE FROM USUARIOGRUPO WHERE CodUsuario = ?"), {codigo});
-        for (const QString& g : std::as_const(grupos))
-            c_.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES (?, ?)"), {codigo, g});
+        fijarGruposUsuario(c_, codigo, grupos);
         if (const Resultado r = rechazarSiSinSistemas(antes); !r)
             return r;
         t.confirmar();
@@ -172,16 +170,16 @@ Resultado Usuarios::eliminar(const QString& codigo)
     try {
         Transaccion t(c_);
         const int antes = activosSistemas();
-        if (c_.ejecutar(QStringLiteral("DELETE FROM USUARIOS WHERE CodUsuario = ?"), {k}) == 0)
+        if (borrarUsuario(c_, k) == 0)
             return Resultado::sinEfecto();
-        c_.ejecutar(QStringLiteral("DELETE FROM USUARIOGRUPO WHERE CodUsuario = ?"), {k});
+        borrarGruposUsuario(c_, k);
         c_.ejecutar(QStringLiteral("DELETE FROM USUARIOEMPRESA WHERE Usuario = ?"), {k});
         if (const Resultado r = rechazarSiSinSistemas(antes); !r)
             return r;
         t.confirmar();
         return Resultado::exito();
-    } catch (const ErrorBD&) {
-        return Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 

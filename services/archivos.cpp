@@ -4,7 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <stdexcept>
 
 #include "services/mensajes.h"
@@ -42,9 +47,53 @@ QString VersionArchivo(const QString& ruta)
     return {};
 }
 
+QString CarpetaDocumentos()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QDir().mkpath(documentos))
+        return documentos;
+    return QDir::homePath();
+}
+
+QString RutaPropuesta(const QString& nombre, const QString& extension)
+{
+    static const QString prohibidos = QStringLiteral("/\\:*?\"<>|");
+    QString n = nombre.simplified();
+    for (QChar& c : n)
+        if (prohibidos.contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    while (n.startsWith(QLatin1Char('.')))
+        n.remove(0, 1);
+    if (n.isEmpty())
+        n = QStringLiteral("Reporte");
+    return CarpetaDocumentos() + QLatin1Char('/') + n + QLatin1Char('.') + extension;
+}
+
+bool AbrirConPrograma(const QString& ruta)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop's opener starts in the background and reports nothing
+    // when no program takes the type: ask the desktop's database first.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return false;
+    QProcess p;
+    p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(ruta).name()});
+    if (!p.waitForFinished(5000) || p.exitCode() != 0 || p.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+#endif
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()));
+}
+
+QString MensajeSinPrograma(const QString& ruta)
+{
+    return QStringLiteral("No se encontró un programa que abra el archivo. El archivo está en:\n%1")
+        .arg(QDir::toNativeSeparators(QFileInfo(ruta).absoluteFilePath()));
+}
+
 QString BuscarCarpeta(QWidget* dueno, const QString& titulo)
 {
-    return QFileDialog::getExistingDirectory(dueno, titulo, QString(), QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(dueno, titulo, CarpetaDocumentos(), QFileDialog::ShowDirsOnly);
 }
 
 void CrearRutaTrabajo(const QString& rutaDada)

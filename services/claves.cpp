@@ -16,7 +16,7 @@ void iniciarSodium()
 
 } // namespace
 
-QString formaClave(const QString& clave) { return clave.trimmed().toUpper(); }
+QString formaClave(const QString& clave) { return clave.trimmed(); }
 
 QString hashClave(const QString& clave)
 {
@@ -29,13 +29,20 @@ QString hashClave(const QString& clave)
     return QString::fromLatin1(salida);
 }
 
+bool esClaveMayusculas(const QString& almacenada) { return almacenada.trimmed().startsWith(kMarcaClaveMayusculas); }
+
 bool verificarHashClave(const QString& almacenada, const QString& clave)
 {
     iniciarSodium();
-    const QByteArray h = almacenada.trimmed().toLatin1();
+    const bool mayusculas = esClaveMayusculas(almacenada);
+    QString texto = almacenada.trimmed();
+    if (mayusculas)
+        texto = texto.mid(kMarcaClaveMayusculas.size());
+    const QByteArray h = texto.toLatin1();
     if (h.isEmpty() || !h.startsWith("$argon2"))
         return false;
-    const QByteArray plano = formaClave(clave).toUtf8();
+    const QString forma = formaClave(clave);
+    const QByteArray plano = (mayusculas ? forma.toUpper() : forma).toUtf8();
     return crypto_pwhash_str_verify(h.constData(), plano.constData(), quint64(plano.size())) == 0;
 }
 

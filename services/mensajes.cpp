@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <deque>
 
+#include "database/errores.h"
+
 namespace lib {
 
 namespace {
@@ -88,6 +90,8 @@ int Mensajes::mostrar(const Mensaje& m, QWidget* padre)
     QMessageBox box(padre ? padre : QApplication::activeWindow());
     box.setWindowTitle(m.titulo.isEmpty() ? QApplication::applicationDisplayName() : m.titulo);
     box.setText(conSaltos(m.texto));
+    if (!m.detalle.isEmpty())
+        box.setDetailedText(conSaltos(m.detalle));
     switch (m.icono) {
     case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
     case Icono::Exclamacion: box.setIcon(QMessageBox::Warning); break;
@@ -173,6 +177,21 @@ void Mensajes::responderTextoCon(const QStringList& textos)
 void msgInformacion(const QString& texto, const QString& titulo)
 {
     Mensajes::mostrar({texto, titulo, Icono::Informacion, BtnAceptar, 0});
+}
+
+Mensaje mensajeDeError(const std::exception& e, Icono icono, const QString& titulo)
+{
+    const auto* bd = dynamic_cast<const ErrorBD*>(&e);
+    if (!bd)
+        return {QString::fromUtf8(e.what()), titulo, icono, BtnAceptar, 0};
+    Mensaje m{mensajeError(*bd), titulo, icono, BtnAceptar, 0};
+    m.detalle = detalleError(*bd);
+    return m;
+}
+
+void msgError(const std::exception& e, const QString& titulo)
+{
+    Mensajes::mostrar(mensajeDeError(e, Icono::Critico, titulo));
 }
 
 void msgExclamacion(const QString& texto, const QString& titulo)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -30,6 +31,9 @@ struct Mensaje {
     Icono icono = Icono::Informacion;
     int botones = BtnAceptar;
     int porDefecto = 0; // 0 = the first button
+    // What stands behind the text (the step and the engine's words of a
+    // database failure), shown on request under the box.
+    QString detalle;
 };
 
 class Mensajes {
@@ -62,6 +66,12 @@ public:
 void msgInformacion(const QString& texto, const QString& titulo = QStringLiteral("Información"));
 void msgExclamacion(const QString& texto, const QString& titulo = QStringLiteral("Información"));
 void msgError(const QString& texto, const QString& titulo = QStringLiteral("Error"));
+// A failure: for a database failure (ErrorBD) what happened and what to do
+// in Spanish, the step and the engine's words as detail (mensajeError,
+// detalleError); for any other its own text.
+Mensaje mensajeDeError(const std::exception& e, Icono icono = Icono::Critico,
+                       const QString& titulo = QStringLiteral("Error"));
+void msgError(const std::exception& e, const QString& titulo = QStringLiteral("Error"));
 // Yes/No question; true on Yes. `siPorDefecto` chooses the default button.
 bool msgPregunta(const QString& texto, const QString& titulo = QStringLiteral("Información"), bool siPorDefecto = true);
 

@@ -37,11 +37,24 @@ Resultado Resultado::error(const QString& mensaje, const QString& titulo)
     return r;
 }
 
+Resultado Resultado::error(const ErrorBD& e, const QString& titulo)
+{
+    return error(mensajeError(e), titulo).conDetalle(detalleError(e));
+}
+
 Resultado Resultado::errorGuardar(const ErrorBD& e, bool conTexto)
 {
     Resultado r = error(mensajeGuardar(e, conTexto), QStringLiteral("Información"));
     r.icono_ = Icono::Informacion;
+    r.detalle_ = detalleGuardar(e);
     return r;
+}
+
+Resultado Resultado::errorEliminar(const ErrorBD& e)
+{
+    if (e.tipo() == TipoErrorBD::Integridad)
+        return sinEfecto().conDetalle(detalleGuardar(e));
+    return error(e);
 }
 
 Resultado Resultado::noGuardado(const QString& motivo, const QString& foco)
@@ -49,12 +62,19 @@ Resultado Resultado::noGuardado(const QString& motivo, const QString& foco)
     return aviso(mensajeNoGuardado(motivo), foco);
 }
 
+bool eliminado(const Resultado& r)
+{
+    if (r.tipo() == Resultado::Tipo::Error)
+        throw FalloResultado(r);
+    return r.ok();
+}
+
 void Resultado::mostrar(QWidget* ventana) const
 {
     if (ok())
         return;
     if (!mensaje_.isEmpty())
-        Mensajes::mostrar(Mensaje{mensaje_, titulo_, icono_, BtnAceptar, 0});
+        Mensajes::mostrar(Mensaje{mensaje_, titulo_, icono_, BtnAceptar, 0, detalle_});
     if (ventana && !foco_.isEmpty())
         enfocarControl(ventana->findChild<QWidget*>(foco_));
 }

@@ -17,6 +17,7 @@
 //   if (!r) { r.mostrar(this); return false; }
 
 #include <QString>
+#include <stdexcept>
 
 #include "services/mensajes.h"
 
@@ -42,11 +43,21 @@ public:
                            const QString& titulo = QStringLiteral("Información"));
     // The operation failed (a database failure): a critical box.
     static Resultado error(const QString& mensaje, const QString& titulo = QStringLiteral("Error"));
+    // A database failure: a critical box with what happened, the step and
+    // what to do (mensajeError), the engine's words as detail.
+    static Resultado error(const ErrorBD& e, const QString& titulo = QStringLiteral("Error"));
     // A database failure of a save, in the save wording (mensajeGuardar:
     // "Registro duplicado!" / "Registros no se guardaron!", with the
     // engine's text after it when `conTexto`), information icon, title
-    // "Información".
+    // "Información"; the step, what happened and the engine's words as
+    // detail (detalleGuardar).
     static Resultado errorGuardar(const ErrorBD& e, bool conTexto = false);
+    // A catalogue delete the database refused: for rows that still name
+    // the record (an integrity refusal) sinEfecto(), which the caller tells
+    // in its own words ("Registro no se puede eliminar!"), the engine's
+    // words as detail; any other failure (a lost connection, a full disk)
+    // as error(e).
+    static Resultado errorEliminar(const ErrorBD& e);
     // A save that wrote nothing (no such row): "Registros no se guardaron!"
     // and the reason, if any, on a line of its own.
     static Resultado noGuardado(const QString& motivo = QString(), const QString& foco = QString());
@@ -56,6 +67,14 @@ public:
     Tipo tipo() const { return tipo_; }
     const QString& mensaje() const { return mensaje_; }
     const QString& titulo() const { return titulo_; }
+    // Behind the message: the step and the engine's words of a failure.
+    const QString& detalle() const { return detalle_; }
+    Resultado conDetalle(const QString& detalle) const
+    {
+        Resultado r = *this;
+        r.detalle_ = detalle;
+        return r;
+    }
     Icono icono() const { return icono_; }
     // The object name of the control that should take the focus ("" = none).
     const QString& foco() const { return foco_; }
@@ -72,7 +91,32 @@ private:
     QString mensaje_;
     QString titulo_;
     QString foco_;
+    QString detalle_;
 };
+
+// "Registro no se puede eliminar!"
+inline const QString MsgNoSePuedeEliminar = QStringLiteral("Registro no se puede eliminar!");
+
+// A failed outcome carried through an interface that answers only yes or
+// no (a window's Eliminar()): the record dispatcher shows it.
+class FalloResultado : public std::runtime_error {
+public:
+    explicit FalloResultado(Resultado r)
+        : std::runtime_error(r.mensaje().toStdString())
+        , r_(std::move(r))
+    {
+    }
+    const Resultado& resultado() const { return r_; }
+
+private:
+    Resultado r_;
+};
+
+// A catalogue delete's outcome as a window's Eliminar() answers it: true
+// when deleted; false when refused (the dispatcher says "Registro no se
+// puede eliminar!"); a failure (Resultado::Tipo::Error) is thrown as
+// FalloResultado, for the dispatcher to show it instead.
+bool eliminado(const Resultado& r);
 
 // Brings `control` into view inside its window (the page of every tab or
 // stacked widget that holds it) and gives it the focus.

@@ -8,6 +8,7 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "shell/acceso.h"
 #include "shell/registroventanas.h"
 #include "shell/ventana.h"
 
@@ -60,6 +61,33 @@ Ventana* mostrar(Ventana* existente, const QString& nombre, bool desdeMenu = fal
     return nullptr;
 }
 
+// The leaf node's window; `conDerecho`: only for a user whose groups see it.
+Ventana* abrirNodo(Conexion& c, const QString& codNodo, bool conDerecho)
+{
+    Sesion& s = sesion();
+    try {
+        const Recordset rs = c.consultar(QStringLiteral("SELECT Forma, CodNodo FROM SEG WHERE CodNodo = ? AND EsPadre = 'N'"),
+                                         {codNodo.trimmed()});
+        if (rs.vacio())
+            return nullptr;
+        if (conDerecho && !PuedeAbrirNodo(c, s.UsuarioActual, rs.texto(QStringLiteral("CodNodo")))) {
+            msgExclamacion(kMensajeSinAcceso);
+            return nullptr;
+        }
+        s.FormaActual = rs.texto(QStringLiteral("Forma")).trimmed();
+        s.NodoActual = rs.texto(QStringLiteral("CodNodo")).trimmed();
+        return mostrar(BuscarVentanaAbierta(s.FormaActual), s.FormaActual, true);
+    } catch (const NoDefinida&) {
+        Mensajes::mostrar({QStringLiteral("No ha definido o incluido en el proyecto la forma: ") + s.FormaActual,
+                           QStringLiteral("Error"), Icono::Critico, BtnAceptar, 0});
+    } catch (const ErrorBD& e) {
+        Mensajes::mostrar(mensajeDeError(e, Icono::Ninguno, QString()));
+    } catch (const std::exception& e) {
+        Mensajes::mostrar({QString::fromUtf8(e.what()), QString(), Icono::Ninguno, BtnAceptar, 0});
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void fijarAreaTrabajo(QMdiArea* area) { g_area = area; }
@@ -79,27 +107,9 @@ Ventana* BuscarVentanaAbierta(const QString& nombre)
 
 Ventana* AbrirFormaMenu(const QString& codNodo) { return AbrirFormaMenu(Conexion::principal(), codNodo); }
 
-Ventana* AbrirFormaMenu(Conexion& c, const QString& codNodo)
-{
-    Sesion& s = sesion();
-    try {
-        const Recordset rs = c.consultar(QStringLiteral("SELECT Forma, CodNodo FROM SEG WHERE CodNodo = ? AND EsPadre = 'N'"),
-                                         {codNodo.trimmed()});
-        if (rs.vacio())
-            return nullptr;
-        s.FormaActual = rs.texto(QStringLiteral("Forma")).trimmed();
-        s.NodoActual = rs.texto(QStringLiteral("CodNodo")).trimmed();
-        return mostrar(BuscarVentanaAbierta(s.FormaActual), s.FormaActual, true);
-    } catch (const NoDefinida&) {
-        Mensajes::mostrar({QStringLiteral("No ha definido o incluido en el proyecto la forma: ") + s.FormaActual,
-                           QStringLiteral("Error"), Icono::Critico, BtnAceptar, 0});
-    } catch (const ErrorBD& e) {
-        Mensajes::mostrar({e.texto(), QString(), Icono::Ninguno, BtnAceptar, 0});
-    } catch (const std::exception& e) {
-        Mensajes::mostrar({QString::fromUtf8(e.what()), QString(), Icono::Ninguno, BtnAceptar, 0});
-    }
-    return nullptr;
-}
+Ventana* AbrirFormaMenu(Conexion& c, const QString& codNodo) { return abrirNodo(c, codNodo, true); }
+
+Ventana* AbrirPasoDeSesion(Conexion& c, const QString& codNodo) { return abrirNodo(c, codNodo, false); }
 
 Ventana* MostrarVentana(const QString& nombre)
 {

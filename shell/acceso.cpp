@@ -6,6 +6,7 @@
 #include "services/claves.h"
 #include "services/sesion.h"
 #include "services/equipo.h"
+#include "shell/usuariosbd.h"
 
 namespace lib {
 
@@ -38,6 +39,28 @@ bool UsuarioTieneEmpresas(Conexion& c, const QString& usuario)
                .toInt() > 0;
 }
 
+QString condicionEmpresasDelUsuario(const QString& alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM USUARIOEMPRESA UE WHERE UE.Usuario = ? AND UE.Empresa = %1.Codigo "
+                          "AND UE.Matriz = %1.CodigoMatriz)")
+        .arg(alias);
+}
+
+QString condicionMatricesDelUsuario(const QString& alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM USUARIOEMPRESA UE WHERE UE.Usuario = ? AND UE.Matriz = %1.Codigo)").arg(alias);
+}
+
+bool PuedeVerEmpresa(Conexion& c, const QString& usuario, const QString& empresa, const QString& matriz)
+{
+    const QString u = normalizarCodigo(usuario.trimmed());
+    if (EsAdministrador(c, u))
+        return true;
+    return c.valor(QStringLiteral("SELECT COUNT(*) FROM USUARIOEMPRESA WHERE Usuario = ? AND Empresa = ? AND Matriz = ?"),
+                   {u, normalizarCodigo(empresa), normalizarCodigo(matriz)})
+               .toLongLong() > 0;
+}
+
 bool EsAdministrador(Conexion& c, const QString& usuario)
 {
     return enGrupos(c, usuario.trimmed(), {QStringLiteral("SISTEMAS"), QStringLiteral("SUPERGRUPO")});
@@ -46,6 +69,14 @@ bool EsAdministrador(Conexion& c, const QString& usuario)
 bool EsGrupoSistemas(Conexion& c, const QString& usuario)
 {
     return enGrupos(c, usuario.trimmed(), {QStringLiteral("SISTEMAS")});
+}
+
+bool PuedeAbrirNodo(Conexion& c, const QString& usuario, const QString& nodo)
+{
+    return c.valor(QStringLiteral("SELECT COUNT(*) FROM GrupoSEG G INNER JOIN USUARIOGRUPO U ON U.CodGrupo = G.CodGrupo "
+                                  "WHERE U.CodUsuario = ? AND G.CodNodo = ? AND G.Ver = ?"),
+                   {normalizarCodigo(usuario.trimmed()), nodo.trimmed(), QStringLiteral("S")})
+               .toLongLong() > 0;
 }
 
 bool EsAdministrador() { return EsAdministrador(Conexion::principal(), sesion().UsuarioActual); }
@@ -64,10 +95,21 @@ void RegistrarInicioSesion(Conexion& c, const QString& usuario)
                {usuario, ip, equipo});
 }
 
+// A hash of the capitalised password that has just accepted `plano` is
+// replaced by the exact hash of it; the stored value is matched again, so a
+// change made meanwhile elsewhere stands.
+void VerificacionClave::renovarClaveMayusculas(const QString& usuario, const QString& almacenada, const QString& plano)
+{
+    if (!esClaveMayusculas(almacenada))
+        return;
+    c_.ejecutar(QStringLiteral("UPDATE USUARIOS SET Paswod = ? WHERE CodUsuario = ? AND Paswod = ?"),
+                {hashClave(plano), usuario, almacenada});
+}
+
 Acceso VerificacionClave::verificar(const QString& login, const QString& clave)
 {
     Acceso a;
-    const QString usuario = formaClave(login);
+    const QString usuario = login.trimmed();
     const QString plano = formaClave(clave);
     if (usuario.isEmpty() || plano.isEmpty()) {
         a.resultado = ResultadoAcceso::CamposVacios;
@@ -86,6 +128,7 @@ Acceso VerificacionClave::verificar(const QString& login, const QString& clave)
         a.resultado = ResultadoAcceso::Inactivo;
         return a;
     }
+    renovarClaveMayusculas(rs.texto(QStringLiteral("CodUsuario")), rs.texto(QStringLiteral("Paswod")), plano);
     Sesion& s = sesion();
     s.UsuarioActual = rs.texto(QStringLiteral("CodUsuario")).trimmed();
     s.NombreUsuarioActual = rs.texto(QStringLiteral("NombreUsuario")).trimmed();
@@ -122,8 +165,7 @@ ResultadoCambioClave CambiarClave(Conexion& c, const QString& usuario, const QSt
     }
     if (nueva != confirmacion)
         return ResultadoCambioClave::ConfirmacionInvalida;
-    c.ejecutar(QStringLiteral("UPDATE USUARIOS SET Paswod = ? WHERE CodUsuario = ?"),
-               {hashClave(nueva), normalizarCodigo(usuario.trimmed())});
+    fijarClaveUsuario(c, normalizarCodigo(usuario.trimmed()), hashClave(nueva));
     return ResultadoCambioClave::Cambiada;
 }
 

@@ -11,10 +11,25 @@ class Conexion;
 
 // Does the user hold a USUARIOEMPRESA row?
 bool UsuarioTieneEmpresas(Conexion& c, const QString& usuario);
+// The companies a user may see: every company for an administrator
+// (EsAdministrador), else those of his USUARIOEMPRESA rows. The condition
+// keeps, of the EMPRESA rows named `alias`, those of the user bound at its
+// one "?" (his normalised code); an administrator's statement leaves it out.
+//
+//   QString sql = "SELECT E.Codigo, E.Nombre FROM EMPRESA E";
+//   if (!EsAdministrador(c, u)) { sql += " WHERE " + condicionEmpresasDelUsuario(); valores << normalizarCodigo(u); }
+QString condicionEmpresasDelUsuario(const QString& alias = QStringLiteral("E"));
+// The same for head companies: those the user holds a company of.
+QString condicionMatricesDelUsuario(const QString& alias = QStringLiteral("E"));
+// May the user open that company?
+bool PuedeVerEmpresa(Conexion& c, const QString& usuario, const QString& empresa, const QString& matriz);
 // Member of "SISTEMAS" or "SUPERGRUPO" (group and user rows must exist).
 bool EsAdministrador(Conexion& c, const QString& usuario);
 // Member of "SISTEMAS".
 bool EsGrupoSistemas(Conexion& c, const QString& usuario);
+// May the user open the menu node? One of his groups sees it (GrupoSEG.Ver
+// 'S'), the rule the menu is built by.
+bool PuedeAbrirNodo(Conexion& c, const QString& usuario, const QString& nodo);
 // The same for the signed-in user (UsuarioActual) on the shared connection.
 bool EsAdministrador();
 bool EsGrupoSistemas();
@@ -36,7 +51,9 @@ struct Acceso {
 class VerificacionClave {
 public:
     explicit VerificacionClave(Conexion& c) : c_(c) {}
-    // Checks login and password (trimmed, capitalised). On acceptance sets
+    // Checks login (trimmed, blind to case) and password (trimmed, exactly
+    // as typed; a stored hash of the capitalised password accepts it in any
+    // case and is replaced by its exact hash). On acceptance sets
     // UsuarioActual and NombreUsuarioActual, writes one INICIOSESION row and,
     // with companies, empties the current company and sets AccesoConcedido.
     // A refused password waits pausaFallo() before returning.
@@ -46,6 +63,8 @@ public:
     static int pausaFallo();
 
 private:
+    void renovarClaveMayusculas(const QString& usuario, const QString& almacenada, const QString& plano);
+
     Conexion& c_;
 };
 

@@ -8,15 +8,10 @@
 
 namespace lib {
 
-bool ComandoFijo::es(const QString& t)
-{
-    return t == Ayuda || t == Fuente || t == AcercaDe || t == Calculadora || t == Estructura || t == NuevaSesion ||
-           t == SeleccionarEmpresa || t == Salir;
-}
-
 namespace {
 
-ItemMenu fijo(const QString& padre, const QString& clave, const QString& titulo, const QKeySequence& atajo = {})
+ItemMenu fijo(const QString& padre, const QString& clave, Comando comando, const QString& titulo,
+              const QKeySequence& atajo = {})
 {
     ItemMenu i;
     i.padre = padre;
@@ -24,6 +19,7 @@ ItemMenu fijo(const QString& padre, const QString& clave, const QString& titulo,
     i.titulo = titulo;
     i.atajo = atajo;
     i.fijo = true;
+    i.comando = comando;
     return i;
 }
 
@@ -38,8 +34,8 @@ ItemMenu barra(const QString& clave, const QString& titulo)
 void agregarAyuda(QVector<ItemMenu>& m)
 {
     m << barra(QStringLiteral("Ayuda"), QStringLiteral("A&yuda"));
-    m << fijo(QStringLiteral("Ayuda"), QStringLiteral("B1"), ComandoFijo::Ayuda, QKeySequence(Qt::Key_F1));
-    m << fijo(QStringLiteral("Ayuda"), QStringLiteral("B2"), ComandoFijo::AcercaDe, QKeySequence(Qt::CTRL | Qt::Key_A));
+    m << fijo(QStringLiteral("Ayuda"), QStringLiteral("B1"), Comando::Ayuda, ComandoFijo::Ayuda, QKeySequence(Qt::Key_F1));
+    m << fijo(QStringLiteral("Ayuda"), QStringLiteral("B2"), Comando::AcercaDe, ComandoFijo::AcercaDe, QKeySequence(Qt::CTRL | Qt::Key_A));
 }
 
 } // namespace
@@ -48,8 +44,8 @@ QVector<ItemMenu> MenuFijo()
 {
     QVector<ItemMenu> m;
     m << barra(QStringLiteral("Sistema"), QStringLiteral("&Sistema"));
-    m << fijo(QStringLiteral("Sistema"), QStringLiteral("A1"), ComandoFijo::NuevaSesion, QKeySequence(Qt::CTRL | Qt::Key_N));
-    m << fijo(QStringLiteral("Sistema"), QStringLiteral("A2"), ComandoFijo::Salir, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m << fijo(QStringLiteral("Sistema"), QStringLiteral("A1"), Comando::NuevaSesion, ComandoFijo::NuevaSesion, QKeySequence(Qt::CTRL | Qt::Key_N));
+    m << fijo(QStringLiteral("Sistema"), QStringLiteral("A2"), Comando::Salir, ComandoFijo::Salir, QKeySequence(Qt::CTRL | Qt::Key_Q));
     agregarAyuda(m);
     return m;
 }
@@ -105,16 +101,16 @@ QVector<ItemMenu> MenuUsuario(Conexion& c, const QString& usuario, bool sistemas
         m << barra(QStringLiteral("Sistema"), QStringLiteral("&Sistema"));
         raiz = QStringLiteral("Sistema");
     }
-    m << fijo(raiz, QStringLiteral("A"), ComandoFijo::SeleccionarEmpresa, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m << fijo(raiz, QStringLiteral("A"), Comando::SeleccionarEmpresa, ComandoFijo::SeleccionarEmpresa, QKeySequence(Qt::CTRL | Qt::Key_S));
     if (sistemas)
-        m << fijo(raiz, QStringLiteral("A2"), ComandoFijo::Estructura);
-    ItemMenu sep = fijo(raiz, QString(), QString());
+        m << fijo(raiz, QStringLiteral("A2"), Comando::Estructura, ComandoFijo::Estructura);
+    ItemMenu sep = fijo(raiz, QString(), Comando::Ninguno, QString());
     sep.separador = true;
     m << sep;
-    m << fijo(raiz, QStringLiteral("A3"), ComandoFijo::Fuente);
-    m << fijo(raiz, QStringLiteral("A4"), ComandoFijo::Calculadora, QKeySequence(Qt::Key_F12));
-    m << fijo(raiz, QStringLiteral("A5"), ComandoFijo::NuevaSesion, QKeySequence(Qt::CTRL | Qt::Key_N));
-    m << fijo(raiz, QStringLiteral("A6"), ComandoFijo::Salir, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m << fijo(raiz, QStringLiteral("A3"), Comando::Fuente, ComandoFijo::Fuente);
+    m << fijo(raiz, QStringLiteral("A4"), Comando::Calculadora, ComandoFijo::Calculadora, QKeySequence(Qt::Key_F12));
+    m << fijo(raiz, QStringLiteral("A5"), Comando::NuevaSesion, ComandoFijo::NuevaSesion, QKeySequence(Qt::CTRL | Qt::Key_N));
+    m << fijo(raiz, QStringLiteral("A6"), Comando::Salir, ComandoFijo::Salir, QKeySequence(Qt::CTRL | Qt::Key_Q));
     agregarAyuda(m);
     return m;
 }

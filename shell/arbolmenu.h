@@ -12,6 +12,20 @@ namespace lib {
 class Conexion;
 struct Sesion;
 
+// The commands the menu adds by code. A click runs the command of its item,
+// never one found by the item's caption: a node may carry any caption.
+enum class Comando {
+    Ninguno, // a menu node: its click opens the node's window
+    SeleccionarEmpresa,
+    Estructura,
+    Fuente,
+    Calculadora,
+    NuevaSesion,
+    Salir,
+    Ayuda,
+    AcercaDe,
+};
+
 struct ItemMenu {
     QString padre;      // key of the parent item; empty = item of the bar
     QString clave;      // CodNodo, or the fixed command's key
@@ -20,10 +34,11 @@ struct ItemMenu {
     bool visible = true;
     int imagen = 0;     // picture number, 0 = none
     QKeySequence atajo;
-    bool fijo = false;  // one of the fixed commands (matched by caption)
+    bool fijo = false;  // added by code (a fixed command or its separator)
+    Comando comando = Comando::Ninguno;
 };
 
-// The fixed commands, recognised by their captions.
+// The captions of the fixed commands.
 namespace ComandoFijo {
 inline const QString Ayuda = QStringLiteral("Ayuda...");
 inline const QString Fuente = QStringLiteral("Fuente del Menú Principal...");
@@ -33,7 +48,6 @@ inline const QString Estructura = QStringLiteral("Estructura del Menú");
 inline const QString NuevaSesion = QStringLiteral("Nueva Sesión");
 inline const QString SeleccionarEmpresa = QStringLiteral("Seleccionar Empresa");
 inline const QString Salir = QStringLiteral("Salir del Sistema");
-bool es(const QString& titulo);
 } // namespace ComandoFijo
 
 // "&Sistema" (Nueva Sesión, Salir del Sistema) and "A&yuda".

@@ -24,6 +24,7 @@
 #include "services/parametros.h"
 #include "services/mensajes.h"
 #include "shell/configservidor.h"
+#include "shell/usuariosbd.h"
 #include "shell/ganchos.h"
 #include "shell/frmconfservidor.h"
 #include "shell/presentacion.h"
@@ -77,10 +78,8 @@ bool hayUsuarios(Conexion& c)
 void crearAdministrador(Conexion& c, const QString& clave)
 {
     Transaccion t(c);
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Paswod, Status) VALUES (?, ?, ?, 1)"),
-               {QStringLiteral("ADMIN"), QStringLiteral("Administrador"), hashClave(clave)});
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES (?, ?)"),
-               {QStringLiteral("ADMIN"), QStringLiteral("SISTEMAS")});
+    columnasUsuario().insertar(c, {QStringLiteral("ADMIN"), QStringLiteral("Administrador"), hashClave(clave), 1});
+    columnasMiembroGrupo().insertar(c, {QStringLiteral("ADMIN"), QStringLiteral("SISTEMAS")});
     t.confirmar();
 }
 
@@ -149,7 +148,9 @@ bool Conectar(const QString& ruta, const QString& datos, const std::function<voi
         conectarYMigrar(c, config, datos);
         AplicarConfiguracion(config);
     } catch (const ErrorBD& e) {
-        msgInformacion(e.texto() + QStringLiteral("\rPor Favor intente de nuevo...!"));
+        Mensaje m = mensajeDeError(e, Icono::Informacion, QStringLiteral("Información"));
+        m.texto += QStringLiteral("\rPor Favor intente de nuevo...!");
+        Mensajes::mostrar(m);
         mostrarConfiguracion();
     }
     return c.abierta();
@@ -204,7 +205,9 @@ int Main(int argc, char** argv)
             crearAdministrador(conexion, clave);
         }
     } catch (const ErrorBD& e) {
-        Mensajes::mostrar({e.codigoNativo() + QLatin1Char('\n') + e.texto(), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});
+        Mensaje m = mensajeDeError(e, Icono::Ninguno, app.applicationDisplayName());
+        m.texto = e.codigoNativo() + QLatin1Char('\n') + m.texto;
+        Mensajes::mostrar(m);
         return 1;
     } catch (const std::exception& e) {
         Mensajes::mostrar({QStringLiteral("9\n") + QString::fromUtf8(e.what()), app.applicationDisplayName(), Icono::Ninguno, BtnAceptar, 0});

@@ -81,20 +81,20 @@ QIcon iconoOpcion(const QString& nombre)
 {
     QStyle* s = QApplication::style();
     static const QHash<QString, QStyle::StandardPixmap> mapa = {
-        {QStringLiteral("Nuevo"), QStyle::SP_FileIcon},
-        {QStringLiteral("Modificar"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("Eliminar"), QStyle::SP_TrashIcon},
-        {QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton},
-        {QStringLiteral("Guardar"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("Aprobar"), QStyle::SP_DialogApplyButton},
-        {QStringLiteral("Reprobar"), QStyle::SP_DialogDiscardButton},
-        {QStringLiteral("Salir"), QStyle::SP_DialogCloseButton},
+        {opcion::Nuevo, QStyle::SP_FileIcon},
+        {opcion::Modificar, QStyle::SP_FileDialogDetailedView},
+        {opcion::Eliminar, QStyle::SP_TrashIcon},
+        {opcion::Buscar, QStyle::SP_FileDialogContentsView},
+        {opcion::Cancelar, QStyle::SP_DialogCancelButton},
+        {opcion::Guardar, QStyle::SP_DialogSaveButton},
+        {opcion::Aprobar, QStyle::SP_DialogApplyButton},
+        {opcion::Reprobar, QStyle::SP_DialogDiscardButton},
+        {opcion::Salir, QStyle::SP_DialogCloseButton},
     };
     if (!s)
         return {};
-    const QIcon base = nombre == QLatin1String("Imprimir") ? QIcon(pixmapImpresora(32))
-                                                           : s->standardIcon(mapa.value(nombre, QStyle::SP_CustomBase));
+    const QIcon base = nombre == opcion::Imprimir ? QIcon(pixmapImpresora(32))
+                                                  : s->standardIcon(mapa.value(nombre, QStyle::SP_CustomBase));
     QIcon r;
     for (int lado : {16, 24, 32}) {
         const QPixmap px = base.pixmap(lado, lado);
@@ -168,8 +168,7 @@ namespace {
 
 const QStringList& botonesDeRegistro()
 {
-    static const QStringList l = {QStringLiteral("Modificar"), QStringLiteral("Eliminar"), QStringLiteral("Buscar"),
-                                  QStringLiteral("Imprimir")};
+    static const QStringList l = {opcion::Modificar, opcion::Eliminar, opcion::Buscar, opcion::Imprimir};
     return l;
 }
 
@@ -182,7 +181,7 @@ void DeshabilitarSinRegistros(VentanaRegistro& v)
     BarraRegistro* b = v.tlbregistro();
     for (const QString& k : botonesDeRegistro())
         if (QAction* a = b->boton(k); a && a->isVisible())
-            a->setEnabled(k == QLatin1String("Modificar") && v.modificableSinRegistros());
+            a->setEnabled(k == opcion::Modificar && v.modificableSinRegistros());
 }
 
 void CargarBarra(const QString& nodo, VentanaRegistro& v, Conexion& c)
@@ -197,7 +196,7 @@ void CargarBarra(const QString& nodo, VentanaRegistro& v, Conexion& c)
     for (const QString& nombre : catalogoOpciones(c))
         b->agregarBoton(nombre)->setVisible(false);
     if (concedidas.isEmpty()) {
-        if (QAction* a = b->boton(QStringLiteral("Salir")))
+        if (QAction* a = b->boton(opcion::Salir))
             a->setVisible(true);
     } else {
         for (const QString& nombre : concedidas)
@@ -205,8 +204,8 @@ void CargarBarra(const QString& nodo, VentanaRegistro& v, Conexion& c)
                 a->setVisible(true);
     }
     DeshabilitarSinRegistros(v);
-    for (const char* k : {"Cancelar", "Guardar", "Aprobar"})
-        b->habilitar(QString::fromLatin1(k), false);
+    for (const QString& k : {opcion::Cancelar, opcion::Guardar, opcion::Aprobar})
+        b->habilitar(k, false);
 }
 
 void CargarBarra(const QString& nodo, VentanaRegistro& v) { CargarBarra(nodo, v, Conexion::principal()); }
@@ -217,10 +216,10 @@ void EstadoBarra(int estado, VentanaRegistro& v)
         return;
     BarraRegistro* b = v.tlbregistro();
     const bool editando = estado == EstadoEditando;
-    for (const char* k : {"Nuevo", "Modificar", "Eliminar", "Buscar", "Imprimir", "Salir"})
-        b->habilitar(QString::fromLatin1(k), !editando);
-    for (const char* k : {"Cancelar", "Guardar", "Aprobar"})
-        b->habilitar(QString::fromLatin1(k), editando);
+    for (const QString& k : {opcion::Nuevo, opcion::Modificar, opcion::Eliminar, opcion::Buscar, opcion::Imprimir, opcion::Salir})
+        b->habilitar(k, !editando);
+    for (const QString& k : {opcion::Cancelar, opcion::Guardar, opcion::Aprobar})
+        b->habilitar(k, editando);
     if (editando)
         return;
     if (Recordset* r = v.rcsConsulta()) {

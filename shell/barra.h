@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QToolBar>
 
+#include "shell/opciones.h"
+
 class QAction;
 
 namespace lib {

@@ -72,7 +72,7 @@ void frmCambiarClave::aceptar()
         r = CambiarClave(Conexion::principal(), sesion().UsuarioActual, TxtClave->text(), TxtClaveNueva->text(),
                          TxtConfirmarClave->text());
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
         return;
     }
     switch (r) {

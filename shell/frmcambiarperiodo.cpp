@@ -80,8 +80,8 @@ void frmCambiarPeriodo::aceptar()
     try {
         r = validarPeriodo(c, s.EmpresaActual, s.MatrizActual, TxtMesNuevo->text(), TxtAnoNuevo->text(),
                            EsAdministrador(c, s.UsuarioActual));
-    } catch (const ErrorBD&) {
-        msgInformacion(mensajeNoGuardado());
+    } catch (const ErrorBD& e) {
+        Resultado::errorGuardar(e).mostrar(this);
         return;
     }
     if (!r.aceptado) {

@@ -75,7 +75,7 @@ void frmCerrarSesiones::Activar()
                                 },
                                 sesion().UsuarioActual, ObtenerNombreEquipo());
         } catch (const ErrorBD& e) {
-            msgError(e.texto());
+            msgError(e);
         }
         descargar();
     });

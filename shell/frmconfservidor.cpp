@@ -32,7 +32,9 @@ std::function<void()>& alCambiar()
 
 void avisarFallo(const ErrorBD& e)
 {
-    msgInformacion(e.texto() + QStringLiteral("\rPor Favor intente de nuevo...!"));
+    Mensaje m = mensajeDeError(e, Icono::Informacion, QStringLiteral("Información"));
+    m.texto += QStringLiteral("\rPor Favor intente de nuevo...!");
+    Mensajes::mostrar(m);
 }
 
 void avisarFallo(const std::exception& e)
@@ -150,6 +152,7 @@ ResultadoCambio CambiarServidor(Conexion& c, const DatosServidor& d, const QStri
         anteriores = leerLineas(ruta, LineasArchivoServidor);
         habia = true;
     } catch (const std::exception&) {
+        // error ignored: no earlier file that can be read, so none to put back
     }
     if (!guardarArchivo(ruta, lineas))
         return ResultadoCambio::FalloArchivo;
@@ -165,7 +168,8 @@ ResultadoCambio CambiarServidor(Conexion& c, const DatosServidor& d, const QStri
                 escribirLineas(ruta, anteriores);
             else
                 QFile::remove(ruta);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            msgError(e); // the earlier file could not be put back
         }
         return ResultadoCambio::FalloConexion;
     }

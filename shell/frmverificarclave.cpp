@@ -105,7 +105,7 @@ void VerificarClave::aceptar()
     try {
         a = VerificacionClave(Conexion::principal()).verificar(txtUsuario_->text(), txtClaveUsuario_->text());
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
         return;
     }
     switch (a.resultado) {

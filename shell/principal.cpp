@@ -23,6 +23,7 @@
 
 #include "database/conexion.h"
 #include "services/equipo.h"
+#include "services/archivos.h"
 #include "services/mensajes.h"
 #include "services/parametros.h"
 #include "services/sesion.h"
@@ -291,7 +292,13 @@ void frmPrincipal::construirMenu(const QVector<ItemMenu>& items)
                 }
                 const QString clave = i.clave;
                 const QString titulo = i.titulo;
-                connect(a, &QAction::triggered, this, [this, clave, titulo] { clicMenu(clave, titulo); });
+                const Comando comando = i.comando;
+                connect(a, &QAction::triggered, this, [this, clave, titulo, comando] {
+                    if (comando != Comando::Ninguno)
+                        ejecutarComando(comando);
+                    else
+                        abrirNodo(clave, titulo);
+                });
             }
             if (i.imagen > 0 && !i.separador)
                 a->setIcon(imagenMenu(i.imagen));
@@ -311,31 +318,51 @@ void frmPrincipal::ArmarMenuPadre()
     try {
         construirMenu(MenuUsuario(c, u, EsGrupoSistemas(c, u)));
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
         CargarMenuFijo();
     }
 }
 
 void frmPrincipal::clicMenu(const QString& clave, const QString& titulo)
 {
-    if (titulo == ComandoFijo::Ayuda)
+    for (const ItemMenu& i : std::as_const(items_))
+        if (i.comando != Comando::Ninguno && i.clave == clave) {
+            ejecutarComando(i.comando);
+            return;
+        }
+    abrirNodo(clave, titulo);
+}
+
+void frmPrincipal::ejecutarComando(Comando comando)
+{
+    switch (comando) {
+    case Comando::Ayuda:
         abrirAyuda();
-    else if (titulo == ComandoFijo::Fuente)
+        break;
+    case Comando::Fuente:
         elegirFuente();
-    else if (titulo == ComandoFijo::AcercaDe)
+        break;
+    case Comando::AcercaDe:
         MostrarVentana(QStringLiteral("frmVersion"));
-    else if (titulo == ComandoFijo::Calculadora)
+        break;
+    case Comando::Calculadora:
         abrirCalculadora();
-    else if (titulo == ComandoFijo::Estructura)
+        break;
+    case Comando::Estructura:
         abrirEstructura();
-    else if (titulo == ComandoFijo::NuevaSesion)
+        break;
+    case Comando::NuevaSesion:
         iniciarSesion(true); // the previous user's windows close first
-    else if (titulo == ComandoFijo::SeleccionarEmpresa)
+        break;
+    case Comando::SeleccionarEmpresa:
         seleccionarEmpresa();
-    else if (titulo == ComandoFijo::Salir)
+        break;
+    case Comando::Salir:
         close();
-    else
-        abrirNodo(clave, titulo);
+        break;
+    case Comando::Ninguno:
+        break;
+    }
 }
 
 // On a database that holds no company yet, an administrator must still
@@ -417,7 +444,7 @@ void frmPrincipal::seleccionarEmpresa()
         else if (UsuarioTieneEmpresas())
             modo = 2;
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
         return;
     }
     if (modo != 0 && ganchos().seleccionarEmpresa)
@@ -481,7 +508,7 @@ void frmPrincipal::abrirAyuda()
         if (Mensajes::mostrar({QStringLiteral("El arhivo de ayuda no existe! Desea ubicarlo usted mismo?"),
                                QStringLiteral("Información"), Icono::Pregunta, BtnSi | BtnNo, BtnSi}) != BtnSi)
             return;
-        archivo = QFileDialog::getOpenFileName(this, QStringLiteral("Ayuda"), QString(),
+        archivo = QFileDialog::getOpenFileName(this, QStringLiteral("Ayuda"), CarpetaDocumentos(),
                                                QStringLiteral("Documentos de ayuda (*.htm *.html *.pdf)"));
         if (archivo.isEmpty())
             return;
@@ -605,7 +632,8 @@ void frmPrincipal::closeEvent(QCloseEvent* e)
     }
     try {
         descargarHerramientasGrilla();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        msgError(e); // the program closes all the same
     }
     BorrarSesion(s.EmpresaActual, s.MatrizActual, s.UsuarioActual);
     Conexion::principal().cerrar();

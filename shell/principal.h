@@ -41,8 +41,12 @@ public:
     // The action of a menu item by its key (null when none).
     QAction* accionMenu(const QString& clave) const;
 
-    // A click on a menu item: a fixed command by its caption, else a node.
+    // A click on the menu item of key `clave`: the fixed command of that
+    // key in the current menu, else the node `clave` (its caption sets
+    // ModoReporte). The caption never selects a command.
     void clicMenu(const QString& clave, const QString& titulo);
+    // Runs a fixed command.
+    void ejecutarComando(Comando comando);
     // The node click: company and period guards, ModoReporte, opening.
     void abrirNodo(const QString& clave, const QString& titulo);
 

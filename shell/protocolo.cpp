@@ -16,6 +16,7 @@
 
 #include "database/conexion.h"
 #include "services/mensajes.h"
+#include "services/resultado.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "grid/catalogo.h"
@@ -60,9 +61,9 @@ void VentanaRegistro::crearAtajos()
                 [this, tecla, modificadores] { Protocolo::principal().Tecla_Abajo(*this, tecla, modificadores); });
         atajos_.insert(clave, a);
     };
-    agregar(QStringLiteral("Salir"), Qt::Key_Escape, Qt::NoModifier);
+    agregar(opcion::Salir, Qt::Key_Escape, Qt::NoModifier);
     for (const AtajoBarra& a : atajosBarra())
-        agregar(QString::fromLatin1(a.clave), a.tecla, Qt::AltModifier);
+        agregar(a.clave, a.tecla, Qt::AltModifier);
 }
 
 void VentanaRegistro::actualizarAtajos()
@@ -200,8 +201,9 @@ bool ValidarControles(VentanaRegistro& v) { return ValidarControles(v.controlesD
 const QList<AtajoBarra>& atajosBarra()
 {
     static const QList<AtajoBarra> l = {
-        {Qt::Key_N, "Nuevo"},  {Qt::Key_M, "Modificar"}, {Qt::Key_E, "Eliminar"}, {Qt::Key_B, "Buscar"},
-        {Qt::Key_I, "Imprimir"}, {Qt::Key_C, "Cancelar"}, {Qt::Key_G, "Guardar"},  {Qt::Key_A, "Aprobar"},
+        {Qt::Key_N, opcion::Nuevo},    {Qt::Key_M, opcion::Modificar}, {Qt::Key_E, opcion::Eliminar},
+        {Qt::Key_B, opcion::Buscar},   {Qt::Key_I, opcion::Imprimir},  {Qt::Key_C, opcion::Cancelar},
+        {Qt::Key_G, opcion::Guardar},  {Qt::Key_A, opcion::Aprobar},
     };
     return l;
 }
@@ -229,6 +231,12 @@ bool intentar(F&& f)
     try {
         f();
         return true;
+    } catch (const FalloResultado& e) {
+        e.resultado().mostrar();
+        return false;
+    } catch (const ErrorBD& e) {
+        msgError(e);
+        return false;
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()));
         return false;
@@ -606,7 +614,7 @@ void Protocolo::OpcionMenu(VentanaRegistro& v, const QString& clave)
         v.DespacharOpcion(clave);
         return;
     }
-    if (clave == QLatin1String("Salir")) {
+    if (clave == opcion::Salir) {
         v.setAccionRegistro(AccSalir);
         v.cerrarVentana(); // no after-call
         return;
@@ -629,7 +637,7 @@ Protocolo::Despacho Protocolo::ejecutarOpcion(VentanaRegistro& ventana, const QS
     QPointer<VentanaRegistro> vivo(v);
     const bool generico = v->manejoGenerico();
     Despacho d;
-    if (clave == QLatin1String("Nuevo")) {
+    if (clave == opcion::Nuevo) {
         v->setAccionRegistro(AccNuevo);
         EstadoBarra(EstadoEditando, *v);
         if (generico)
@@ -637,7 +645,7 @@ Protocolo::Despacho Protocolo::ejecutarOpcion(VentanaRegistro& ventana, const QS
         else if (v->ofrece(VentanaRegistro::OpNuevo))
             d.correr([&] { v->Nuevo(); });
         d.codigo = AccNuevo;
-    } else if (clave == QLatin1String("Modificar")) {
+    } else if (clave == opcion::Modificar) {
         v->setAccionRegistro(AccModificar);
         EstadoBarra(EstadoEditando, *v);
         if (generico)
@@ -645,11 +653,11 @@ Protocolo::Despacho Protocolo::ejecutarOpcion(VentanaRegistro& ventana, const QS
         else if (v->ofrece(VentanaRegistro::OpModificar))
             d.correr([&] { v->Modificar(); });
         d.codigo = AccModificar;
-    } else if (clave == QLatin1String("Eliminar")) {
+    } else if (clave == opcion::Eliminar) {
         v->setAccionRegistro(AccEliminar);
         d.exito = procedimientoEliminar(*v, d);
         d.codigo = AccEliminar;
-    } else if (clave == QLatin1String("Buscar")) {
+    } else if (clave == opcion::Buscar) {
         if (generico && !v->sqlBusqueda().trimmed().isEmpty())
             d.correr([&] { BuscarGenerico(*v); });
         else if (v->ofrece(VentanaRegistro::OpBuscar))
@@ -657,13 +665,13 @@ Protocolo::Despacho Protocolo::ejecutarOpcion(VentanaRegistro& ventana, const QS
         if (vivo)
             v->setAccionRegistro(AccBuscar);
         d.codigo = AccBuscar;
-    } else if (clave == QLatin1String("Imprimir")) {
+    } else if (clave == opcion::Imprimir) {
         if (v->ofrece(VentanaRegistro::OpImprimir))
             d.correr([&] { v->Imprimir(); });
         if (vivo)
             v->setAccionRegistro(AccImprimir);
         d.codigo = AccImprimir;
-    } else if (clave == QLatin1String("Cancelar")) {
+    } else if (clave == opcion::Cancelar) {
         EstadoBarra(EstadoNavegando, *v);
         v->setAccionRegistro(AccCancelar);
         if (generico)
@@ -673,17 +681,17 @@ Protocolo::Despacho Protocolo::ejecutarOpcion(VentanaRegistro& ventana, const QS
         if (vivo && !d.fallo)
             RefrescarGenerico(*v);
         d.codigo = AccCancelar;
-    } else if (clave == QLatin1String("Guardar")) {
+    } else if (clave == opcion::Guardar) {
         d.exito = procedimientoGuardar(*v, d);
         d.codigo = AccGuardado;
-    } else if (clave == QLatin1String("Aprobar")) {
+    } else if (clave == opcion::Aprobar) {
         if (generico)
             EstadoBarra(EstadoNavegando, *v);
         v->setAccionRegistro(AccAprobar);
         if (v->ofrece(VentanaRegistro::OpAprobar))
             d.correr([&] { v->Aprobar(); });
         d.codigo = AccAprobar;
-    } else if (clave == QLatin1String("Reprobar")) {
+    } else if (clave == opcion::Reprobar) {
         if (v->ofrece(VentanaRegistro::OpReprobar))
             d.correr([&] { v->Reprobar(); });
         d.codigo = 10;
@@ -703,7 +711,7 @@ bool Protocolo::Tecla_Abajo(VentanaRegistro& v, int tecla, Qt::KeyboardModifiers
         return v.AtajosTeclado(tecla, modificadores);
     BarraRegistro* b = v.tlbregistro();
     if (tecla == Qt::Key_Escape) {
-        if (!b->visibleYHabilitado(QStringLiteral("Salir")))
+        if (!b->visibleYHabilitado(opcion::Salir))
             return false;
         v.setAccionRegistro(AccSalir);
         v.cerrarVentana();
@@ -714,7 +722,7 @@ bool Protocolo::Tecla_Abajo(VentanaRegistro& v, int tecla, Qt::KeyboardModifiers
     for (const AtajoBarra& a : atajosBarra()) {
         if (a.tecla != tecla)
             continue;
-        const QString clave = QString::fromLatin1(a.clave);
+        const QString clave = a.clave;
         if (!b->visibleYHabilitado(clave))
             return false;
         OpcionMenu(v, clave);

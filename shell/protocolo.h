@@ -52,11 +52,14 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "database/recordset.h"
+#include "shell/mapacontroles.h"
+#include "shell/opciones.h"
 #include "shell/ventana.h"
 
 
@@ -77,7 +80,7 @@ struct CondicionBusqueda {
 // The toolbar options reached with Alt and a letter, in the toolbar's order.
 struct AtajoBarra {
     int tecla;          // Qt::Key_N ...
-    const char* clave;  // "Nuevo" ...
+    QString clave;      // opcion::Nuevo ...
 };
 const QList<AtajoBarra>& atajosBarra();
 
@@ -169,6 +172,48 @@ public:
     void declararControles(const QList<QWidget*>& controles);
     const QList<QWidget*>& controlesDatos() const { return controles_; }
 
+    // The same, and the window's control map (shell/mapacontroles.h) binds
+    // every tagged one to its field of the table's column list, so the
+    // window reads the typed record, and shows one, in one walk:
+    //
+    //   declararControles({txtCodigo, txtNombre, optStatus}, columnasDocumento());
+    //   mapaControles<DatosDocumento>().ligar(columnasDocumento(), optStatus, "Status", conversionMarcoStatus());
+    //   DatosDocumento d = datosControles<DatosDocumento>();   // Guardar
+    //   mostrarDatos(d);                                        // a record read
+    //
+    // A window has one map, of one record type.
+    template <class T>
+    void declararControles(const QList<QWidget*>& controles, const ListaColumnas<T>& columnas)
+    {
+        declararControles(controles);
+        mapaControles<T>().ligar(columnas, controles);
+    }
+    template <class T>
+    MapaControles<T>& mapaControles()
+    {
+        if (!mapa_.has_value())
+            mapa_.emplace<MapaControles<T>>();
+        return std::any_cast<MapaControles<T>&>(mapa_);   // another record type throws std::bad_any_cast
+    }
+    template <class T>
+    const MapaControles<T>& mapaControles() const
+    {
+        static const MapaControles<T> ninguno;
+        return mapa_.has_value() ? std::any_cast<const MapaControles<T>&>(mapa_) : ninguno;
+    }
+    // The record as typed: every bound field of `base` from its control.
+    template <class T>
+    T datosControles(T base = T()) const
+    {
+        return mapaControles<T>().datos(std::move(base));
+    }
+    // Every bound control shows its field of `d`.
+    template <class T>
+    void mostrarDatos(const T& d) const
+    {
+        mapaControles<T>().mostrar(d);
+    }
+
     BarraRegistro* tlbregistro() const { return barra_; }
 
     // Copies this window's state into the session (on activation).
@@ -200,6 +245,7 @@ private:
     QString columnaClave_;
     std::optional<Recordset> consulta_;
     QList<QWidget*> controles_;
+    std::any mapa_;  // MapaControles<T> of the window's record
     BarraRegistro* barra_ = nullptr;
     QHash<QString, QShortcut*> atajos_;  // option name -> its key ("Salir": Esc)
     bool edicionDescartada_ = false;

@@ -8,6 +8,7 @@
 #include "services/equipo.h"
 #include "services/sesion.h"
 #include "shell/abrirforma.h"
+#include "shell/acceso.h"
 #include "shell/ganchos.h"
 #include "shell/principal.h"
 #include "shell/protocolo.h"
@@ -25,9 +26,10 @@ Resultado falloRegistro(const ErrorBD& e)
         return Resultado::rechazo(MensajeSesionTomada);
     const QString causa = e.esBloqueo()
         ? QStringLiteral("la base de datos está ocupada por otra estación y no se liberó a tiempo")
-        : e.texto();
+        : textoTipoError(e);
     return Resultado::error(
-        QStringLiteral("No se pudo registrar la sesión en la empresa seleccionada: %1\rPor Favor intente de nuevo...!").arg(causa));
+        QStringLiteral("No se pudo registrar la sesión en la empresa seleccionada: %1\rPor Favor intente de nuevo...!").arg(causa))
+        .conDetalle(detalleError(e));
 }
 
 } // namespace
@@ -82,7 +84,8 @@ void BorrarSesion(const QString& empresa, const QString& matriz, const QString& 
         Conexion& c = Conexion::principal();
         if (c.abierta())
             BorrarSesion(c, empresa, matriz, usuario);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        msgError(e);
     }
 }
 
@@ -98,8 +101,7 @@ QString sqlEmpresas(bool todas, bool porNombre)
         "E.PasswordOzmar AS PasswordOzmar "
         "FROM EMPRESA E LEFT JOIN EMPRESA H ON H.Codigo = E.CodigoMatriz AND H.CodigoMatriz = E.CodigoMatriz");
     if (!todas)
-        sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM USUARIOEMPRESA UE WHERE UE.Usuario = ? "
-                              "AND UE.Empresa = E.Codigo AND UE.Matriz = E.CodigoMatriz)");
+        sql += QStringLiteral(" WHERE ") + condicionEmpresasDelUsuario();
     sql += porNombre ? QStringLiteral(" ORDER BY E.Tipo DESC, E.Nombre, E.Codigo")
                      : QStringLiteral(" ORDER BY E.Tipo DESC, E.Codigo, E.CodigoMatriz");
     return sql;
@@ -181,7 +183,7 @@ void SeleccionEmpresa::abrirPeriodo()
     if (abrirNodo)
         abrirNodo(nodo);
     else if (frmPrincipal::instancia())
-        AbrirFormaMenu(con(), nodo);
+        AbrirPasoDeSesion(con(), nodo);
 }
 
 void SeleccionEmpresa::SeleccionarEmpresa(int modo)

@@ -1,6 +1,7 @@
 #include "shell/ventana.h"
 
 #include "services/sesion.h"
+#include "services/mensajes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,7 +80,8 @@ void Ventana::terminar()
     try {
         if (cargada_)
             Descargar();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        msgError(e); // the window closes all the same
     }
     emit descargadaSenal();
     hide();

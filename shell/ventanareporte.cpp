@@ -27,41 +27,6 @@ constexpr int kLargoCuenta = 12;
 constexpr int kLargoTercero = 15;
 constexpr int kPrimerAno = 1900;
 
-// Selects the box's whole text once it has the focus (after the click
-// that gave it, which would otherwise place the cursor).
-class SeleccionarAlEntrar : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* caja = qobject_cast<QLineEdit*>(o))
-                QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
-        return false;
-    }
-};
-
-// Enter (or the keypad's Enter) on the control runs the action and goes
-// no further: the window's own Enter-moves-on does not move the focus
-// again.
-class AlEnter : public QObject {
-public:
-    AlEnter(QObject* padre, std::function<void()> accion) : QObject(padre), accion_(std::move(accion)) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
-            return false;
-        accion_();
-        return true;
-    }
-
-private:
-    std::function<void()> accion_;
-};
-
 bool buscarEn(QLineEdit* caja, const ListaBusqueda& lista, QString (*sql)(bool))
 {
     const QString texto = caja->text();
@@ -81,15 +46,6 @@ bool buscarEn(QLineEdit* caja, const ListaBusqueda& lista, QString (*sql)(bool))
 }
 
 } // namespace
-
-QLineEdit* crearCaja(QWidget* padre, const QString& nombre, int largo)
-{
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(nombre);
-    c->setMaxLength(largo);
-    seleccionarAlEntrar(c);
-    return c;
-}
 
 // ---------------------------------------------------------------- lookups
 
@@ -120,44 +76,11 @@ bool BuscarTerceroRango(QLineEdit* caja, const ListaBusqueda& lista) { return bu
 
 // ---------------------------------------------------------------- boxes
 
-void soloDigitos(QLineEdit* caja)
-{
-    caja->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), caja));
-}
-
-void seleccionarAlEntrar(QLineEdit* caja) { caja->installEventFilter(new SeleccionarAlEntrar(caja)); }
-
-void enterComoTab(QWidget* control)
-{
-    alPulsarEnter(control, [control] { enfocarSiguiente(control); });
-}
-
-void alPulsarEnter(QWidget* control, std::function<void()> accion)
-{
-    control->installEventFilter(new AlEnter(control, std::move(accion)));
-}
-
 void llenarMeses(QComboBox* combo)
 {
     combo->clear();
     for (const QString& m : NombresMeses())
         combo->addItem(m.toUpper());
-}
-
-void copiarDesdeHasta(QLineEdit* desde, QLineEdit* hasta)
-{
-    QObject::connect(desde, &QLineEdit::textChanged, hasta, [hasta](const QString& t) { hasta->setText(t); });
-}
-
-void enfocarSiguiente(QWidget* control)
-{
-    for (QWidget* w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain()) {
-        if (w->window() == control->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
-            && w->isVisibleTo(control->window())) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
 }
 
 Resultado verificarAno(const QString& texto, const QString& foco)
@@ -222,7 +145,7 @@ QComboBox* VentanaReporte::crearListaMeses(const QString& nombre, QGroupBox* mar
 
 QLineEdit* VentanaReporte::crearCajaAno(QGroupBox* marco, int columna)
 {
-    ano_ = crearCaja(marco, QStringLiteral("txtAno"), kLargoAno);
+    ano_ = crearCaja(marco, QStringLiteral("txtAno"), QString(), kLargoAno, CajaSeleccionaAlEntrar);
     soloDigitos(ano_);
     enterComoTab(ano_);
     ano_->setMaximumWidth(70);
@@ -243,12 +166,12 @@ RangoCodigos VentanaReporte::crearRangoCuentas(bool conHasta)
     RangoCodigos r;
     r.marco = crearMarco(QStringLiteral("Cuentas"));
     r.marco->setObjectName(QStringLiteral("fraCuentas"));
-    r.desde = crearCaja(r.marco, QStringLiteral("txtDesdeCta"), kLargoCuenta);
+    r.desde = crearCaja(r.marco, QStringLiteral("txtDesdeCta"), QString(), kLargoCuenta, CajaSeleccionaAlEntrar);
     soloDigitos(r.desde);
     agregarFila(r.marco, QStringLiteral("Desde"), r.desde);
     alPulsarEnter(r.desde, [this, c = r.desde] { BuscarCuentaRango(c, lista_); });
     if (conHasta) {
-        r.hasta = crearCaja(r.marco, QStringLiteral("txtHastaCta"), kLargoCuenta);
+        r.hasta = crearCaja(r.marco, QStringLiteral("txtHastaCta"), QString(), kLargoCuenta, CajaSeleccionaAlEntrar);
         soloDigitos(r.hasta);
         agregarFila(r.marco, QStringLiteral("Hasta"), r.hasta, 1);
         alPulsarEnter(r.hasta, [this, c = r.hasta] { BuscarCuentaRango(c, lista_); });
@@ -262,8 +185,8 @@ RangoCodigos VentanaReporte::crearRangoTerceros()
     RangoCodigos r;
     r.marco = crearMarco(QStringLiteral("Terceros"));
     r.marco->setObjectName(QStringLiteral("fraTerceros"));
-    r.desde = crearCaja(r.marco, QStringLiteral("txtDesdeTerc"), kLargoTercero);
-    r.hasta = crearCaja(r.marco, QStringLiteral("txtHastaTerc"), kLargoTercero);
+    r.desde = crearCaja(r.marco, QStringLiteral("txtDesdeTerc"), QString(), kLargoTercero, CajaSeleccionaAlEntrar);
+    r.hasta = crearCaja(r.marco, QStringLiteral("txtHastaTerc"), QString(), kLargoTercero, CajaSeleccionaAlEntrar);
     agregarFila(r.marco, QStringLiteral("Desde"), r.desde);
     agregarFila(r.marco, QStringLiteral("Hasta"), r.hasta, 1);
     alPulsarEnter(r.desde, [this, c = r.desde] { BuscarTerceroRango(c, lista_); });

@@ -38,6 +38,7 @@
 #include <functional>
 
 #include "services/resultado.h"
+#include "shell/controles.h"
 #include "shell/protocolo.h"
 
 class QVBoxLayout;
@@ -68,18 +69,6 @@ QVariantList valoresBuscarRango(const QString& texto);
 bool BuscarCuentaRango(QLineEdit* caja, const ListaBusqueda& lista = {});
 bool BuscarTerceroRango(QLineEdit* caja, const ListaBusqueda& lista = {});
 
-// A box named `nombre` that takes at most `largo` characters and selects
-// its whole text on focus.
-QLineEdit* crearCaja(QWidget* padre, const QString& nombre, int largo);
-
-// Box behaviours the report windows share.
-void soloDigitos(QLineEdit* caja);                          // only 0-9 can be typed
-void seleccionarAlEntrar(QLineEdit* caja);                  // the whole text is selected on focus
-void enterComoTab(QWidget* control);                        // Enter moves the focus on, as Tab
-void alPulsarEnter(QWidget* control, std::function<void()> accion);  // Enter runs the action, nothing else
-void copiarDesdeHasta(QLineEdit* desde, QLineEdit* hasta);  // every change of "from" is copied into "to"
-// Moves the focus from `control` to the next control of the tab order.
-void enfocarSiguiente(QWidget* control);
 // The twelve month names in capitals, January first (position = month - 1).
 void llenarMeses(QComboBox* combo);
 

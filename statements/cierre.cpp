@@ -33,6 +33,7 @@ EstadoCasilla VerificarCierreEjercicio(Conexion& c, CasillaDeCierre casilla, con
         if (ano && mes == mesCierre && limitesPeriodo(mes, *ano, mesCierre))
             hay = hayCierreEnMes(c, empresa, matriz, mes, *ano);
     } catch (const std::exception&) {
+        // error ignored: the box is only shown or hidden; unknown leaves it as the month alone decides
         hay.reset();
     }
     return casillaDeCierre(casilla, anoTexto, mes, mesCierre, hay);

@@ -1,9 +1,5 @@
 #include "statements/frmrepestados.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include "database/conexion.h"
 #include "reportes/imprimir.h"
@@ -12,7 +8,6 @@
 #include "services/utilidades.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
-#include "shell/ventanareporte.h"
 
 namespace lib {
 
@@ -20,8 +15,8 @@ namespace {
 // Modes the menu gives the balance-sheet window.
 constexpr int kModoBalance = 2;
 constexpr int kModoComparativo = 3;
-// Length of the year box (the profit and loss window takes more digits).
-constexpr int kLargoAno = 4;
+// The profit and loss window's year box takes more digits than the
+// report windows' four.
 constexpr int kLargoAnoPyG = 12;
 const QString kSinAno = QStringLiteral("¡Debe seleccionar un año!");
 } // namespace
@@ -41,35 +36,21 @@ QString tituloDeModo(int modoReporte)
 }
 
 frmRepEstado::frmRepEstado(Tipo t, const QString& nombre, const QString& titulo, QWidget* padre)
-    : VentanaRegistro(padre), tipo_(t)
+    : VentanaReporte(padre), tipo_(t)
 {
     setObjectName(nombre);
     setWindowTitle(titulo);
-    auto* l = new QVBoxLayout(this);
-    l->setMenuBar(tlbregistro());
 
-    auto* periodo = new QGridLayout;
-    txtAno = new QLineEdit(this);
-    txtAno->setObjectName(QStringLiteral("txtAno"));
-    txtAno->setMaximumWidth(t == Tipo::PerdidasYGanancias ? 110 : 70);
-    soloDigitos(txtAno);
-    txtAno->setMaxLength(t == Tipo::PerdidasYGanancias ? kLargoAnoPyG : kLargoAno);
-    seleccionarAlEntrar(txtAno);
-    enterComoTab(txtAno);
-    cmbMes = new QComboBox(this);
-    cmbMes->setObjectName(QStringLiteral("cmbMes"));
-    llenarMeses(cmbMes);
-    enterComoTab(cmbMes);
-    periodo->addWidget(new QLabel(QStringLiteral("Año"), this), 0, 0);
-    periodo->addWidget(txtAno, 0, 1);
-    periodo->addWidget(new QLabel(QStringLiteral("Mes"), this), 0, 2);
-    periodo->addWidget(cmbMes, 0, 3);
-    periodo->setColumnStretch(4, 1);
-    l->addLayout(periodo);
+    QGroupBox* periodo = crearMarco();
+    txtAno = crearCajaAno(periodo);
+    if (t == Tipo::PerdidasYGanancias) {
+        txtAno->setMaxLength(kLargoAnoPyG);
+        txtAno->setMaximumWidth(110);
+    }
+    cmbMes = crearListaMeses(QStringLiteral("cmbMes"), periodo, QStringLiteral("Mes"), 1);
 
-    fraNivel = new QGroupBox(QStringLiteral("Visualizar Cuenta a nivel de:"), this);
+    fraNivel = crearMarco(QStringLiteral("Visualizar Cuenta a nivel de:"));
     fraNivel->setObjectName(QStringLiteral("fraNivel"));
-    auto* n = new QHBoxLayout(fraNivel);
     const bool cuentas = esBalanceDeCuentas();
     const QStringList textos{QStringLiteral("Grupo"), QStringLiteral("Cuenta"), QStringLiteral("SubCuenta"), QStringLiteral("Detalle")};
     const int valores[] = {cuentas ? kNivelGrupo : kLargoGrupo, cuentas ? kNivelCuenta : kLargoCuenta,
@@ -78,62 +59,43 @@ frmRepEstado::frmRepEstado(Tipo t, const QString& nombre, const QString& titulo,
     for (int i = 0; i < (cuentas ? 4 : 3); ++i) {
         auto* o = new QRadioButton(textos[i], fraNivel);
         o->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        n->addWidget(o);
+        agregarFila(fraNivel, QString(), o, i);
         const int valor = valores[i];
         connect(o, &QRadioButton::clicked, this, [this, valor] { elegirNivel(valor); });
         *opciones[i] = o;
     }
-    n->addStretch();
     (cuentas ? Option4 : Option3)->setChecked(true);
     nivel_ = cuentas ? kNivelDetalle : kLargoSubcuenta;
-    l->addWidget(fraNivel);
 
-    chkConsolidado = new QCheckBox(QStringLiteral("Consolidado"), this);
-    chkConsolidado->setObjectName(QStringLiteral("chkConsolidado"));
-    CheckMostrar = new QCheckBox(QStringLiteral("Mostrar cuentas sin movimientos"), this);
-    CheckMostrar->setObjectName(t == Tipo::BalanceDePrueba ? QStringLiteral("ChkMostrar") : QStringLiteral("CheckMostrar"));
-    l->addWidget(chkConsolidado);
-    l->addWidget(CheckMostrar);
+    QGroupBox* marcas = crearMarco();
+    chkConsolidado = crearConsolidado(marcas);
+    CheckMostrar = crearCasilla(marcas, t == Tipo::BalanceDePrueba ? QStringLiteral("ChkMostrar") : QStringLiteral("CheckMostrar"),
+                                QStringLiteral("Mostrar cuentas sin movimientos"));
+    agregarFila(marcas, QString(), CheckMostrar);
     if (t == Tipo::PerdidasYGanancias || t == Tipo::BalanceDePrueba) {
-        chkCierre = new QCheckBox(t == Tipo::PerdidasYGanancias ? QStringLiteral("Visualizar antes del cierre del ejercicio")
-                                                                 : QStringLiteral("Visualizar sin cierre del ejercicio"),
-                                  this);
-        chkCierre->setObjectName(t == Tipo::PerdidasYGanancias ? QStringLiteral("chkAntesDelCierre")
-                                                                : QStringLiteral("chkSinCierre"));
+        chkCierre = crearCasilla(marcas,
+                                 t == Tipo::PerdidasYGanancias ? QStringLiteral("chkAntesDelCierre")
+                                                               : QStringLiteral("chkSinCierre"),
+                                 t == Tipo::PerdidasYGanancias ? QStringLiteral("Visualizar antes del cierre del ejercicio")
+                                                               : QStringLiteral("Visualizar sin cierre del ejercicio"));
         // Its line is kept while hidden, so the window never has to grow
         // when it is offered.
         QSizePolicy sp = chkCierre->sizePolicy();
         sp.setRetainSizeWhenHidden(true);
         chkCierre->setSizePolicy(sp);
         chkCierre->hide();
-        l->addWidget(chkCierre);
+        agregarFila(marcas, QString(), chkCierre);
         connect(txtAno, &QLineEdit::textChanged, this, [this] { VerificarCierreEjercicio(); });
         connect(cmbMes, &QComboBox::currentIndexChanged, this, [this] { VerificarCierreEjercicio(); });
         connect(cmbMes, &QComboBox::activated, this, [this] { VerificarCierreEjercicio(); });
     }
 
     if (cuentas) {
-        fraCuentas = new QGroupBox(QStringLiteral("Cuentas"), this);
-        fraCuentas->setObjectName(QStringLiteral("fraCuentas"));
-        auto* g = new QGridLayout(fraCuentas);
-        txtDesdeCta = new QLineEdit(fraCuentas);
-        txtDesdeCta->setObjectName(QStringLiteral("txtDesdeCta"));
-        txtHastaCta = new QLineEdit(fraCuentas);
-        txtHastaCta->setObjectName(QStringLiteral("txtHastaCta"));
-        for (QLineEdit* c : {txtDesdeCta, txtHastaCta}) {
-            soloDigitos(c);
-            c->setMaxLength(kLargoMaximoCodigo);
-            seleccionarAlEntrar(c);
-            alPulsarEnter(c, [c] { BuscarCuentaRango(c); });
-        }
-        copiarDesdeHasta(txtDesdeCta, txtHastaCta);
-        g->addWidget(new QLabel(QStringLiteral("Desde"), fraCuentas), 0, 0);
-        g->addWidget(txtDesdeCta, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Hasta"), fraCuentas), 1, 0);
-        g->addWidget(txtHastaCta, 1, 1);
-        l->addWidget(fraCuentas);
+        const RangoCodigos r = crearRangoCuentas();
+        fraCuentas = r.marco;
+        txtDesdeCta = r.desde;
+        txtHastaCta = r.hasta;
     }
-    l->addStretch();
     setMinimumWidth(420);
 }
 
@@ -141,27 +103,28 @@ void frmRepEstado::Cargar()
 {
     tomarModo();
     const Sesion& s = sesion();
-    if (normalizarCodigo(s.MatrizActual) != normalizarCodigo(s.EmpresaActual))
-        chkConsolidado->setEnabled(false);   // a branch prints only its own lines
     nodo_ = s.NodoActual;
-    CargarBarra(nodo_, *this);
+    // The working period, "Consolidado" disabled for a branch (it prints
+    // only its own lines), the toolbar of the node.
+    cargarReporte();
     if (esBalanceDeCuentas()) {
-        setManejoGenerico(false);
         try {
             digitos_ = CantidadDigitosCuenta(Conexion::principal()).toInt();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            msgError(e);
             digitos_ = 0;
         }
     }
-    // The working period; the closing box is evaluated with it.
-    cmbMes->setCurrentIndex(s.MesProceso >= 1 && s.MesProceso <= 12 ? s.MesProceso - 1 : 0);
-    txtAno->setText(s.AnoProceso > 0 ? QString::number(s.AnoProceso) : QString());
+    // Without a working month the list shows January; the closing box is
+    // evaluated with the period shown.
+    if (cmbMes->currentIndex() < 0)
+        cmbMes->setCurrentIndex(0);
     VerificarCierreEjercicio();
 }
 
 void frmRepEstado::Activar()
 {
-    VentanaRegistro::Activar();
+    VentanaReporte::Activar();
     // A node that opens the window again brings its mode.
     if (sesion().FormaActual.compare(objectName(), Qt::CaseInsensitive) == 0)
         tomarModo();
@@ -201,7 +164,7 @@ ParametrosEstado frmRepEstado::parametros() const
     p.ano = txtAno->text();
     p.nivel = nivel_;
     p.digitosCuenta = digitos_;
-    p.consolidado = chkConsolidado->isEnabled() && chkConsolidado->isChecked();
+    p.consolidado = consolidado();
     p.mostrarCeros = CheckMostrar->isChecked();
     if (tipo_ == Tipo::PerdidasYGanancias)
         p.antesDelCierre = chkCierre->isChecked();
@@ -230,7 +193,7 @@ void frmRepEstado::Imprimir()
                         sesion().RutaReporteActual + QLatin1Char('/') + d.archivo, d.titulo, ReporteVistaPrevia,
                         d.orientacion, QString(), true, 1, QString());
     } catch (const ErrorBD& x) {
-        msgError(x.texto());
+        msgError(x);
     } catch (const ErrorReporte& x) {
         msgError(x.texto());
     } catch (const std::exception& x) {

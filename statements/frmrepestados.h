@@ -3,7 +3,9 @@
 // the menu node that opened it), "Perdidas y Ganancias", "Balance de
 // Prueba" and "Mayor Analitico". Each holds a period, a level, a few flags
 // and, in the last two, an account range; its toolbar's "Imprimir" runs the
-// statement (statements/estados.h) through the report runner.
+// statement (statements/estados.h) through the report runner. They derive
+// from the report window's frame (shell/ventanareporte.h): its year box,
+// month list, "Consolidado" and account range.
 //
 // Controls are reached by object name: txtAno, cmbMes, Option1..Option4,
 // chkConsolidado, CheckMostrar (ChkMostrar in the trial balance),
@@ -15,13 +17,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "shell/protocolo.h"
+#include "shell/ventanareporte.h"
 #include "statements/cierre.h"
 #include "statements/estados.h"
 
 namespace lib {
 
-class frmRepEstado : public VentanaRegistro {
+class frmRepEstado : public VentanaReporte {
     Q_OBJECT
 public:
     enum class Tipo { BalanceGeneral, PerdidasYGanancias, BalanceDePrueba, MayorAnalitico };

@@ -99,7 +99,7 @@ bool hayCierreEnMes(Conexion& c, const QString& empresa, const QString& matriz, 
     return c.valor(QStringLiteral("SELECT 1 FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? "
                                   "AND Fecha >= ? AND Fecha <= ?")
                        + c.dialecto().limite(1),
-                   {normalizarCodigo(empresa), normalizarCodigo(matriz), kTipoCierre, p->D1, p->FF})
+                   {normalizarCodigo(empresa), normalizarCodigo(matriz), tipo_comprobante::cierre(), p->D1, p->FF})
         .isValid();
 }
 

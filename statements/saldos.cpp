@@ -6,9 +6,9 @@ namespace lib {
 
 Cubeta cubetaDe(const QString& tipoComprobante, bool delMes)
 {
-    if (tipoComprobante == kTipoApertura)
+    if (tipoComprobante == tipo_comprobante::saldosIniciales())
         return delMes ? MesApertura : AntesApertura;
-    if (tipoComprobante == kTipoCierre)
+    if (tipoComprobante == tipo_comprobante::cierre())
         return delMes ? MesCierre : AntesCierre;
     return delMes ? MesOtros : AntesOtros;
 }

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "database/monto.h"
+#include "services/codigos.h"
 
 namespace lib {
 
@@ -33,9 +34,9 @@ constexpr Cubetas kCubetasAntes = cubeta(AntesApertura) | cubeta(AntesCierre) | 
 constexpr Cubetas kCubetasMes = cubeta(MesApertura) | cubeta(MesCierre) | cubeta(MesOtros);
 constexpr Cubetas kTodasLasCubetas = kCubetasAntes | kCubetasMes;
 
-// The voucher types that make buckets of their own.
-inline const QString kTipoApertura = QStringLiteral("999");  // opening balances of a fiscal year
-inline const QString kTipoCierre = QStringLiteral("099");    // year-end closing
+// The voucher types that make buckets of their own: the opening balances
+// (tipo_comprobante::saldosIniciales) and the year-end closing
+// (tipo_comprobante::cierre).
 Cubeta cubetaDe(const QString& tipoComprobante, bool delMes);
 
 // Debit and credit sums of one account in each bucket.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <cstdio>
 #include <vector>
 
@@ -97,6 +99,20 @@ void abrirBaseNueva(lib::Conexion& c, bool migrar)
     g_ultimos = p;
     if (migrar)
         lib::aplicarMigraciones(c);
+}
+
+bool hayPdftotext() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+QString textoPdf(const QString& pdf)
+{
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (programa.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(programa, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace prueba

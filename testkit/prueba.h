@@ -39,7 +39,25 @@ QString carpetaTemporal();
 // column of `cambios` replacing or adding its value.
 void insertarFila(lib::Conexion& c, const QString& tabla, QVariantMap fila, const QVariantMap& cambios = {});
 
+// The text of a PDF file as `pdftotext -layout` reads it, pages separated
+// by form feeds; empty when the tool could not read it, or is not
+// installed. A test function that reads it first skips without the tool:
+//
+//   PRUEBA_REQUIERE_PDFTOTEXT();
+//   const QString t = prueba::textoPdf(pdf);
+//   QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+QString textoPdf(const QString& pdf);
+bool hayPdftotext();
+
 } // namespace prueba
+
+// In a test function: the test is skipped (never passed) when pdftotext is
+// not installed.
+#define PRUEBA_REQUIERE_PDFTOTEXT()                                           \
+    do {                                                                      \
+        if (!prueba::hayPdftotext())                                          \
+            QSKIP("pdftotext is not installed");                              \
+    } while (false)
 
 #define LIBRANTA_TEST(Clase)                                                  \
     static const int libranta_registro_##Clase =                              \

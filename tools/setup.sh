@@ -6,7 +6,7 @@
 set -e
 PAQUETES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql \
 libgl-dev libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev libsqlite3-dev libpq-dev libbenchmark-dev \
-postgresql postgresql-common poppler-utils sqlite3 xvfb xauth fonts-dejavu-core qt6-translations-l10n"
+postgresql postgresql-common poppler-utils sqlite3 xvfb xauth fonts-dejavu-core qt6-translations-l10n python3 perl"
 FALTAN=""
 for p in $PAQUETES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || FALTAN="$FALTAN $p"

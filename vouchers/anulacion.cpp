@@ -4,6 +4,8 @@
 #include <QDateTime>
 
 #include "database/conexion.h"
+#include "database/movimiento.h"
+#include "database/recordset.h"
 #include "services/equipo.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
@@ -22,9 +24,6 @@ const QString kNoExiste = QStringLiteral("Comprobante no existe!");
 const QString kPreguntaOrdinaria = QStringLiteral("Desea anular el comprobante?");
 const QString kPreguntaCopias = QStringLiteral("Desea anular el comprobante y los consolidados generados?");
 const QString kPreguntaPar = QStringLiteral("Desea anular el comprobante de ajuste x inflación y el de depreciación?");
-
-// The voiding update: amounts to zero, the voiding user on the line.
-const QString kAnular = QStringLiteral("UPDATE MOVIMIENTO SET ValorCredito = 0, ValorDebito = 0, Usuario = ? WHERE ");
 
 // The consolidation did not make the line.
 const QString kSinConsolidar = QStringLiteral("0");
@@ -164,7 +163,7 @@ PlanAnulacion AnulacionComprobantes::preparar(const SeleccionAnulacion& s)
             p.pregunta = kPreguntaOrdinaria;
         }
     } catch (const ErrorBD& e) {
-        p.rechazo = Resultado::rechazo(e.texto());
+        p.rechazo = Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
     }
     return p;
 }
@@ -178,12 +177,15 @@ Resultado AnulacionComprobantes::verificarBloqueo(const QString& empresa, const 
     return Resultado::exito();
 }
 
+ComprobanteDelMes AnulacionComprobantes::comprobante(const SeleccionAnulacion& s) const
+{
+    return {x_.Empresa, x_.Matriz, normalizarCodigo(s.Tipo.trimmed()), s.Numero.trimmed(), x_.Ano, x_.Mes};
+}
+
 int AnulacionComprobantes::anularLineas(const SeleccionAnulacion& s)
 {
-    return c_.ejecutar(kAnular + QStringLiteral("Empresa = ? AND Matriz = ? AND TipoComprobante = ? AND NumeroComprobante = ? AND ") +
-                           enElMes(),
-                       QVariantList{x_.Usuario, x_.Empresa, x_.Matriz, normalizarCodigo(s.Tipo.trimmed()), s.Numero.trimmed()} +
-                           fechasDelMes());
+    // Amounts to zero, the voiding user on the line.
+    return anularMovimientos(c_, comprobante(s), Anulacion{x_.Usuario});
 }
 
 Resultado AnulacionComprobantes::bloqueoDeCopias(const SeleccionAnulacion& s)
@@ -200,10 +202,7 @@ Resultado AnulacionComprobantes::bloqueoDeCopias(const SeleccionAnulacion& s)
 
 int AnulacionComprobantes::anularCopias(const SeleccionAnulacion& s)
 {
-    return c_.ejecutar(kAnular + QStringLiteral("EmpresaConsolidacion = ? AND Matriz = ? AND ") + enElMes() +
-                           QStringLiteral(" AND TipoComprobanteConsolidacion = ? AND NumeroComprobanteConsolidacion = ?"),
-                       QVariantList{x_.Usuario, x_.Empresa, x_.Matriz} + fechasDelMes() +
-                           QVariantList{normalizarCodigo(s.Tipo.trimmed()), s.Numero.trimmed()});
+    return anularGenerados(c_, comprobante(s), Anulacion{x_.Usuario});
 }
 
 int AnulacionComprobantes::anularPareja(bool deDepreciacion)
@@ -212,11 +211,11 @@ int AnulacionComprobantes::anularPareja(bool deDepreciacion)
     // lines of the depreciation type, or the 'AJ' lines of the adjustment type.
     const QString marca = deDepreciacion ? QStringLiteral("Depreciacion") : QStringLiteral("AjustePorInflacion");
     const QString documento = deDepreciacion ? tipo_documento::depreciacion() : tipo_documento::ajusteInflacion();
-    return c_.ejecutar(kAnular + QStringLiteral("Empresa = ? AND Matriz = ? AND ") + enElMes() +
-                           QStringLiteral(" AND TipoDocumento = ? AND TipoComprobante IN (SELECT Codigo FROM COMPROBANTE "
-                                          "WHERE %1 = 1)")
-                               .arg(marca),
-                       QVariantList{x_.Usuario, x_.Empresa, x_.Matriz} + fechasDelMes() + QVariantList{documento});
+    const Recordset tipos = c_.consultar(QStringLiteral("SELECT Codigo FROM COMPROBANTE WHERE %1 = 1").arg(marca));
+    QStringList codigos;
+    for (int i = 0; i < tipos.cantidad(); ++i)
+        codigos << tipos.valor(i, 0).toString();
+    return anularDocumentosDelMes(c_, x_.Empresa, x_.Matriz, x_.Ano, x_.Mes, documento, codigos, Anulacion{x_.Usuario});
 }
 
 void AnulacionComprobantes::borrarAjustesDelMes()
@@ -230,12 +229,9 @@ void AnulacionComprobantes::borrarAjustesDelMes()
 
 void AnulacionComprobantes::escribirBitacora(const SeleccionAnulacion& s)
 {
-    const QDateTime ahora = QDateTime::currentDateTime();
-    c_.ejecutar(QStringLiteral("INSERT INTO BITACORAMODIFICACIONMOVIMIENTO (Empresa, Matriz, Ano, Mes, TipoComprobante, "
-                               "NumeroComprobante, Usuario, FechaModificacion, DireccionIP, NombreEquipo) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {x_.Empresa, x_.Matriz, x_.Ano, x_.Mes, normalizarCodigo(s.Tipo.trimmed()), s.Numero.trimmed(), x_.Usuario,
-                 ahora.addMSecs(-ahora.time().msec()), direccion_, equipo_});
+    const ComprobanteDelMes v = comprobante(s);
+    registrarModificacion(c_, {x_.Empresa, x_.Matriz, x_.Ano, x_.Mes, v.tipo, v.numero, x_.Usuario,
+                               QDateTime::currentDateTime(), direccion_, equipo_});
 }
 
 Resultado AnulacionComprobantes::anular(const SeleccionAnulacion& s, CaminoAnulacion camino)
@@ -275,7 +271,7 @@ Resultado AnulacionComprobantes::anular(const SeleccionAnulacion& s, CaminoAnula
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::rechazo(e.texto());
+        return Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "database/movimiento.h"
 #include "services/resultado.h"
 
 namespace lib {
@@ -99,7 +100,9 @@ public:
     static bool esPar(const SeleccionAnulacion& s);
 
 private:
-    // The steps of anular().
+    // The steps of anular(); the ledger is written through its writer
+    // (database/movimiento.h).
+    ComprobanteDelMes comprobante(const SeleccionAnulacion& s) const;
     Resultado verificarBloqueo(const QString& empresa, const QString& matriz);
     int anularLineas(const SeleccionAnulacion& s);
     int anularCopias(const SeleccionAnulacion& s);

@@ -2,6 +2,7 @@
 
 #include "database/conexion.h"
 #include "services/sesion.h"
+#include "reportes/listadocatalogo.h"
 
 namespace lib {
 
@@ -78,15 +79,17 @@ Resultado FormatosCheque::guardar(const DatosFormatoCheque& datos, bool nuevo)
     }
 }
 
-bool FormatosCheque::eliminar(const QString& numero)
+Resultado FormatosCheque::eliminar(const QString& numero)
 {
     const std::optional<int> n = numeroDe(numero);
     if (!n)
-        return false;
+        return Resultado::sinEfecto();
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM FORMATOCHEQUE WHERE Numero = ?"), {*n}) > 0;
-    } catch (const ErrorBD&) {
-        return false; // a cheque book still prints on it
+        return c_.ejecutar(QStringLiteral("DELETE FROM FORMATOCHEQUE WHERE Numero = ?"), {*n}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e); // an integrity refusal: a cheque book still prints on it
     }
 }
 
@@ -123,16 +126,12 @@ QString FormatosCheque::sqlPrimero(const Dialecto& d)
 
 SentenciaReporte FormatosCheque::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, Numero, ") + textoLibre(30) + QStringLiteral(" AS Etiqueta1, Nombre, ") + textoLibre(30) +
-            QStringLiteral(" AS Etiqueta2, CASE WHEN Orientacion = %1 THEN 'HORIZONTAL' ELSE 'VERTICAL' END AS Orientacion, ")
-                .arg(formato_cheque::Horizontal) +
-            textoLibre(12) + QStringLiteral(" AS NombreIDEmpresa FROM FORMATOCHEQUE ORDER BY Numero");
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("FORMATOS DE CHEQUES") << QStringLiteral("Nombre") << QStringLiteral("Orientación")
-                 << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteCatalogo(s, QStringLiteral("FORMATOS DE CHEQUES"), QStringLiteral("Numero"),
+                           {{QStringLiteral("Nombre"), QStringLiteral("Nombre")},
+                            {QStringLiteral("Orientación"),
+                             QStringLiteral("CASE WHEN Orientacion = %1 THEN 'HORIZONTAL' ELSE 'VERTICAL' END AS Orientacion")
+                                 .arg(formato_cheque::Horizontal)}},
+                           QStringLiteral("FROM FORMATOCHEQUE ORDER BY Numero"));
 }
 
 // ---------------------------------------------------------------- cheque books
@@ -159,12 +158,14 @@ Resultado ChequesBanco::guardar(const DatosChequeBanco& datos, bool nuevo)
     }
 }
 
-bool ChequesBanco::eliminar(const QString& codigo)
+Resultado ChequesBanco::eliminar(const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM CHEQUESBANCO WHERE Codigo = ?"), {codigo}) > 0;
-    } catch (const ErrorBD&) {
-        return false;
+        return c_.ejecutar(QStringLiteral("DELETE FROM CHEQUESBANCO WHERE Codigo = ?"), {codigo}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 
@@ -182,16 +183,11 @@ QString ChequesBanco::sqlLista() { return QStringLiteral("SELECT Codigo, Nombre 
 
 SentenciaReporte ChequesBanco::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, B.Codigo, ") + textoLibre(30) + QStringLiteral(" AS Etiqueta1, B.Nombre, ") +
-            textoLibre(30) + QStringLiteral(" AS Etiqueta2, F.Nombre AS Formato, ") + textoLibre(12) +
-            QStringLiteral(" AS NombreIDEmpresa FROM CHEQUESBANCO B INNER JOIN FORMATOCHEQUE F ON B.NumeroFormato = F.Numero "
-                           "ORDER BY B.Codigo");
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("FORMATOS CHEQUES") << QStringLiteral("Nombre") << QStringLiteral("Formato")
-                 << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteCatalogo(s, QStringLiteral("FORMATOS CHEQUES"), QStringLiteral("B.Codigo"),
+                           {{QStringLiteral("Nombre"), QStringLiteral("B.Nombre")},
+                            {QStringLiteral("Formato"), QStringLiteral("F.Nombre AS Formato")}},
+                           QStringLiteral("FROM CHEQUESBANCO B INNER JOIN FORMATOCHEQUE F ON B.NumeroFormato = F.Numero "
+                                          "ORDER BY B.Codigo"));
 }
 
 } // namespace lib

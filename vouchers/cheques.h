@@ -58,7 +58,7 @@ public:
     Resultado guardar(const DatosFormatoCheque& d, bool nuevo);
     // True when a row was deleted; false when none was, or a cheque book
     // still prints on it.
-    bool eliminar(const QString& numero);
+    Resultado eliminar(const QString& numero);
     // The stored orientation; nothing for an empty or non-numeric number or
     // a missing layout.
     std::optional<int> orientacion(const QString& numero);
@@ -84,7 +84,7 @@ public:
     // did, without regard to case: a second book whose code differs only
     // in case is a duplicate.
     Resultado guardar(const DatosChequeBanco& d, bool nuevo);
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
 
     // Books joined to their layout, by code (the window's record set and
     // lookup); the print dialog's list of every book, by name.

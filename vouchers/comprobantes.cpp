@@ -1,9 +1,11 @@
 #include "vouchers/comprobantes.h"
 
 #include "database/conexion.h"
+#include "database/corrcomprobante.h"
 #include "database/numeracion.h"
 #include "services/sesion.h"
 #include "vouchers/codigos.h"
+#include "reportes/listadocatalogo.h"
 
 namespace lib {
 
@@ -34,23 +36,6 @@ DatosComprobante normalizado(const DatosComprobante& d)
                                      &DatosComprobante::Egreso, &DatosComprobante::Status})
         n.*f = n.*f == 0 ? 0 : 1;
     return n;
-}
-
-// One numbering row per company for the new type, for the calendar year.
-// A row left by an older version of the program is kept as it is.
-void crearCorrelativos(Conexion& c, const QString& codigo, int ano)
-{
-    const QString meses = columnasMesCorrelativo().join(QStringLiteral(", "));
-    QStringList ceros;
-    for (int i = 0; i < columnasMesCorrelativo().size(); ++i)
-        ceros << QStringLiteral("0");
-    c.ejecutar(QStringLiteral("INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Continuo, %1, Ano, "
-                              "NumeroContinuo) SELECT CAST(? AS VARCHAR(3)), E.Codigo, E.CodigoMatriz, 0, %2, "
-                              "CAST(? AS INTEGER), 0 FROM EMPRESA E WHERE NOT EXISTS (SELECT 1 FROM CORRCOMPROBANTE R "
-                              "WHERE R.CodigoComprobante = ? AND R.Empresa = E.Codigo AND R.Matriz = E.CodigoMatriz "
-                              "AND R.Ano = ?)")
-                   .arg(meses, ceros.join(QStringLiteral(", "))),
-               {codigo, ano, codigo, ano});
 }
 
 } // namespace
@@ -123,7 +108,7 @@ Resultado Comprobantes::guardar(const DatosComprobante& datos, bool nuevo)
         if (nuevo) {
             Transaccion t(c_);
             columnasComprobante().insertar(c_, d);
-            crearCorrelativos(c_, d.Codigo, hoy().year());
+            crearCorrelativosDeTipo(c_, d.Codigo, hoy().year()); // a row left by an older program is kept
             t.confirmar();
         } else if (columnasComprobante().actualizar(c_, d) != 1) {
             return Resultado::error(kNoSeGuardaron);
@@ -136,25 +121,26 @@ Resultado Comprobantes::guardar(const DatosComprobante& datos, bool nuevo)
             try {
                 if (Resultado r = validarControlUnico(d); !r)
                     return r;
-            } catch (const ErrorBD&) {
+            } catch (const ErrorBD& otro) {
+                return Resultado::errorGuardar(otro); // the check itself failed: its failure is the news
             }
         }
         return Resultado::errorGuardar(e);
     }
 }
 
-bool Comprobantes::eliminar(const QString& codigo)
+Resultado Comprobantes::eliminar(const QString& codigo)
 {
     const QString k = normalizarCodigo(codigo.trimmed());
     try {
         Transaccion t(c_);
-        c_.ejecutar(QStringLiteral("DELETE FROM CORRCOMPROBANTE WHERE CodigoComprobante = ?"), {k});
+        borrarCorrelativosDeTipo(c_, k);
         if (c_.ejecutar(QStringLiteral("DELETE FROM COMPROBANTE WHERE Codigo = ?"), {k}) == 0)
-            return false;
+            return Resultado::sinEfecto();
         t.confirmar();
-        return true;
-    } catch (const ErrorBD&) {
-        return false;
+        return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 
@@ -178,15 +164,8 @@ QString Comprobantes::sqlPrimero(const Dialecto& d) { return sqlBusqueda() + d.l
 
 SentenciaReporte Comprobantes::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) +
-            QStringLiteral(" AS Etiqueta1, Nombre AS Valor1, '' AS Etiqueta2, 0 AS Valor2, '' AS Etiqueta3, 0 AS Valor3, "
-                           "'' AS Etiqueta4, '' AS Valor4, 0 AS Valor5, ") +
-            textoLibre(12) + QStringLiteral(" AS NombreIDEmpresa FROM COMPROBANTE ORDER BY Codigo");
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("COMPROBANTES") << QStringLiteral("Nombre") << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteTablas(s, QStringLiteral("COMPROBANTES"), QStringLiteral("Codigo"),
+                         {QStringLiteral("Nombre"), QStringLiteral("Nombre AS Valor1")}, QStringLiteral("FROM COMPROBANTE ORDER BY Codigo"));
 }
 
 } // namespace lib

@@ -75,7 +75,7 @@ public:
     Resultado guardar(const DatosComprobante& d, bool nuevo);
     // Deletes the type and its numbering rows in one transaction; false when
     // no row went or the database refused (a type in use).
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
     // Status of the type, or none when no row has the code.
     std::optional<int> status(const QString& codigo);
 

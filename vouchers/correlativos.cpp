@@ -36,33 +36,6 @@ std::optional<int> numeroAno(const QString& texto)
 
 } // namespace
 
-const ListaColumnas<DatosCorrelativo>& columnasCorrelativo()
-{
-    using L = ListaColumnas<DatosCorrelativo>;
-    static const L l(QStringLiteral("CORRCOMPROBANTE"),
-                     {
-                         L::clave("CodigoComprobante", &DatosCorrelativo::CodigoComprobante),
-                         L::clave("Empresa", &DatosCorrelativo::Empresa),
-                         L::clave("Matriz", &DatosCorrelativo::Matriz),
-                         L::campo("Continuo", &DatosCorrelativo::Continuo),
-                         L::campo("Enero", &DatosCorrelativo::Enero),
-                         L::campo("Febrero", &DatosCorrelativo::Febrero),
-                         L::campo("Marzo", &DatosCorrelativo::Marzo),
-                         L::campo("Abril", &DatosCorrelativo::Abril),
-                         L::campo("Mayo", &DatosCorrelativo::Mayo),
-                         L::campo("Junio", &DatosCorrelativo::Junio),
-                         L::campo("Julio", &DatosCorrelativo::Julio),
-                         L::campo("Agosto", &DatosCorrelativo::Agosto),
-                         L::campo("Septiembre", &DatosCorrelativo::Septiembre),
-                         L::campo("Octubre", &DatosCorrelativo::Octubre),
-                         L::campo("Noviembre", &DatosCorrelativo::Noviembre),
-                         L::campo("Diciembre", &DatosCorrelativo::Diciembre),
-                         L::clave("Ano", &DatosCorrelativo::Ano),
-                         L::campo("NumeroContinuo", &DatosCorrelativo::NumeroContinuo),
-                     });
-    return l;
-}
-
 qlonglong FilaCorrelativo::mayorContador() const { return *std::max_element(contadores.begin(), contadores.end()); }
 
 // ---------------------------------------------------------------- model
@@ -187,8 +160,7 @@ QVector<EmpresaElegible> Correlativos::empresas(const QString& usuario)
     QString sql = QStringLiteral("SELECT E.Codigo, E.CodigoMatriz, E.Nombre FROM EMPRESA E");
     QVariantList p;
     if (!EsAdministrador(c_, u)) {
-        sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM USUARIOEMPRESA UE WHERE UE.Usuario = ? "
-                              "AND UE.Empresa = E.Codigo AND UE.Matriz = E.CodigoMatriz)");
+        sql += QStringLiteral(" WHERE ") + condicionEmpresasDelUsuario();
         p << u;
     }
     sql += QStringLiteral(" ORDER BY E.Tipo DESC, E.Nombre, E.Codigo");
@@ -201,12 +173,7 @@ QVector<EmpresaElegible> Correlativos::empresas(const QString& usuario)
 
 bool Correlativos::puedeTomar(const QString& usuario, const QString& empresa, const QString& matriz)
 {
-    const QString u = normalizarCodigo(usuario.trimmed());
-    if (EsAdministrador(c_, u))
-        return true;
-    return c_.valor(QStringLiteral("SELECT COUNT(*) FROM USUARIOEMPRESA WHERE Usuario = ? AND Empresa = ? AND Matriz = ?"),
-                    {u, normalizarCodigo(empresa), normalizarCodigo(matriz)})
-               .toLongLong() > 0;
+    return PuedeVerEmpresa(c_, usuario, empresa, matriz);
 }
 
 QVector<FilaCorrelativo> Correlativos::cargar(const QString& empresa, const QString& matriz, int ano)

@@ -19,23 +19,14 @@
 #include <functional>
 #include <optional>
 
-#include "database/columnas.h"
+#include "database/corrcomprobante.h"
 #include "services/resultado.h"
 
 namespace lib {
 
 class Conexion;
 
-// One CORRCOMPROBANTE row, in the table's column order.
-struct DatosCorrelativo {
-    QString CodigoComprobante, Empresa, Matriz;
-    int Continuo = 0;
-    qlonglong Enero = 0, Febrero = 0, Marzo = 0, Abril = 0, Mayo = 0, Junio = 0, Julio = 0, Agosto = 0,
-              Septiembre = 0, Octubre = 0, Noviembre = 0, Diciembre = 0;
-    int Ano = 0;
-    qlonglong NumeroContinuo = 0;
-};
-const ListaColumnas<DatosCorrelativo>& columnasCorrelativo();
+// One CORRCOMPROBANTE row and its column list: database/corrcomprobante.h.
 
 // One voucher type's numbering as the editor shows it.
 struct FilaCorrelativo {

@@ -3,12 +3,12 @@
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "vouchers/codigos.h"
+#include "reportes/listadocatalogo.h"
 
 namespace lib {
 
 namespace {
 const QString kDuplicado = QStringLiteral("Registro duplicado!.");
-const QString kNoSeGuardaron = QStringLiteral("Registros no se guardaron!");
 } // namespace
 
 const ListaColumnas<DatosDocumento>& columnasDocumento()
@@ -39,19 +39,23 @@ Resultado Documentos::guardar(const DatosDocumento& datos, bool nuevo)
         if (nuevo)
             columnasDocumento().insertar(c_, d);
         else if (columnasDocumento().actualizar(c_, d) != 1)
-            return Resultado::error(kNoSeGuardaron);
+            return Resultado::noGuardado();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
-        return Resultado::error(e.esDuplicado() ? kDuplicado : kNoSeGuardaron);
+        // This window's own wording of a duplicate, told as every save
+        // failure is: information icon, title "Información".
+        return e.esDuplicado() ? Resultado::aviso(kDuplicado) : Resultado::errorGuardar(e);
     }
 }
 
-bool Documentos::eliminar(const QString& codigo)
+Resultado Documentos::eliminar(const QString& codigo)
 {
     try {
-        return c_.ejecutar(QStringLiteral("DELETE FROM DOCUMENTO WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0;
-    } catch (const ErrorBD&) {
-        return false;
+        return c_.ejecutar(QStringLiteral("DELETE FROM DOCUMENTO WHERE Codigo = ?"), {normalizarCodigo(codigo.trimmed())}) > 0
+            ? Resultado::exito()
+            : Resultado::sinEfecto();
+    } catch (const ErrorBD& e) {
+        return Resultado::errorEliminar(e);
     }
 }
 
@@ -75,16 +79,10 @@ QString Documentos::sqlPrimero(const Dialecto& d) { return sqlBusqueda() + d.lim
 
 SentenciaReporte Documentos::reporte(const Sesion& s)
 {
-    SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre(60) +
-            QStringLiteral(" AS Titulo, Codigo, ") + textoLibre(30) + QStringLiteral(" AS Etiqueta1, Nombre, ") +
-            textoLibre(30) + QStringLiteral(" AS Etiqueta2, Observacion, ") + textoLibre(12) +
-            QStringLiteral(" AS NombreIDEmpresa FROM DOCUMENTO WHERE Codigo <> '%1' ORDER BY Codigo")
-                .arg(tipo_documento::ninguno());
-    r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << QStringLiteral("DOCUMENTOS") << QStringLiteral("Nombre") << QStringLiteral("Observación")
-                 << s.EtiquetaIDEmpresa;
-    return r;
+    return reporteCatalogo(s, QStringLiteral("DOCUMENTOS"), QStringLiteral("Codigo"),
+                           {{QStringLiteral("Nombre"), QStringLiteral("Nombre")},
+                            {QStringLiteral("Observación"), QStringLiteral("Observacion")}},
+                           QStringLiteral("FROM DOCUMENTO WHERE Codigo <> '%1' ORDER BY Codigo").arg(tipo_documento::ninguno()));
 }
 
 } // namespace lib

@@ -38,10 +38,11 @@ public:
     // Creates (nuevo) or updates the type whose code is given; name and
     // remark in capitals. A duplicate code gives "Registro duplicado!.", a
     // vanished row on update or any other failure "Registros no se
-    // guardaron!".
+    // guardaron!", both with the information icon and the title
+    // "Información".
     Resultado guardar(const DatosDocumento& d, bool nuevo);
     // True when a row was deleted; a refusal of the database gives false.
-    bool eliminar(const QString& codigo);
+    Resultado eliminar(const QString& codigo);
     std::optional<int> status(const QString& codigo);
 
     static QString sqlBusqueda();

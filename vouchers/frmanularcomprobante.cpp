@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include "database/conexion.h"
@@ -13,6 +12,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
 
@@ -21,15 +21,6 @@ namespace lib {
 namespace {
 
 const QString kTitulo = QStringLiteral("Anular Comprobante");
-
-QLineEdit* caja(QWidget* padre, const char* nombre, int ancho)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setReadOnly(true);
-    e->setMinimumWidth(ancho);
-    return e;
-}
 
 QPushButton* boton(QWidget* padre, const char* nombre)
 {
@@ -49,21 +40,24 @@ frmAnularComprobante::frmAnularComprobante(QWidget* padre) : VentanaRegistro(pad
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* g = new QGridLayout(Frame1);
-    TxtAno = caja(Frame1, "TxtAno", 60);
+    // Shown, never typed; the year and the number take digits only (the
+    // month box shows the month's name).
+    TxtAno = crearCaja(Frame1, QStringLiteral("TxtAno"), QString(), 0, validadorDigitos(), CajaSoloLectura);
+    TxtAno->setMinimumWidth(60);
     TxtAno->setMaximumWidth(80);
-    TxtMes = caja(Frame1, "TxtMes", 120);
-    TxtCodigo = caja(Frame1, "TxtCodigo", 50);
+    TxtMes = crearCaja(Frame1, QStringLiteral("TxtMes"), QString(), 0, CajaSoloLectura);
+    TxtMes->setMinimumWidth(120);
+    TxtCodigo = crearCaja(Frame1, QStringLiteral("TxtCodigo"), QString(), 0, CajaSoloLectura);
+    TxtCodigo->setMinimumWidth(50);
     TxtCodigo->setMaximumWidth(60);
-    TxtNombre = caja(Frame1, "TxtNombre", 260);
+    TxtNombre = crearCaja(Frame1, QStringLiteral("TxtNombre"), QString(), 0, CajaSoloLectura);
+    TxtNombre->setMinimumWidth(260);
     btnComprobante = boton(Frame1, "btnComprobante");
-    TxtComprobante = caja(Frame1, "TxtComprobante", 100);
+    TxtComprobante = crearCaja(Frame1, QStringLiteral("TxtComprobante"), QString(), 0, validadorDigitos(), CajaSoloLectura);
+    TxtComprobante->setMinimumWidth(100);
     TxtComprobante->setMaximumWidth(120);
     TxtComprobante->setAlignment(Qt::AlignRight);
     btnNumero = boton(Frame1, "btnNumero");
-    // The year, month and number boxes take digits only.
-    for (QLineEdit* e : {TxtAno, TxtMes, TxtComprobante})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    TxtMes->setValidator(nullptr); // shows the month's name
 
     g->addWidget(new QLabel(QStringLiteral("Año"), Frame1), 0, 0);
     g->addWidget(TxtAno, 0, 1);
@@ -98,7 +92,7 @@ void frmAnularComprobante::Cargar()
     setManejoGenerico(false);
     const Sesion& s = sesion();
     CargarBarra(s.NodoActual, *this);
-    tlbregistro()->habilitar(QStringLiteral("Guardar"), true);
+    tlbregistro()->habilitar(opcion::Guardar, true);
     TxtAno->setText(QString::number(s.AnoProceso));
     TxtMes->setText(NombreMes(s.MesProceso));
 }

@@ -5,29 +5,17 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
+#include "services/mensajes.h"
 
 namespace lib {
-
-namespace {
-
-QLineEdit* caja(QWidget* padre, const char* nombre, int largo, int ancho)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setMaxLength(largo);
-    e->setMinimumWidth(ancho);
-    return e;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- layouts
 
@@ -39,11 +27,14 @@ frmFormatosCheques::frmFormatosCheques(QWidget* padre) : VentanaRegistro(padre)
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
-    txtCodigo = caja(Frame1, "txtCodigo", formato_cheque::LargoNumero, 60);
-    txtCodigo->setMaximumWidth(70);
     // Digits only: any other key is dropped.
-    txtCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCodigo));
-    txtNombre = caja(Frame1, "txtNombre", formato_cheque::LargoNombre, 320);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Numero"), formato_cheque::LargoNumero,
+                          validadorDigitos(), CajaEnterAvanza);
+    txtCodigo->setMinimumWidth(60);
+    txtCodigo->setMaximumWidth(70);
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), formato_cheque::LargoNombre,
+                          CajaEnterAvanza);
+    txtNombre->setMinimumWidth(320);
     f->addRow(QStringLiteral("Código"), txtCodigo);
     f->addRow(QStringLiteral("Nombre"), txtNombre);
     fraOrientacion = new QGroupBox(QStringLiteral("Orientación"), Frame1);
@@ -61,13 +52,9 @@ frmFormatosCheques::frmFormatosCheques(QWidget* padre) : VentanaRegistro(padre)
     l->addWidget(Frame1);
     l->addStretch();
 
-    asignarEtiqueta(txtCodigo, QStringLiteral("C_OB_Numero"));
-    asignarEtiqueta(txtNombre, QStringLiteral("C_OB_Nombre"));
     // The option buttons carry no tag: only a click or MostrarOrientacion
     // changes them.
-    declararControles({txtCodigo, txtNombre, fraOrientacion});
-    for (QLineEdit* e : {txtCodigo, txtNombre})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    declararControles({txtCodigo, txtNombre, fraOrientacion}, columnasFormatoCheque());
 }
 
 void frmFormatosCheques::Cargar()
@@ -93,7 +80,8 @@ void frmFormatosCheques::MostrarOrientacion()
     std::optional<int> o;
     try {
         o = FormatosCheque(Conexion::principal()).orientacion(txtCodigo->text());
-    } catch (const ErrorBD&) {
+    } catch (const ErrorBD& e) {
+        msgError(e);
         return;
     }
     if (o == formato_cheque::Vertical)
@@ -111,9 +99,7 @@ void frmFormatosCheques::DespuesDeNavegar(int codigo, bool exito)
 
 bool frmFormatosCheques::Guardar()
 {
-    DatosFormatoCheque d;
-    d.Numero = txtCodigo->text().trimmed().toInt();
-    d.Nombre = txtNombre->text();
+    DatosFormatoCheque d = datosControles<DatosFormatoCheque>();
     d.Ruta = sesion().RutaReporteActual;
     d.Orientacion = formato_cheque::orientacion(optVertical->isChecked(), optHorizontal->isChecked());
     const Resultado r = FormatosCheque(Conexion::principal()).guardar(d, accionRegistro() == AccNuevo);
@@ -121,7 +107,7 @@ bool frmFormatosCheques::Guardar()
     return r.ok();
 }
 
-bool frmFormatosCheques::Eliminar() { return FormatosCheque(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmFormatosCheques::Eliminar() { return eliminado(FormatosCheque(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmFormatosCheques::Imprimir() { imprimir(FormatosCheque::reporte(sesion()), "crpDocumento.rpt", "Formatos de Cheques"); }
 
@@ -135,11 +121,16 @@ frmChequesBancos::frmChequesBancos(QWidget* padre) : VentanaRegistro(padre)
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
-    txtCodigo = caja(Frame1, "txtCodigo", 10, 100);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), 10, CajaEnterAvanza);
+    txtCodigo->setMinimumWidth(100);
     txtCodigo->setMaximumWidth(120);
-    txtNombre = caja(Frame1, "txtNombre", 100, 340);
+    // The name is kept in capitals: shown so when the user leaves the box.
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), 100,
+                          CajaEnterAvanza | CajaMayusculas);
+    txtNombre->setMinimumWidth(340);
     cmbFormato = new ComboDatos(Frame1);
     cmbFormato->setObjectName(QStringLiteral("cmbFormato"));
+    asignarEtiqueta(cmbFormato, QStringLiteral("C_OB_Formato"));
     cmbFormato->setMinimumWidth(240);
     f->addRow(QStringLiteral("Código"), txtCodigo);
     f->addRow(QStringLiteral("Nombre"), txtNombre);
@@ -147,18 +138,10 @@ frmChequesBancos::frmChequesBancos(QWidget* padre) : VentanaRegistro(padre)
     l->addWidget(Frame1);
     l->addStretch();
 
-    asignarEtiqueta(txtCodigo, QStringLiteral("C_OB_Codigo"));
-    asignarEtiqueta(txtNombre, QStringLiteral("C_OB_Nombre"));
-    asignarEtiqueta(cmbFormato, QStringLiteral("C_OB_Formato"));
-    declararControles({txtCodigo, txtNombre, cmbFormato});
+    declararControles({txtCodigo, txtNombre, cmbFormato}, columnasChequeBanco());
+    // The list's tag names the lookup's column Formato: it stands for NumeroFormato.
+    mapaControles<DatosChequeBanco>().ligar(columnasChequeBanco(), cmbFormato, QStringLiteral("NumeroFormato"));
     setColumnaClave(QStringLiteral("B.Codigo"));
-    for (QLineEdit* e : {txtCodigo, txtNombre})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    // The name is kept in capitals: shown so when the user leaves the box.
-    connect(txtNombre, &QLineEdit::editingFinished, this, [this] {
-        if (txtNombre->text() != txtNombre->text().toUpper())
-            txtNombre->setText(txtNombre->text().toUpper());
-    });
 }
 
 void frmChequesBancos::Cargar()
@@ -176,10 +159,7 @@ void frmChequesBancos::CargarFormatos()
 
 bool frmChequesBancos::Guardar()
 {
-    DatosChequeBanco d;
-    d.Codigo = txtCodigo->text();
-    d.Nombre = txtNombre->text();
-    d.NumeroFormato = cmbFormato->textoLigado().toInt();
+    const DatosChequeBanco d = datosControles<DatosChequeBanco>();
     const Resultado r = ChequesBanco(Conexion::principal()).guardar(d, accionRegistro() == AccNuevo);
     r.mostrar(this);
     if (r)
@@ -187,7 +167,7 @@ bool frmChequesBancos::Guardar()
     return r.ok();
 }
 
-bool frmChequesBancos::Eliminar() { return ChequesBanco(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmChequesBancos::Eliminar() { return eliminado(ChequesBanco(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmChequesBancos::Imprimir() { imprimir(ChequesBanco::reporte(sesion()), "crpDocumento.rpt", "Formatos Cheques"); }
 

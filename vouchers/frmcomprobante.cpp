@@ -3,14 +3,14 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QRegularExpressionValidator>
 
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
-#include "shell/etiquetas.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "vouchers/marcostatus.h"
+#include "services/mensajes.h"
 
 namespace lib {
 
@@ -22,15 +22,13 @@ frmComprobante::frmComprobante(QWidget* padre) : VentanaRegistro(padre)
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
-    txtCodigo = new QLineEdit(Frame1);
-    txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
-    txtCodigo->setMaxLength(Comprobantes::kLargoCodigo);
-    txtCodigo->setMaximumWidth(60);
     // Only digits are taken: any other key is dropped.
-    txtCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCodigo));
-    txtNombre = new QLineEdit(Frame1);
-    txtNombre->setObjectName(QStringLiteral("txtNombre"));
-    txtNombre->setMaxLength(Comprobantes::kLargoNombre);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), Comprobantes::kLargoCodigo,
+                          validadorDigitos(), CajaEnterAvanza);
+    txtCodigo->setMaximumWidth(60);
+    // The name is kept in capitals: shown so when the user leaves the box.
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), Comprobantes::kLargoNombre,
+                          CajaEnterAvanza | CajaMayusculas);
     txtNombre->setMinimumWidth(360);
     f->addRow(QStringLiteral("Código"), txtCodigo);
     f->addRow(QStringLiteral("Nombre"), txtNombre);
@@ -38,42 +36,28 @@ frmComprobante::frmComprobante(QWidget* padre) : VentanaRegistro(padre)
 
     auto* fraControles = new QGroupBox(QStringLiteral("Controles"), this);
     auto* g = new QGridLayout(fraControles);
-    auto casilla = [&](QCheckBox*& k, const char* nombre, const char* texto, int fila, int col) {
-        k = new QCheckBox(QString::fromUtf8(texto), fraControles);
-        k->setObjectName(QLatin1String(nombre));
+    auto casilla = [&](const char* nombre, const char* texto, const char* tag, int fila, int col) {
+        QCheckBox* k = crearCasilla(fraControles, QLatin1String(nombre), QString::fromUtf8(texto), QLatin1String(tag));
         g->addWidget(k, fila, col);
+        return k;
     };
-    casilla(chkActivoFijo, "chkActivoFijo", "Control de Activo Fijo", 0, 0);
-    casilla(chkAjustePorInflacion, "chkAjustePorInflacion", "Control de Ajuste X Inflación", 1, 0);
-    casilla(chkDepreciacion, "chkDepreciacion", "Control de Depreciación", 2, 0);
-    casilla(chkAjusteDifCambio, "chkAjusteDifCambio", "Ajuste Diferencia en Cambio", 3, 0);
-    casilla(chkRetencionIVA, "chkRetencionIVA", "Control de Retencón de IVA", 0, 1);
-    casilla(chkConsolidacion, "chkConsolidacion", "Consolidación", 1, 1);
-    casilla(chkEgreso, "chkEgreso", "De Egreso", 2, 1);
+    chkActivoFijo = casilla("chkActivoFijo", "Control de Activo Fijo", "N_OB_ActivoFijo", 0, 0);
+    chkAjustePorInflacion = casilla("chkAjustePorInflacion", "Control de Ajuste X Inflación", "N_OB_AjustePorInflacion", 1, 0);
+    chkDepreciacion = casilla("chkDepreciacion", "Control de Depreciación", "N_OB_Depreciacion", 2, 0);
+    chkAjusteDifCambio = casilla("chkAjusteDifCambio", "Ajuste Diferencia en Cambio", "N_OB_AjusteDifCambio", 3, 0);
+    chkRetencionIVA = casilla("chkRetencionIVA", "Control de Retencón de IVA", "N_OB_RetencionIVA", 0, 1);
+    chkConsolidacion = casilla("chkConsolidacion", "Consolidación", "N_OB_Consolidacion", 1, 1);
+    chkEgreso = casilla("chkEgreso", "De Egreso", "N_OB_Egreso", 2, 1);
     l->addWidget(fraControles);
     optStatus = new MarcoStatus(this);
     l->addWidget(optStatus);
     l->addStretch();
 
-    asignarEtiqueta(txtCodigo, QStringLiteral("C_OB_Codigo"));
-    asignarEtiqueta(txtNombre, QStringLiteral("C_OB_Nombre"));
-    asignarEtiqueta(chkActivoFijo, QStringLiteral("N_OB_ActivoFijo"));
-    asignarEtiqueta(chkAjustePorInflacion, QStringLiteral("N_OB_AjustePorInflacion"));
-    asignarEtiqueta(chkDepreciacion, QStringLiteral("N_OB_Depreciacion"));
-    asignarEtiqueta(chkAjusteDifCambio, QStringLiteral("N_OB_AjusteDifCambio"));
-    asignarEtiqueta(chkRetencionIVA, QStringLiteral("N_OB_RetencionIVA"));
-    asignarEtiqueta(chkConsolidacion, QStringLiteral("N_OB_Consolidacion"));
-    asignarEtiqueta(chkEgreso, QStringLiteral("N_OB_Egreso"));
     declararControles({txtCodigo, txtNombre, chkActivoFijo, chkAjustePorInflacion, chkDepreciacion, chkAjusteDifCambio,
-                       chkRetencionIVA, chkConsolidacion, chkEgreso, optStatus});
-    // Enter moves on, as Tab does.
-    for (QLineEdit* e : {txtCodigo, txtNombre})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    // The name is kept in capitals: shown so when the user leaves the box.
-    connect(txtNombre, &QLineEdit::editingFinished, this, [this] {
-        if (txtNombre->text() != txtNombre->text().toUpper())
-            txtNombre->setText(txtNombre->text().toUpper());
-    });
+                       chkRetencionIVA, chkConsolidacion, chkEgreso, optStatus},
+                      columnasComprobante());
+    mapaControles<DatosComprobante>().ligar(columnasComprobante(), optStatus, QStringLiteral("Status"),
+                                            conversionMarcoStatus());
 }
 
 void frmComprobante::Cargar()
@@ -83,21 +67,7 @@ void frmComprobante::Cargar()
     MostrarStatus(r && !r->vacio() ? r->valor(0, 0).toString() : QStringLiteral("0"));
 }
 
-DatosComprobante frmComprobante::datos() const
-{
-    DatosComprobante d;
-    d.Codigo = txtCodigo->text();
-    d.Nombre = txtNombre->text();
-    d.ActivoFijo = chkActivoFijo->isChecked();
-    d.AjustePorInflacion = chkAjustePorInflacion->isChecked();
-    d.Depreciacion = chkDepreciacion->isChecked();
-    d.AjusteDifCambio = chkAjusteDifCambio->isChecked();
-    d.RetencionIVA = chkRetencionIVA->isChecked();
-    d.Consolidacion = chkConsolidacion->isChecked();
-    d.Egreso = chkEgreso->isChecked();
-    d.Status = optStatus->valor();
-    return d;
-}
+DatosComprobante frmComprobante::datos() const { return datosControles<DatosComprobante>(); }
 
 bool frmComprobante::Guardar()
 {
@@ -111,7 +81,7 @@ bool frmComprobante::Guardar()
     return false;
 }
 
-bool frmComprobante::Eliminar() { return Comprobantes(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmComprobante::Eliminar() { return eliminado(Comprobantes(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmComprobante::Imprimir() { imprimir(Comprobantes::reporte(sesion()), "crpTablas.rpt", "Comprobantes"); }
 
@@ -119,7 +89,8 @@ void frmComprobante::MostrarStatus(const QString& codigo)
 {
     try {
         optStatus->mostrar(Comprobantes(Conexion::principal()).status(codigo));
-    } catch (const ErrorBD&) {
+    } catch (const ErrorBD& e) {
+        msgError(e);
     }
 }
 

@@ -108,7 +108,8 @@ void frmCorrComprobante::prepararGrilla()
     int tipos = 0;
     try {
         tipos = int(Conexion::principal().valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE")).toLongLong());
-    } catch (const ErrorBD&) {
+    } catch (const ErrorBD& e) {
+        msgError(e);
     }
     g.setMaxColumnas(ModeloCorrelativos::Columnas);
     g.setMaxFilas(std::max(kFilasMinimas, tipos + 1));
@@ -139,7 +140,7 @@ void frmCorrComprobante::CargarEmpresas()
         for (const EmpresaElegible& e : Correlativos(Conexion::principal()).empresas(sesion().UsuarioActual))
             cmbEmpresa->addItem(e.Nombre, QVariantList{e.Codigo, e.Matriz});
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
     }
     cmbEmpresa->setCurrentIndex(-1);
 }
@@ -175,7 +176,7 @@ void frmCorrComprobante::CargarCorrelativos()
             modelo_.cargar(empresa, matriz, ano, Correlativos(Conexion::principal()).cargar(empresa, matriz, ano));
         } catch (const ErrorBD& e) {
             modelo_.limpiar();
-            msgError(e.texto());
+            msgError(e);
         }
     }
     pintarGrilla();

@@ -6,9 +6,10 @@
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
-#include "shell/etiquetas.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "vouchers/marcostatus.h"
+#include "services/mensajes.h"
 
 namespace lib {
 
@@ -20,28 +21,20 @@ frmDocumento::frmDocumento(QWidget* padre) : VentanaRegistro(padre)
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
-    txtCodigo = new QLineEdit(Frame1);
-    txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
-    txtCodigo->setMaxLength(Documentos::kLargoCodigo);
+    txtCodigo = crearCaja(Frame1, QStringLiteral("txtCodigo"), QStringLiteral("C_OB_Codigo"), Documentos::kLargoCodigo,
+                          CajaEnterAvanza);
     txtCodigo->setMaximumWidth(50);
-    txtNombre = new QLineEdit(Frame1);
-    txtNombre->setObjectName(QStringLiteral("txtNombre"));
-    txtNombre->setMaxLength(Documentos::kLargoNombre);
+    // The name is kept in capitals: shown so when the user leaves the box.
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), Documentos::kLargoNombre,
+                          CajaEnterAvanza | CajaMayusculas);
     txtNombre->setMinimumWidth(300);
-    TxtObservacion = new QPlainTextEdit(Frame1);
-    TxtObservacion->setObjectName(QStringLiteral("TxtObservacion"));
-    TxtObservacion->setTabChangesFocus(true);
+    // What goes past the limit is dropped.
+    TxtObservacion = crearCajaLineas(Frame1, QStringLiteral("TxtObservacion"), QStringLiteral("C_OB_Observacion"),
+                                     Documentos::kLargoObservacion);
     TxtObservacion->setMaximumHeight(70);
-    // At most 200 characters: what goes past the limit is dropped.
-    connect(TxtObservacion, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = TxtObservacion->toPlainText();
-        if (t.size() > Documentos::kLargoObservacion) {
-            TxtObservacion->setPlainText(t.left(Documentos::kLargoObservacion));
-            TxtObservacion->moveCursor(QTextCursor::End);
-        }
-    });
-    chkCompraExcenta = new QCheckBox(QStringLiteral("Documento de factura exenta (Libro de compras y Ventas)"), Frame1);
-    chkCompraExcenta->setObjectName(QStringLiteral("chkCompraExcenta"));
+    chkCompraExcenta = crearCasilla(Frame1, QStringLiteral("chkCompraExcenta"),
+                                    QStringLiteral("Documento de factura exenta (Libro de compras y Ventas)"),
+                                    QStringLiteral("C_NO_CompraExcenta"));
     f->addRow(QStringLiteral("Código"), txtCodigo);
     f->addRow(QStringLiteral("Nombre"), txtNombre);
     f->addRow(QStringLiteral("Observación"), TxtObservacion);
@@ -51,18 +44,8 @@ frmDocumento::frmDocumento(QWidget* padre) : VentanaRegistro(padre)
     l->addWidget(optStatus);
     l->addStretch();
 
-    asignarEtiqueta(txtCodigo, QStringLiteral("C_OB_Codigo"));
-    asignarEtiqueta(txtNombre, QStringLiteral("C_OB_Nombre"));
-    asignarEtiqueta(TxtObservacion, QStringLiteral("C_OB_Observacion"));
-    asignarEtiqueta(chkCompraExcenta, QStringLiteral("C_NO_CompraExcenta"));
-    declararControles({txtCodigo, txtNombre, TxtObservacion, chkCompraExcenta, optStatus});
-    for (QLineEdit* e : {txtCodigo, txtNombre})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    // The name is kept in capitals: shown so when the user leaves the box.
-    connect(txtNombre, &QLineEdit::editingFinished, this, [this] {
-        if (txtNombre->text() != txtNombre->text().toUpper())
-            txtNombre->setText(txtNombre->text().toUpper());
-    });
+    declararControles({txtCodigo, txtNombre, TxtObservacion, chkCompraExcenta, optStatus}, columnasDocumento());
+    mapaControles<DatosDocumento>().ligar(columnasDocumento(), optStatus, QStringLiteral("Status"), conversionMarcoStatus());
 }
 
 void frmDocumento::Cargar()
@@ -71,16 +54,7 @@ void frmDocumento::Cargar()
     // The options show "Activo" until an action reloads them.
 }
 
-DatosDocumento frmDocumento::datos() const
-{
-    DatosDocumento d;
-    d.Codigo = txtCodigo->text();
-    d.Nombre = txtNombre->text();
-    d.Observacion = TxtObservacion->toPlainText();
-    d.CompraExcenta = chkCompraExcenta->isChecked();
-    d.Status = optStatus->valor();
-    return d;
-}
+DatosDocumento frmDocumento::datos() const { return datosControles<DatosDocumento>(); }
 
 bool frmDocumento::Guardar()
 {
@@ -89,7 +63,7 @@ bool frmDocumento::Guardar()
     return r.ok();
 }
 
-bool frmDocumento::Eliminar() { return Documentos(Conexion::principal()).eliminar(txtCodigo->text()); }
+bool frmDocumento::Eliminar() { return eliminado(Documentos(Conexion::principal()).eliminar(txtCodigo->text())); }
 
 void frmDocumento::Imprimir() { imprimir(Documentos::reporte(sesion()), "crpDocumento.rpt", "Documentos"); }
 
@@ -97,7 +71,8 @@ void frmDocumento::MostrarStatus(const QString& codigo)
 {
     try {
         optStatus->mostrar(Documentos(Conexion::principal()).status(codigo));
-    } catch (const ErrorBD&) {
+    } catch (const ErrorBD& e) {
+        msgError(e);
     }
 }
 

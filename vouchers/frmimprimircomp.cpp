@@ -37,10 +37,10 @@ frmImprimirComp::frmImprimirComp()
     tlbregistro = new QToolBar(this);
     tlbregistro->setObjectName(QStringLiteral("tlbregistro"));
     tlbregistro->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btnImprimir = tlbregistro->addAction(iconoOpcion(QStringLiteral("Imprimir")), QStringLiteral("Imprimir"));
-    btnImprimir->setObjectName(QStringLiteral("Imprimir"));
-    btnSalir = tlbregistro->addAction(iconoOpcion(QStringLiteral("Salir")), QStringLiteral("Salir"));
-    btnSalir->setObjectName(QStringLiteral("Salir"));
+    btnImprimir = tlbregistro->addAction(iconoOpcion(opcion::Imprimir), opcion::Imprimir);
+    btnImprimir->setObjectName(opcion::Imprimir);
+    btnSalir = tlbregistro->addAction(iconoOpcion(opcion::Salir), opcion::Salir);
+    btnSalir->setObjectName(opcion::Salir);
     // Alt+I prints while "Imprimir" is there; Esc closes without printing.
     btnImprimir->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
     btnImprimir->setShortcutContext(Qt::WindowShortcut);
@@ -131,7 +131,7 @@ void frmImprimirComp::Cargar()
     try {
         beneficiario_ = ImpresionComprobante(Conexion::principal(), sesion(), entradas()).BeneficiarioComprobante();
     } catch (const ErrorBD& e) {
-        msgError(e.texto());
+        msgError(e);
     }
     optComprobante->setChecked(true);
     alElegirModo(ModoImpresion::Comprobante);
@@ -191,7 +191,7 @@ bool frmImprimirComp::ValidarImpresion()
                 orientacionCheque_ = f->Orientacion;
             }
         } catch (const ErrorBD& e) {
-            msgError(e.texto());
+            msgError(e);
             return false;
         }
     }
@@ -257,11 +257,11 @@ void frmImprimirComp::keyPressEvent(QKeyEvent* e)
     Ventana::keyPressEvent(e);
 }
 
-void AbrirImprimirComp(const EntradasComprobante& e)
+bool AbrirImprimirComp(const EntradasComprobante& e)
 {
     Ventana* v = RegistroVentanas::instancia().crear(QStringLiteral("frmImprimirComp"));
     if (!v)
-        return;
+        return false;
     v->setProperty("UsuarioComp", e.UsuarioComp);
     v->setProperty("AnoComp", e.AnoComp);
     v->setProperty("MesComp", e.MesComp);
@@ -269,6 +269,7 @@ void AbrirImprimirComp(const EntradasComprobante& e)
     v->setProperty("NumeroComp", e.NumeroComp);
     if (v->cargar())
         v->mostrarModal();
+    return true;
 }
 
 LIBRANTA_VENTANA(frmImprimirComp, "frmImprimirComp", TipoVentana::Modal)

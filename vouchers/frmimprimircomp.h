@@ -2,17 +2,13 @@
 // "Imprimir Comprobante de Egreso": the print of a payment voucher just
 // approved. Not a record window: its own toolbar holds "Imprimir" and
 // "Salir". The approval of a voucher whose type has the Egreso flag opens it
-// by name, sets its five inputs and shows it modally:
+// with its five inputs and shows it modally:
 //
-//   Ventana* v = RegistroVentanas::instancia().crear("frmImprimirComp");
-//   v->setProperty("UsuarioComp", usuario);   // the voucher's creating user
-//   v->setProperty("AnoComp", AnoProceso);
-//   v->setProperty("MesComp", MesProceso);
-//   v->setProperty("TipoComp", tipo);
-//   v->setProperty("NumeroComp", numero);     // the number just given
-//   if (v->cargar()) v->mostrarModal();
+//   AbrirImprimirComp({usuario,       // the voucher's creating user
+//                      AnoProceso, MesProceso, tipo,
+//                      numero});      // the number just given
 //
-// (AbrirImprimirComp does exactly that.) One print per opening: the window
+// One print per opening: the window
 // closes itself once the cheque, if any, has printed, and the previews
 // follow. The rules are ImpresionComprobante (vouchers/impresioncomprobante.h).
 
@@ -83,7 +79,8 @@ private:
     int orientacionCheque_ = 0;   // OrientacionCheque
 };
 
-// Opens the print of a payment voucher (modal) and returns when it closed.
-void AbrirImprimirComp(const EntradasComprobante& e);
+// Opens the print of a payment voucher (modal) and returns when it closed;
+// false when no print window is installed (nothing was shown).
+bool AbrirImprimirComp(const EntradasComprobante& e);
 
 } // namespace lib

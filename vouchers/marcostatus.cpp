@@ -27,4 +27,16 @@ void MarcoStatus::mostrar(std::optional<int> status)
     optStatus[*status]->setChecked(true);
 }
 
+Conversion conversionMarcoStatus()
+{
+    return {[](QWidget* w, const QVariant& v) {
+                if (auto* m = qobject_cast<MarcoStatus*>(w); m && !v.isNull())
+                    m->mostrar(v.toInt());
+            },
+            [](QWidget* w) -> QVariant {
+                auto* m = qobject_cast<MarcoStatus*>(w);
+                return m ? m->valor() : 1;
+            }};
+}
+
 } // namespace lib

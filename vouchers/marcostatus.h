@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <optional>
 
+#include "shell/mapacontroles.h"
+
 namespace lib {
 
 class MarcoStatus : public QGroupBox {
@@ -19,5 +21,8 @@ public:
     // Selects the option of the stored status; none (no row) leaves them.
     void mostrar(std::optional<int> status);
 };
+
+// The frame in a control map: it shows and gives the Status column.
+Conversion conversionMarcoStatus();
 
 } // namespace lib

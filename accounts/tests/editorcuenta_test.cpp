@@ -716,21 +716,28 @@ private slots:
     void init() { Mensajes::modoPrueba(); }
     void cleanup() { Mensajes::modoNormal(); }
 
+    // One row per case of the table, by its name (each runs alone).
+    void transiciones_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < casos().size(); ++i)
+            QTest::newRow(casos()[i].nombre) << i;
+    }
     void transiciones()
     {
-        for (const Caso& c : casos()) {
-            Plan p;
-            sembrar(p);
-            EditorCuenta m(p.consultas());
-            m.fijarEstructura(EstructuraCodigo(10));
-            Mensajes::modoPrueba();
-            if (c.antes)
-                c.antes(m, p);
-            p.listas.clear();
-            c.evento(m, p);
-            const QString falla = c.despues(m, p);
-            QVERIFY2(falla.isEmpty(), qPrintable(QString::fromUtf8(c.nombre) + QStringLiteral(": ") + falla));
-        }
+        QFETCH(int, caso);
+        const Caso& c = casos()[caso];
+        Plan p;
+        sembrar(p);
+        EditorCuenta m(p.consultas());
+        m.fijarEstructura(EstructuraCodigo(10));
+        Mensajes::modoPrueba();
+        if (c.antes)
+            c.antes(m, p);
+        p.listas.clear();
+        c.evento(m, p);
+        const QString falla = c.despues(m, p);
+        QVERIFY2(falla.isEmpty(), qPrintable(QString::fromUtf8(c.nombre) + QStringLiteral(": ") + falla));
     }
 
     void quinto_segmento_con_nueve_digitos()

@@ -1,7 +1,5 @@
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include "accounts/conceptos.h"
 #include "accounts/cuentas.h"
@@ -20,7 +18,7 @@ class PruebaReportesTerceros : public QObject {
     Q_OBJECT
     Conexion c{QStringLiteral("prueba-reportes-terceros")};
 
-    // The PDF's text (empty when pdftotext is not installed).
+    // The PDF's text (empty when pdftotext could not read it).
     QString aPdf(const char* layout, const SentenciaReporte& s, const char* nombre)
     {
         Recordset r = c.consultar(s.sql, s.parametros);
@@ -31,13 +29,7 @@ class PruebaReportesTerceros : public QObject {
         QFile f(pdf);
         if (!f.open(QIODevice::ReadOnly) || f.read(5) != "%PDF-")
             return QStringLiteral("<no es PDF>");
-        const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (programa.isEmpty())
-            return QString();
-        QProcess p;
-        p.start(programa, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return prueba::textoPdf(pdf);
     }
 
 private slots:
@@ -70,19 +62,18 @@ private slots:
         const Recordset fila = c.consultar(st.sql, st.parametros);
         QCOMPARE(fila.columnas(), 7 + 10); // short header, no tax-id label
         QCOMPARE(fila.indiceColumna(QStringLiteral("NombreIDEmpresa")), -1);
+        PRUEBA_REQUIERE_PDFTOTEXT();
         QString t = aPdf("crpTercero.rpt", st, "tercero.pdf");
-        if (!t.isEmpty()) {
-            for (const char* esperado : {"COMERCIAL LIBRANTA", "AV. URDANETA", "G-20000303", "SENIAT", "NATURAL", "ESPECIAL",
-                                         "Tercero Tributario"})
-                QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
-        }
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        for (const char* esperado : {"COMERCIAL LIBRANTA", "AV. URDANETA", "G-20000303", "SENIAT", "NATURAL", "ESPECIAL",
+                                     "Tercero Tributario"})
+            QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
 
         t = aPdf("crpTablas.rpt", Regimenes::reporte(sesion()), "regimenes.pdf");
-        if (!t.isEmpty()) {
-            for (const char* esperado : {"COMERCIAL LIBRANTA", "RIF: J-1", "REGIMEN", "ORDINARIO", "ESPECIAL"})
-                QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
-            QVERIFY(t.indexOf(QStringLiteral("ORDINARIO")) < t.indexOf(QStringLiteral("ESPECIAL"))); // code order
-        }
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        for (const char* esperado : {"COMERCIAL LIBRANTA", "RIF: J-1", "REGIMEN", "ORDINARIO", "ESPECIAL"})
+            QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
+        QVERIFY(t.indexOf(QStringLiteral("ORDINARIO")) < t.indexOf(QStringLiteral("ESPECIAL"))); // code order
 
         DatosConcepto k;
         k.Codigo = QStringLiteral("001");
@@ -90,11 +81,10 @@ private slots:
         k.CuentaRetencionPJ = k.CuentaRetencionPN = QStringLiteral("2101001");
         QVERIFY(Conceptos(c).guardar(k, true));
         t = aPdf("crpTablas.rpt", Conceptos::reporte(sesion()), "conceptos.pdf");
-        if (!t.isEmpty()) {
-            for (const char* esperado : {"COMERCIAL LIBRANTA", "CONCEPTOS DE RETENCIÓN", "Honorarios profesionales"})
-                QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
-            QVERIFY(!t.contains(QStringLiteral("NINGUNO")));
-        }
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        for (const char* esperado : {"COMERCIAL LIBRANTA", "CONCEPTOS DE RETENCIÓN", "Honorarios profesionales"})
+            QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
+        QVERIFY(!t.contains(QStringLiteral("NINGUNO")));
     }
 
     void plan_de_cuentas_a_pdf()
@@ -114,9 +104,9 @@ private slots:
         for (int i = 0; i < filas.cantidad(); ++i)
             orden << filas.valor(i, 8).toString();
         QCOMPARE(orden, (QStringList{"1", "11", "2", "2101", "2101001", "2101002", "2102001"}));
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = aPdf("crpCuentas.rpt", st, "cuentas.pdf");
-        if (t.isEmpty())
-            return;
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
         for (const char* esperado : {"COMERCIAL LIBRANTA", "RIF: J-1", "AV. URDANETA", "PLAN DE CUENTAS", "MAESTRA 2101",
                                      "CUENTA 2102001", "Maestra", "Detalle", "Total: 7 cuentas"})
             QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);

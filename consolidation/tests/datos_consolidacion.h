@@ -80,14 +80,7 @@ inline lib::ContextoConsolidacion contextoConsolidacion(int agente = 1)
 }
 
 // What the model's dialogs were asked, and how they answer.
-struct DialogosConsolidacion {
-    QVector<lib::Resultado> avisos;
-    QStringList preguntas;
-    bool respuesta = true;
-    QStringList tercerosPedidos;
-    lib::TerceroCreado creado;
-    int vecesActivo = 0;
-    std::function<void(lib::ModeloActivoFijo&)> enActivo;
+struct DialogosConsolidacion : DialogosDeLinea {
     int vecesCambio = 0;
     lib::Monto valorUS;
     lib::Decimal trm;
@@ -100,27 +93,12 @@ struct DialogosConsolidacion {
 inline lib::InteraccionConsolidacion interaccionConsolidacion(ListaPrueba& lista, DialogosConsolidacion& d)
 {
     lib::InteraccionConsolidacion io;
-    io.catalogo = [&lista](const QString& sql, const QStringList& v) { return lista(sql, v); };
-    io.avisar = [&d](const lib::Resultado& r) { d.avisos << r; };
-    io.preguntar = [&d](const QString& t) {
-        d.preguntas << t;
-        return d.respuesta;
-    };
-    io.incluirTercero = [&d](const QString& codigo) {
-        d.tercerosPedidos << codigo;
-        return d.creado;
-    };
-    io.mostrarActivoFijo = [&d](lib::ModeloActivoFijo& a) {
-        ++d.vecesActivo;
-        if (d.enActivo)
-            d.enActivo(a);
-    };
+    responderLinea(io, lista, d);
     io.ajusteDifCambio = [&d](lib::Monto& v, lib::Decimal& t) {
         ++d.vecesCambio;
         v = d.valorUS;
         t = d.trm;
     };
-    io.hoy = [] { return QDate(2026, 3, 20); };
     io.antesDeEscribir = [&d](const QString& paso) {
         ++d.escrituras;
         d.pasos << paso;

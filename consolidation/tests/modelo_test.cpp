@@ -121,8 +121,8 @@ private slots:
         auto m = abierto();
         QCOMPARE(m->Label12(), hint);
         QCOMPARE(m->totales().diferencia, !hint.isEmpty());
-        QTEST(m->FaltaDebito.toString(), "faltaDebito");
-        QTEST(m->FaltaCredito.toString(), "faltaCredito");
+        QTEST(m->DebitoFaltante.toString(), "faltaDebito");
+        QTEST(m->CreditoFaltante.toString(), "faltaCredito");
     }
 
     void nuevoProponeLaLineaQueFalta()
@@ -198,14 +198,14 @@ private slots:
         QVERIFY(!m->habilitado(Campo::Documento2)); // the concept's alias goes there
         QVERIFY(teclear(*m, Campo::Concepto, QStringLiteral("001")).ok());
         QCOMPARE(m->texto(Campo::Documento2), QStringLiteral("H-PJ"));
-        QCOMPARE(m->ConceptoCuentaRetencion, QStringLiteral("2201001"));
+        QCOMPARE(m->concepto.cuentaRetencion, QStringLiteral("2201001"));
         // Retyping the account closes what the account opened.
         m->fijarTexto(Campo::Cuenta, QStringLiteral("210100"));
         QVERIFY(m->texto(Campo::NombreCuenta).isEmpty());
         QVERIFY(m->texto(Campo::Tercero).isEmpty() && !m->habilitado(Campo::Tercero));
-        QVERIFY(m->texto(Campo::Concepto).isEmpty() && m->ConceptoCuentaRetencion.isEmpty());
-        QCOMPARE(m->CuentaReteFuente, 0);
-        QCOMPARE(m->CuentaCentroCosto, 1); // kept
+        QVERIFY(m->texto(Campo::Concepto).isEmpty() && m->concepto.cuentaRetencion.isEmpty());
+        QCOMPARE(m->cuenta.ManejaReteFuente, 0);
+        QCOMPARE(m->cuenta.CentroCosto, 1); // kept
         // The document type empties its name and number in every state.
         m->Cancelar();
         m->fijarTexto(Campo::NumeroDocumento, QStringLiteral("9"));
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(teclear(*m, Campo::Tercero, QStringLiteral("ZZ")).ok());
         QCOMPARE(dialogos.preguntas, QStringList{diario::MsgCrearTercero});
         QCOMPARE(m->texto(Campo::NombreTercero), QStringLiteral("NUEVO"));
-        QCOMPARE(m->TerceroReteFuente, 1);
+        QCOMPARE(m->tercero.SujetoAReteFuente, 1);
     }
 
     void conceptos_data()
@@ -302,21 +302,21 @@ private slots:
         QTEST(m->texto(Campo::Documento2), "alias");
         if (!aviso.isEmpty()) {
             QVERIFY(m->texto(Campo::Concepto).isEmpty());
-            QVERIFY(m->ConceptoCuentaRetencion.isEmpty());
+            QVERIFY(m->concepto.cuentaRetencion.isEmpty());
         }
     }
 
     void parametrosImpuesto()
     {
         auto m = abierto();
-        QCOMPARE(m->ParamAplicaRetBase, 1);
-        QCOMPARE(m->ParamPorcRetIva.toString(0), QStringLiteral("75"));
-        QCOMPARE(m->TasaImpuesto.toString(0), QStringLiteral("16"));
-        QCOMPARE(m->TasaImpuesto2.toString(0), QStringLiteral("8"));
+        QCOMPARE(m->impuesto.aplicaRetencionBase, 1);
+        QCOMPARE(m->impuesto.porcentajeRetIVA.toString(0), QStringLiteral("75"));
+        QCOMPARE(m->impuesto.tasaImpuesto.toString(0), QStringLiteral("16"));
+        QCOMPARE(m->impuesto.tasaImpuesto2.toString(0), QStringLiteral("8"));
         // A rate that changes within the month covers none of it.
         c.ejecutar(QStringLiteral("UPDATE VARIACIONIMPUESTO SET FechaHasta = ?"), {QDate(2026, 3, 15)});
         m->CargarParametrosImpuesto();
-        QVERIFY(m->TasaImpuesto.esCero());
+        QVERIFY(m->impuesto.tasaImpuesto.esCero());
     }
 
     void validarLinea_data()

@@ -322,6 +322,39 @@ private slots:
         QVERIFY(!v->cargar());
         QCOMPARE(Mensajes::ultimoTexto(), consolidacion::MsgSinComprobante);
     }
+
+    // An amount box, as the journal's: its entry form while it has the
+    // focus, the grouped form once left, and the other side zero. Last:
+    // the window is made active, so focus events run from here on.
+    void salirDeUnMonto()
+    {
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ANA', 'SISTEMAS')"));
+        frmConsolidacion* v = crear();
+        QVERIFY(v);
+        QVERIFY(v->cargar());
+        v->show();
+        v->activar();
+        v->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v->window()));
+        QTest::keyClick(v, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(v->modelo()->AccionRegistro, int(AccNuevo));
+        QLineEdit* debito = control<QLineEdit>(v, "txtDebito");
+        QLineEdit* credito = control<QLineEdit>(v, "txtCredito");
+        credito->setFocus();
+        credito->selectAll();
+        QTest::keyClicks(credito, QStringLiteral("75"));
+        debito->setFocus();
+        debito->selectAll();
+        QTest::keyClicks(debito, QStringLiteral("1234,5"));
+        QCOMPARE(debito->text(), QStringLiteral("1234.5"));
+        credito->setFocus();
+        QCOMPARE(debito->text(), QStringLiteral("1,234.50"));
+        QCOMPARE(credito->text(), QStringLiteral("0.00"));
+        debito->setFocus();
+        QCOMPARE(debito->text(), QStringLiteral("1234.50"));
+        QCOMPARE(debito->maxLength(), 15);
+        QTest::keyClick(v, Qt::Key_C, Qt::AltModifier);
+    }
 };
 
 LIBRANTA_DB_TEST(PruebaVentanaConsolidacion)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <barrier>
 #include <mutex>
 #include <thread>
 
@@ -207,6 +208,63 @@ private slots:
         for (int i = 0; i < numeros.size(); ++i)
             QCOMPARE(numeros[i], i + 1);
         QCOMPARE(columna(QStringLiteral("Marzo")), QString::number(estaciones * porEstacion));
+    }
+    // Several workstations draw at once the first numbers of a row that
+    // does not exist yet (a new year each round): each one either creates
+    // the row or finds it created by another, and every draw is given a
+    // number, 1 to 8 with no gap or repeat.
+    void estaciones_sobre_fila_que_falta()
+    {
+        const int estaciones = 8;
+        const int rondas = 30;
+        const ParametrosConexion p = prueba::ultimosParametros();
+        std::barrier salida(estaciones);
+        std::mutex m;
+        QMap<int, QList<int>> porRonda;
+        QStringList errores;
+        std::vector<std::thread> hilos;
+        for (int e = 0; e < estaciones; ++e) {
+            hilos.emplace_back([&, e] {
+                Conexion w(QStringLiteral("estacion-%1").arg(e));
+                bool abierta = false;
+                try {
+                    w.abrir(p);
+                    abierta = true;
+                } catch (const std::exception& x) {
+                    std::lock_guard<std::mutex> g(m);
+                    errores << QString::fromUtf8(x.what());
+                }
+                for (int r = 0; r < rondas; ++r) {
+                    salida.arrive_and_wait();
+                    if (!abierta)
+                        continue;
+                    try {
+                        Transaccion t(w);
+                        const qint32 n = InicializarComprobante(w, QStringLiteral("001"), QStringLiteral("J-1"),
+                                                                QStringLiteral("J-1"), 2100 + r, 4);
+                        t.confirmar();
+                        std::lock_guard<std::mutex> g(m);
+                        porRonda[r] << n;
+                    } catch (const std::exception& x) {
+                        std::lock_guard<std::mutex> g(m);
+                        errores << QStringLiteral("ronda %1: %2").arg(r).arg(QString::fromUtf8(x.what()));
+                    }
+                }
+                w.cerrar();
+            });
+        }
+        for (auto& h : hilos)
+            h.join();
+        QVERIFY2(errores.isEmpty(), qPrintable(errores.join(QStringLiteral("; "))));
+        QList<int> esperados;
+        for (int i = 1; i <= estaciones; ++i)
+            esperados << i;
+        for (int r = 0; r < rondas; ++r) {
+            QList<int> dados = porRonda.value(r);
+            std::sort(dados.begin(), dados.end());
+            QCOMPARE(dados, esperados);
+            QCOMPARE(columna(QStringLiteral("Abril"), 2100 + r), QString::number(estaciones));
+        }
     }
 };
 

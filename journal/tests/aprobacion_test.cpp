@@ -67,6 +67,24 @@ QStringList libro(Conexion& c, const QString& empresa)
     return l;
 }
 
+// A trigger that makes the chosen write fail: `cuando` in terms of NEW
+// (insert, update) or OLD (delete).
+void fallarEn(Conexion& c, const QString& tabla, const QString& evento, const QString& cuando)
+{
+    if (c.motor() == Motor::SQLite) {
+        c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 WHEN %3 "
+                                  "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END")
+                       .arg(evento, tabla, cuando));
+        return;
+    }
+    c.ejecutar(QStringLiteral("CREATE FUNCTION falla_prueba() RETURNS trigger AS $$ BEGIN IF %1 THEN "
+                              "RAISE EXCEPTION 'falla inyectada'; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; "
+                              "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                   .arg(cuando));
+    c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION falla_prueba()")
+                   .arg(evento, tabla));
+}
+
 } // namespace
 
 // The approval service: the checks before the question, the four kinds of
@@ -285,6 +303,65 @@ private slots:
         c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ANA', 'SISTEMAS')"));
         QVERIFY(aprobar());
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 4);
+    }
+
+    // A failure at each write of the approval: the message names the step,
+    // says nothing was saved, keeps the engine's words as detail, and
+    // nothing was written.
+    void fallo_en_cada_paso_data()
+    {
+        QTest::addColumn<bool>("reabierto");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("cuando");
+        QTest::addColumn<QString>("paso");
+        QTest::newRow("numerar el comprobante") << false << "CORRCOMPROBANTE" << "UPDATE" << "NEW.Empresa = 'J-1'"
+                                                << "numerando el comprobante 001 de la empresa J-1";
+        QTest::newRow("numerar el hijo") << false << "CORRCOMPROBANTE" << "UPDATE" << "NEW.Empresa = 'S-1'"
+                                         << "numerando el comprobante 001 de la empresa S-1";
+        QTest::newRow("borrar el publicado") << true << "MOVIMIENTO" << "DELETE" << "OLD.Empresa = 'J-1'"
+                                             << "borrando el comprobante publicado 001 5";
+        QTest::newRow("insertar las líneas") << false << "MOVIMIENTO" << "INSERT" << "NEW.Empresa = 'J-1'"
+                                             << "insertando las líneas del comprobante";
+        QTest::newRow("borrar el trabajo") << false << "REGISTRO" << "DELETE" << "1 = 1"
+                                           << "borrando las líneas de trabajo del comprobante";
+        QTest::newRow("insertar el hijo") << true << "MOVIMIENTO" << "INSERT" << "NEW.Empresa = 'S-1'"
+                                          << "insertando el comprobante 001 de la empresa S-1";
+        QTest::newRow("borrar la consolidación") << false << "CONSOLIDACION" << "DELETE" << "1 = 1"
+                                                 << "borrando las líneas de consolidación de la empresa S-1";
+        QTest::newRow("registrar la aprobación") << false << "MOVIMIENTO_USUARIOS" << "INSERT" << "1 = 1"
+                                                 << "registrando la aprobación";
+    }
+    void fallo_en_cada_paso()
+    {
+        QFETCH(bool, reabierto);
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        QFETCH(QString, cuando);
+        QFETCH(QString, paso);
+        const QString numero = reabierto ? QStringLiteral("5") : QString();
+        if (reabierto)
+            publicado(c, QStringLiteral("J-1"), QStringLiteral("001"), numero, 1, QStringLiteral("1101001"), 0, 0);
+        pendiente(numero);
+        contrapartida(c, QStringLiteral("S-1"), QStringLiteral("001"), 1, QStringLiteral("1105001"), 300, 0);
+        contrapartida(c, QStringLiteral("S-1"), QStringLiteral("001"), 2, QStringLiteral("1101001"), 0, 300);
+        const qlonglong antes = escrito();
+        fallarEn(c, tabla, evento, cuando);
+
+        const Resultado r = aprobar(numero);
+        QVERIFY(!r);
+        QCOMPARE(r.titulo(), aprobacion::TituloError);
+        QVERIFY2(r.mensaje().startsWith(QStringLiteral("Error ") + paso + QLatin1Char('.')), qPrintable(r.mensaje()));
+        QVERIFY2(r.mensaje().contains(QStringLiteral("No se guardó nada.")), qPrintable(r.mensaje()));
+        QVERIFY2(r.detalle().contains(QStringLiteral("falla inyectada")), qPrintable(r.detalle()));
+        QCOMPARE(escrito(), antes);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 2);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION")), 2);
+        // The box shows the step and, behind it, the engine's words.
+        Mensajes::modoPrueba();
+        r.mostrar();
+        QCOMPARE(Mensajes::registrados().size(), 1);
+        QCOMPARE(Mensajes::registrados().front().detalle, r.detalle());
     }
 
     // The server routine of the reopening.

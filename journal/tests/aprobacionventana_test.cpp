@@ -272,6 +272,66 @@ private slots:
         QVERIFY(v->modelo()->TxtNumero.isEmpty());
         QCOMPARE(c.valor(QStringLiteral("SELECT MIN(Fecha) FROM REGISTRO")).toDate(), QDate(2026, 3, 15));
     }
+
+    // Copying a voucher with a supplier's document: the copy warns as
+    // keying does, and the approval tells it again before its question;
+    // "No" posts nothing.
+    void copiar_documento_registrado()
+    {
+        for (int i = 1; i <= 2; ++i)
+            c.ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, "
+                                      "Linea, GrupoLinea, Cuenta, Fecha, ValorDebito, ValorCredito, Tercero, TipoDocumento, "
+                                      "Documento, FechaCreacion) VALUES ('J-1', 'J-1', '001', '5', 'ANA', ?, ?, ?, ?, ?, ?, ?, "
+                                      "?, ?, ?)"),
+                       {i, i, i == 1 ? QStringLiteral("1101001") : QStringLiteral("2101001"), QDate(2026, 3, 4),
+                        i == 1 ? 900 : 0, i == 2 ? 900 : 0, i == 2 ? QStringLiteral("J-30000001-0") : QStringLiteral("*"),
+                        i == 2 ? QStringLiteral("FC") : QStringLiteral("*"), i == 2 ? QStringLiteral("F-77") : QString(),
+                        i == 2 ? QVariant(QDateTime(QDate(2026, 3, 4), QTime())) : QVariant()});
+        frmRegistro* v = abrir();
+        QVERIFY(v);
+        {
+            Guion g;
+            g.pasos << [](QWidget* d) {
+                auto* o = qobject_cast<frmOpcionRegistro*>(d);
+                QVERIFY(o);
+                o->optCopiar->setChecked(true);
+                o->cmdAceptar->click();
+            } << [](QWidget* d) {
+                auto* p = qobject_cast<frmCargarRegistro*>(d);
+                QVERIFY(p);
+                p->cmdAceptar->click();
+            } << [](QWidget* d) {
+                auto* p = qobject_cast<frmCargarRegistro*>(d);
+                QVERIFY(p);
+                p->TxtMesDia->setText(QStringLiteral("20"));
+                Mensajes::responderCon({BtnSi});
+                p->cmdAceptar->click();
+            };
+            Protocolo::principal().OpcionMenu(*v, QStringLiteral("Buscar"));
+            QCOMPARE(g.vistos.size(), 3);
+        }
+        const QString aviso = QStringLiteral("El documento existe en el siguiente comprobante...!\r\r"
+                                             "DOCUMENTO    :  FC F-77 - J-30000001-0\r\rTIPO         :  001\r"
+                                             "NUMERO   :  5\rPERIODO  :  3 - 2026");
+        QCOMPARE(Mensajes::ultimoTexto(), aviso);
+        QCOMPARE(Mensajes::registrados().last().icono, Icono::Exclamacion);
+        QCOMPARE(v->modelo()->lineas().size(), 2);
+
+        Mensajes::limpiarRegistro();
+        Mensajes::responderCon({BtnAceptar, BtnNo});
+        Protocolo::principal().OpcionMenu(*v, QStringLiteral("Aprobar"));
+        QStringList textos;
+        for (const Mensaje& m : Mensajes::registrados())
+            textos << m.texto;
+        QCOMPARE(textos, (QStringList{aviso, aprobacion::PreguntaAprobar}));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 2);
+        QCOMPARE(v->modelo()->lineas().size(), 2);
+
+        Mensajes::responderCon({BtnAceptar, BtnSi});
+        Protocolo::principal().OpcionMenu(*v, QStringLiteral("Aprobar"));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Documento = 'F-77'")), 2);
+        QVERIFY(v->modelo()->lineas().isEmpty());
+    }
 };
 
 LIBRANTA_DB_TEST(PruebaVentanaAprobacion)

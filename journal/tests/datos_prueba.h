@@ -256,10 +256,8 @@ struct ListaPrueba {
     }
 };
 
-// What the model's dialogs were asked.
-struct Dialogos {
-    QStringList dias;                  // answers of the day picker, in order
-    int vecesDia = 0;
+// What a line editor's dialogs were asked, and how they answer.
+struct DialogosDeLinea {
     QVector<lib::Resultado> avisos;
     QStringList preguntas;
     bool respuesta = true;
@@ -267,17 +265,13 @@ struct Dialogos {
     lib::TerceroCreado creado;
     int vecesActivo = 0;
     std::function<void(lib::ModeloActivoFijo&)> enActivo;
-    int guardados = 0;
 };
 
-inline lib::InteraccionRegistro interaccion(ListaPrueba& lista, Dialogos& d)
+// A line editor's side of the user answered by the lookup list `lista`
+// and the dialogs `d`, on 20 March 2026.
+inline void responderLinea(lib::InteraccionLinea& io, ListaPrueba& lista, DialogosDeLinea& d)
 {
-    lib::InteraccionRegistro io;
     io.catalogo = [&lista](const QString& sql, const QStringList& v) { return lista(sql, v); };
-    io.seleccionarDia = [&d](int, int) {
-        ++d.vecesDia;
-        return d.dias.isEmpty() ? QString() : d.dias.takeFirst();
-    };
     io.avisar = [&d](const lib::Resultado& r) { d.avisos << r; };
     io.preguntar = [&d](const QString& t) {
         d.preguntas << t;
@@ -292,11 +286,28 @@ inline lib::InteraccionRegistro interaccion(ListaPrueba& lista, Dialogos& d)
         if (d.enActivo)
             d.enActivo(a);
     };
+    io.hoy = [] { return QDate(2026, 3, 20); };
+}
+
+// What the journal's dialogs were asked.
+struct Dialogos : DialogosDeLinea {
+    QStringList dias;                  // answers of the day picker, in order
+    int vecesDia = 0;
+    int guardados = 0;
+};
+
+inline lib::InteraccionRegistro interaccion(ListaPrueba& lista, Dialogos& d)
+{
+    lib::InteraccionRegistro io;
+    responderLinea(io, lista, d);
+    io.seleccionarDia = [&d](int, int) {
+        ++d.vecesDia;
+        return d.dias.isEmpty() ? QString() : d.dias.takeFirst();
+    };
     io.guardarLinea = [&d](lib::ModeloRegistro&) {
         ++d.guardados;
         return lib::Resultado::exito();
     };
-    io.hoy = [] { return QDate(2026, 3, 20); };
     return io;
 }
 

@@ -133,7 +133,7 @@ private slots:
             } else if (que == QLatin1String("concepto"))
                 m->fijarTexto(Campo::Concepto, QString());
             else if (que == QLatin1String("activo")) {
-                m->ActivoFijoComprobante = m->ActivoFijoCuenta = 1;
+                m->comprobante.ActivoFijo = m->cuenta.ActivoFijo = 1;
                 ModeloActivoFijo& a = m->activoFijo();
                 a.TxtCodigoSerial = QStringLiteral("PC-5");
                 a.TxtMarca = QStringLiteral("MARCA");
@@ -169,14 +169,14 @@ private slots:
         m->habilitar(Campo::Credito, false); // a disabled side exempts the line
         QVERIFY(m->ValidarMontoLinea().ok());
         m->habilitar(Campo::Credito, true);
-        m->ActivoFijoComprobante = m->ActivoFijoCuenta = 1;
+        m->comprobante.ActivoFijo = m->cuenta.ActivoFijo = 1;
         m->fijarTexto(Campo::Debito, QStringLiteral("5"));
         QVERIFY(m->Guardar().mensaje().isEmpty());
         QCOMPARE(dialogos.avisos.size(), 1);
         QCOMPARE(dialogos.avisos[0].mensaje(), QStringLiteral("¡Falta información del activo!"));
         QCOMPARE(dialogos.vecesActivo, 1);
         QCOMPARE(dialogos.guardados, 0);
-        m->ActivoFijoCuenta = 0;
+        m->cuenta.ActivoFijo = 0;
         QVERIFY(m->Guardar().ok());
         QCOMPARE(dialogos.guardados, 1);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 0);
@@ -235,25 +235,25 @@ private slots:
         QCOMPARE(m->texto(Campo::Cuenta), QStringLiteral("110"));
 
         // A parent account: its code stays, with no name and zero flags.
-        m->ManejaRetIVACuenta = 1;
+        m->cuenta.ManejaRetIVA = 1;
         lista.elegir = QStringLiteral("11");
         r = teclear(*m, Campo::Cuenta, QStringLiteral("1"));
         QCOMPARE(r.mensaje(), QStringLiteral("¡Seleccione solo cuentas de detalle!"));
         QCOMPARE(m->texto(Campo::Cuenta), QStringLiteral("11"));
         QVERIFY(m->texto(Campo::NombreCuenta).isEmpty());
-        QCOMPARE(m->ManejaRetIVACuenta, 0);
-        QCOMPARE(m->CuentaRetencionIVA, QStringLiteral("0"));
+        QCOMPARE(m->cuenta.ManejaRetIVA, 0);
+        QCOMPARE(m->cuenta.CuentaRetencionIVA, QStringLiteral("0"));
 
         // One match is taken without the list.
         lista.elegir.reset();
         QVERIFY(teclear(*m, Campo::Cuenta, QStringLiteral("2101")).ok());
         QCOMPARE(m->texto(Campo::Cuenta), QStringLiteral("2101001"));
         QCOMPARE(m->texto(Campo::NombreCuenta), QStringLiteral("PROVEEDORES"));
-        QCOMPARE(m->CentroCostoCuenta, 1);
-        QCOMPARE(m->ManejaRetIVACuenta, 1);
-        QCOMPARE(m->ManejaReteFuenteCuenta, 1);
-        QCOMPARE(m->ManejaDocAnexosCuenta, 1);
-        QCOMPARE(m->CuentaRetencionIVA, QStringLiteral("2201001"));
+        QCOMPARE(m->cuenta.CentroCosto, 1);
+        QCOMPARE(m->cuenta.ManejaRetIVA, 1);
+        QCOMPARE(m->cuenta.ManejaReteFuente, 1);
+        QCOMPARE(m->cuenta.ManejaDocAnexos, 1);
+        QCOMPARE(m->cuenta.CuentaRetencionIVA, QStringLiteral("2201001"));
         for (Campo f : {Campo::Tercero, Campo::TipoDocumento, Campo::NumeroDocumento, Campo::Documento2,
                         Campo::Documento3})
             QVERIFY(m->habilitado(f));
@@ -272,12 +272,12 @@ private slots:
         QCOMPARE(m->tomarFoco()->campo, Campo::FechaDoc);
 
         // The last line's third party is proposed on an account with third parties.
-        m->UltimoTercero = QStringLiteral("V-10000001");
-        m->UltimoNombreTercero = QStringLiteral("PEDRO PEREZ");
+        m->plantilla.Tercero = QStringLiteral("V-10000001");
+        m->plantilla.NombreTercero = QStringLiteral("PEDRO PEREZ");
         QVERIFY(teclear(*m, Campo::Cuenta, QStringLiteral("1102")).ok());
         QCOMPARE(m->texto(Campo::Tercero), QStringLiteral("V-10000001"));
         QCOMPARE(m->texto(Campo::NombreTercero), QStringLiteral("PEDRO PEREZ"));
-        QCOMPARE(m->ControlPagoCuenta, 1);
+        QCOMPARE(m->cuenta.ControlPago, 1);
 
         // While browsing Enter does nothing.
         m->Cancelar();
@@ -293,10 +293,10 @@ private slots:
         auto m = nuevo();
         m->fijarTexto(Campo::Dia, QStringLiteral("05"));
         QVERIFY(teclear(*m, Campo::Cuenta, QStringLiteral("1120")).ok());
-        QCOMPARE(m->FechaCreacionDocumento, QStringLiteral("20260305"));
+        QCOMPARE(m->FechaDocumento, QDate(2026, 3, 5));
         m->fijarTexto(Campo::Dia, QStringLiteral("40"));
         QVERIFY(teclear(*m, Campo::Cuenta, QStringLiteral("1120")).ok());
-        QVERIFY(m->FechaCreacionDocumento.isEmpty()); // no valid day yet
+        QVERIFY(m->FechaDocumento.isNull()); // no valid day yet
         m->TRMLinea = Decimal(45, 1);
         m->ValorUSLinea = Monto::unidades(3);
         QVERIFY(teclear(*m, Campo::Cuenta, QStringLiteral("1101")).ok());
@@ -345,8 +345,8 @@ private slots:
         QVERIFY(teclear(*m, Campo::Tercero, QStringLiteral("j-30000001")).ok());
         QCOMPARE(m->texto(Campo::Tercero), QStringLiteral("J-30000001-0"));
         QCOMPARE(m->texto(Campo::NombreTercero), QStringLiteral("COMERCIAL UNO"));
-        QCOMPARE(m->SujetoAReteFuenteTercero, 1);
-        QCOMPARE(m->SujetoAReteIVATercero, 1);
+        QCOMPARE(m->tercero.SujetoAReteFuente, 1);
+        QCOMPARE(m->tercero.SujetoAReteIVA, 1);
         QVERIFY(m->habilitado(Campo::Concepto));
         QVERIFY(!m->habilitado(Campo::Documento2));
         QCOMPARE(m->tomarFoco()->campo, Campo::Concepto);
@@ -354,7 +354,7 @@ private slots:
         lista.elegir = QStringLiteral("J-30000002-0");
         QVERIFY(teclear(*m, Campo::Tercero, QStringLiteral("J-3")).ok());
         QCOMPARE(lista.codigos(), (QStringList{"J-30000002-0", "J-30000001-0"}));
-        QCOMPARE(m->SujetoAReteFuenteTercero, 0);
+        QCOMPARE(m->tercero.SujetoAReteFuente, 0);
         QVERIFY(!m->habilitado(Campo::Concepto));
         // An empty field lists them all ("*" never); none chosen: no message.
         lista.elegir = QString();
@@ -391,19 +391,19 @@ private slots:
         QCOMPARE(dialogos.tercerosPedidos, QStringList{QStringLiteral("J-40000000")});
         QCOMPARE(m->texto(Campo::Tercero), QStringLiteral("J-40000000-1"));
         QCOMPARE(m->texto(Campo::NombreTercero), QStringLiteral("NUEVO TERCERO"));
-        QCOMPARE(m->TipoPersonaTercero, 1);
+        QCOMPARE(m->tercero.TipoPersona, 1);
         QVERIFY(m->habilitado(Campo::Concepto));
 
         // Closed without creating: the ISLR and IVA flags go, the others stay.
         dialogos.creado = TerceroCreado();
-        m->TipoRegimenTercero = 7;
-        m->SujetoAReteIVATercero = 1;
+        m->tercero.TipoRegimen = 7;
+        m->tercero.SujetoAReteIVA = 1;
         m->fijarTexto(Campo::Tercero, QStringLiteral("J-50000000"));
-        m->TipoPersonaTercero = 2;
-        m->SujetoAReteIVATercero = 1;
+        m->tercero.TipoPersona = 2;
+        m->tercero.SujetoAReteIVA = 1;
         QVERIFY(m->Enter(Campo::Tercero).ok());
-        QCOMPARE(m->SujetoAReteIVATercero, 0);
-        QCOMPARE(m->TipoPersonaTercero, 2);
+        QCOMPARE(m->tercero.SujetoAReteIVA, 0);
+        QCOMPARE(m->tercero.TipoPersona, 2);
         QCOMPARE(m->tomarFoco()->campo, Campo::Tercero);
     }
 
@@ -415,7 +415,7 @@ private slots:
         m->fijarTexto(Campo::Tercero, QStringLiteral("V-10000001"));
         m->RecargarTercero();
         QCOMPARE(m->texto(Campo::NombreTercero), QStringLiteral("PEDRO PEREZ"));
-        QCOMPARE(m->TipoPersonaTercero, 1);
+        QCOMPARE(m->tercero.TipoPersona, 1);
         QVERIFY(m->habilitado(Campo::Concepto));
         QVERIFY(!m->habilitado(Campo::Documento2));
         m->fijarTexto(Campo::Tercero, QStringLiteral("NO-EXISTE"));
@@ -467,6 +467,18 @@ private slots:
                                 "NUMERO   :  27\rPERIODO  :  1 - 2026"));
         QCOMPARE(dialogos.avisos[0].icono(), Icono::Exclamacion);
         QCOMPARE(m->tomarFoco()->campo, Campo::FechaDoc);
+        // Every voucher that holds it is named, by period.
+        prueba::movimiento(c, QStringLiteral("002"), QStringLiteral("3"), 1, QStringLiteral("1102001"),
+                           QDate(2025, 12, 5), 100, 0, QStringLiteral("J-30000001-0"), QStringLiteral("FC"),
+                           QStringLiteral("A-1"));
+        prueba::movimiento(c, QStringLiteral("001"), QStringLiteral("27"), 2, QStringLiteral("1101001"),
+                           QDate(2026, 1, 5), 0, 100, QStringLiteral("J-30000001-0"), QStringLiteral("FC"),
+                           QStringLiteral("A-1"));
+        QCOMPARE(m->ValidarDocumentoDuplicado(encontrado).mensaje(),
+                 QStringLiteral("El documento existe en el siguiente comprobante...!\r\rTIPO         :  002\r"
+                                "NUMERO   :  3\rPERIODO  :  12 - 2025\r\rTIPO         :  001\rNUMERO   :  27\r"
+                                "PERIODO  :  1 - 2026"));
+        QVERIFY(encontrado);
         m->habilitar(Campo::Tercero, true);
         m->fijarTexto(Campo::Tercero, QStringLiteral("J-30000002-0"));
         QVERIFY(m->ValidarDocumentoDuplicado(encontrado).ok());
@@ -509,7 +521,7 @@ private slots:
         QCOMPARE(lista.filas.size(), 1);
         QCOMPARE(lista.filas[0][1], QStringLiteral("A-1"));
         QCOMPARE(lista.filas[0][4], QStringLiteral("300.00"));
-        QCOMPARE(m->FechaCreacionDocumento, QStringLiteral("20260310")); // a new document of this line
+        QCOMPARE(m->FechaDocumento, QDate(2026, 3, 10)); // a new document of this line
 
         // Day 20: the credit of the 15th counts too, shown positive; the
         // voucher lacks debit, so the balance goes to the debit.
@@ -525,7 +537,7 @@ private slots:
         QCOMPARE(m->texto(Campo::NombreDocumento), QStringLiteral("FACTURA"));
         QCOMPARE(m->texto(Campo::Debito), QStringLiteral("700.00"));
         QCOMPARE(m->texto(Campo::Credito), QStringLiteral("0.00"));
-        QVERIFY(m->FechaCreacionDocumento.isEmpty());
+        QVERIFY(m->FechaDocumento.isNull());
         // No valid day: up to the month's last day.
         m->fijarTexto(Campo::Dia, QString());
         m->DebitoFaltante = Monto();
@@ -544,11 +556,11 @@ private slots:
         QVERIFY(!encontrado);
 
         // An account without payment control only forgets the date.
-        m->FechaCreacionDocumento = QStringLiteral("20260101");
-        m->ControlPagoCuenta = 0;
+        m->FechaDocumento = QDate(2026, 1, 1);
+        m->cuenta.ControlPago = 0;
         const int veces = lista.veces;
         QVERIFY(m->Enter(Campo::NumeroDocumento).ok());
-        QVERIFY(m->FechaCreacionDocumento.isEmpty());
+        QVERIFY(m->FechaDocumento.isNull());
         QCOMPARE(lista.veces, veces);
     }
 
@@ -589,14 +601,14 @@ private slots:
         if (mensaje.isEmpty()) {
             QCOMPARE(m->texto(Campo::Concepto), concepto);
             QCOMPARE(m->texto(Campo::NombreConcepto), QStringLiteral("HONORARIOS"));
-            QCOMPARE(m->CuentaRetencionConcepto, QStringLiteral("2201001"));
-            QCOMPARE(m->BasePJConcepto, Monto::unidades(2500));
-            QCOMPARE(m->DeduccionPNConcepto, Monto::centimos(8333));
-            QCOMPARE(m->PorcentajePJConcepto.toString(2), QStringLiteral("5.00"));
+            QCOMPARE(m->concepto.cuentaRetencion, QStringLiteral("2201001"));
+            QCOMPARE(m->concepto.basePJ, Monto::unidades(2500));
+            QCOMPARE(m->concepto.deduccionPN, Monto::centimos(8333));
+            QCOMPARE(m->concepto.porcentajePJ.toString(2), QStringLiteral("5.00"));
             QCOMPARE(m->tomarFoco()->campo, Campo::TipoDocumento);
         } else {
             QVERIFY(m->texto(Campo::Concepto).isEmpty());
-            QVERIFY(m->BasePJConcepto.esCero());
+            QVERIFY(m->concepto.basePJ.esCero());
         }
     }
 
@@ -614,7 +626,7 @@ private slots:
         m->fijarTexto(Campo::Concepto, QStringLiteral("077"));
         m->CargarConceptoRetencion();
         QCOMPARE(m->texto(Campo::Concepto), QStringLiteral("077")); // left as it is
-        m->SujetoAReteFuenteTercero = 0;
+        m->tercero.SujetoAReteFuente = 0;
         m->CargarConceptoRetencion();
         QVERIFY(m->texto(Campo::Concepto).isEmpty());
         QVERIFY(!m->habilitado(Campo::Concepto));
@@ -642,19 +654,19 @@ private slots:
                                   "VALUES (?, ?, 16, 8)"),
                    {desde, hasta.isValid() ? QVariant(hasta) : QVariant(QMetaType(QMetaType::QDate))});
         auto m = modelo();
-        m->PorcentajeRetIVA = Decimal::entero(60);
-        m->AplicaRetencionBase = 1;
+        m->impuesto.porcentajeRetIVA = Decimal::entero(60);
+        m->impuesto.aplicaRetencionBase = 1;
         m->CargarParametrosImpuesto();
         // No settings row: base rule off, the IVA percentage as it was.
-        QCOMPARE(m->AplicaRetencionBase, 0);
-        QCOMPARE(m->PorcentajeRetIVA.toString(0), QStringLiteral("60"));
-        QCOMPARE(m->TasaImpuesto.toString(2), tasa);
-        QCOMPARE(m->TasaImpuesto2.toString(2), tasa == QLatin1String("0.00") ? QStringLiteral("0.00")
+        QCOMPARE(m->impuesto.aplicaRetencionBase, 0);
+        QCOMPARE(m->impuesto.porcentajeRetIVA.toString(0), QStringLiteral("60"));
+        QCOMPARE(m->impuesto.tasaImpuesto.toString(2), tasa);
+        QCOMPARE(m->impuesto.tasaImpuesto2.toString(2), tasa == QLatin1String("0.00") ? QStringLiteral("0.00")
                                                                               : QStringLiteral("8.00"));
         c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (AplicaRetBase, PorcRetIVA) VALUES (1, 75)"));
         m->CargarParametrosImpuesto();
-        QCOMPARE(m->AplicaRetencionBase, 1);
-        QCOMPARE(m->PorcentajeRetIVA.toString(0), QStringLiteral("75"));
+        QCOMPARE(m->impuesto.aplicaRetencionBase, 1);
+        QCOMPARE(m->impuesto.porcentajeRetIVA.toString(0), QStringLiteral("75"));
     }
 
     // Bank lines of types 2, 3, 4 and 7 on an account of the 111005 group
@@ -852,7 +864,7 @@ private slots:
                        {QStringLiteral("Documento2"), QStringLiteral("H-PJ")}});
         auto m = modelo();
         QVERIFY(m->abrir().ok());
-        m->UltimoDocumento2 = QStringLiteral("ULTIMO");
+        m->plantilla.Documento2 = QStringLiteral("ULTIMO");
         m->Nuevo();
         QCOMPARE(m->texto(Campo::Linea), QStringLiteral("2"));
         QCOMPARE(m->texto(Campo::Cuenta), QStringLiteral("2101001"));
@@ -864,8 +876,8 @@ private slots:
         QCOMPARE(m->texto(Campo::Concepto), QStringLiteral("001"));
         QCOMPARE(m->texto(Campo::NombreConcepto), QStringLiteral("HONORARIOS"));
         QCOMPARE(m->texto(Campo::Documento2), QStringLiteral("ULTIMO"));
-        QCOMPARE(m->ManejaReteFuenteCuenta, 1);
-        QCOMPARE(m->SujetoAReteFuenteTercero, 1);
+        QCOMPARE(m->cuenta.ManejaReteFuente, 1);
+        QCOMPARE(m->tercero.SujetoAReteFuente, 1);
         QVERIFY(m->habilitado(Campo::Tercero));
         QVERIFY(m->habilitado(Campo::Concepto));
         QVERIFY(m->SerialLinea.isEmpty());
@@ -896,7 +908,7 @@ private slots:
         QVERIFY(!m->habilitado(Campo::TipoDocumento));
         QVERIFY(!m->habilitado(Campo::NumeroDocumento));
         QCOMPARE(m->texto(Campo::NombreTercero), QStringLiteral("COMERCIAL UNO"));
-        QCOMPARE(m->ManejaDocAnexosCuenta, 1);
+        QCOMPARE(m->cuenta.ManejaDocAnexos, 1);
         QCOMPARE(m->tomarFoco()->campo, Campo::Tercero);
         m->Cancelar();
         m->filaActual = 2;
@@ -905,7 +917,7 @@ private slots:
         QCOMPARE(m->GrupoLineaModificada, 7);
         QVERIFY(m->habilitado(Campo::TipoDocumento));
         QVERIFY(m->habilitado(Campo::NumeroDocumento));
-        QCOMPARE(m->ControlPagoCuenta, 1);
+        QCOMPARE(m->cuenta.ControlPago, 1);
     }
 
     // A retyped account resets its dependants only while a line is edited.
@@ -927,8 +939,8 @@ private slots:
         QVERIFY(m->texto(Campo::Concepto).isEmpty());
         QVERIFY(!m->habilitado(Campo::Tercero));
         QVERIFY(!m->habilitado(Campo::Concepto));
-        QCOMPARE(m->ManejaReteFuenteCuenta, 0);
-        QCOMPARE(m->CentroCostoCuenta, 1); // kept
+        QCOMPARE(m->cuenta.ManejaReteFuente, 0);
+        QCOMPARE(m->cuenta.CentroCosto, 1); // kept
     }
 
     // Cancelar on an empty voucher forgets the header and the template,
@@ -938,16 +950,16 @@ private slots:
         auto m = nuevo();
         m->fijarTexto(Campo::CodigoComprobante, QStringLiteral("011"));
         m->fijarTexto(Campo::Documento2, QStringLiteral("D2"));
-        m->UltimoTercero = QStringLiteral("J-30000001-0");
-        m->ActivoFijoCuenta = 1;
+        m->plantilla.Tercero = QStringLiteral("J-30000001-0");
+        m->cuenta.ActivoFijo = 1;
         m->activoFijo().TxtMarca = QStringLiteral("MARCA");
         m->Cancelar();
         QCOMPARE(m->AccionRegistro, int(AccNinguna));
         QVERIFY(m->texto(Campo::CodigoComprobante).isEmpty());
         QVERIFY(m->texto(Campo::Documento2).isEmpty());
-        QVERIFY(m->UltimoTercero.isEmpty());
+        QVERIFY(m->plantilla.Tercero.isEmpty());
         QVERIFY(!m->activoFijoCargado());
-        QCOMPARE(m->ActivoFijoCuenta, 0);
+        QCOMPARE(m->cuenta.ActivoFijo, 0);
         QVERIFY(!m->boton(QStringLiteral("Aprobar")));
         QVERIFY(m->boton(QStringLiteral("Buscar")));
         QVERIFY(m->boton(QStringLiteral("Nuevo")));

@@ -120,9 +120,9 @@ class PruebaGuardarLinea : public QObject {
         m->separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
         m->interaccion().guardarLinea = [this](ModeloRegistro& mm) { return GuardarLinea(mm, dialogosLinea()).guardar(); };
         [&] { QVERIFY(m->abrir().ok()); }();
-        m->TasaImpuesto = Decimal::entero(12);
-        m->TasaImpuesto2 = Decimal::entero(8);
-        m->PorcentajeRetIVA = Decimal::entero(75);
+        m->impuesto.tasaImpuesto = Decimal::entero(12);
+        m->impuesto.tasaImpuesto2 = Decimal::entero(8);
+        m->impuesto.porcentajeRetIVA = Decimal::entero(75);
         return m;
     }
 
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(m->AccionRegistro, int(AccNinguna));
         QCOMPARE(m->lineas().size(), 1);
         QCOMPARE(m->lblTotalDebito(), QStringLiteral("1,234.56"));
-        QCOMPARE(m->UltimaDescripcion, QStringLiteral("LINEA"));
+        QCOMPARE(m->plantilla.Descripcion, QStringLiteral("LINEA"));
         QCOMPARE(vecesMoneda, 0);
         QVERIFY(editores.isEmpty());
     }
@@ -515,7 +515,7 @@ private slots:
             m->Nuevo();
             m->fijarTexto(Campo::Cuenta, cuenta);
             m->fijarTexto(Campo::NombreCuenta, QStringLiteral("CXC"));
-            m->ConsolidacionCuenta = 1;
+            m->cuenta.Consolidacion = 1;
             for (Campo k : {Campo::Tercero, Campo::Concepto, Campo::TipoDocumento, Campo::NumeroDocumento})
                 m->habilitar(k, false);
         };
@@ -760,6 +760,8 @@ private slots:
         QTest::newRow("compra con variacion pendiente") << 1 << "" << "registro" << false << 1 << 0;
         QTest::newRow("compra reabierta") << 1 << "15" << "" << true << 0 << 0;
         QTest::newRow("compra reabierta con variacion") << 1 << "15" << "movimiento" << false << 1 << 0;
+        QTest::newRow("compra con variacion en el diario") << 1 << "" << "movimiento" << false << 1 << 0;
+        QTest::newRow("compra reabierta con variacion pendiente") << 1 << "15" << "registro" << false << 1 << 0;
         QTest::newRow("variacion no toca") << 2 << "" << "" << true << 1 << 0;
     }
     void eliminar_activo()

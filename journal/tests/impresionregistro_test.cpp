@@ -1,5 +1,4 @@
-#include <QProcess>
-#include <QStandardPaths>
+#include <QRegularExpression>
 
 #include "journal/impresionregistro.h"
 #include "journal/tests/datos_prueba.h"
@@ -10,17 +9,6 @@ using namespace lib;
 using prueba::contar;
 
 namespace {
-
-QString textoPdf(const QString& pdf)
-{
-    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (programa.isEmpty())
-        return QString();
-    QProcess p;
-    p.start(programa, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A posted line of the approved voucher 001/7 (or of a child voucher).
 void linea(Conexion& c, const QString& empresa, const QString& numero, int n, const QString& cuenta, qlonglong debito,
@@ -122,10 +110,23 @@ public:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE WHERE Reporte = 'CRPFORMATORETENCIONF_MEDIA.RPT'")), 1);
         const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/retencion.pdf");
         ReporteAPdf(MotorReportes::instancia().ultimaRuta(), r, pdf, 1);
-        const QString t = textoPdf(pdf);
-        if (!t.isEmpty())
-            for (const char* e : {"COMERCIAL UNO", "PEDRO PEREZ", "10.000,00", "500,00", "2.916,67"})
-                QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString t = prueba::textoPdf(pdf);
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        for (const char* e : {"COMERCIAL UNO", "PEDRO PEREZ", "10.000,00", "500,00", "2.916,67", "11.400,00"})
+            QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
+        // Printed in the head company itself, the receipt names no branch.
+        QVERIFY2(!t.contains(QStringLiteral("Sucursal:")), qPrintable(t));
+        // Printed in a branch, it names the branch under the head company.
+        {
+            QVariantList a = impresion().argumentosRetencion();
+            a[8] = QStringLiteral("LIBRANTA VALENCIA");
+            const QString pdfSucursal = prueba::carpetaTemporal() + QStringLiteral("/retencion-sucursal.pdf");
+            ReporteAPdf(MotorReportes::instancia().ultimaRuta(), ImpresionRegistro::filasRetencion(c, a), pdfSucursal, 1);
+            const QString ts = prueba::textoPdf(pdfSucursal);
+            QVERIFY2(ts.contains(QRegularExpression(QStringLiteral("COMERCIAL LIBRANTA[\\s\\S]*Sucursal: LIBRANTA VALENCIA"))),
+                     qPrintable(ts));
+        }
 
         // No base line: no row, so no question.
         c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET ConceptoRetencion = '999'"));
@@ -207,11 +208,12 @@ private slots:
                                                                                        : QStringLiteral("/crpComprobante_MEDIA.rpt")));
             const QString pdf = pdfs + QStringLiteral("/comprobante%1.pdf").arg(orientacion);
             ReporteAPdf(MotorReportes::instancia().ultimaRuta(), filas(impresion()), pdf, orientacion);
-            const QString t = textoPdf(pdf);
-            if (!t.isEmpty())
-                for (const char* e : {"COMPROBANTE 001 DIARIO", "Nº 7", "COMERCIAL LIBRANTA", "LIBRANTA VALENCIA", "1.000,50",
-                                      "20,00", "Nº 3"})
-                    QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
+            PRUEBA_REQUIERE_PDFTOTEXT();
+            const QString t = prueba::textoPdf(pdf);
+            QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+            for (const char* e : {"COMPROBANTE 001 DIARIO", "Nº 7", "COMERCIAL LIBRANTA", "LIBRANTA VALENCIA", "1.000,50",
+                                  "20,00", "Nº 3"})
+                QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QStringLiteral("\n") + t));
         }
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE WHERE Reporte = 'CRPCOMPROBANTE.RPT'")), 2);
 
@@ -221,6 +223,42 @@ private slots:
         ejecutarLlamada(l);
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existe ningún registro para el criterio específicado."));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE")), 3);
+    }
+
+    // What a reader needs of each line, on both layouts: a line split over
+    // two cost centres prints as two lines that tell them apart, and a
+    // long description prints whole.
+    void comprobante_con_centros_de_costo_y_descripcion_entera()
+    {
+        c.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO"));
+        c.ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES ('ADM', 'ADMINISTRACION'), ('VEN', 'VENTAS')"));
+        const QString larga = QStringLiteral("Pago de alquiler de las oficinas de la sede principal, marzo 2026 (fin)");
+        auto gasto = [&](int n, const char* centro, qlonglong monto) {
+            linea(c, QStringLiteral("J-1"), QStringLiteral("7"), n, QStringLiteral("2101001"), monto, 0,
+                  {{QStringLiteral("CentroCosto"), QLatin1String(centro)}, {QStringLiteral("Descripcion"), larga},
+                   {QStringLiteral("Tercero"), QStringLiteral("J-30000001-0")}, {QStringLiteral("Documento"), QStringLiteral("F-1")}});
+        };
+        gasto(1, "ADM", 30000);
+        gasto(2, "VEN", 30000);
+        linea(c, QStringLiteral("J-1"), QStringLiteral("7"), 3, QStringLiteral("1101001"), 0, 60000);
+        for (const int orientacion : {2, 1}) {
+            const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/centros%1.pdf").arg(orientacion);
+            ReporteAPdf(RutaReporteEfectiva(CarpetaReportesPredeterminada() + QStringLiteral("/crpComprobante.rpt"), orientacion),
+                        filas(impresion()), pdf, orientacion);
+            PRUEBA_REQUIERE_PDFTOTEXT();
+            const QString t = prueba::textoPdf(pdf);
+            QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+            const QStringList lineas = t.split(QLatin1Char('\n'));
+            auto lineaCon = [&](const QString& centro) {
+                for (const QString& l : lineas)
+                    if (l.contains(QStringLiteral("2101001")) && l.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(centro))))
+                        return true;
+                return false;
+            };
+            QVERIFY2(lineaCon(QStringLiteral("ADM")) && lineaCon(QStringLiteral("VEN")), qPrintable(t));
+            QCOMPARE(t.count(larga), 2);
+            QVERIFY(!t.contains(QChar(0x2026)));
+        }
     }
 
     // The receipt: PJ and PN columns by person type, the amount paid from

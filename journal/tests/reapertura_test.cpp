@@ -1,4 +1,6 @@
 #include "database/anularcomprobante.h"
+#include "journal/aprobacion.h"
+#include "journal/diario.h"
 #include "journal/reapertura.h"
 #include "journal/tests/datos_prueba.h"
 
@@ -152,12 +154,13 @@ private slots:
         QCOMPARE(r.valor(0, 9).toDate(), QDate(2026, 3, 2));
         QCOMPARE(r.valor(0, 10).toLongLong(), 800);
         const Recordset k = c.consultar(QStringLiteral("SELECT EmpresaC, Empresa, TipoComprobante, NumeroComprobante, Fecha, "
-                                                       "Usuario FROM CONSOLIDACION ORDER BY Linea"));
+                                                       "Usuario, Fechadoc FROM CONSOLIDACION ORDER BY Linea"));
         QCOMPARE(k.cantidad(), 2);
         QCOMPARE(k.valor(0, 1).toString(), QStringLiteral("S-1"));
         QCOMPARE(k.valor(0, 2).toString(), QStringLiteral("002"));
         QCOMPARE(k.valor(0, 3).toString(), QString());
         QCOMPARE(k.valor(0, 4).toDate(), QDate(2026, 3, 31));
+        QCOMPARE(k.valor(1, 6).toDate(), QDate(2026, 3, 2));
         // The source is untouched.
         QCOMPARE(contar(c, QStringLiteral("SELECT SUM(ValorDebito) FROM MOVIMIENTO WHERE NumeroComprobante = '1' "
                                          "AND TipoComprobante = '001'")), 800);
@@ -169,6 +172,70 @@ private slots:
         QVERIFY(servicio().copiar(elegido(QStringLiteral("002"), QStringLiteral("2")), 3, 2026, 1, std::nullopt));
         QCOMPARE(c.valor(QStringLiteral("SELECT MAX(TipoComprobante) FROM REGISTRO")).toString(), QStringLiteral("002"));
         QCOMPARE(c.valor(QStringLiteral("SELECT MAX(EmpresaConsolidacion) FROM REGISTRO")).toString(), QStringLiteral("0"));
+    }
+
+    // A copy's child voucher is posted with the document date of the
+    // source's child lines.
+    void copia_aprobada_con_hijo()
+    {
+        QVERIFY(servicio().copiar(elegido(QStringLiteral("001"), QStringLiteral("1"), 2), 2, 2026, 20, QStringLiteral("002")));
+        ComprobanteAprobado hecho;
+        const Resultado r = AprobacionComprobante(c, prueba::contexto())
+                                .aprobar({QStringLiteral("002"), QString(), QStringLiteral("ANA"), QDate(2026, 3, 25)}, hecho);
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QCOMPARE(hecho.hijos.size(), 1);
+        const Recordset m = c.consultar(QStringLiteral("SELECT Fechadoc FROM MOVIMIENTO WHERE Empresa = 'S-1' AND "
+                                                       "NumeroComprobante = ? AND TipoComprobante = '002'"),
+                                        {hecho.hijos[0].numero});
+        QCOMPARE(m.cantidad(), 2);
+        for (int i = 0; i < m.cantidad(); ++i)
+            QCOMPARE(m.valor(i, 0).toDate(), QDate(2026, 3, 2));
+    }
+
+    // The copy checks each copied line's document as keying does and names
+    // every voucher that holds it; the approval tells the documents its
+    // lines create (not those of the voucher it reopens).
+    void copia_de_documentos_registrados()
+    {
+        auto documento = [this](const QString& tipo, const QString& numero, int linea, const QString& doc,
+                                const QString& tercero, bool creado) {
+            c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET TipoDocumento = 'FC', Documento = ?, Tercero = ?, FechaCreacion = ? "
+                                      "WHERE Empresa = 'J-1' AND TipoComprobante = ? AND NumeroComprobante = ? AND Linea = ?"),
+                       {doc, tercero, creado ? QVariant(QDateTime(QDate(2026, 2, 3), QTime())) : QVariant(), tipo, numero,
+                        linea});
+        };
+        const QString t = QStringLiteral("J-30000001-0");
+        documento(QStringLiteral("001"), QStringLiteral("1"), 1, QStringLiteral("A-1"), t, true);
+        documento(QStringLiteral("001"), QStringLiteral("1"), 2, QStringLiteral("A-2"), QStringLiteral("*"), false);
+        documento(QStringLiteral("002"), QStringLiteral("2"), 1, QStringLiteral("A-1"), t, true);
+        // Another third party's A-1 is another document.
+        documento(QStringLiteral("001"), QStringLiteral("9"), 1, QStringLiteral("A-1"), QStringLiteral("J-30000002-0"), true);
+
+        QVERIFY(servicio().copiar(elegido(QStringLiteral("001"), QStringLiteral("1"), 2), 2, 2026, 20, QStringLiteral("002")));
+        const QString bloque1 = QStringLiteral("\r\rTIPO         :  001\rNUMERO   :  1\rPERIODO  :  2 - 2026");
+        const QString bloque2 = QStringLiteral("\r\rTIPO         :  002\rNUMERO   :  2\rPERIODO  :  3 - 2026");
+        const QString a1 = QStringLiteral("\r\rDOCUMENTO    :  FC A-1 - J-30000001-0") + bloque1 + bloque2;
+        Resultado r = servicio().documentosCopiados(QStringLiteral("002"));
+        QCOMPARE(r.mensaje(), diario::MsgDocumentoExiste + a1 + QStringLiteral("\r\rDOCUMENTO    :  FC A-2") + bloque1);
+        QCOMPARE(r.icono(), Icono::Exclamacion);
+        QCOMPARE(r.titulo(), QStringLiteral("Información"));
+
+        // The approval: only the line that creates its document.
+        AprobacionComprobante a(c, prueba::contexto());
+        const ComprobanteAprobar nuevo{QStringLiteral("002"), QString(), QStringLiteral("ANA"), QDate(2026, 3, 25)};
+        r = a.documentosRegistrados(nuevo);
+        QCOMPARE(r.mensaje(), diario::MsgDocumentoExiste + a1);
+        c.ejecutar(QStringLiteral("UPDATE REGISTRO SET FechaCreacion = NULL"));
+        QVERIFY(a.documentosRegistrados(nuevo).ok());
+
+        // A reopened voucher does not hold its own documents.
+        c.ejecutar(QStringLiteral("DELETE FROM REGISTRO"));
+        c.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION"));
+        QVERIFY(servicio().modificar(elegido(QStringLiteral("002"), QStringLiteral("2")), equipo()));
+        r = a.documentosRegistrados({QStringLiteral("002"), QStringLiteral("2"), QStringLiteral("ANA"), QDate(2026, 3, 25)});
+        QCOMPARE(r.mensaje(), diario::MsgDocumentoExiste + QStringLiteral("\r\rDOCUMENTO    :  FC A-1 - J-30000001-0") + bloque1);
+        // The lines of another voucher type are not looked at.
+        QVERIFY(servicio().documentosCopiados(QStringLiteral("001")).ok());
     }
 
     // Modification: the lines with their numbers and dates, the child
@@ -214,6 +281,27 @@ private slots:
         x = servicio().modificar(elegido(QStringLiteral("001"), QStringLiteral("9")), equipo());
         QCOMPARE(x.mensaje(), QStringLiteral("¡Periodo bloqueado!"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO")), 0);
+    }
+
+    // A failure of the log row names its step; nothing of the reopening
+    // stays.
+    void fallo_en_la_bitacora_nombra_el_paso()
+    {
+        const ComprobanteListado v = elegido(QStringLiteral("001"), QStringLiteral("10"));
+        const QString sqlTrabajo = QStringLiteral("SELECT (SELECT COUNT(*) FROM REGISTRO) + (SELECT COUNT(*) FROM CONSOLIDACION)");
+        const QString sqlLibro = QStringLiteral("SELECT SUM(ValorDebito + ValorCredito) FROM MOVIMIENTO");
+        const qlonglong antes = contar(c, sqlTrabajo);
+        const qlonglong libro = contar(c, sqlLibro);
+        QVERIFY(libro > 0);
+        c.ejecutar(QStringLiteral("DROP TABLE BITACORAMODIFICACIONMOVIMIENTO"));
+        const Resultado r = servicio().modificar(v, equipo());
+        QVERIFY(!r);
+        QVERIFY2(r.mensaje().startsWith(QStringLiteral("Error registrando la modificación en la bitácora.\n")),
+                 qPrintable(r.mensaje()));
+        QVERIFY(r.mensaje().contains(QStringLiteral("No se guardó nada.")));
+        QVERIFY(!r.detalle().isEmpty());
+        QCOMPARE(contar(c, sqlTrabajo), antes);
+        QCOMPARE(contar(c, sqlLibro), libro);
     }
 
     void dialogo_de_copia_data()

@@ -144,9 +144,9 @@ private slots:
         QCOMPARE(m->texto(Campo::CodigoComprobante), QStringLiteral("001"));
         QCOMPARE(m->texto(Campo::NombreComprobante), QStringLiteral("DIARIO"));
         QCOMPARE(m->FechaLinea, QDate(2026, 3, 10));
-        QCOMPARE(m->UltimoTercero, QString());
-        QCOMPARE(m->UltimoDocumento2, QStringLiteral("D2"));
-        QCOMPARE(m->UltimaDescripcion, QStringLiteral("LINEA 2"));
+        QCOMPARE(m->plantilla.Tercero, QString());
+        QCOMPARE(m->plantilla.Documento2, QStringLiteral("D2"));
+        QCOMPARE(m->plantilla.Descripcion, QStringLiteral("LINEA 2"));
         QVERIFY(m->boton(QStringLiteral("Aprobar")));
         // Line 1 in the editor, browsing: nothing reset, day from the lines.
         QCOMPARE(m->texto(Campo::Tercero), QStringLiteral("J-30000001-0"));

@@ -384,6 +384,16 @@ private slots:
         QCOMPARE(r.valor(0, 19).toInt(), q.consolidado ? 1 : 0);
     }
 
+    // In the first month of the fiscal year a pair whose only line is the
+    // opening voucher is listed with its opening.
+    void saldos_por_terceros_solo_apertura()
+    {
+        l({.tipo = "999", .numero = "1", .linea = 3, .cuenta = "1102", .fecha = {2025, 1, 1}, .tercero = "T2", .monto = 50});
+        QCOMPARE(filasSaldos(correr(VarianteLibro::saldosPorTerceros(), mes(1))),
+                 (QStringList{"=1101 1000.00 200.00 0.00", "1101 T1 1000.00 200.00 0.00", "=1102 50.00 0.00 0.00",
+                              "1102 T2 50.00 0.00 0.00", "=2101 -1000.00 0.00 200.00", "2101 T2 -1000.00 0.00 200.00"}));
+    }
+
     // The annual ledger and its detailed form over a range of months.
     void anual()
     {

@@ -39,11 +39,7 @@ class PruebaReportesListados : public QObject {
                               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
                                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
                                pdf, carpeta + QLatin1Char('/') + QFileInfo(RutaReporteEfectiva(layout, orientacion)).baseName()});
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return prueba::textoPdf(pdf);
     }
     static bool tiene(const QString& t, const char* patron) { return t.contains(QRegularExpression(QString::fromUtf8(patron))); }
     static EncabezadoLibro encabezado() { return EncabezadoLibro::deSesion(sesion()); }
@@ -75,6 +71,7 @@ private slots:
 
     void libro_diario()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ConsultaDiario q;
         q.ano = 2025;
         q.mes = 3;
@@ -106,6 +103,7 @@ private slots:
 
     void control_de_pagos()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ConsultaControlPago q;
         q.ano = 2025;
         q.mes = 3;
@@ -127,6 +125,7 @@ private slots:
 
     void verificacion()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ConsultaVerificacion q;
         q.ano = 2025;
         q.mes = 3;
@@ -144,6 +143,7 @@ private slots:
 
     void terceros()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         c().ejecutar(QStringLiteral("UPDATE TERCERO SET TipoPersona = 2, Direccion = 'MIAMI' WHERE Codigo = 'T2'"));
         ConsultaTerceros q;
         q.encabezado = encabezado();
@@ -158,6 +158,7 @@ private slots:
 
     void foliado()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = aPdf(ReporteFoliado, sentenciaFoliado(QStringLiteral("COMERCIAL LIBRANTA"),
                                                                 QStringLiteral("LIBRO DIARIO"), 7, 9));
         QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
@@ -175,6 +176,7 @@ private slots:
     // then the copy with the branch's.
     void reimpresion()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ConsultaReimpresion q;
         q.tipo = QStringLiteral("010");
         q.ano = 2025;

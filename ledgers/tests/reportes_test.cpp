@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ledgers/libroauxiliar.h"
@@ -21,11 +20,7 @@ class PruebaReportesLibros : public QObject {
     {
         const QString pdf = prueba::carpetaTemporal() + QLatin1Char('/') + layout + QStringLiteral(".pdf");
         ReporteAPdf(CarpetaReportesPredeterminada() + QLatin1Char('/') + layout, r, pdf, orientacion);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return prueba::textoPdf(pdf);
     }
     static bool tiene(const QString& t, const char* patron) { return t.contains(QRegularExpression(QString::fromUtf8(patron))); }
 
@@ -60,6 +55,7 @@ private slots:
 
     void libro_auxiliar()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = aPdf(ReporteAuxiliar, LibroAuxiliar(c()).filas(VarianteLibro::mensual(), consulta(3, 3)));
         QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
         QVERIFY(t.contains(QLatin1String("COMERCIAL LIBRANTA")));
@@ -79,8 +75,27 @@ private slots:
         QVERIFY(!t.contains(QLatin1String("Consolidado")));
     }
 
+    // Each line shows the pair's balance after it, restarted at each pair
+    // from its opening; the footers close the pair, the account and the
+    // report.
+    void libro_auxiliar_con_saldo_por_linea()
+    {
+        prueba::linea(c(), {.tipo = "010", .numero = "4", .fecha = {2025, 3, 20}, .monto = -50, .descripcion = "DEVOLUCION"});
+        const QString t = aPdf(ReporteAuxiliar, LibroAuxiliar(c()).filas(VarianteLibro::mensual(), consulta(3, 3)));
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        QVERIFY(t.contains(QLatin1String("Saldo")));
+        QVERIFY2(tiene(t, "05/03/2025\\s+010\\s+3\\s+FC\\s+B-2\\s+COMPRA B\\s+300,00\\s+0,00\\s+1\\.500,00"), qPrintable(t));
+        QVERIFY(tiene(t, "20/03/2025\\s+010\\s+4\\s+.*DEVOLUCION\\s+0,00\\s+50,00\\s+1\\.450,00"));
+        QVERIFY(tiene(t, "Total tercero T1\\s+300,00\\s+50,00\\s+1\\.450,00"));
+        QVERIFY(tiene(t, "Total cuenta 1101\\s+Débitos: 300,00\\s+Créditos: 50,00\\s+Saldo final: 1\\.450,00"));
+        // 2101 T1 starts from its own opening (0), not from the pair above.
+        QVERIFY(tiene(t, "05/03/2025\\s+010\\s+3\\s.*0,00\\s+300,00\\s+-300,00"));
+        QVERIFY(tiene(t, "Total general\\s+Débitos: 300,00\\s+Créditos: 350,00\\s+Saldo final: -50,00"));
+    }
+
     void libros_anual_y_detallado()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ConsultaLibro q = consulta(2, 3);
         q.consolidado = true;
         QString t = aPdf(ReporteAuxiliarExpandido, LibroAuxiliar(c()).filas(VarianteLibro::anual(), q));
@@ -98,10 +113,13 @@ private slots:
         QVERIFY(tiene(t, "05/03/2025\\s+J-1\\s+0\\s+010\\s+3\\s+FC\\s+B-2\\s+OC-7"));
         QVERIFY(tiene(t, "05/03/2025\\s+J-1\\s+S-1\\s+010\\s+3"));
         QVERIFY(tiene(t, "Total tercero T1\\s+0,00\\s+300,00"));
+        QVERIFY(tiene(t, "05/03/2025\\s+J-1\\s+S-1\\s+010\\s+3.*0,00\\s+300,00\\s+-300,00"));
+        QVERIFY(tiene(t, "Total tercero T1\\s+0,00\\s+300,00\\s+-300,00"));
     }
 
     void saldos_por_terceros()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ConsultaLibro q = consulta(3, 3);
         q.terceroDesde = QStringLiteral("T1");
         q.terceroHasta = QStringLiteral("T2");
@@ -112,7 +130,8 @@ private slots:
         QVERIFY(t.contains(QLatin1String("Rango de terceros")));
         QVERIFY(tiene(t, "Cuenta: 1101\\s+CAJA"));
         QVERIFY(tiene(t, "Saldo anterior: 1\\.200,00\\s+Débitos: 300,00\\s+Créditos: 0,00"));
-        QVERIFY(tiene(t, "T1\\s+ALFA\\s+1\\.200,00\\s+300,00\\s+0,00"));
+        QVERIFY(tiene(t, "T1\\s+ALFA\\s+1\\.200,00\\s+300,00\\s+0,00\\s+1\\.500,00"));
+        QVERIFY(tiene(t, "Saldo anterior: 1\\.200,00\\s+Débitos: 300,00\\s+Créditos: 0,00\\s+Saldo: 1\\.500,00"));
         QVERIFY(tiene(t, "Cuenta: 2101\\s+PROVEEDORES"));
         QVERIFY(tiene(t, "T2\\s+BETA\\s+-1\\.270,00\\s+0,00\\s+0,00"));
         // The account's own row is its heading, not a line of its own.

@@ -11,7 +11,8 @@
 #include "ledgers/frmreplibroauxiliariva.h"
 #include "ledgers/tests/datos_prueba.h"
 #include "testkit/ventanas.h"
-#include "ledgers/tests/libroxlsx.h"
+#include "testkit/libroxlsx.h"
+#include "services/archivos.h"
 #include "reportes/imprimir.h"
 #include "reportes/vistaprevia.h"
 #include "shell/abrirforma.h"
@@ -356,7 +357,11 @@ private slots:
             carpetaVista = carpeta;
             return elegido;
         };
-        frmExpLibroAuxiliarDetallado::abrirArchivo() = [&](const QString& r) { abierto = r; };
+        bool hayPrograma = true;
+        frmExpLibroAuxiliarDetallado::abrirArchivo() = [&](const QString& r) {
+            abierto = r;
+            return hayPrograma;
+        };
 
         QTemporaryDir carpeta;
         auto v = abrir<frmExpLibroAuxiliarDetallado>("mnu_explibroauxiliar");
@@ -369,7 +374,9 @@ private slots:
         pulsar("Aprobar");
         const QString ruta = carpeta.filePath(QStringLiteral("libro.xlsx"));
         QCOMPARE(filtroVisto, QStringLiteral("Excel (*.xlsx)"));
-        QVERIFY(!carpetaVista.isEmpty());
+        // The dialog proposes the book's name in the documents folder.
+        QCOMPARE(QFileInfo(carpetaVista).fileName(), QStringLiteral("Libro Auxiliar (Anual Detallado).xlsx"));
+        QCOMPARE(QFileInfo(carpetaVista).absolutePath(), CarpetaDocumentos());
         QCOMPARE(abierto, ruta);
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Desea abrir el archivo generado...?"));
         QVERIFY(v->tlbregistro()->visibleYHabilitado(QStringLiteral("Aprobar")));
@@ -442,6 +449,15 @@ private slots:
         pulsar("Aprobar");
         QVERIFY(QFile::exists(elegido));
         QVERIFY(abierto.isEmpty());
+        // Yes on a machine without a program for workbooks: said, with the file's place.
+        hayPrograma = false;
+        elegido = carpeta.filePath(QStringLiteral("sin-programa.xlsx"));
+        Mensajes::limpiarRegistro();
+        pulsar("Aprobar");
+        QCOMPARE(abierto, elegido);
+        QCOMPARE(Mensajes::ultimoTexto(), MensajeSinPrograma(elegido));
+        QVERIFY(Mensajes::ultimoTexto().contains(elegido));
+        hayPrograma = true;
         // A first month after the last: no row, no dialog, no message.
         const int antes = dialogos;
         v->cmbDesde->setCurrentIndex(5);

@@ -1,10 +1,14 @@
 #include <QPrinter>
-#include <QProcess>
+#include <QRegularExpression>
 
+#include "reportes/hoja.h"
 #include "reportes/imprimir.h"
 #include "reportes/reporte.h"
 #include "reportes/vistaprevia.h"
 #include "testkit/prueba.h"
+#include "testkit/libroxlsx.h"
+#include "services/archivos.h"
+#include "services/mensajes.h"
 
 using namespace lib;
 
@@ -39,15 +43,6 @@ Recordset filasMuestra(int lineasPrimeraCuenta = 70)
     return r;
 }
 
-QString pdfATexto(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 // The engine on its own: layout file, pagination, drawing on each device.
@@ -57,6 +52,7 @@ class PruebaMotorReportes : public QObject {
 private slots:
     void muestra_en_pdf_con_encabezados_grupos_totales_y_paginas()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/muestra.pdf");
         ReporteAPdf(muestra(), filasMuestra(), pdf);
         // LIBRANTA_REPORTES_MUESTRA=<file> keeps a copy (the page shown in docs/).
@@ -65,7 +61,7 @@ private slots:
             QFile::remove(copia);
             QFile::copy(pdf, copia);
         }
-        const QString t = pdfATexto(pdf);
+        const QString t = prueba::textoPdf(pdf);
         QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
         const QStringList paginas = t.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(paginas.size(), 2);
@@ -108,9 +104,13 @@ private slots:
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(imp);
         QVERIFY(r->imprimir(p));
-        const QString a = pdfATexto(pdf), b = pdfATexto(imp);
+        // The same texts in the same order (pdftotext may place a column a
+        // blank apart at the two resolutions).
+        auto sinBlancos = [](QString t) { return t.replace(QRegularExpression(QStringLiteral("[ ]+")), QStringLiteral(" ")); };
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString a = prueba::textoPdf(pdf), b = prueba::textoPdf(imp);
         QVERIFY(!a.isEmpty());
-        QCOMPARE(b, a);
+        QCOMPARE(sinBlancos(b), sinBlancos(a));
 
         VistaPreviaReporte v(r);
         v.setWindowTitle(QStringLiteral("Movimientos de Muestra"));
@@ -149,8 +149,72 @@ private slots:
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF")); // so spreadsheets read it as UTF-8
         const QString txt = QString::fromUtf8(bytes.mid(3));
-        QVERIFY2(txt.startsWith(QStringLiteral("Fecha,Documento,Descripción,Debe,Haber\r\n")), qPrintable(txt.left(200)));
-        QVERIFY(txt.contains(QStringLiteral("05/03/2026,DOC-71,Línea 71,0.00,1234567.89\r\n")));
+        // Semicolons and a decimal comma; the groups' headings and totals as rows.
+        QVERIFY2(txt.startsWith(QStringLiteral("Movimientos de Muestra\r\nInversiones O'Hara, C.A.\r\n"
+                                               "Fecha;Documento;Descripción;Debe;Haber\r\nCuenta: 1101  Caja\r\n"
+                                               "01/03/2026;DOC-1;Línea 1;10,00;0,00\r\n")),
+                 qPrintable(txt.left(300)));
+        QVERIFY(txt.contains(QStringLiteral("Total cuenta 1101 (70 movimientos);;;724,15;0,00\r\nCuenta: 2101  Proveedores\r\n"
+                                            "05/03/2026;DOC-71;Línea 71;0,00;1234567,89\r\n")));
+        QVERIFY(txt.endsWith(QStringLiteral("TOTAL GENERAL (73 movimientos);;;724,70;1234567,90\r\nCuadrado\r\n")));
+    }
+
+    // The workbook: amounts as numbers, dates as dates, each group's
+    // heading a row above its lines, totals under their columns.
+    void hoja_xlsx_con_numeros_fechas_y_grupos()
+    {
+        auto r = std::make_shared<Reporte>(Plantilla::leerArchivo(muestra()), filasMuestra(2));
+        VistaPreviaReporte v(r);
+        const QString ruta = prueba::carpetaTemporal() + QStringLiteral("/muestra.xlsx");
+        v.exportar(ruta);
+        const prueba::LibroLeido h(ruta);
+        QVERIFY(h.abierto());
+        QCOMPARE(h.texto(QStringLiteral("A1")), QStringLiteral("Movimientos de Muestra"));
+        QCOMPARE(h.texto(QStringLiteral("A3")), QStringLiteral("Fecha"));
+        QCOMPARE(h.texto(QStringLiteral("E3")), QStringLiteral("Haber"));
+        QVERIFY(h.celda(QStringLiteral("E3")).negrita);
+        QCOMPARE(h.texto(QStringLiteral("A4")), QStringLiteral("Cuenta: 1101  Caja"));
+        QVERIFY(h.celda(QStringLiteral("A4")).negrita);
+        QCOMPARE(h.celda(QStringLiteral("A5")).tipo, QStringLiteral("n"));
+        QCOMPARE(h.celda(QStringLiteral("A5")).formato, QStringLiteral("dd/mm/yyyy"));
+        QCOMPARE(h.texto(QStringLiteral("A5")), QStringLiteral("46082"));  // 2026-03-01
+        QCOMPARE(h.celda(QStringLiteral("D5")).tipo, QStringLiteral("n"));
+        QCOMPARE(h.texto(QStringLiteral("D5")).toDouble(), 10.0);
+        QCOMPARE(h.texto(QStringLiteral("D6")).toDouble(), 10.01);
+        QCOMPARE(h.texto(QStringLiteral("A7")), QStringLiteral("Total cuenta 1101 (2 movimientos)"));
+        QCOMPARE(h.texto(QStringLiteral("D7")).toDouble(), 20.01);
+        QCOMPARE(h.texto(QStringLiteral("A8")), QStringLiteral("Cuenta: 2101  Proveedores"));
+        QCOMPARE(h.texto(QStringLiteral("E9")).toDouble(), 1234567.89);
+        QCOMPARE(h.celda(QStringLiteral("E9")).tipo, QStringLiteral("n"));
+        // Nothing but the workbook is left beside it.
+        QCOMPARE(QDir(prueba::carpetaTemporal()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+        // A folder that cannot take the file: refused with its name.
+        QVERIFY_THROWS_EXCEPTION(ErrorReporte, v.exportar(QStringLiteral("/no/existe/muestra.xlsx")));
+    }
+
+    // "Exportar..." proposes the report's name in the documents folder, as a
+    // workbook; the chosen filter gives a name without one its extension.
+    void exportar_propone_el_nombre_del_reporte()
+    {
+        auto r = std::make_shared<Reporte>(Plantilla::leerArchivo(muestra()), filasMuestra(1));
+        r->fijarTitulo(QStringLiteral("Libro Auxiliar"));
+        VistaPreviaReporte v(r);
+        QString propuesto, filtros;
+        const QString elegido = prueba::carpetaTemporal() + QStringLiteral("/elegido");
+        VistaPreviaReporte::dialogoExportar() = [&](QWidget*, const QString& p, const QString& f, QString* filtro) {
+            propuesto = p;
+            filtros = f;
+            *filtro = f.section(QStringLiteral(";;"), 0, 0);
+            return elegido;
+        };
+        Mensajes::limpiarRegistro();
+        v.exportarConDialogo();
+        VistaPreviaReporte::dialogoExportar() = {};
+        QCOMPARE(propuesto, CarpetaDocumentos() + QStringLiteral("/Libro Auxiliar.xlsx"));
+        QVERIFY(filtros.startsWith(QStringLiteral("Libro de Excel (*.xlsx)")));
+        QVERIFY(filtros.contains(QStringLiteral("(*.csv)")));
+        QVERIFY(prueba::LibroLeido(elegido + QStringLiteral(".xlsx")).abierto());
+        QVERIFY(Mensajes::ultimoTexto().contains(QStringLiteral("elegido.xlsx")));
     }
 
     void paginas_de_formulario_y_papel()
@@ -259,6 +323,115 @@ private slots:
         QVERIFY(t.contains(QLatin1String("Grupo B")));
         QVERIFY(t.contains(QLatin1String("1,05")));
         QVERIFY(t.contains(QLatin1String("0,07")));
+    }
+
+    // Letters that fonts join ("fi", "fl", "ff") stay letters in the PDF, so
+    // a reader finds the words in an exported file.
+    void texto_sin_ligaduras()
+    {
+        Recordset rs;
+        rs.cargar({{QStringLiteral("D"), TipoColumna::Texto, 0}}, {{QStringLiteral("oficinas afluente efectivo")}});
+        const QString pdf = prueba::carpetaTemporal() + QStringLiteral("/ligaduras.pdf");
+        Reporte r(Plantilla::leerTexto(QStringLiteral("[encabezado_pagina]\ntexto \"Oficinas filiales\" negrita tamano=12\n"
+                                                      "[columnas]\ncolumna \"Descripción\" campo=D ancho=*\n"),
+                                       QStringLiteral("l.rpt")),
+                  rs);
+        r.exportarPdf(pdf);
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString t = prueba::textoPdf(pdf);
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        QVERIFY2(t.contains(QStringLiteral("oficinas afluente efectivo")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("Oficinas filiales")), qPrintable(t));
+        for (const QChar lig : {QChar(0xFB00), QChar(0xFB01), QChar(0xFB02)})
+            QVERIFY(!t.contains(lig));
+    }
+
+    // "acumula=": a running balance from the innermost group's opening,
+    // restarted at each group, counting rows that are not drawn; {=saldo:}
+    // gives the closing balance in the group's footer.
+    void saldo_acumulado_por_grupo()
+    {
+        Recordset rs;
+        rs.cargar({{QStringLiteral("G"), TipoColumna::Texto, 0}, {QStringLiteral("Inicial"), TipoColumna::Entero64, 0},
+                   {QStringLiteral("Debe"), TipoColumna::Entero64, 0}, {QStringLiteral("Haber"), TipoColumna::Entero64, 0},
+                   {QStringLiteral("Oculta"), TipoColumna::Entero32, 0}},
+                  {{QStringLiteral("A"), qlonglong(10000), qlonglong(0), qlonglong(0), 1},
+                   {QStringLiteral("A"), qlonglong(10000), qlonglong(2550), qlonglong(0), 0},
+                   {QStringLiteral("A"), qlonglong(10000), qlonglong(0), qlonglong(50000), 0},
+                   {QStringLiteral("B"), qlonglong(-700), qlonglong(100), qlonglong(0), 0}});
+        const QString lay = QStringLiteral(
+            "[reporte]\ndetalle_si = !Oculta\n[columnas]\n"
+            "columna \"Debe\" campo=Debe ancho=30 derecha formato=monto\n"
+            "columna \"Haber\" campo=Haber ancho=30 derecha formato=monto\n"
+            "columna \"Saldo\" campo=Inicial ancho=30 derecha formato=monto acumula=Debe-Haber\n"
+            "[grupo]\ncampo = G\n[grupo.encabezado]\ntexto \"Grupo {G} inicial {Inicial|monto}\"\n"
+            "[grupo.pie]\ntexto \"Saldo final {G}: {=saldo:Saldo}\"\n");
+        Reporte r(Plantilla::leerTexto(lay, QStringLiteral("s.rpt")), rs);
+        const QStringList l = r.paginas()[0].texto().split(QLatin1Char('\n'));
+        QCOMPARE(l, (QStringList{QStringLiteral("Debe"), QStringLiteral("Haber"), QStringLiteral("Saldo"),
+                                 QStringLiteral("Grupo A inicial 100,00"),
+                                 QStringLiteral("25,50"), QStringLiteral("0,00"), QStringLiteral("125,50"),
+                                 QStringLiteral("0,00"), QStringLiteral("500,00"), QStringLiteral("-374,50"),
+                                 QStringLiteral("Saldo final A: -374,50"), QStringLiteral("Grupo B inicial -7,00"),
+                                 QStringLiteral("1,00"), QStringLiteral("0,00"), QStringLiteral("-6,00"),
+                                 QStringLiteral("Saldo final B: -6,00")}));
+        QVERIFY_THROWS_EXCEPTION(ErrorReporte, Plantilla::leerTexto(QStringLiteral("[columnas]\ncolumna campo=A acumula=B--C\n")));
+
+        // The sheet: the balances as amounts, a footer's closing balance
+        // under its column, the hidden row left out (a sum under the first
+        // column takes the place of the row's label).
+        Reporte conPie(Plantilla::leerTexto(QString(lay).replace(QStringLiteral("texto \"Saldo final {G}: {=saldo:Saldo}\""),
+                                                                 QStringLiteral("pie \"Total {G}\" totales=Debe,Haber\n"
+                                                                                "texto \"{=saldo:Saldo}\" derecha junto")),
+                                           QStringLiteral("s.rpt")),
+                       rs);
+        const HojaReporte h = HojaReporte::de(conPie);
+        QStringList filas;
+        for (const FilaHoja& f : h.filas()) {
+            QStringList celdas;
+            for (const CeldaHoja& c : f.celdas)
+                celdas << (c.tipo == CeldaHoja::Monto ? QString::number(c.entero) : c.texto);
+            filas << celdas.join(QLatin1Char('|'));
+        }
+        QCOMPARE(filas, (QStringList{"", "Debe|Haber|Saldo", "Grupo A inicial 100,00", "2550|0|12550", "0|50000|-37450",
+                                     "2550|50000|-37450", "Grupo B inicial -7,00", "100|0|-600", "100|0|-600"}));
+    }
+
+    // Every layout delivered with the system reads (each is rendered with
+    // its own record set by the tests of the folder that prints it).
+    void cada_reporte_entregado_se_lee()
+    {
+        const QStringList archivos = QDir(CarpetaReportesPredeterminada()).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+        QVERIFY(archivos.size() >= 28);
+        for (const QString& a : archivos) {
+            try {
+                Plantilla::leerArchivo(CarpetaReportesPredeterminada() + QLatin1Char('/') + a);
+            } catch (const ErrorReporte& e) {
+                QFAIL(qPrintable(e.texto()));
+            }
+        }
+    }
+
+    // A condition may compare a field with another one ("{#2}").
+    void condicion_entre_campos_data()
+    {
+        QTest::addColumn<QString>("sucursal");
+        QTest::addColumn<bool>("mostrada");
+        QTest::newRow("otra empresa") << "Sucursal Valencia" << true;
+        QTest::newRow("la matriz misma") << "Grupo Matriz" << false;
+    }
+    void condicion_entre_campos()
+    {
+        QFETCH(QString, sucursal);
+        QFETCH(bool, mostrada);
+        Recordset rs;
+        rs.cargar({{QStringLiteral("Matriz"), TipoColumna::Texto, 0}, {QStringLiteral("Sucursal"), TipoColumna::Texto, 0}},
+                  {{QStringLiteral("Grupo Matriz"), sucursal}});
+        Reporte r(Plantilla::leerTexto(QStringLiteral("[encabezado_pagina]\ntexto \"{Matriz}\"\n"
+                                                      "texto \"Sucursal: {Sucursal}\" si=Sucursal<>{Matriz}\n"),
+                                       QStringLiteral("c.rpt")),
+                  rs);
+        QCOMPARE(r.texto().contains(QStringLiteral("Sucursal: ")), mostrada);
     }
 };
 LIBRANTA_TEST(PruebaMotorReportes)

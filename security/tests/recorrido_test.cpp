@@ -273,7 +273,10 @@ private slots:
         capturaCaja(QStringLiteral("seguridad-07-comprobantes"));
 
         // The new user signs in: exactly his nodes, and in each window exactly his buttons.
-        entrar(QStringLiteral("Contador"), QStringLiteral("libro.2026"));
+        // The password as it was typed, its case included.
+        QCOMPARE(VerificacionClave(c).verificar(QStringLiteral("Contador"), QStringLiteral("libro.2026")).resultado,
+                 ResultadoAcceso::ClaveInvalida);
+        entrar(QStringLiteral("Contador"), QStringLiteral("Libro.2026"));
         QStringList nodos = nodosDelMenu();
         nodos.sort();
         QCOMPARE(nodos, (QStringList{"mnu_centrocosto", "mnu_contabilidad", "mnu_librodiario", "mnu_mantenimiento"}));

@@ -79,6 +79,14 @@ class PruebaReglas : public QObject {
                                         "HAVING COUNT(*) > 1) X")) == 0;
     }
 
+    // The store as a member of SISTEMAS changes it.
+    EstructuraMenu editor()
+    {
+        if (contar(c, QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CodUsuario = 'EDITOR'")) == 0)
+            prueba::usuario(c, QStringLiteral("EDITOR"), {kGrupoSistemas});
+        return EstructuraMenu(c, QStringLiteral("editor"));
+    }
+
 private slots:
     void init() { prueba::abrirBaseSeguridad(c); }
     void cleanup() { prueba::cerrarBaseSeguridad(c); }
@@ -111,7 +119,7 @@ private slots:
 
     void nodos_escriben_sus_filas()
     {
-        EstructuraMenu e(c);
+        EstructuraMenu e = editor();
         const int siguiente = int(contar(c, QStringLiteral("SELECT MAX(NumNodo) FROM SEG"))) + 1;
         QVERIFY(e.agregar(QString(), entrada(QStringLiteral("mnu_conta"), TipoNodo::Contenedor, QStringLiteral("x"), {1})));
         QCOMPARE(seg(QStringLiteral("mnu_conta")), QStringLiteral("1 %1 0 8 S  2").arg(siguiente));
@@ -136,7 +144,7 @@ private slots:
 
     void eliminar_nodo_se_lleva_sus_filas()
     {
-        EstructuraMenu e(c);
+        EstructuraMenu e = editor();
         QVERIFY(e.agregar(QStringLiteral("mnu_seguridad"),
                           entrada(QStringLiteral("mnu_x"), TipoNodo::Funcion, QStringLiteral("frmX"), {1, 10})));
         c.ejecutar(QStringLiteral("INSERT INTO GrupoSEG (CodGrupo, CodNodo, Ver) VALUES ('SUPERGRUPO', 'mnu_x', 'S')"));
@@ -193,10 +201,11 @@ private slots:
         QFETCH(QString, forma);
         QFETCH(QString, mensaje);
         QFETCH(QString, foco);
+        EstructuraMenu m = editor();
         const QStringList antes = prueba::instantanea(c);
         EntradaNodo e = entrada(clave, TipoNodo(tipo), forma, {1});
         e.NomNodo = titulo;
-        const Resultado r = EstructuraMenu(c).agregar(padre, e);
+        const Resultado r = m.agregar(padre, e);
         QVERIFY(!r);
         QCOMPARE(r.mensaje(), mensaje);
         QCOMPARE(r.foco(), foco);
@@ -204,9 +213,45 @@ private slots:
         QVERIFY(Mensajes::registrados().isEmpty());
     }
 
+    // Only a member of SISTEMAS changes the menu tree: anyone else's
+    // operation, and every one of the store opened to read, is refused and
+    // writes nothing.
+    void arbol_solo_para_sistemas_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("supergrupo") << "SUPER";
+        QTest::newRow("sin grupo de sistemas") << "LUIS";
+        QTest::newRow("usuario inexistente") << "NADIE";
+        QTest::newRow("solo lectura") << "";
+    }
+    void arbol_solo_para_sistemas()
+    {
+        QFETCH(QString, editor);
+        prueba::usuario(c, QStringLiteral("SUPER"), {kGrupoSupergrupo});
+        prueba::grupo(c, QStringLiteral("VENTAS"));
+        prueba::usuario(c, QStringLiteral("LUIS"), {QStringLiteral("VENTAS")});
+        const QStringList antes = prueba::instantanea(c);
+        EstructuraMenu e = editor.isEmpty() ? EstructuraMenu(c) : EstructuraMenu(c, editor);
+        QVERIFY(!e.editorEsSistemas());
+        const EntradaNodo nuevo = entrada(QStringLiteral("mnu_x"), TipoNodo::Funcion, QStringLiteral("FrmEstructura"), {1});
+        EntradaNodo cambiado = entrada(QStringLiteral("mnu_usuarios"), TipoNodo::Funcion, QStringLiteral("FrmEstructura"));
+        const Resultado resultados[] = {e.agregar(QStringLiteral("mnu_seguridad"), nuevo), e.modificar(cambiado),
+                                        e.eliminar(QStringLiteral("mnu_movusuarios")), e.subir(QStringLiteral("mnu_usuarios")),
+                                        e.bajar(QStringLiteral("mnu_usuarios")),
+                                        e.mover(QStringLiteral("mnu_usuarios"), QStringLiteral("mnu_sistema"))};
+        for (const Resultado& r : resultados) {
+            QVERIFY(!r);
+            QCOMPARE(r.mensaje(), kMensajeSoloSistemas);
+        }
+        QCOMPARE(prueba::instantanea(c), antes);
+        // Reads serve everyone (the rights of a group show the tree).
+        QVERIFY(e.cargar().fila(QStringLiteral("mnu_usuarios")));
+        QVERIFY(Mensajes::registrados().isEmpty());
+    }
+
     void moverse_escribe_el_arbol()
     {
-        EstructuraMenu e(c);
+        EstructuraMenu e = editor();
         // mnu_seguridad's children: datos 1, grupos 2, usuarios 3, empresas 4, mov 5, cambiarclave 6.
         QVERIFY(e.subir(QStringLiteral("mnu_usuarios")));
         QCOMPARE(seg(QStringLiteral("mnu_usuarios")).section(QLatin1Char(' '), 3, 3), QStringLiteral("2"));
@@ -232,7 +277,7 @@ private slots:
 
     void fallo_a_medias_deja_el_arbol()
     {
-        EstructuraMenu e(c);
+        EstructuraMenu e = editor();
         // The second update of a move up fails (the rows are written in tree
         // order): neither sibling changes.
         prueba::fallarEn(c, QStringLiteral("SEG"), QStringLiteral("UPDATE"), QStringLiteral("NEW.CodNodo = 'mnu_usuarios'"));

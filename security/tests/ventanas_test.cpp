@@ -426,6 +426,26 @@ private slots:
         QVERIFY(habilitado(v.get(), "Buscar"));
     }
 
+    // Any administrator may make and grant a node that names the menu-tree
+    // editor; the editor itself serves members of SISTEMAS only.
+    void estructura_desde_un_nodo()
+    {
+        prueba::usuario(c, QStringLiteral("SUPER"), {kGrupoSupergrupo});
+        prueba::nodo(c, 2, 2000, QStringLiteral("mnu_seguridad"), QStringLiteral("mnu_arbol"), 9, QStringLiteral("N"), kFormaEstructura);
+        c.ejecutar(QStringLiteral("UPDATE SEG SET NomNodo = ? WHERE CodNodo = 'mnu_arbol'"), {QStringLiteral("Estructura del Menú")});
+        for (const QString& g : {kGrupoSistemas, kGrupoSupergrupo})
+            c.ejecutar(QStringLiteral("INSERT INTO GrupoSEG (CodGrupo, CodNodo, Ver) VALUES (?, 'mnu_arbol', 'S')"), {g});
+        entrar(QStringLiteral("SUPER"));
+        QVERIFY(!AbrirFormaMenu(QStringLiteral("mnu_arbol")));
+        QCOMPARE(mensajes(), QStringList{kMensajeSoloSistemas});
+        QVERIFY(!BuscarVentanaAbierta(kFormaEstructura));
+        // Opened directly, as well.
+        auto* v = new FrmEstructura;
+        Mensajes::limpiarRegistro();
+        QVERIFY(!v->cargar());
+        QCOMPARE(mensajes(), QStringList{kMensajeSoloSistemas});
+    }
+
     void autor_de_comprobantes()
     {
         // Nothing pending: the lookup says so and no window stays.

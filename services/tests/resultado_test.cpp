@@ -84,6 +84,73 @@ private slots:
                  QStringLiteral("Registros no se guardaron!\nLa empresa X no existe."));
         QCOMPARE(Resultado::noGuardado().mensaje(), QStringLiteral("Registros no se guardaron!"));
     }
+
+    // A database failure by kind: the step, what happened, that nothing
+    // was saved and what to do; the engine's words behind it.
+    void errores_de_la_base_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("disco lleno") << int(TipoErrorBD::DiscoLleno)
+                                     << "El disco está lleno: libere espacio y repita la operación. No se guardó nada.";
+        QTest::newRow("error de disco") << int(TipoErrorBD::ErrorES) << "El disco no pudo leer o escribir la base de datos";
+        QTest::newRow("bloqueo") << int(TipoErrorBD::Bloqueo) << "Otra estación tiene ocupados estos datos";
+        QTest::newRow("conexión perdida") << int(TipoErrorBD::ConexionPerdida) << "Se perdió la conexión con la base de datos";
+        QTest::newRow("duplicado") << int(TipoErrorBD::Duplicado) << "Ya existe un registro con la misma clave.";
+        QTest::newRow("integridad") << int(TipoErrorBD::Integridad) << "La base de datos rechazó el cambio";
+        QTest::newRow("tabla inexistente") << int(TipoErrorBD::TablaInexistente) << "A la base de datos le falta una tabla";
+        QTest::newRow("otro") << int(TipoErrorBD::Otro) << "La base de datos rechazó la operación: the engine said no.";
+    }
+    void errores_de_la_base()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, inicio);
+        const auto error = [tipo] { return ErrorBD(TipoErrorBD(tipo), QStringLiteral("X1"), QStringLiteral("the engine said no")); };
+        ErrorBD e = error();
+        QVERIFY2(mensajeError(e).startsWith(inicio), qPrintable(mensajeError(e)));
+        QVERIFY(mensajeError(e).contains(QStringLiteral("No se guardó nada.")));
+        QCOMPARE(detalleError(e), QStringLiteral("Código X1: the engine said no"));
+        {
+            Paso paso(QStringLiteral("numerando el comprobante 006"));
+            e = error();
+        }
+        QCOMPARE(mensajeError(e), QStringLiteral("Error numerando el comprobante 006.\n") + textoTipoError(e));
+        // As an outcome: critical, the detail shown with it.
+        const Resultado r = Resultado::error(e);
+        QCOMPARE(r.mensaje(), mensajeError(e));
+        QCOMPARE(r.icono(), Icono::Critico);
+        QCOMPARE(r.detalle(), detalleError(e));
+        r.mostrar();
+        QCOMPARE(Mensajes::registrados().last().detalle, detalleError(e));
+        // A save keeps its wording; step, meaning and engine go behind it.
+        const Resultado g = Resultado::errorGuardar(e);
+        QCOMPARE(g.mensaje(), mensajeGuardar(e));
+        QCOMPARE(g.detalle(), QStringLiteral("Error numerando el comprobante 006.\n") + textoTipoError(e)
+                                  + QStringLiteral("\nCódigo X1: the engine said no"));
+        QCOMPARE(mensajeDeError(e).detalle, detalleError(e));
+    }
+
+    // A catalogue delete: only rows that still name the record make the
+    // quiet refusal the dispatcher tells as "Registro no se puede
+    // eliminar!"; any other failure is shown as itself.
+    void eliminar_un_registro()
+    {
+        const Resultado referido = Resultado::errorEliminar(ErrorBD(TipoErrorBD::Integridad, QStringLiteral("787"), QStringLiteral("FOREIGN KEY constraint failed")));
+        QVERIFY(!referido);
+        QVERIFY(referido.mensaje().isEmpty());
+        QVERIFY(referido.detalle().contains(QStringLiteral("FOREIGN KEY constraint failed")));
+        QVERIFY(!eliminado(referido));
+        QVERIFY(eliminado(Resultado::exito()));
+        const Resultado perdida = Resultado::errorEliminar(ErrorBD(TipoErrorBD::ConexionPerdida, QStringLiteral("08006"), QStringLiteral("server closed the connection")));
+        QCOMPARE(perdida.tipo(), Resultado::Tipo::Error);
+        QVERIFY(perdida.mensaje().startsWith(QStringLiteral("Se perdió la conexión con la base de datos")));
+        try {
+            eliminado(perdida);
+            QFAIL("a failure answered as a refusal");
+        } catch (const FalloResultado& f) {
+            QCOMPARE(f.resultado().mensaje(), perdida.mensaje());
+        }
+    }
 };
 
 LIBRANTA_TEST(PruebaResultado)

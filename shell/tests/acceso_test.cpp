@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+#include "database/migraciones.h"
 #include "shell/ajustes.h"
 #include "shell/frmcambiarclave.h"
 #include "shell/frmverificarclave.h"
@@ -23,8 +24,12 @@ private slots:
         QTest::addColumn<int>("modo");
         QTest::addColumn<QString>("usuario"); // UsuarioActual afterwards
         QTest::addColumn<int>("filas");       // INICIOSESION rows written
-        QTest::newRow("administrador") << "admin" << "clave1" << int(ResultadoAcceso::ConEmpresas) << 1 << "ADMIN" << 1;
-        QTest::newRow("blancos y minusculas") << "  admin " << " CLAVE1  " << int(ResultadoAcceso::ConEmpresas) << 1 << "ADMIN" << 1;
+        QTest::newRow("administrador") << "admin" << "Clave1" << int(ResultadoAcceso::ConEmpresas) << 1 << "ADMIN" << 1;
+        QTest::newRow("blancos y login en minusculas") << "  admin " << " Clave1  " << int(ResultadoAcceso::ConEmpresas) << 1 << "ADMIN"
+                                                       << 1;
+        // The password keeps its case.
+        QTest::newRow("clave en mayusculas") << "ADMIN" << "CLAVE1" << int(ResultadoAcceso::ClaveInvalida) << 0 << "" << 0;
+        QTest::newRow("clave en minusculas") << "admin" << "clave1" << int(ResultadoAcceso::ClaveInvalida) << 0 << "" << 0;
         QTest::newRow("supergrupo sin empresas") << "SUPER" << "super" << int(ResultadoAcceso::ConEmpresas) << 1 << "SUPER" << 1;
         QTest::newRow("con empresas") << "pedro" << "pedro" << int(ResultadoAcceso::ConEmpresas) << 2 << "PEDRO" << 1;
         QTest::newRow("grupo inexistente") << "luis" << "luis" << int(ResultadoAcceso::SinEmpresas) << 0 << "LUIS" << 1;
@@ -32,7 +37,7 @@ private slots:
         QTest::newRow("usuario inexistente") << "nadie" << "x" << int(ResultadoAcceso::ClaveInvalida) << 0 << "" << 0;
         QTest::newRow("inactivo") << "juan" << "juan" << int(ResultadoAcceso::Inactivo) << 0 << "" << 0;
         QTest::newRow("sin clave") << "admin" << "   " << int(ResultadoAcceso::CamposVacios) << 0 << "" << 0;
-        QTest::newRow("sin login") << "" << "clave1" << int(ResultadoAcceso::CamposVacios) << 0 << "" << 0;
+        QTest::newRow("sin login") << "" << "Clave1" << int(ResultadoAcceso::CamposVacios) << 0 << "" << 0;
     }
     void verificar()
     {
@@ -126,7 +131,7 @@ private slots:
         int modo = 0;
         VerificarClave::fijarAlAceptar([&](int m) { modo = m; });
         v->txtUsuario()->setText(QStringLiteral(" Admin "));
-        v->txtClaveUsuario()->setText(QStringLiteral("clave1"));
+        v->txtClaveUsuario()->setText(QStringLiteral("Clave1"));
         v->aceptar();
         QVERIFY(v->descargada());
         QCOMPARE(modo, 1);
@@ -141,15 +146,53 @@ private slots:
         Conexion& c = Conexion::principal();
         const QString u = QStringLiteral("ADMIN");
         QCOMPARE(CambiarClave(c, u, QStringLiteral("mala"), QStringLiteral("n"), QStringLiteral("n")), ResultadoCambioClave::ClaveActualInvalida);
-        QCOMPARE(CambiarClave(c, u, QStringLiteral("clave1"), QStringLiteral("Nueva"), QStringLiteral("nueva")),
+        QCOMPARE(CambiarClave(c, u, QStringLiteral("clave1"), QStringLiteral("Nueva"), QStringLiteral("Nueva")),
+                 ResultadoCambioClave::ClaveActualInvalida);
+        QCOMPARE(CambiarClave(c, u, QStringLiteral("Clave1"), QStringLiteral("Nueva"), QStringLiteral("nueva")),
                  ResultadoCambioClave::ConfirmacionInvalida);
-        QCOMPARE(CambiarClave(c, u, QStringLiteral("clave1"), QStringLiteral("Nueva"), QString()), ResultadoCambioClave::Vacia);
+        QCOMPARE(CambiarClave(c, u, QStringLiteral("Clave1"), QStringLiteral("Nueva"), QString()), ResultadoCambioClave::Vacia);
         QCOMPARE(CambiarClave(c, QStringLiteral("NADIE"), QStringLiteral("x"), QStringLiteral("n"), QStringLiteral("n")),
                  ResultadoCambioClave::ClaveActualInvalida);
-        QCOMPARE(CambiarClave(c, u, QStringLiteral(" clave1 "), QStringLiteral("Nueva"), QStringLiteral("Nueva")), ResultadoCambioClave::Cambiada);
+        QCOMPARE(CambiarClave(c, u, QStringLiteral(" Clave1 "), QStringLiteral("Nueva"), QStringLiteral("Nueva")), ResultadoCambioClave::Cambiada);
         VerificacionClave v(c);
-        QCOMPARE(v.verificar(QStringLiteral("admin"), QStringLiteral("NUEVA")).resultado, ResultadoAcceso::ConEmpresas);
-        QCOMPARE(v.verificar(QStringLiteral("admin"), QStringLiteral("clave1")).resultado, ResultadoAcceso::ClaveInvalida);
+        QCOMPARE(v.verificar(QStringLiteral("admin"), QStringLiteral("Nueva")).resultado, ResultadoAcceso::ConEmpresas);
+        QCOMPARE(v.verificar(QStringLiteral("admin"), QStringLiteral("NUEVA")).resultado, ResultadoAcceso::ClaveInvalida);
+        QCOMPARE(v.verificar(QStringLiteral("admin"), QStringLiteral("Clave1")).resultado, ResultadoAcceso::ClaveInvalida);
+    }
+
+    // A database whose hashes were made of the capitalised password (as
+    // they were before passwords kept their case): the migration marks
+    // them; the password signs in once in any case, and from then on only
+    // as it was typed that time.
+    void clave_guardada_en_mayusculas()
+    {
+        Conexion& c = Conexion::principal();
+        prueba::abrirBaseNueva(c, false);
+        QVector<Migracion> antes, despues;
+        for (const Migracion& m : migracionesDisponibles())
+            (m.version < 1001 ? antes : despues) << m;
+        aplicarMigraciones(c, antes);
+        fixture::agregarUsuario(c, QStringLiteral("ANA"), QStringLiteral("VALENCIA2026"), 1, {QStringLiteral("SISTEMAS")});
+        fixture::agregarUsuario(c, QStringLiteral("JOSE"), QStringLiteral("JOSE"), 0, {QStringLiteral("SISTEMAS")});
+        aplicarMigraciones(c, despues);
+        auto paswod = [&](const char* u) {
+            return c.valor(QStringLiteral("SELECT Paswod FROM USUARIOS WHERE CodUsuario = ?"), {QLatin1String(u)}).toString();
+        };
+        const QString marcada = paswod("ANA");
+        QVERIFY(esClaveMayusculas(marcada));
+        QVERIFY(verificarHashClave(marcada, QStringLiteral("valencia2026")));
+        VerificacionClave v(c);
+        QCOMPARE(v.verificar(QStringLiteral("ana"), QStringLiteral("otra")).resultado, ResultadoAcceso::ClaveInvalida);
+        QCOMPARE(paswod("ANA"), marcada);
+        // An inactive user's hash stays as it is.
+        QCOMPARE(v.verificar(QStringLiteral("jose"), QStringLiteral("Jose")).resultado, ResultadoAcceso::Inactivo);
+        QVERIFY(esClaveMayusculas(paswod("JOSE")));
+
+        QCOMPARE(v.verificar(QStringLiteral("ana"), QStringLiteral(" Valencia2026 ")).resultado, ResultadoAcceso::ConEmpresas);
+        QVERIFY(!esClaveMayusculas(paswod("ANA")));
+        QVERIFY(paswod("ANA").startsWith(QLatin1String("$argon2id$")));
+        QCOMPARE(v.verificar(QStringLiteral("ana"), QStringLiteral("VALENCIA2026")).resultado, ResultadoAcceso::ClaveInvalida);
+        QCOMPARE(v.verificar(QStringLiteral("ANA"), QStringLiteral("Valencia2026")).resultado, ResultadoAcceso::ConEmpresas);
     }
 
     void ventana_cambiar_clave()
@@ -157,7 +200,7 @@ private slots:
         sesion().UsuarioActual = QStringLiteral("ADMIN");
         auto* v = new frmCambiarClave;
         QVERIFY(v->cargar());
-        v->TxtClave->setText(QStringLiteral("clave1"));
+        v->TxtClave->setText(QStringLiteral("Clave1"));
         v->TxtClaveNueva->setText(QStringLiteral("otra"));
         v->aceptar();
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("¡El campo no debe estar vacío!"));
@@ -169,7 +212,7 @@ private slots:
         v->aceptar();
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Clave invalida.... !"));
         QVERIFY(!v->descargada());
-        v->TxtClave->setText(QStringLiteral("clave1"));
+        v->TxtClave->setText(QStringLiteral("Clave1"));
         v->aceptar();
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Cambio de clave realizada con exito.. !"));
         QCOMPARE(Mensajes::registrados().last().icono, Icono::Informacion);

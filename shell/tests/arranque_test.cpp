@@ -177,7 +177,8 @@ private slots:
         QVERIFY(hayUsuarios(c));
         const QString hash = c.valor(QStringLiteral("SELECT Paswod FROM USUARIOS WHERE CodUsuario = 'ADMIN'")).toString();
         QVERIFY(hash.startsWith(QLatin1String("$argon2id$")));
-        QVERIFY(verificarHashClave(hash, QStringLiteral("SECRETO")));
+        QVERIFY(verificarHashClave(hash, QStringLiteral("secreto")));
+        QVERIFY(!verificarHashClave(hash, QStringLiteral("SECRETO"))); // the case is kept
         QVERIFY(!verificarHashClave(hash, QStringLiteral("otra")));
         QVERIFY(!verificarHashClave(QString(), QString()));
         QCOMPARE(c.valor(QStringLiteral("SELECT CodGrupo FROM USUARIOGRUPO WHERE CodUsuario = 'ADMIN'")).toString(), QStringLiteral("SISTEMAS"));

@@ -222,6 +222,10 @@ private slots:
              QStringLiteral("N"));
         nodo(c, 2, QStringLiteral("mnu_sistema"), QStringLiteral("n_rama"), QStringLiteral("Rama"), QStringLiteral("frmPruebaHija"), 8,
              QStringLiteral("S"));
+        // The nodes open for ADMIN's group.
+        for (const char* n : {"n_hija", "n_cierra", "n_falta", "n_rama"})
+            ver(c, QStringLiteral("SISTEMAS"), QLatin1String(n));
+        sesion().UsuarioActual = QStringLiteral("ADMIN");
     }
 
     void registro_sin_mayusculas()
@@ -305,6 +309,67 @@ private slots:
         QVERIFY(!p.menuBar()->isHidden()); // shown again by its unload
     }
 
+    // A node opens only for a user one of whose groups sees it, whoever
+    // asks (the menu, or a window opening another's node).
+    void nodo_sin_derecho()
+    {
+        Conexion& c = Conexion::principal();
+        grupo(c, QStringLiteral("G1"));
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('PEDRO', 'G1')"));
+        frmPrincipal p;
+        p.cargar(false);
+        sesion().UsuarioActual = QStringLiteral("PEDRO");
+        QVERIFY(!AbrirFormaMenu(QStringLiteral("n_hija")));
+        QCOMPARE(Mensajes::ultimoTexto(), kMensajeSinAcceso);
+        QCOMPARE(g_cuenta.cargas, 0);
+        ver(c, QStringLiteral("G1"), QStringLiteral("n_hija"), QStringLiteral("N")); // present, hidden
+        QVERIFY(!AbrirFormaMenu(QStringLiteral("n_hija")));
+        QCOMPARE(g_cuenta.cargas, 0);
+        c.ejecutar(QStringLiteral("UPDATE GrupoSEG SET Ver = 'S' WHERE CodGrupo = 'G1' AND CodNodo = 'n_hija'"));
+        QVERIFY(AbrirFormaMenu(QStringLiteral(" n_hija ")));
+        QCOMPARE(g_cuenta.cargas, 1);
+        p.cerrarHijas();
+    }
+
+    // A node may carry the caption of a fixed command: its click opens the
+    // node's window, never the command; a command runs from its own item.
+    void nodo_con_el_titulo_de_un_comando_fijo()
+    {
+        Conexion& c = Conexion::principal();
+        nodo(c, 2, QStringLiteral("mnu_sistema"), QStringLiteral("n_estructura"), ComandoFijo::Estructura, QStringLiteral("frmPruebaHija"),
+             31, QStringLiteral("N"));
+        nodo(c, 2, QStringLiteral("mnu_sistema"), QStringLiteral("n_salir"), ComandoFijo::Salir, QStringLiteral("frmPruebaHija"), 32,
+             QStringLiteral("N"));
+        for (const char* n : {"n_estructura", "n_salir"})
+            ver(c, QStringLiteral("SUPERGRUPO"), QLatin1String(n));
+        frmPrincipal p;
+        p.cargar(false);
+        p.show();
+        Sesion& s = sesion();
+        s.UsuarioActual = QStringLiteral("SUPER");
+        s.EmpresaActual = QStringLiteral("J123");
+        s.MesProceso = 1;
+        s.AnoProceso = 2024;
+        p.ArmarMenuPadre();
+        QVERIFY(!p.accionMenu(QStringLiteral("A2"))); // not a member of SISTEMAS
+        QAction* a = p.accionMenu(QStringLiteral("n_estructura"));
+        QVERIFY(a);
+        a->trigger();
+        QVERIFY(Mensajes::registrados().isEmpty());
+        QCOMPARE(p.area()->subWindowList().size(), 1);
+        QCOMPARE(p.area()->subWindowList().first()->widget()->objectName(), QStringLiteral("frmPruebaHija"));
+        QVERIFY(p.cerrarHijas());
+        p.clicMenu(QStringLiteral("n_estructura"), ComandoFijo::Estructura);
+        QVERIFY(Mensajes::registrados().isEmpty());
+        QCOMPARE(p.area()->subWindowList().size(), 1);
+        QVERIFY(p.cerrarHijas());
+        // "Salir del Sistema" as a node's caption leaves the main window open.
+        p.accionMenu(QStringLiteral("n_salir"))->trigger();
+        QVERIFY(p.isVisible());
+        QCOMPARE(p.area()->subWindowList().size(), 1);
+        QVERIFY(p.cerrarHijas());
+    }
+
     void primera_empresa_en_base_nueva()
     {
         // With no company in the database an administrator still reaches
@@ -313,6 +378,7 @@ private slots:
         RegistroVentanas::instancia().registrar(QStringLiteral("frmCrearEmpresa"), TipoVentana::Hija, [] { return new frmPruebaHija; });
         nodo(c, 2, QStringLiteral("mnu_sistema"), QStringLiteral("n_empresas"), QStringLiteral("Empresas"), QStringLiteral("frmCrearEmpresa"),
              30, QStringLiteral("N"));
+        ver(c, QStringLiteral("SISTEMAS"), QStringLiteral("n_empresas"));
         frmPrincipal p;
         p.cargar(false);
         sesion().UsuarioActual = QStringLiteral("ADMIN");

@@ -253,7 +253,10 @@ private slots:
         QCOMPARE(Mensajes::registrados().size(), 1);
         QCOMPARE(Mensajes::registrados().first().titulo, QStringLiteral("Error"));
         QCOMPARE(Mensajes::registrados().first().icono, Icono::Critico);
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("se perdió la conexión"));
+        // What happened and what to do, in Spanish; the engine's words behind.
+        QVERIFY2(Mensajes::ultimoTexto().startsWith(QStringLiteral("Se perdió la conexión con la base de datos")),
+                 qPrintable(Mensajes::ultimoTexto()));
+        QCOMPARE(Mensajes::registrados().first().detalle, QStringLiteral("Código 08006: se perdió la conexión"));
         QCOMPARE(v->accionRegistro(), int(AccNinguna));
         QVERIFY(v->tlbregistro()->visibleYHabilitado(QStringLiteral("Nuevo")));
         QVERIFY(!v->tlbregistro()->visibleYHabilitado(QStringLiteral("Guardar")));
@@ -264,7 +267,8 @@ private slots:
         v->falla = true;
         Mensajes::limpiarRegistro();
         pulsar(Qt::Key_G, Qt::AltModifier);
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("violación de restricción"));
+        QCOMPARE(Mensajes::ultimoTexto(),
+                 QStringLiteral("La base de datos rechazó la operación: violación de restricción. No se guardó nada."));
         QCOMPARE(v->accionRegistro(), int(AccNuevo)); // still adding
         QVERIFY(v->tlbregistro()->visibleYHabilitado(QStringLiteral("Guardar")));
         QVERIFY(v->txtCodigo->isEnabled());
@@ -275,7 +279,8 @@ private slots:
         Mensajes::responderCon({BtnSi});
         pulsar(Qt::Key_E, Qt::AltModifier);
         QCOMPARE(Mensajes::registrados().size(), 2); // the question, then the error alone
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("el centro tiene movimientos"));
+        QVERIFY(Mensajes::ultimoTexto().startsWith(QStringLiteral("La base de datos rechazó el cambio")));
+        QCOMPARE(Mensajes::registrados().last().detalle, QStringLiteral("Código 23503: el centro tiene movimientos"));
         QCOMPARE(v->accionRegistro(), int(AccCancelar));
     }
 };

@@ -31,18 +31,11 @@ class PruebaReportesEstados : public QObject {
                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                         QStringLiteral("-singlefile"), pdf, carpeta + QLatin1Char('/') + nombre});
         }
-        const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (programa.isEmpty())
-            return QString();
-        QProcess p;
-        p.start(programa, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return prueba::textoPdf(pdf);
     }
     void contiene(const QString& t, std::initializer_list<const char*> textos)
     {
-        if (t.isEmpty())
-            return;   // pdftotext is not installed
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
         for (const char* x : textos)
             QVERIFY2(t.contains(QString::fromUtf8(x)), x);
     }
@@ -65,16 +58,17 @@ private slots:
 
     void balance_general()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = aPdf(Estado::BalanceGeneral, balanceGeneral(c, parametros(12, 2024, 6)), "balance-general");
         contiene(t, {"COMERCIAL LIBRANTA", "RIF: J-1", "Balance General", "Diciembre de 2024", "ACTIVO", "BANCOS",
                      "UTILIDAD DEL EJERCICIO", "1.740,00", "680,00", "TOTAL ACTIVO", "TOTAL PATRIMONIO",
                      "TOTAL PASIVO Y PATRIMONIO"});
-        if (!t.isEmpty())
-            QCOMPARE(t.count(QStringLiteral("1.740,00")), 3);   // the account line, class 1 and liabilities + equity
+        QCOMPARE(t.count(QStringLiteral("1.740,00")), 3);   // the account line, class 1 and liabilities + equity
     }
 
     void comparativo()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = aPdf(Estado::BalanceComparativo, balanceComparativo(c, parametros(3, 2024, 4)),
                                "balance-comparativo");
         contiene(t, {"Balance General Comparativo", "Año actual", "Año anterior", "DISPONIBLE", "930,00", "1.000,00",
@@ -83,6 +77,7 @@ private slots:
 
     void perdidas_y_ganancias()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         ParametrosEstado p = parametros(12, 2024, 6);
         p.antesDelCierre = false;
         const QString t = aPdf(Estado::PerdidasYGanancias, perdidasYGanancias(c, p), "perdidas-y-ganancias");
@@ -92,6 +87,7 @@ private slots:
 
     void balance_de_prueba()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = aPdf(Estado::BalanceDePrueba, balanceDePrueba(c, parametros(3, 2024, 4)), "balance-de-prueba");
         contiene(t, {"Balance Prueba", "Marzo de 2024", "Saldo Inicial", "BANCO UNO", "780,00", "660,00", "TOTALES",
                      "Usuario: ADMINISTRADOR"});
@@ -99,6 +95,7 @@ private slots:
 
     void mayor_analitico()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
         const QString t = aPdf(Estado::MayorAnalitico, mayorAnalitico(c, parametros(3, 2024, 4)), "mayor-analitico");
         contiene(t, {"Mayor Analitico", "Débitos de la apertura: 2.070,00", "Créditos de la apertura: 2.070,00",
                      "CAJA CHICA", "20,00"});

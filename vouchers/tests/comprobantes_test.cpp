@@ -224,6 +224,8 @@ private slots:
         QCOMPARE(leido->CompraExcenta, 1);
         Resultado r = d.guardar(x, true);
         QCOMPARE(r.mensaje(), QStringLiteral("Registro duplicado!."));
+        QCOMPARE(r.icono(), Icono::Informacion);
+        QCOMPARE(r.titulo(), QStringLiteral("Información"));
         x.Status = 0;
         QVERIFY(d.guardar(x, false));
         QCOMPARE(d.status(QStringLiteral("ZZ")), std::optional<int>(0));
@@ -231,6 +233,8 @@ private slots:
         QVERIFY(!d.eliminar(QStringLiteral("ZZ")));
         r = d.guardar(x, false); // the row went meanwhile
         QCOMPARE(r.mensaje(), QStringLiteral("Registros no se guardaron!"));
+        QCOMPARE(r.icono(), Icono::Informacion);
+        QCOMPARE(r.titulo(), QStringLiteral("Información"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM DOCUMENTO WHERE Codigo = 'ZZ'")), 0);
         // The lists leave '*' out; the type list leaves '999' out.
         Recordset b = c.consultar(Documentos::sqlBusqueda());

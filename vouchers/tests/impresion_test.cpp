@@ -3,10 +3,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 
 #include "reportes/imprimir.h"
 #include "reportes/plantilla.h"
@@ -24,18 +22,6 @@ using prueba::contar;
 using prueba::Linea;
 
 namespace {
-
-// The text of a PDF (empty when pdftotext is not installed).
-QString textoPdf(const QString& pdf)
-{
-    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (programa.isEmpty())
-        return QString();
-    QProcess p;
-    p.start(programa, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The words of a cheque amount as the print pads them.
 QString letras(qint64 centimos)
@@ -366,9 +352,21 @@ private slots:
     }
 
     // The delivered layouts render the records; the cheque and the payment
-    // voucher show the payee and the words with their " *" filling.
+    // voucher show the payee and the words with their " *" filling. One row
+    // per layout.
+    void formatos_a_pdf_data()
+    {
+        QTest::addColumn<int>("caso");
+        const char* const archivos[] = {"crpComprobante.rpt", "crpComprobante_MEDIA.rpt", "crpComprobanteCheque.rpt",
+                                        "crpComprobanteCheque_MEDIA.rpt", "crpComprobanteTransferencia.rpt",
+                                        "crpComprobanteTransferencia_MEDIA.rpt", "crpChequeMuestra.rpt"};
+        for (int i = 0; i < int(std::size(archivos)); ++i)
+            QTest::newRow(archivos[i]) << i;
+    }
     void formatos_a_pdf()
     {
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        QFETCH(int, caso);
         ImpresionComprobante imp = impresion();
         OpcionesImpresion o;
         o.beneficiario = QStringLiteral("PROVEEDOR O'HARA");
@@ -389,17 +387,16 @@ private slots:
             {"crpComprobanteTransferencia_MEDIA.rpt", impresion(QStringLiteral("8")).registroPago(o, o.beneficiario, false), 1, {"BANCO DOS NACIONAL"}},
             {"crpChequeMuestra.rpt", imp.registroCheque(o), 2, {"PROVEEDOR O'HARA", palabras + " * * *", "1.000,50", "CARACAS, 10 de Marzo de 2026"}},
         };
-        for (const auto& k : casos) {
-            const Recordset r = filas(k.s);
-            QVERIFY2(r.cantidad() > 0, k.archivo);
-            const QString pdf = prueba::carpetaTemporal() + QLatin1Char('/') + QLatin1String(k.archivo) + QStringLiteral(".pdf");
-            ReporteAPdf(carpeta + QLatin1String(k.archivo), r, pdf, k.orientacion);
-            const QString t = textoPdf(pdf);
-            if (t.isEmpty())
-                continue;
-            for (const QString& e : k.esperados)
-                QVERIFY2(t.contains(e), qPrintable(QLatin1String(k.archivo) + QStringLiteral(": ") + e + QStringLiteral("\n") + t));
-        }
+        const auto& k = casos[caso];
+        QCOMPARE(QLatin1String(k.archivo), QLatin1String(QTest::currentDataTag()));
+        const Recordset r = filas(k.s);
+        QVERIFY2(r.cantidad() > 0, k.archivo);
+        const QString pdf = prueba::carpetaTemporal() + QLatin1Char('/') + QLatin1String(k.archivo) + QStringLiteral(".pdf");
+        ReporteAPdf(carpeta + QLatin1String(k.archivo), r, pdf, k.orientacion);
+        const QString t = prueba::textoPdf(pdf);
+        QVERIFY2(!t.isEmpty(), k.archivo);
+        for (const QString& e : k.esperados)
+            QVERIFY2(t.contains(e), qPrintable(QLatin1String(k.archivo) + QStringLiteral(": ") + e + QStringLiteral("\n") + t));
     }
 
     // The window: the mode table, the two checks, and a cheque print in
@@ -469,11 +466,11 @@ private slots:
             QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM AUDITORIAREPORTE WHERE Reporte = ?"), {QLatin1String(r)}), 1);
         QCoreApplication::processEvents();
         QVERIFY(!vivo || vivo->descargada());
-        const QString t = textoPdf(Impresoras::impresos().first());
-        if (!t.isEmpty()) {
-            QVERIFY2(t.contains(QStringLiteral("PROVEEDOR O'HARA")), qPrintable(t));
-            QVERIFY2(t.contains(NroEnLetras(Monto::centimos(100050), true) + QStringLiteral(" * * *")), qPrintable(t));
-        }
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString t = prueba::textoPdf(Impresoras::impresos().first());
+        QVERIFY2(!t.isEmpty(), "pdftotext could not read the PDF");
+        QVERIFY2(t.contains(QStringLiteral("PROVEEDOR O'HARA")), qPrintable(t));
+        QVERIFY2(t.contains(NroEnLetras(Monto::centimos(100050), true) + QStringLiteral(" * * *")), qPrintable(t));
     }
 
     // A voucher of type 002 prints its cheque voucher across a full page.

@@ -113,6 +113,8 @@ private slots:
         QCOMPARE(v->TxtObservacion->toPlainText().size(), 200);
         pulsar("Guardar");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro duplicado!."));
+        QCOMPARE(Mensajes::registrados().last().icono, Icono::Informacion);
+        QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Información"));
         v->txtCodigo->setText(QStringLiteral("VL"));
         v->TxtObservacion->setPlainText(QStringLiteral("vale de caja"));
         v->chkCompraExcenta->setChecked(true);

@@ -1,5 +1,5 @@
 #pragma once
-// Reads back a workbook written by the export: unzips it and reads the
+// Reads back a workbook the program wrote: unzips it and reads the
 // first sheet, the shared strings and the styles, so a test sees each
 // cell's type, value, number format and boldness as a spreadsheet would.
 

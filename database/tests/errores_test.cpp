@@ -1,0 +1,171 @@
+#include <QElapsedTimer>
+
+#include "database/conexion.h"
+#include "database/errores.h"
+#include "testkit/prueba.h"
+
+using namespace lib;
+
+// What a failure tells: its kind from the engine's own code, the step of
+// the work, the Spanish message and the engine's words behind it; and the
+// connection that the server dropped, opened again at the next operation.
+class PruebaErrores : public QObject {
+    Q_OBJECT
+    Conexion c{QStringLiteral("prueba-errores")};
+
+    // The failure of `f`, which must fail.
+    template <class F>
+    ErrorBD fallo(F&& f)
+    {
+        try {
+            f();
+        } catch (const ErrorBD& e) {
+            return e;
+        }
+        return ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("no falló"));
+    }
+
+    // A second connection to the same database, that waits `segundos` for
+    // a lock.
+    void abrirOtra(Conexion& b, int segundos = 30)
+    {
+        ParametrosConexion p = prueba::ultimosParametros();
+        p.segundosEspera = segundos;
+        b.abrir(p);
+    }
+
+private slots:
+    void init()
+    {
+        prueba::abrirBaseNueva(c, false);
+        c.ejecutar(QStringLiteral("CREATE TABLE T (Codigo VARCHAR(15) NOT NULL PRIMARY KEY, Nombre TEXT)"));
+        c.ejecutar(QStringLiteral("INSERT INTO T (Codigo, Nombre) VALUES ('A', 'a')"));
+    }
+    void cleanup() { c.cerrar(); }
+
+    // A full disk: SQLite at the file's size limit, PostgreSQL's own code
+    // for it. The step is named, then what to do; the engine's words are
+    // the detail; nothing was written.
+    void disco_lleno()
+    {
+        if (c.motor() == Motor::SQLite) {
+            const qlonglong paginas = c.valor(QStringLiteral("PRAGMA page_count")).toLongLong();
+            c.valor(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas));
+        } else {
+            c.ejecutar(QStringLiteral("CREATE FUNCTION lleno() RETURNS trigger AS $$ BEGIN "
+                                      "RAISE EXCEPTION 'could not extend file: No space left on device' "
+                                      "USING ERRCODE = 'disk_full'; END $$ LANGUAGE plpgsql"));
+            c.ejecutar(QStringLiteral("CREATE TRIGGER lleno BEFORE INSERT ON T FOR EACH ROW EXECUTE FUNCTION lleno()"));
+        }
+        const ErrorBD e = fallo([this] {
+            Paso paso(QStringLiteral("insertando las líneas del comprobante"));
+            Transaccion t(c);
+            c.ejecutar(QStringLiteral("INSERT INTO T (Codigo, Nombre) VALUES (?, ?)"),
+                       {QStringLiteral("B"), QString(200000, QLatin1Char('x'))});
+            t.confirmar();
+        });
+        QCOMPARE(e.tipo(), TipoErrorBD::DiscoLleno);
+        QCOMPARE(e.paso(), QStringLiteral("insertando las líneas del comprobante"));
+        QCOMPARE(mensajeError(e), QStringLiteral("Error insertando las líneas del comprobante.\n"
+                                                 "El disco está lleno: libere espacio y repita la operación. "
+                                                 "No se guardó nada."));
+        QVERIFY2(detalleError(e).contains(e.codigoNativo()) && detalleError(e).contains(e.texto()),
+                 qPrintable(detalleError(e)));
+        QVERIFY(!e.texto().isEmpty());
+        // The save wording stays, the rest goes behind it.
+        QCOMPARE(mensajeGuardar(e), QStringLiteral("Registros no se guardaron!"));
+        QVERIFY(detalleGuardar(e).contains(QStringLiteral("insertando las líneas del comprobante")));
+        QVERIFY(detalleGuardar(e).contains(QStringLiteral("El disco está lleno")));
+        QVERIFY(detalleGuardar(e).contains(e.texto()));
+        // Outside the step, no step; the connection goes on.
+        QVERIFY(Paso::actual().isEmpty());
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+        QVERIFY(fallo([this] { c.consultar(QStringLiteral("SELECT * FROM NOEXISTE")); }).paso().isEmpty());
+    }
+
+    // Steps nest, the innermost is named, and a step moves on with fijar.
+    void pasos_anidados()
+    {
+        Paso externo(QStringLiteral("aprobando el comprobante"));
+        {
+            Paso interno(QStringLiteral("numerando el comprobante 006"));
+            QCOMPARE(fallo([this] { c.consultar(QStringLiteral("SELECT * FROM NOEXISTE")); }).paso(),
+                     QStringLiteral("numerando el comprobante 006"));
+            interno.fijar(QStringLiteral("registrando la aprobación"));
+            QCOMPARE(Paso::actual(), QStringLiteral("registrando la aprobación"));
+        }
+        QCOMPARE(Paso::actual(), QStringLiteral("aprobando el comprobante"));
+        QCOMPARE(ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("x")).paso(), QStringLiteral("aprobando el comprobante"));
+    }
+
+    // A lock another connection holds past the wait: told as such.
+    void bloqueo()
+    {
+        Conexion b(QStringLiteral("prueba-errores-b"));
+        abrirOtra(b, 1);
+        Transaccion t(c);
+        c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'c' WHERE Codigo = 'A'"));
+        QElapsedTimer reloj;
+        reloj.start();
+        const ErrorBD e = fallo([&b] {
+            if (b.motor() == Motor::PostgreSQL)
+                b.ejecutar(QStringLiteral("SET lock_timeout = '300ms'"));
+            Transaccion otra(b);
+            b.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'b' WHERE Codigo = 'A'"));
+            otra.confirmar();
+        });
+        QCOMPARE(e.tipo(), TipoErrorBD::Bloqueo);
+        QVERIFY(e.esBloqueo());
+        QVERIFY2(mensajeError(e).startsWith(QStringLiteral("Otra estación tiene ocupados estos datos")), qPrintable(mensajeError(e)));
+        QVERIFY(mensajeError(e).contains(QStringLiteral("No se guardó nada.")));
+        t.revertir();
+        b.cerrar();
+    }
+
+    // The server drops the connection (restarted, network cut): the
+    // operation that finds out fails as a lost connection, in Spanish; the
+    // next one opens it again. A transaction under way is lost: its
+    // statements fail until it is rolled back.
+    void reconexion()
+    {
+        if (c.motor() == Motor::SQLite)
+            QSKIP("an embedded database has no server connection to lose");
+        Conexion b(QStringLiteral("prueba-errores-b"));
+        abrirOtra(b);
+        const auto cortar = [&] {
+            const QVariant pid = c.valor(QStringLiteral("SELECT pg_backend_pid()"));
+            QVERIFY(b.valor(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()}).toBool());
+            for (int i = 0; i < 100 && b.valor(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
+                                               {pid.toInt()}).toInt() > 0; ++i)
+                QTest::qWait(20);
+        };
+        const QString sql = QStringLiteral("SELECT Nombre FROM T WHERE Codigo = ?");
+        QCOMPARE(c.valor(sql, {QStringLiteral("A")}).toString(), QStringLiteral("a")); // prepared on the server
+
+        cortar();
+        ErrorBD e = fallo([&] { c.valor(sql, {QStringLiteral("A")}); });
+        QCOMPARE(e.tipo(), TipoErrorBD::ConexionPerdida);
+        QVERIFY2(mensajeError(e).startsWith(QStringLiteral("Se perdió la conexión con la base de datos")), qPrintable(mensajeError(e)));
+        QVERIFY(mensajeError(e).contains(QStringLiteral("No se guardó nada.")));
+        QCOMPARE(c.valor(sql, {QStringLiteral("A")}).toString(), QStringLiteral("a"));
+        c.ejecutar(QStringLiteral("INSERT INTO T (Codigo, Nombre) VALUES (?, ?)"), {QStringLiteral("B"), QStringLiteral("b")});
+
+        // Inside a transaction.
+        {
+            Transaccion t(c);
+            c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'z'"));
+            cortar();
+            e = fallo([&] { c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'y'")); });
+            QCOMPARE(e.tipo(), TipoErrorBD::ConexionPerdida);
+            e = fallo([&] { t.confirmar(); });
+            QCOMPARE(e.tipo(), TipoErrorBD::ConexionPerdida);
+        }
+        QVERIFY(!c.enTransaccion());
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T WHERE Nombre = 'z'")).toInt(), 0);
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+        b.cerrar();
+    }
+};
+
+LIBRANTA_DB_TEST(PruebaErrores)
+#include "errores_test.moc"
