@@ -493,7 +493,7 @@ Resultado ModeloConsolidacion::EliminarLinea()
         switch (reglas::activoAlEliminar(SerialLinea, TipoMovActivoLinea)) {
         case reglas::SentenciaActivo::Reactivar:
             g.escribir(QStringLiteral("activo"));
-            columnasActivoFijo().actualizarCampos(c_, filaActivo, {QStringLiteral("Status")});
+            columnasActivoFijo().actualizarCampos(conexion(), filaActivo, {QStringLiteral("Status")});
             break;
         case reglas::SentenciaActivo::Eliminar: {
             // Other movements of the serial, pending or posted in the target
@@ -510,7 +510,7 @@ Resultado ModeloConsolidacion::EliminarLinea()
             if (otros > 0)
                 return fin(Resultado::rechazo(diario::MsgEliminarVariacionPrimero, QString(), diario::TituloInformacion));
             g.escribir(QStringLiteral("activo"));
-            borrarActivo(c_, filaActivo.Empresa, filaActivo.Matriz, filaActivo.Serial);
+            borrarActivo(conexion(), filaActivo.Empresa, filaActivo.Matriz, filaActivo.Serial);
             descartar = true;
             break;
         }
