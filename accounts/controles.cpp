@@ -37,9 +37,13 @@ void CajaBusqueda::keyPressEvent(QKeyEvent* e)
 
 std::optional<Monto> leerMontoCaja(const QString& texto)
 {
-    if (auto m = compat::leerMontoLocal(texto))
-        return m;
-    return Monto::parse(texto);
+    const QChar decimal = compat::separadorDecimal();
+    const QChar miles = compat::separadorMiles();
+    // Some locales group with a no-break space; a typed plain space counts too.
+    QString t = texto;
+    if (miles == QChar(0x00A0) || miles == QChar(0x202F))
+        t.replace(QLatin1Char(' '), miles);
+    return Monto::leerTexto(t, decimal, miles);
 }
 
 std::optional<Decimal> leerPorcentajeCaja(const QString& texto) { return Decimal::parse(texto.trimmed()); }

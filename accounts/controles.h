@@ -42,8 +42,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-// An amount typed by the user: the locale's separators, or the "0.00"
-// form the window shows. nullopt when it is not an amount.
+// An amount typed by the user, exactly (Monto::leerTexto): the locale's
+// separators, or the "0.00" form the window shows. nullopt when it is not
+// an amount, has more than two decimals or more than 14 whole digits.
 std::optional<Monto> leerMontoCaja(const QString& texto);
 // A percentage typed with a point or a comma.
 std::optional<Decimal> leerPorcentajeCaja(const QString& texto);

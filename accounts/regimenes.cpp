@@ -1,6 +1,7 @@
 #include "accounts/regimenes.h"
 
 #include "database/conexion.h"
+#include "database/textos.h"
 #include "services/sesion.h"
 #include "reportes/listadocatalogo.h"
 
@@ -27,6 +28,7 @@ Resultado Regimenes::guardar(const QString& codigo, const QString& nombre, bool 
         return Resultado::rechazo(QStringLiteral("¡El campo no debe estar vacío!"), QStringLiteral("txtNombre"),
                                   QStringLiteral("Error"));
     try {
+        revisarTextos(c_, QStringLiteral("REGIMEN"), {QStringLiteral("Nombre")}, {n});
         if (nuevo) {
             const std::optional<int> numero = comoNumero(codigo);
             if (!numero)

@@ -195,6 +195,8 @@ bool ModeloConsolidacion::abrir(Resultado& r)
     CargarParametrosImpuesto();
     CargarConsolidacion();
     MostrarTotales();
+    if (totales_.fueraDeRango && io_.avisar) // the lines open, to be mended
+        io_.avisar(Resultado::rechazo(diario::MsgTotalesFueraDeRango, QString(), diario::TituloInformacion));
     if (HayLineas) {
         CargarLineaEditor(1);
     } else {
@@ -234,12 +236,10 @@ void ModeloConsolidacion::CargarConsolidacion()
 
 void ModeloConsolidacion::MostrarTotales()
 {
-    Monto d, c;
-    for (const LineaConsolidacion& l : lineas_) {
-        d += l.ValorDebito;
-        c += l.ValorCredito;
-    }
-    totales_ = calcularTotales(d, c);
+    SumaMontos s;
+    for (const LineaConsolidacion& l : lineas_)
+        s.agregar(l.ValorDebito, l.ValorCredito);
+    totales_ = s.totales();
     DebitoFaltante = totales_.debitoFaltante;
     CreditoFaltante = totales_.creditoFaltante;
 }

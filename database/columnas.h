@@ -44,6 +44,10 @@
 //
 // A table without key columns (a settings table of one row) reads, and
 // updates, its only row.
+//
+// The insert and the update check the texts they bind against the
+// columns' declared widths and refuse control characters (database/textos.h),
+// the same on both engines.
 
 #include <QByteArray>
 #include <QDate>
@@ -61,6 +65,7 @@
 #include "database/conexion.h"
 #include "database/monto.h"
 #include "database/recordset.h"
+#include "database/textos.h"
 
 namespace lib {
 
@@ -212,6 +217,7 @@ public:
             marcas << QStringLiteral("?");
             vals << c.leerCampo(d);
         }
+        revisarTextos(con, tabla_, cols, vals);
         return con.ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(tabla_, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                             vals);
@@ -221,14 +227,16 @@ public:
     // affected (0 = no such row).
     int actualizar(Conexion& con, const T& d) const
     {
-        QStringList sets;
+        QStringList sets, cols;
         QVariantList vals;
         for (const Campo& c : campos_) {
             if ((c.uso != Dato && c.uso != SoloEscribir) || !c.presente(d))
                 continue;
             sets << c.columna + QStringLiteral(" = ?");
+            cols << c.columna;
             vals << c.leerCampo(d);
         }
+        revisarTextos(con, tabla_, cols, vals);
         vals << valoresClave(d);
         return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
                             vals);
@@ -238,17 +246,19 @@ public:
     // key. Returns the rows affected (0 = no such row, or nothing to write).
     int actualizarCampos(Conexion& con, const T& d, const QStringList& columnas) const
     {
-        QStringList sets;
+        QStringList sets, cols;
         QVariantList vals;
         for (const QString& nombre : columnas) {
             const Campo& c = escrito(nombre, false);
             if (!c.presente(d))
                 continue;
             sets << c.columna + QStringLiteral(" = ?");
+            cols << c.columna;
             vals << c.leerCampo(d);
         }
         if (sets.isEmpty())
             return 0;
+        revisarTextos(con, tabla_, cols, vals);
         vals << valoresClave(d);
         return con.ejecutar(QStringLiteral("UPDATE %1 SET %2").arg(tabla_, sets.join(QStringLiteral(", "))) + donde(),
                             vals);

@@ -96,6 +96,7 @@ Conexion::~Conexion()
 void Conexion::olvidarSentencias()
 {
     cache_->finalizarNativas();
+    cache_->anchos.clear();
     olvidarSentenciasPg();
 }
 
@@ -110,6 +111,16 @@ QSqlDatabase Conexion::db() const { return bd_; }
 bool Conexion::abierta() const { return generacion_ > 0 && bd_.isValid() && bd_.isOpen(); }
 
 namespace {
+
+// CREATE, ALTER or DROP: the declared widths may change.
+bool cambiaEsquema(const QString& sql)
+{
+    const QStringView t = QStringView(sql).trimmed();
+    for (const char* orden : {"CREATE", "ALTER", "DROP"})
+        if (t.startsWith(QLatin1String(orden), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
 
 bool enMemoria(const QString& archivo) { return archivo == QLatin1String(":memory:"); }
 
@@ -369,6 +380,8 @@ int Conexion::ejecutar(const QString& sql, const QVariantList& params)
     verificarLibre(sql);
     if (observador())
         observador()(*this, sql, params);
+    if (cambiaEsquema(sql))
+        cache_->anchos.clear();
     return motor_ == Motor::SQLite ? ejecutarSqlite(sql, params) : ejecutarPg(sql, params);
 }
 
@@ -616,6 +629,10 @@ void Valor::fijar(const QVariant& v, bool todoTexto)
             largo_ = v.toString().toUtf8();
             return;
         case QMetaType::QDate: {
+            if (!v.toDate().isValid()) { // no day ("0000-00-00"): null, as any invalid value
+                tipo_ = Nulo;
+                return;
+            }
             tipo_ = Texto;
             char b[10];
             if (escribirFecha(b, v.toDate()))
@@ -625,8 +642,12 @@ void Valor::fijar(const QVariant& v, bool todoTexto)
             return;
         }
         case QMetaType::QDateTime: {
-            tipo_ = Texto;
             const QDateTime t = v.toDateTime();
+            if (!t.isValid()) {
+                tipo_ = Nulo;
+                return;
+            }
+            tipo_ = Texto;
             char b[19];
             if (t.isValid() && escribirFecha(b, t.date())) {
                 const QTime h = t.time();

@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -102,6 +103,11 @@ public:
 
     // Does the table exist?
     bool existeTabla(const QString& tabla);
+    // The declared widths of the table's text columns (VARCHAR(n),
+    // CHAR(n)) by column name in lower case; a column without one is
+    // absent. Read from the schema once per connection; opening, closing
+    // and any statement that changes the schema forget them.
+    const QHash<QString, int>& anchosTexto(const QString& tabla);
 
     // Writes a statement with its bound values for audit texts.
     static QString sqlConValores(const QString& sql, const QVariantList& params);

@@ -224,6 +224,22 @@ std::optional<Monto> Monto::parse(const QString& texto, QChar decimal, QChar mil
     return centimos(static_cast<std::int64_t>(p->negativo ? -c : c));
 }
 
+std::optional<Monto> Monto::leerTexto(const QString& texto, QChar decimal, QChar miles)
+{
+    if (miles == decimal)
+        miles = QChar();
+    std::optional<Partes> p = partir(texto, decimal, miles);
+    if (!p && decimal != QLatin1Char('.'))
+        p = partir(texto, QLatin1Char('.'), QChar());
+    if (!p || p->enteros.size() > kDigitosEnteros)
+        return std::nullopt;
+    for (qsizetype i = 2; i < p->decimales.size(); ++i)
+        if (p->decimales[i] != QLatin1Char('0'))
+            return std::nullopt; // a fraction of a cent: not an amount
+    const Entero128 c = redondeado(*p, 2); // exact: nothing beyond the cents
+    return centimos(static_cast<std::int64_t>(p->negativo ? -c : c));
+}
+
 namespace {
 // A text of a whole count of cents: "1250", "-7", "1250.00".
 std::optional<Monto> centimosDeTexto(const QString& texto)

@@ -97,6 +97,18 @@ public:
     // an amount beyond the range.
     static std::optional<Monto> parse(const QString& texto, QChar decimal = QLatin1Char('.'),
                                       QChar miles = QChar());
+    // Reads an amount as a user types or pastes it, exactly: the display
+    // form (`miles` correctly placed or none, `decimal`) or the point form
+    // of toString() ("1234.56"), an optional sign, at most two decimals
+    // (further zeros only) and at most kDigitosEnteros whole digits, so
+    // that every amount read fits the text form. Tried in that order, so in
+    // a locale grouping with "." a text "1.234" is the display form; a text
+    // that is neither gives nullopt, nothing is rounded or dropped.
+    static std::optional<Monto> leerTexto(const QString& texto, QChar decimal, QChar miles);
+    // The whole digits of the text form "##############0.00": the largest
+    // amount read is 99999999999999.99, so the sums of any voucher of up
+    // to 900 lines stay within the range.
+    static constexpr int kDigitosEnteros = 14;
     // From a database value holding cents: an integer, a Monto, or a text
     // some drivers hand integers over as ("1250", "1250.00"). Null, another
     // text, or a text beyond the range give nullopt. A floating-point value

@@ -30,6 +30,9 @@ struct Conexion::Cache {
     QHash<QString, QByteArray> preparadasPg;
     QStringList ordenPg;
     int siguientePg = 0;
+    // The declared widths of text columns, by table and column (lower
+    // case), read once (database/textos.cpp).
+    QHash<QString, QHash<QString, int>> anchos;
     void finalizarNativas();
     ~Cache();
 };

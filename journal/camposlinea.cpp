@@ -27,7 +27,7 @@ int valorInicial(const QString& t)
 {
     int v = 0;
     for (const QChar ch : t.trimmed()) {
-        if (!ch.isDigit())
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             break;
         v = v * 10 + ch.digitValue();
         if (v > 100000)
@@ -36,13 +36,22 @@ int valorInicial(const QString& t)
     return v;
 }
 
+int diaTecleado(const QString& t)
+{
+    const QString d = t.trimmed();
+    for (const QChar ch : d)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return 0;
+    return valorInicial(d);
+}
+
 int entero(const QStringList& r, int columna) { return r.value(columna - 1).trimmed().toInt(); }
 
 int diasDelMes(int mes, int ano) { return DiasDelMes(mes, ano); }
 
 QDate fechaDelDia(const QString& dia, int mes, int ano)
 {
-    const int d = valorInicial(dia);
+    const int d = diaTecleado(dia);
     if (d < 1 || d > DiasDelMes(mes, ano))
         return {};
     return QDate(ano, mes, d);

@@ -11,8 +11,10 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "database/conexion.h"
+#include "database/textos.h"
 #include "journal/consultas.h"
 #include "journal/diario.h"
 #include "journal/modelolinea.h"
@@ -29,8 +31,12 @@ namespace lib::camposlinea {
 // the quick-add dialog of a third party, the workstation's date.
 void completarInteraccion(InteraccionLinea& io, Conexion& c);
 
-// The number at the start of a text ("07" 7, "x1" 0).
+// The number at the start of a text, in ASCII digits ("07" 7, "x1" 0).
 int valorInicial(const QString& t);
+// The day a text of ASCII digits only holds, blanks around ignored ("07"
+// 7); 0 for any other text ("5x", a day in other scripts' digits), which
+// no month has.
+int diaTecleado(const QString& t);
 // A whole-number column (1-based) of a lookup row; 0 when empty.
 int entero(const QStringList& r, int columna);
 // The date of the day typed in the working month; null when the day is
@@ -80,7 +86,7 @@ Resultado validarLinea(const Modelo& m, int dias, const Resultado& sinComprobant
         return sinComprobante;
     if (m.texto(Campo::Dia).isEmpty())
         return falla(diario::MsgSeleccioneDia + n + QLatin1Char('!'), Campo::Dia);
-    const int dia = valorInicial(m.texto(Campo::Dia));
+    const int dia = diaTecleado(m.texto(Campo::Dia));
     if (dia < 1 || dia > dias)
         return falla(diario::MsgDiaEntre + n + QLatin1Char('!'), Campo::Dia);
     if (m.texto(Campo::NombreCuenta).trimmed().isEmpty())
@@ -93,15 +99,30 @@ Resultado validarLinea(const Modelo& m, int dias, const Resultado& sinComprobant
         return falla(diario::MsgSeleccioneNumero, Campo::NumeroDocumento);
     if (m.habilitado(Campo::Concepto) && m.texto(Campo::Concepto).trimmed().isEmpty())
         return falla(diario::MsgSeleccioneConcepto, Campo::Concepto);
+    // The free texts fit their columns of the line's table, whichever
+    // engine: the same widths in REGISTRO and CONSOLIDACION.
+    const QHash<QString, int>& anchos = m.conexion().anchosTexto(QStringLiteral("REGISTRO"));
+    for (const auto& [campo, columna] : {std::pair{Campo::NumeroDocumento, "documento"},
+                                         std::pair{Campo::Documento2, "documento2"},
+                                         std::pair{Campo::Documento3, "documento3"},
+                                         std::pair{Campo::Descripcion, "descripcion"}})
+        if (const QString motivo = motivoTextoNoAdmitido(m.texto(campo), anchos.value(QLatin1String(columna)));
+            !motivo.isEmpty())
+            return falla(diario::MsgTextoNoAdmitido.arg(motivo), campo);
     if (faltaActivo)
         return Resultado::rechazo(diario::MsgFaltaActivo, diario::FocoActivoFijo, diario::TituloInformacion);
     return Resultado::exito();
 }
 
-// Both amounts zero while both can be typed: refused on the debit.
+// An amount text that is no amount, refused on its field; then both
+// amounts zero while both can be typed: refused on the debit.
 template <class Modelo>
 Resultado validarMonto(const Modelo& m)
 {
+    for (const Campo x : {Campo::Debito, Campo::Credito})
+        if (!m.texto(x).trimmed().isEmpty() && !leerMonto(m.texto(x), m.separadores))
+            return Resultado::rechazo(diario::MsgMontoNoValido.arg(m.texto(x).trimmed()), nombreControl(x),
+                                      diario::TituloInformacion);
     const Monto d = leerMonto(m.texto(Campo::Debito), m.separadores).value_or(Monto());
     const Monto c = leerMonto(m.texto(Campo::Credito), m.separadores).value_or(Monto());
     if (d.esCero() && c.esCero() && m.habilitado(Campo::Debito) && m.habilitado(Campo::Credito))

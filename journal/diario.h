@@ -114,6 +114,17 @@ inline const QString MsgSeleccioneNumero = QStringLiteral("¡Seleccione un numer
 inline const QString MsgSeleccioneConcepto = QStringLiteral("¡Seleccione un oncepto de retención!");
 inline const QString MsgFaltaActivo = QStringLiteral("¡Falta información del activo!");
 inline const QString MsgMontoCero = QStringLiteral("¡El valor del Débito ó Crédito debe ser mayor a cero!");
+// An amount text that is not one (%1: the text as typed or pasted).
+inline const QString MsgMontoNoValido =
+    QStringLiteral("¡«%1» no es un monto válido! Escriba hasta 14 dígitos enteros y 2 decimales, sin signo.");
+// A text of the line that its column cannot hold (%1: why, as
+// motivoTextoNoAdmitido tells it).
+inline const QString MsgTextoNoAdmitido = QStringLiteral("¡El texto %1!");
+// A pending voucher whose sums leave the amount range.
+inline const QString MsgTotalesFueraDeRango =
+    QStringLiteral("¡Los totales del comprobante están fuera de rango! Corrija o elimine las líneas de montos excesivos.");
+// A rate text that is not one (%1: the text).
+inline const QString MsgTasaNoValida = QStringLiteral("¡«%1» no es una tasa válida!");
 
 // Saving and deleting a line.
 inline const QString MsgSeleccioneTipoSalida = QStringLiteral("Debe seleccionar el Tipo de Salida");

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "journal/diario.h"
 #include "journal/lineas.h"
 #include "journal/teclas.h"
 
@@ -42,20 +43,33 @@ frmAjusteDifCambio::frmAjusteDifCambio(QWidget* padre) : QDialog(padre)
     connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-frmAjusteDifCambio::Cambio frmAjusteDifCambio::reglaCambio(const QString& texto, int cursor, QChar decimal,
-                                                          QChar miles)
+Resultado frmAjusteDifCambio::validar(const QString& valorUS, const QString& trm, const Separadores& s)
 {
-    Separadores s;
-    s.decimal = decimal;
-    s.miles = miles;
-    Cambio c{texto, std::clamp(cursor, 0, int(texto.size())), false};
-    // A character that makes the text no number is taken back, as a
-    // Backspace at the caret would.
-    while (!c.texto.trimmed().isEmpty() && !leerTasa(c.texto, s)) {
-        const int en = c.cursor > 0 ? c.cursor - 1 : int(c.texto.size()) - 1;
-        c.texto.remove(en, 1);
-        c.cursor = en;
+    if (!leerMonto(valorUS, s))
+        return Resultado::rechazo(diario::MsgMontoNoValido.arg(valorUS.trimmed()), QStringLiteral("TxtValorUS"),
+                                  diario::TituloInformacion);
+    if (!leerTasa(trm, s))
+        return Resultado::rechazo(diario::MsgTasaNoValida.arg(trm.trimmed()), QStringLiteral("TxtTRM"),
+                                  diario::TituloInformacion);
+    return Resultado::exito();
+}
+
+void frmAjusteDifCambio::done(int r)
+{
+    // Closed either way, the caller reads both texts: each must be a number.
+    if (const Resultado v = validar(TxtValorUS->text(), TxtTRM->text(), Separadores::delSistema()); !v) {
+        v.mostrar(this); // the message, then the focus on the field
+        return;
     }
+    QDialog::done(r);
+}
+
+frmAjusteDifCambio::Cambio frmAjusteDifCambio::reglaCambio(const QString& texto, int cursor, QChar decimal,
+                                                          QChar /*miles*/)
+{
+    // Keys that form no number never reach the text; a pasted text that is
+    // none stays as it is, and closing the dialog refuses it (validar).
+    Cambio c{texto, std::clamp(cursor, 0, int(texto.size())), false};
     if (c.texto.trimmed().isEmpty()) {
         c.texto = QStringLiteral("0") + decimal + QStringLiteral("00");
         c.cursor = int(c.texto.size());

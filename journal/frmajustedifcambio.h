@@ -9,11 +9,15 @@
 //   trm = d.TxtTRM->text(); valorUS = d.TxtValorUS->text();
 //
 // Both fields take digits and one decimal separator of the workstation
-// (read at every key); a text that stops being a number loses the
-// character before the caret, an emptied field shows zero, selected.
+// (read at every key); an emptied field shows zero, selected. The dialog
+// closes only on an amount and a rate (`validar`): a pasted text that is
+// no number is refused with its message and stays for the user to mend.
 
 #include <QDialog>
 #include <QString>
+
+#include "journal/lineas.h"
+#include "services/resultado.h"
 
 class QLineEdit;
 class QPushButton;
@@ -37,6 +41,10 @@ public:
         bool seleccionar = false;
     };
     static Cambio reglaCambio(const QString& texto, int cursor, QChar decimal, QChar miles);
+    // The two texts as the caller reads them: an amount (leerMonto) and a
+    // rate (leerTasa); a refusal names the text and focuses its field.
+    static Resultado validar(const QString& valorUS, const QString& trm, const Separadores& s);
+    void done(int r) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -21,21 +21,12 @@ QString textoMonto(const Monto& m, const Separadores& s) { return m.formatear(s.
 
 std::optional<Monto> leerMonto(const QString& texto, const Separadores& s)
 {
-    QString t = texto.trimmed();
-    t.remove(s.miles);
-    if (t.isEmpty())
-        return std::nullopt;
-    for (const QChar ch : t)
-        if (!ch.isDigit() && ch != s.decimal)
-            return std::nullopt;
-    if (t.count(s.decimal) > 1 || t == QString(s.decimal))
-        return std::nullopt;
-    // "5," while the decimals are being typed, ",5" before the units.
-    if (t.endsWith(s.decimal))
-        t += QLatin1Char('0');
-    if (t.startsWith(s.decimal))
-        t.prepend(QLatin1Char('0'));
-    return Monto::parse(t, s.decimal);
+    const QString t = texto.trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+        return std::nullopt; // an amount field holds no sign
+    // "5," while the decimals are being typed and ",5" before the units
+    // are amounts already.
+    return Monto::leerTexto(t, s.decimal, s.miles);
 }
 
 QString textoFaltante(const Monto& m, const Separadores& s)
@@ -186,6 +177,8 @@ int Registros::siguienteLinea(const QString& empresa, const QString& matriz, con
 
 QString Totales::textoFalta(const Separadores& s) const
 {
+    if (fueraDeRango)
+        return diario::MsgTotalesFueraDeRango;
     if (!diferencia)
         return {};
     if (!creditoFaltante.esCero())
@@ -195,12 +188,23 @@ QString Totales::textoFalta(const Separadores& s) const
 
 Totales calcularTotales(const QVector<LineaRegistro>& lineas)
 {
-    Monto debito, credito;
-    for (const LineaRegistro& l : lineas) {
-        debito += l.ValorDebito;
-        credito += l.ValorCredito;
+    SumaMontos s;
+    for (const LineaRegistro& l : lineas)
+        s.agregar(l.ValorDebito, l.ValorCredito);
+    return s.totales();
+}
+
+Totales SumaMontos::totales() const
+{
+    const auto cabe = [](Entero128 v) { return v >= -Monto::kMaximoCentimos && v <= Monto::kMaximoCentimos; };
+    const Entero128 falta = debito - credito;
+    if (!cabe(debito) || !cabe(credito) || !cabe(falta)) {
+        Totales t;
+        t.fueraDeRango = t.diferencia = true;
+        return t;
     }
-    return calcularTotales(debito, credito);
+    return calcularTotales(Monto::centimos(static_cast<std::int64_t>(debito)),
+                           Monto::centimos(static_cast<std::int64_t>(credito)));
 }
 
 Totales calcularTotales(const Monto& debito, const Monto& credito)
@@ -226,12 +230,10 @@ CambioMonto reglaCambioMonto(const QString& texto, const Separadores& s)
         r.seleccionar = true;
         return r;
     }
+    // A text that is no amount stays as it is, for the user to mend: the
+    // save of the line refuses it with its message.
     const auto m = leerMonto(texto, s);
-    if (!m) {
-        r.texto = texto.left(texto.size() - 1);
-        return r;
-    }
-    r.ceroEnElOtro = Monto() < *m;
+    r.ceroEnElOtro = m && Monto() < *m;
     return r;
 }
 

@@ -30,9 +30,10 @@ struct Separadores {
 
 // "###,###,###,###,###,##0.00" in the separators: "1,234.50".
 QString textoMonto(const Monto& m, const Separadores& s);
-// An amount as the editor holds it: digits, grouping anywhere (ignored),
-// one decimal separator. No sign: an amount field never holds a negative
-// amount. nullopt for anything else, and for an empty text.
+// An amount as the editor holds it, exactly (Monto::leerTexto): the shown
+// form in the separators or the point form, at most two decimals and 14
+// whole digits. No sign: an amount field never holds a negative amount.
+// nullopt for anything else, and for an empty text.
 std::optional<Monto> leerMonto(const QString& texto, const Separadores& s);
 // The plain form of what a side lacks: no grouping, the decimal separator,
 // no trailing zeros ("600", "600,5"); "0.00" for nothing.
@@ -165,17 +166,32 @@ struct Totales {
     Monto debitoFaltante;   // what the debit side lacks (0 when nothing)
     Monto creditoFaltante;
     bool diferencia = false; // the difference panel is shown
+    // A side's sum beyond the amount range (lines written before amounts
+    // were bounded): the sums and what lacks stay zero, the panel shows
+    // MsgTotalesFueraDeRango and the voucher cannot balance.
+    bool fueraDeRango = false;
     // "Falta: 600.00 en Crédito" / "... en Débito"; empty without difference.
     QString textoFalta(const Separadores& s) const;
 };
 Totales calcularTotales(const QVector<LineaRegistro>& lineas);
+// The sums of a voucher's two sides, added without overflow.
+struct SumaMontos {
+    Entero128 debito = 0;
+    Entero128 credito = 0;
+    void agregar(const Monto& d, const Monto& c)
+    {
+        debito += d.centimos();
+        credito += c.centimos();
+    }
+    Totales totales() const;
+};
 // The same from the two sums.
 Totales calcularTotales(const Monto& debito, const Monto& credito);
 
 // The change rule of an amount field (the journal's and the counterpart
 // editor's): an empty text becomes zero, selected; a text that is no
-// amount loses its last character; a positive amount zeroes the other
-// field. `texto` is what the field becomes (nullopt: it stays).
+// amount stays as typed or pasted (the save of the line refuses it); a
+// positive amount zeroes the other field. `texto` is what the field becomes (nullopt: it stays).
 struct CambioMonto {
     std::optional<QString> texto;
     bool seleccionar = false;

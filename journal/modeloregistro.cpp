@@ -142,6 +142,8 @@ Resultado ModeloRegistro::abrir()
     CargarParametrosImpuesto();
     CargarRegistro();
     MostrarTotales();
+    if (totales_.fueraDeRango && io_.avisar) // the voucher opens, to be mended
+        io_.avisar(Resultado::rechazo(diario::MsgTotalesFueraDeRango, QString(), diario::TituloInformacion));
     if (ComprobanteConLineas != 1) {
         for (Campo m : {Campo::Debito, Campo::Credito})
             if (texto(m).isEmpty())

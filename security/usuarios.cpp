@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "database/conexion.h"
+#include "database/textos.h"
 #include "security/codigos.h"
 #include "services/claves.h"
 #include "shell/acceso.h"
@@ -136,6 +137,8 @@ Resultado Usuarios::guardar(const EntradaUsuario& e, bool nuevo)
     try {
         Transaccion t(c_);
         const int antes = activosSistemas();
+        revisarTextos(c_, QStringLiteral("USUARIOS"), {QStringLiteral("CodUsuario"), QStringLiteral("NombreUsuario")},
+                      {codigo, e.NombreUsuario});
         const UsuarioBD fila{codigo, e.NombreUsuario, paswod, status};
         if (nuevo) {
             columnasUsuario().insertar(c_, fila);

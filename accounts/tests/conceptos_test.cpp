@@ -45,7 +45,7 @@ private slots:
         const struct {
             const char* texto;
             qlonglong centimos;
-        } casos[] = {{"1.234,56", 123456}, {"1234,5", 123450}, {"0,01", 1}, {"1500.00", 150000}, {"83,335", 8334},
+        } casos[] = {{"1.234,56", 123456}, {"1234,5", 123450}, {"0,01", 1}, {"1500.00", 150000}, {"83,3300", 8333},
                      {"90.000.000,10", 9000000010LL}};
         for (const auto& k : casos) {
             const auto m = leerMontoCaja(QLatin1String(k.texto));
@@ -53,6 +53,9 @@ private slots:
             QCOMPARE(m->centimos(), k.centimos);
         }
         QVERIFY(!leerMontoCaja(QStringLiteral("12a")));
+        QVERIFY(!leerMontoCaja(QStringLiteral("83,335")));          // a fraction of a cent is no amount
+        QVERIFY(!leerMontoCaja(QStringLiteral("1e5")));
+        QVERIFY(!leerMontoCaja(QStringLiteral("100000000000000"))); // beyond the 14 whole digits
         QCOMPARE(leerPorcentajeCaja(QStringLiteral("12,5"))->toString(2), QStringLiteral("12.50"));
 
         DatosConcepto d = concepto(QStringLiteral("a01"));

@@ -97,6 +97,44 @@ private slots:
             QCOMPARE(m->centimos(), centimos);
     }
 
+    // A typed or pasted amount is read exactly, in the shown form of either
+    // locale or in the point form, or not at all: nothing is rounded,
+    // dropped or read past the 14 whole digits of the text form.
+    void leerTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("separadores"); // decimal, then grouping
+        QTest::addColumn<qlonglong>("centimos");  // -1: refused
+        QTest::newRow("mostrado con coma") << "1.234,56" << ",." << 123456LL;
+        QTest::newRow("punto con coma decimal") << "1234.56" << ",." << 123456LL;
+        QTest::newRow("punto corto con coma decimal") << "1.23" << ",." << 123LL;
+        QTest::newRow("miles sin decimales") << "1.234" << ",." << 123400LL;
+        QTest::newRow("mostrado con punto") << "1,234.56" << ".," << 123456LL;
+        QTest::newRow("forma de coma con punto decimal") << "1.234,56" << ".," << -1LL;
+        QTest::newRow("coma sin miles con punto decimal") << "1,23" << ".," << -1LL;
+        QTest::newRow("exponente") << "1e5" << ".," << -1LL;
+        QTest::newRow("tres decimales") << "1,235" << ",." << -1LL;
+        QTest::newRow("ceros tras los centimos") << "1.500,5000" << ",." << 150050LL;
+        QTest::newRow("grupo mal puesto") << "1.23.456,00" << ",." << -1LL;
+        QTest::newRow("catorce digitos") << "99.999.999.999.999,99" << ",." << 9999999999999999LL;
+        QTest::newRow("quince digitos") << "100000000000000" << ".," << -1LL;
+        QTest::newRow("tope del tipo mas un centimo") << "92233720368547758.08" << ".," << -1LL;
+        QTest::newRow("negativo") << "-12,5" << ",." << -1250LL;
+        QTest::newRow("digitos arabes") << "\u0661\u0662" << ".," << -1LL;
+        QTest::newRow("decimal al final") << "5," << ",." << 500LL;
+        QTest::newRow("vacio") << "  " << ".," << -1LL;
+    }
+    void leerTexto()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, separadores);
+        QFETCH(qlonglong, centimos);
+        const auto m = Monto::leerTexto(texto, separadores[0], separadores[1]);
+        QCOMPARE(m.has_value(), centimos != -1);
+        if (m)
+            QCOMPARE(m->centimos(), centimos);
+    }
+
     void formato_data()
     {
         QTest::addColumn<qlonglong>("centimos");

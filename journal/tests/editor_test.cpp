@@ -778,7 +778,7 @@ private slots:
 
     // The amount fields keep a number: emptied they show zero, a positive
     // amount clears the other side, leaving reformats; pasted text that is
-    // no amount loses its last characters.
+    // no amount stays as it is and the line's check refuses it on its field.
     void campos_de_monto()
     {
         auto m = nuevo();
@@ -793,12 +793,14 @@ private slots:
         m->fijarTexto(Campo::Debito, QString());
         QCOMPARE(m->texto(Campo::Debito), QStringLiteral("0,00"));
         QCOMPARE(m->tomarFoco()->campo, Campo::Debito);
-        m->fijarTexto(Campo::Credito, QStringLiteral("12a"));
-        QCOMPARE(m->texto(Campo::Credito), QStringLiteral("12"));
-        m->fijarTexto(Campo::Credito, QStringLiteral("-7"));
-        QCOMPARE(m->texto(Campo::Credito), QStringLiteral("0,00"));
-        m->fijarTexto(Campo::Credito, QStringLiteral("1,2,3"));
-        QCOMPARE(m->texto(Campo::Credito), QStringLiteral("1,2"));
+        for (const char* pegado : {"12a", "-7", "1,2,3"}) {
+            m->fijarTexto(Campo::Credito, QLatin1String(pegado));
+            QCOMPARE(m->texto(Campo::Credito), QLatin1String(pegado));
+            const Resultado r = m->ValidarMontoLinea();
+            QCOMPARE(r.mensaje(), diario::MsgMontoNoValido.arg(QLatin1String(pegado)));
+            QCOMPARE(r.foco(), QStringLiteral("txtCredito"));
+        }
+        m->fijarTexto(Campo::Credito, QStringLiteral("1,2"));
         QVERIFY(m->ValidarMontoLinea().ok());
     }
 

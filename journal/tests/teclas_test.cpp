@@ -1,6 +1,7 @@
 #include <QtTest/QtTest>
 
 #include "database/errores.h"
+#include "journal/diario.h"
 #include "journal/frmajustedifcambio.h"
 #include "journal/lineas.h"
 #include "journal/teclas.h"
@@ -120,14 +121,19 @@ private slots:
         QVERIFY(!leerMonto(QStringLiteral("-5"), coma));
         QVERIFY(!leerMonto(QStringLiteral("1,2,3"), coma));
         QVERIFY(!leerMonto(QStringLiteral("99999999999999999999"), coma)); // beyond the range
+        QCOMPARE(leerMonto(QStringLiteral("1.23"), coma), std::optional<Monto>(Monto::centimos(123))); // point form
+        QVERIFY(!leerMonto(QStringLiteral("1.2.3,4"), coma)); // grouping out of place
+        // The change rule keeps a text that is no amount: nothing is cut.
+        QVERIFY(!reglaCambioMonto(QStringLiteral("1e5"), coma).texto);
+        QVERIFY(!reglaCambioMonto(QStringLiteral("1e5"), coma).ceroEnElOtro);
         QCOMPARE(textoFaltante(Monto::centimos(60050), coma), QStringLiteral("600,5"));
         QCOMPARE(textoFaltante(Monto(), coma), QStringLiteral("0.00"));
         QCOMPARE(textoTasa(Decimal(4123456, 6), coma), QStringLiteral("4,123456"));
         QCOMPARE(textoTasa(Decimal(), coma), QStringLiteral("0,00"));
     }
 
-    // The change rule of the foreign-currency dialog: a character that
-    // makes no number is taken back at the caret; emptied shows zero.
+    // The change rule of the foreign-currency dialog: a pasted text stays
+    // as it is (the dialog refuses it on closing); emptied shows zero.
     void dialogo_de_moneda_data()
     {
         QTest::addColumn<QString>("texto");
@@ -135,9 +141,9 @@ private slots:
         QTest::addColumn<QString>("queda");
         QTest::addColumn<bool>("seleccion");
         QTest::newRow("numero") << "4,35" << 4 << "4,35" << false;
-        QTest::newRow("pegado con letra") << "4x3" << 2 << "43" << false;
+        QTest::newRow("pegado con letra") << "4x3" << 2 << "4x3" << false;
         QTest::newRow("vacio") << "" << 0 << "0,00" << true;
-        QTest::newRow("solo letras") << "ab" << 2 << "0,00" << true;
+        QTest::newRow("solo letras") << "ab" << 2 << "ab" << false;
     }
     void dialogo_de_moneda()
     {
@@ -148,6 +154,32 @@ private slots:
         const auto c = frmAjusteDifCambio::reglaCambio(texto, cursor, QLatin1Char(','), QLatin1Char('.'));
         QCOMPARE(c.texto, queda);
         QCOMPARE(c.seleccionar, seleccion);
+    }
+
+    // The dialog closes on an amount and a rate only: a pasted text that is
+    // none is refused on its field, never read as zero or cut to a number.
+    void dialogo_de_moneda_al_cerrar_data()
+    {
+        QTest::addColumn<QString>("valorUS");
+        QTest::addColumn<QString>("trm");
+        QTest::addColumn<QString>("foco"); // empty: accepted
+        QTest::newRow("ambos") << "1.234,50" << "4,123456" << "";
+        QTest::newRow("forma de punto") << "1234.50" << "4,5" << "";
+        QTest::newRow("valor con tres decimales") << "1,234" << "4,5" << "TxtValorUS";
+        QTest::newRow("valor con exponente") << "1e5" << "4,5" << "TxtValorUS";
+        QTest::newRow("valor de quince digitos") << "100000000000000" << "4,5" << "TxtValorUS";
+        QTest::newRow("tasa con letra") << "10,00" << "4x3" << "TxtTRM";
+    }
+    void dialogo_de_moneda_al_cerrar()
+    {
+        QFETCH(QString, valorUS);
+        QFETCH(QString, trm);
+        QFETCH(QString, foco);
+        const Resultado r = frmAjusteDifCambio::validar(valorUS, trm, Separadores{QLatin1Char(','), QLatin1Char('.')});
+        QCOMPARE(r.foco(), foco);
+        QCOMPARE(r.ok(), foco.isEmpty());
+        if (foco == QLatin1String("TxtValorUS"))
+            QCOMPARE(r.mensaje(), diario::MsgMontoNoValido.arg(valorUS));
     }
 };
 

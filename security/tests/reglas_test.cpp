@@ -416,6 +416,18 @@ private slots:
                                    << "lstOpciones";
         QTest::newRow("claves distintas") << "ANA" << "Ana" << "a" << "A" << true << "¡Confirmación de clave errada!"
                                           << "Información41" << "TxtVerificarClave";
+        // Checked before the engine: SQLite stored any length, PostgreSQL
+        // cut a text at a NUL.
+        QTest::newRow("codigo de setenta mil") << QString(70000, QLatin1Char('A')) << "Ana" << "a" << "a" << true
+                                               << mensajeNoGuardado(QStringLiteral("El texto de USUARIOS.CodUsuario "
+                                                                                   "tiene 70000 caracteres y admite 15."))
+                                               << "Información" << "";
+        QTest::newRow("nombre con nulo") << "ANA" << QStringLiteral("A") + QChar(0) + QStringLiteral("NA") << "a" << "a"
+                                         << true
+                                         << mensajeNoGuardado(QStringLiteral(
+                                                "El texto de USUARIOS.NombreUsuario tiene un carácter de control "
+                                                "(código 0) en la posición 2."))
+                                         << "Información" << "";
     }
     void usuario_rechazado()
     {
