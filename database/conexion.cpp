@@ -4,6 +4,9 @@
 
 #include "database/conexion.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -175,17 +178,37 @@ QVariant ordenSesion(QSqlDatabase& d, const QString& sql, const QString& queSeFi
 }
 
 // Sets one SQLite setting and reads it back: the engine ignores a setting
-// it cannot take without a word, so only the read-back tells.
+// it cannot take without a word, so only the read-back tells. A change of
+// journal mode needs the file to itself for an instant: when another
+// workstation opens the same file at that moment the engine answers "busy"
+// at once (or leaves the mode as it was) instead of waiting, so the setting
+// is tried again for a few seconds before the file is refused.
 void fijarAjusteSqlite(QSqlDatabase& d, const QString& ajuste, const QString& valor, const QString& esperado,
                        const QString& queSeFija)
 {
-    ordenSesion(d, QStringLiteral("PRAGMA %1 = %2").arg(ajuste, valor), queSeFija);
-    const QString leido = ordenSesion(d, QStringLiteral("PRAGMA ") + ajuste, queSeFija).toString().toLower();
-    if (leido != esperado)
-        throw ErrorBD(TipoErrorBD::Otro, QString(),
-                      QStringLiteral("La base de datos %1 no admite %2 (queda en \"%3\"); no se abre.")
-                          .arg(QDir::toNativeSeparators(d.databaseName()), queSeFija, leido),
-                      QStringLiteral("PRAGMA %1 = %2").arg(ajuste, valor));
+    constexpr qint64 kEsperaMs = 5000;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        QString leido;
+        try {
+            ordenSesion(d, QStringLiteral("PRAGMA %1 = %2").arg(ajuste, valor), queSeFija);
+            leido = ordenSesion(d, QStringLiteral("PRAGMA ") + ajuste, queSeFija).toString().toLower();
+        } catch (const ErrorBD& e) {
+            if (!e.esBloqueo() || reloj.elapsed() > kEsperaMs)
+                throw;
+            QThread::msleep(20);
+            continue;
+        }
+        if (leido == esperado)
+            return;
+        if (reloj.elapsed() > kEsperaMs)
+            throw ErrorBD(TipoErrorBD::Otro, QString(),
+                          QStringLiteral("La base de datos %1 no admite %2 (queda en \"%3\"); no se abre.")
+                              .arg(QDir::toNativeSeparators(d.databaseName()), queSeFija, leido),
+                          QStringLiteral("PRAGMA %1 = %2").arg(ajuste, valor));
+        QThread::msleep(20);
+    }
 }
 
 void ajustarSqlite(QSqlDatabase& d)
