@@ -13,6 +13,7 @@
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/opciones.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -190,8 +191,8 @@ frmIncTercero::frmIncTercero(QWidget* padre) : Ventana(padre)
     setWindowTitle(QStringLiteral("Tercero"));
     auto* l = new QVBoxLayout(this);
     barra_ = new BarraRegistro(this);
-    for (const char* clave : {"Cancelar", "Guardar", "Salir"})
-        barra_->agregarBoton(QLatin1String(clave));
+    for (const QString& clave : {opcion::Cancelar, opcion::Guardar, opcion::Salir})
+        barra_->agregarBoton(clave);
     connect(barra_, &BarraRegistro::opcionElegida, this, [this](const QString& clave) { opcion(clave); });
     l->setMenuBar(barra_);
     construirControles(this, l, true);
@@ -224,11 +225,11 @@ void frmIncTercero::Descargar() { emit cerrado(creado_); }
 
 void frmIncTercero::opcion(const QString& clave)
 {
-    if (clave == QLatin1String("Guardar"))
+    if (clave == opcion::Guardar)
         Guardar();
-    else if (clave == QLatin1String("Cancelar"))
+    else if (clave == opcion::Cancelar)
         Cancelar();
-    else if (clave == QLatin1String("Salir"))
+    else if (clave == opcion::Salir)
         descargar();
 }
 
@@ -284,7 +285,7 @@ bool frmIncTercero::tecla(QObject* o, QKeyEvent* k)
         return true;
     }
     if (m == Qt::AltModifier && (k->key() == Qt::Key_C || k->key() == Qt::Key_G)) {
-        const QString clave = k->key() == Qt::Key_C ? QStringLiteral("Cancelar") : QStringLiteral("Guardar");
+        const QString clave = k->key() == Qt::Key_C ? opcion::Cancelar : opcion::Guardar;
         if (barra_->visibleYHabilitado(clave))
             opcion(clave);
         return true;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/opciones.h"
+
 namespace lib::consolidacion {
 
 // The window's caption; its registered name is diario::VentanaConsolidacion.
@@ -17,7 +19,7 @@ inline const QString VentanaDiario = QStringLiteral("frmRegistro");
 
 // The six toolbar keys, in button order.
 const QStringList& clavesBarra();
-inline const QString Salir = QStringLiteral("Salir");
+inline const QString Salir = opcion::Salir;
 
 // The 25 grid columns, 1-based; 1 to 8 are shown.
 enum ColumnaGrilla : int {

@@ -27,6 +27,7 @@
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"
+#include "shell/opciones.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -369,17 +370,17 @@ bool frmConsolidacion::Eliminar()
 
 void frmConsolidacion::DespacharOpcion(const QString& clave)
 {
-    if (clave == QLatin1String("Salir"))
+    if (clave == opcion::Salir)
         cerrarVentana();
-    else if (clave == QLatin1String("Nuevo"))
+    else if (clave == opcion::Nuevo)
         Nuevo();
-    else if (clave == QLatin1String("Modificar"))
+    else if (clave == opcion::Modificar)
         Modificar();
-    else if (clave == QLatin1String("Eliminar"))
+    else if (clave == opcion::Eliminar)
         Eliminar();
-    else if (clave == QLatin1String("Cancelar"))
+    else if (clave == opcion::Cancelar)
         Cancelar();
-    else if (clave == QLatin1String("Guardar"))
+    else if (clave == opcion::Guardar)
         Guardar();
 }
 

@@ -5,6 +5,7 @@
 #include "database/recordset.h"
 #include "journal/diario.h"
 #include "journal/lineas.h"
+#include "shell/opciones.h"
 
 namespace lib {
 
@@ -12,8 +13,8 @@ namespace consolidacion {
 
 const QStringList& clavesBarra()
 {
-    static const QStringList l{QStringLiteral("Nuevo"),    QStringLiteral("Modificar"), QStringLiteral("Eliminar"),
-                               QStringLiteral("Cancelar"), QStringLiteral("Guardar"),   QStringLiteral("Salir")};
+    static const QStringList l{opcion::Nuevo, opcion::Modificar, opcion::Eliminar,
+                               opcion::Cancelar, opcion::Guardar, opcion::Salir};
     return l;
 }
 

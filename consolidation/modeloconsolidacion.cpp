@@ -9,6 +9,7 @@
 #include "services/derechos.h"
 #include "services/sesion.h"
 #include "services/utilidades.h"
+#include "shell/opciones.h"
 
 namespace lib {
 
@@ -148,10 +149,10 @@ void ModeloConsolidacion::EstadoBotones(int estado)
     if (estado != 1 && estado != 2)
         return;
     const bool editando = estado == 1;
-    for (const char* k : {"Nuevo", "Modificar", "Eliminar", "Salir"})
-        botones_[QLatin1String(k)] = !editando;
-    for (const char* k : {"Cancelar", "Guardar"})
-        botones_[QLatin1String(k)] = editando;
+    for (const QString& k : {opcion::Nuevo, opcion::Modificar, opcion::Eliminar, opcion::Salir})
+        botones_[k] = !editando;
+    for (const QString& k : {opcion::Cancelar, opcion::Guardar})
+        botones_[k] = editando;
 }
 
 void ModeloConsolidacion::EstadoBarra(int estado) { EstadoBotones(estado); }
@@ -229,8 +230,8 @@ void ModeloConsolidacion::CargarConsolidacion()
     }
     filaActual = 1;
     if (HayLineas) {
-        botones_[QStringLiteral("Modificar")] = false;
-        botones_[QStringLiteral("Eliminar")] = false;
+        botones_[opcion::Modificar] = false;
+        botones_[opcion::Eliminar] = false;
     }
 }
 
@@ -259,8 +260,8 @@ void ModeloConsolidacion::CargarLineaEditor(int fila)
     fijarTexto(Campo::Documento3, l.Documento3);
     const bool bloqueada = l.Tipo == consolidacion::TipoEspejo || l.Conciliado == 1;
     const bool modificable = !bloqueada && !texto(Campo::Linea).isEmpty();
-    botones_[QStringLiteral("Modificar")] = modificable;
-    botones_[QStringLiteral("Eliminar")] = modificable;
+    botones_[opcion::Modificar] = modificable;
+    botones_[opcion::Eliminar] = modificable;
     frameConciliadoVisible = l.Conciliado == 1;
     fijarTexto(Campo::Concepto, l.ConceptoRetencion);
     fijarTexto(Campo::NombreConcepto, l.NombreConcepto);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "accounts/codigocuenta.h"
+#include "consolidation/tabla/tablaconsolidacion.h"
 #include "database/conexion.h"
 #include "database/errores.h"
 #include "database/movimiento.h"
@@ -243,9 +244,7 @@ Resultado AprobacionComprobante::aprobar(const ComprobanteAprobar& v, Comprobant
             if (insertarHijo(g, tipo, numero, reabierto, v.fechaDoc, v.usuarioCreador) == 0)
                 throw SinFilas{};
             paso.fijar(QStringLiteral("borrando las líneas de consolidación de la empresa %1").arg(g.empresa));
-            c_.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION WHERE EmpresaC = ? AND MatrizC = ? AND TipoComprobante = ? "
-                                       "AND Usuario = ? AND Empresa = ? AND Matriz = ?"),
-                        {x_.EmpresaActual, x_.MatrizActual, g.tipo, x_.UsuarioActual, g.empresa, g.matriz});
+            lineasHijos::borrar(c_, x_.EmpresaActual, x_.MatrizActual, x_.UsuarioActual, g.tipo, g.empresa, g.matriz);
             hecho.hijos.push_back({g.empresa, g.matriz, g.tipo, g.numero});
         }
         paso.fijar(QStringLiteral("registrando la aprobación"));

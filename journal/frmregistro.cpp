@@ -27,6 +27,7 @@
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"
+#include "shell/opciones.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
 
@@ -369,23 +370,23 @@ void frmRegistro::DespacharOpcion(const QString& clave)
 {
     // Each operation sets the edit state itself; nothing runs after it.
     // A failure is told (never retried) and the operation ends there.
-    if (clave == QLatin1String("Salir")) {
+    if (clave == opcion::Salir) {
         cerrarVentana();
         return;
     }
-    if (clave == QLatin1String("Nuevo"))
+    if (clave == opcion::Nuevo)
         Nuevo();
-    else if (clave == QLatin1String("Modificar"))
+    else if (clave == opcion::Modificar)
         Modificar();
-    else if (clave == QLatin1String("Cancelar"))
+    else if (clave == opcion::Cancelar)
         Cancelar();
-    else if (clave == QLatin1String("Guardar"))
+    else if (clave == opcion::Guardar)
         Guardar();
-    else if (clave == QLatin1String("Eliminar"))
+    else if (clave == opcion::Eliminar)
         Eliminar();
-    else if (clave == QLatin1String("Aprobar"))
+    else if (clave == opcion::Aprobar)
         Aprobar();
-    else if (clave == QLatin1String("Buscar"))
+    else if (clave == opcion::Buscar)
         Buscar();
 }
 

@@ -11,6 +11,7 @@
 #include "services/sesion.h"
 #include "services/utilidades.h"
 #include "services/mensajes.h"
+#include "shell/opciones.h"
 
 namespace lib {
 
@@ -25,9 +26,9 @@ const Campo kOrden[] = {Campo::CodigoComprobante, Campo::Dia,         Campo::Lin
 
 const QStringList& clavesBarra()
 {
-    static const QStringList l = {QStringLiteral("Nuevo"),    QStringLiteral("Modificar"), QStringLiteral("Eliminar"),
-                                  QStringLiteral("Buscar"),   QStringLiteral("Imprimir"),  QStringLiteral("Cancelar"),
-                                  QStringLiteral("Guardar"),  QStringLiteral("Aprobar"),   QStringLiteral("Salir")};
+    static const QStringList l = {opcion::Nuevo, opcion::Modificar, opcion::Eliminar,
+                                  opcion::Buscar, opcion::Imprimir, opcion::Cancelar,
+                                  opcion::Guardar, opcion::Aprobar, opcion::Salir};
     return l;
 }
 
@@ -60,8 +61,8 @@ ModeloRegistro::ModeloRegistro(Conexion& c, ContextoRegistro contexto, Interacci
         io_.seleccionarDia = [](int mes, int ano) { return SeleccionarDia(mes, ano); };
     for (const QString& k : clavesBarra())
         botones_[k] = true;
-    for (const char* k : {"Cancelar", "Guardar", "Aprobar"})
-        botones_[QLatin1String(k)] = false;
+    for (const QString& k : {opcion::Cancelar, opcion::Guardar, opcion::Aprobar})
+        botones_[k] = false;
     FechaDoc = hoy();
 }
 
@@ -123,10 +124,10 @@ void ModeloRegistro::EstadoBarra(int estado)
     if (estado != 1 && estado != 2)
         return;
     const bool editando = estado == 1;
-    for (const char* k : {"Nuevo", "Modificar", "Eliminar", "Buscar", "Imprimir", "Salir"})
-        botones_[QLatin1String(k)] = !editando;
-    for (const char* k : {"Cancelar", "Guardar", "Aprobar"})
-        botones_[QLatin1String(k)] = editando;
+    for (const QString& k : {opcion::Nuevo, opcion::Modificar, opcion::Eliminar, opcion::Buscar, opcion::Imprimir, opcion::Salir})
+        botones_[k] = !editando;
+    for (const QString& k : {opcion::Cancelar, opcion::Guardar, opcion::Aprobar})
+        botones_[k] = editando;
 }
 
 // ---------------------------------------------------------------- opening and loading
@@ -192,7 +193,7 @@ void ModeloRegistro::CargarRegistro()
     }
     filaActual = 1;
     if (!lineas_.isEmpty()) {
-        botones_[QStringLiteral("Aprobar")] = true;
+        botones_[opcion::Aprobar] = true;
         const LineaRegistro& u = lineas_.last();
         plantilla.Descripcion = u.Descripcion;
         plantilla.Tercero = u.Tercero;
@@ -202,8 +203,8 @@ void ModeloRegistro::CargarRegistro()
         plantilla.Documento2 = u.Documento2;
         plantilla.Documento3 = u.Documento3;
     } else {
-        for (const char* k : {"Aprobar", "Modificar", "Eliminar"})
-            botones_[QLatin1String(k)] = false;
+        for (const QString& k : {opcion::Aprobar, opcion::Modificar, opcion::Eliminar})
+            botones_[k] = false;
     }
 }
 
@@ -241,7 +242,7 @@ void ModeloRegistro::CargarLineaEditor(int fila)
         fijarTexto(Campo::Dia, RellenarCeros(QString::number(FechaLinea.day()), 2));
     if (ComprobanteConLineas == 0)
         fijarTexto(Campo::Dia, QString());
-    botones_[QStringLiteral("Buscar")] = AccionRegistro == AccNinguna && ComprobanteConLineas == 0;
+    botones_[opcion::Buscar] = AccionRegistro == AccNinguna && ComprobanteConLineas == 0;
     cargarCampos(l);
     if (fila != -1) {
         if (esLineaBanco()) {
@@ -272,8 +273,8 @@ void ModeloRegistro::CargarLineaEditor(int fila)
         } else if (texto(Campo::Linea).isEmpty()) {
             modificable = false;
         }
-        botones_[QStringLiteral("Modificar")] = modificable;
-        botones_[QStringLiteral("Eliminar")] = modificable;
+        botones_[opcion::Modificar] = modificable;
+        botones_[opcion::Eliminar] = modificable;
     }
     fijarTexto(Campo::Concepto, l.ConceptoRetencion);
     fijarTexto(Campo::NombreConcepto, l.NombreConcepto);
@@ -288,7 +289,7 @@ void ModeloRegistro::Nuevo()
 {
     AccionRegistro = AccNuevo;
     EstadoBarra(1);
-    botones_[QStringLiteral("Aprobar")] = false;
+    botones_[opcion::Aprobar] = false;
     grillaEnEdicion = true;
     habilitarMarco(Marco::Linea, true);
     habilitarMarco(Marco::Cuenta, true);
@@ -325,7 +326,7 @@ void ModeloRegistro::Modificar()
     const bool hay = filaActual >= 1 && filaActual <= lineas_.size();
     GrupoLineaModificada = hay ? lineas_[filaActual - 1].GrupoLinea : 0;
     EstadoBarra(1);
-    botones_[QStringLiteral("Aprobar")] = false;
+    botones_[opcion::Aprobar] = false;
     habilitarMarco(Marco::Comprobante, false);
     grillaEnEdicion = true;
     habilitarMarco(Marco::Linea, true);
@@ -359,13 +360,13 @@ void ModeloRegistro::Cancelar()
         habilitar(c, true);
     grillaEnEdicion = false;
     EstadoBarra(2);
-    botones_[QStringLiteral("Aprobar")] = true;
+    botones_[opcion::Aprobar] = true;
     CargarLineaEditor(filaActual);
     habilitarMarco(Marco::Linea, false);
     habilitarMarco(Marco::Dia, false);
     if (!lineas_.isEmpty()) {
-        botones_[QStringLiteral("Aprobar")] = true;
-        botones_[QStringLiteral("Buscar")] = false;
+        botones_[opcion::Aprobar] = true;
+        botones_[opcion::Buscar] = false;
     } else {
         plantilla.Tercero.clear();
         plantilla.NombreTercero.clear();
@@ -376,8 +377,8 @@ void ModeloRegistro::Cancelar()
         plantilla.Documento3.clear();
         for (Campo c : {Campo::CodigoComprobante, Campo::NombreComprobante, Campo::Documento2, Campo::Documento3})
             fijarTexto(c, QString());
-        botones_[QStringLiteral("Aprobar")] = false;
-        botones_[QStringLiteral("Buscar")] = true;
+        botones_[opcion::Aprobar] = false;
+        botones_[opcion::Buscar] = true;
     }
     habilitarMarco(Marco::Comprobante, false);
     cuenta.ActivoFijo = 0;

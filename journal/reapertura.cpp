@@ -1,5 +1,6 @@
 #include "journal/reapertura.h"
 
+#include "consolidation/tabla/tablaconsolidacion.h"
 #include "database/anularcomprobante.h"
 #include "database/movimiento.h"
 #include "database/conexion.h"
@@ -152,47 +153,31 @@ void ReaperturaComprobante::insertarRegistro(const ComprobanteListado& v, int me
 void ReaperturaComprobante::insertarConsolidacion(const ComprobanteListado& v, int mes, int ano, const QDate& nueva,
                                                   bool copia)
 {
-    QStringList destino{QStringLiteral("EmpresaC"), QStringLiteral("MatrizC"), QStringLiteral("Empresa"),
-                        QStringLiteral("Matriz"), QStringLiteral("TipoComprobante"), QStringLiteral("NumeroComprobante"),
-                        QStringLiteral("Usuario")};
-    QStringList origen{textoLibre(kLargoCodigo), textoLibre(kLargoCodigo), QStringLiteral("M.Empresa"), QStringLiteral("M.Matriz"),
-                       QStringLiteral("M.TipoComprobante"), copia ? textoLibre(kLargoNumero) : QStringLiteral("M.NumeroComprobante"),
-                       textoLibre(kLargoCodigo)};
-    QVariantList valores{x_.EmpresaActual, x_.MatrizActual};
-    if (copia)
-        valores << columnas_diario::sinNumero();
-    valores << x_.UsuarioActual;
-    destino << columnas_diario::linea();
-    for (const QString& col : columnas_diario::linea()) {
-        if (copia && col == QLatin1String("Fecha")) {
-            origen << c_.dialecto().fechaLibre();
-            valores << nueva;
-        } else if (copia && col == QLatin1String("Serial")) {
-            origen << textoLibre(kLargoSerial);
-            valores << diario::Ninguno;
-        } else if (copia && col == QLatin1String("TipoMovActivo")) {
-            origen << QString::number(int(diario::MovNinguno));
-        } else {
-            origen << QStringLiteral("M.") + col;
-        }
+    // The lines are the ledger's, under the entering company and user; a
+    // copy's lines have no number, the new date, no asset movement and are
+    // born unreconciled. The child lines keep their document date: a copy's
+    // child voucher is posted with it.
+    QVector<ExpresionColumna> e{
+        {QStringLiteral("EmpresaC"), textoLibre(kLargoCodigo), {x_.EmpresaActual}},
+        {QStringLiteral("MatrizC"), textoLibre(kLargoCodigo), {x_.MatrizActual}},
+        {QStringLiteral("Usuario"), textoLibre(kLargoCodigo), {x_.UsuarioActual}},
+    };
+    if (copia) {
+        e.push_back({QStringLiteral("NumeroComprobante"), textoLibre(kLargoNumero), {columnas_diario::sinNumero()}});
+        e.push_back({QStringLiteral("Fecha"), c_.dialecto().fechaLibre(), {nueva}});
+        e.push_back({QStringLiteral("Serial"), textoLibre(kLargoSerial), {diario::Ninguno}});
+        e.push_back({QStringLiteral("TipoMovActivo"), QString::number(int(diario::MovNinguno)), {}});
+        e.push_back({QStringLiteral("Conciliado"), QStringLiteral("0"), {}});
     }
-    destino << QStringLiteral("PorcentajeImpuesto") << QStringLiteral("PorcentajeImpuesto2") << QStringLiteral("LineaPertenece")
-            << QStringLiteral("Tipo") << QStringLiteral("Conciliado") << QStringLiteral("ConceptoRetencion")
-            << QStringLiteral("Fechadoc");
-    // The child lines keep their document date: a copy's child voucher is
-    // posted with it.
-    origen << QStringLiteral("M.PorcentajeImpuesto") << QStringLiteral("M.PorcentajeImpuesto2")
-           << QStringLiteral("M.LineaPertenece") << QStringLiteral("M.Tipo")
-           << (copia ? QStringLiteral("0") : QStringLiteral("M.Conciliado")) << QStringLiteral("M.ConceptoRetencion")
-           << QStringLiteral("M.Fechadoc");
     // The child lines of the chosen voucher, dated in its month, with an amount.
-    valores << x_.EmpresaActual << x_.MatrizActual << v.tipo << v.numero << mesDe(mes, ano) << reapertura::Marcador;
-    c_.ejecutar(QStringLiteral("INSERT INTO CONSOLIDACION (%1) SELECT %2 FROM MOVIMIENTO M WHERE M.EmpresaConsolidacion = ? "
-                               "AND M.Matriz = ? AND M.TipoComprobanteConsolidacion = ? AND M.NumeroComprobanteConsolidacion = ? "
-                               "AND M.Fecha >= ? AND M.Fecha < ? AND (M.ValorDebito > 0 OR M.ValorCredito > 0) "
-                               "AND M.Usuario <> ?")
-                    .arg(destino.join(QStringLiteral(", ")), origen.join(QStringLiteral(", "))),
-                valores);
+    QVariantList valores{x_.EmpresaActual, x_.MatrizActual, v.tipo, v.numero};
+    valores << mesDe(mes, ano) << reapertura::Marcador;
+    lineasHijos::copiarDelDiario(c_, e,
+                                 QStringLiteral("M.EmpresaConsolidacion = ? AND M.Matriz = ? "
+                                                "AND M.TipoComprobanteConsolidacion = ? AND M.NumeroComprobanteConsolidacion = ? "
+                                                "AND M.Fecha >= ? AND M.Fecha < ? AND (M.ValorDebito > 0 OR M.ValorCredito > 0) "
+                                                "AND M.Usuario <> ?"),
+                                 valores);
 }
 
 // ---------------------------------------------------------------- modify and copy

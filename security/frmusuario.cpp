@@ -14,6 +14,7 @@
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "shell/controles.h"
+#include "shell/opciones.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -173,8 +174,8 @@ void FrmUsuario::proteger()
             }
         }
     }
-    tlbregistro()->habilitar(QStringLiteral("Modificar"), puede);
-    tlbregistro()->habilitar(QStringLiteral("Eliminar"), puede);
+    tlbregistro()->habilitar(opcion::Modificar, puede);
+    tlbregistro()->habilitar(opcion::Eliminar, puede);
 }
 
 void FrmUsuario::MostrarUsuario()
@@ -320,8 +321,8 @@ void FrmUsuario::Buscar()
             QTreeWidgetItem* n = nodo(claveUsuario(listado_[i].CodUsuario));
             TreeView1->setCurrentItem(n);
             const bool raiz = n && n->text(0) == kClaveRaiz;
-            for (const char* k : {"Nuevo", "Modificar", "Eliminar"})
-                tlbregistro()->habilitar(QLatin1String(k), !raiz);
+            for (const QString& k : {opcion::Nuevo, opcion::Modificar, opcion::Eliminar})
+                tlbregistro()->habilitar(k, !raiz);
             MostrarUsuario();
         }
     }

@@ -1,6 +1,7 @@
 #include "consolidation/tabla/tablaconsolidacion.h"
 
 #include "database/conexion.h"
+#include "database/movimiento.h"
 #include "database/recordset.h"
 
 namespace lib {
@@ -40,7 +41,9 @@ const ListaColumnas<FilaConsolidacion>& columnasConsolidacion()
                       L::campo("PorcentajeImpuesto2", &F::PorcentajeImpuesto2),
                       L::campo("LineaPertenece", &F::LineaPertenece),
                       L::campo("ConceptoRetencion", &F::ConceptoRetencion),
-                      L::campo("Tipo", &F::Tipo)});
+                      L::campo("Tipo", &F::Tipo),
+                      L::campo("Conciliado", &F::Conciliado),
+                      L::campo("Fechadoc", &F::Fechadoc)});
     return l;
 }
 
@@ -89,5 +92,24 @@ void borrar(Conexion& c, const QString& empresaC, const QString& matrizC, const 
 }
 
 } // namespace espejos
+
+namespace lineasHijos {
+
+int copiarDelDiario(Conexion& c, const QVector<ExpresionColumna>& expresiones, const QString& condicion,
+                    const QVariantList& valores)
+{
+    return columnasConsolidacion().insertarDesde(c, columnasMovimiento(), QStringLiteral("M"), expresiones, condicion,
+                                                 valores);
+}
+
+void borrar(Conexion& c, const QString& empresaC, const QString& matrizC, const QString& usuario, const QString& tipo,
+            const QString& empresa, const QString& matriz)
+{
+    c.ejecutar(QStringLiteral("DELETE FROM CONSOLIDACION WHERE EmpresaC = ? AND MatrizC = ? AND TipoComprobante = ? "
+                              "AND Usuario = ? AND Empresa = ? AND Matriz = ?"),
+               {empresaC, matrizC, tipo, usuario, empresa, matriz});
+}
+
+} // namespace lineasHijos
 
 } // namespace lib

@@ -4,8 +4,10 @@
 // and the writes of the rows that an intercompany line of the journal
 // leaves for the other company of the group (its mirror rows, Tipo 1):
 // the insert with the new line, the update that follows the line's
-// changes, the deletion with the line. The journal's save and the
-// counterpart editor both write through here, inside their own
+// changes, the deletion with the line; and the child vouchers' lines that
+// the reopening copies back from the ledger and the approval clears once
+// posted. The journal's save, its approval and reopening and the
+// counterpart editor all write through here, inside their own
 // transaction; the reads of a counterpart voucher are in
 // consolidation/lineasconsolidacion.h.
 //
@@ -13,6 +15,8 @@
 //   espejos::insertar(c, f);                          // Linea, GrupoLinea drawn here
 //   espejos::actualizar(c, f, {"ValorDebito", ...});  // every target of f.LineaPertenece
 //   espejos::borrar(c, empresa, matriz, usuario, lineaPertenece);
+//   lineasHijos::copiarDelDiario(c, {{"Usuario", "?", {usuario}}, ...}, "M.Tipo = ?", {1});
+//   lineasHijos::borrar(c, empresaC, matrizC, usuario, tipo, empresa, matriz);
 
 #include <QDate>
 #include <QDateTime>
@@ -27,8 +31,8 @@ namespace lib {
 
 class Conexion;
 
-// One row of CONSOLIDACION as it is written (Conciliado and Fechadoc take
-// their defaults).
+// One row of CONSOLIDACION as it is written (Conciliado and Fechadoc, when
+// empty, take their defaults).
 struct FilaConsolidacion {
     QString EmpresaC, MatrizC, Empresa, Matriz, TipoComprobante, NumeroComprobante;
     int Linea = 0;
@@ -47,6 +51,8 @@ struct FilaConsolidacion {
     int LineaPertenece = 0;
     QString ConceptoRetencion;
     int Tipo = 0;                             // 1: a journal line's mirror row
+    std::optional<int> Conciliado;            // none: left to its default
+    std::optional<QDate> Fechadoc;            // none: left to its default
 };
 
 const ListaColumnas<FilaConsolidacion>& columnasConsolidacion();
@@ -67,5 +73,22 @@ void actualizar(Conexion& c, const FilaConsolidacion& f, const QStringList& colu
 void borrar(Conexion& c, const QString& empresaC, const QString& matrizC, const QString& usuario, int lineaPertenece);
 
 } // namespace espejos
+
+namespace lineasHijos {
+
+// Lines copied from the ledger MOVIMIENTO (under the alias M, the rows
+// `condicion` selects): every column of the list takes the ledger's column
+// of the same name, unless `expresiones` gives it (EmpresaC and MatrizC,
+// which the ledger does not hold, must be given). The bound values: the
+// expressions' in the order of the list, then `valores`. Returns the rows
+// inserted.
+int copiarDelDiario(Conexion& c, const QVector<ExpresionColumna>& expresiones, const QString& condicion,
+                    const QVariantList& valores);
+// The lines of one child voucher (company `empresa`/`matriz`, voucher type
+// `tipo`) of the voucher the user `usuario` enters in `empresaC`/`matrizC`.
+void borrar(Conexion& c, const QString& empresaC, const QString& matrizC, const QString& usuario, const QString& tipo,
+            const QString& empresa, const QString& matriz);
+
+} // namespace lineasHijos
 
 } // namespace lib
