@@ -6,12 +6,23 @@
 -- created them). The asset register offers no "Nuevo": assets enter it
 -- from the journal entry only.
 
-INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre) VALUES
-    (2, 1300, 'mnu_mantenimiento', 'mnu_variacionimpuesto', 'Variación de Impuesto', 0, 'frmVariacionImpuesto', 30, 'N'),
-    (2, 1301, 'mnu_mantenimiento', 'mnu_ipc', 'IPC', 0, 'frmIPC', 31, 'N'),
-    (2, 1302, 'mnu_mantenimiento', 'mnu_trm', 'Tasa Representativa del Mercado', 0, 'frmIPC', 32, 'N'),
-    (2, 1303, 'mnu_mantenimiento', 'mnu_categoriaactivo', 'Categorias de Activos', 0, 'frmCategoria', 33, 'N'),
-    (2, 1304, 'mnu_mantenimiento', 'mnu_modificaractivofijo', 'Modificar Activo Fijo', 0, 'frmModificarActivoFijo', 34, 'N');
+-- Each node goes last under Mantenimiento: the order of a parent's nodes
+-- runs 1, 2, 3 ... without gaps.
+INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre)
+    SELECT 2, 1300, 'mnu_mantenimiento', 'mnu_variacionimpuesto', 'Variación de Impuesto', 0, 'frmVariacionImpuesto', COALESCE(MAX(Orden), 0) + 1, 'N' FROM SEG
+    WHERE NodoPadre = 'mnu_mantenimiento';
+INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre)
+    SELECT 2, 1301, 'mnu_mantenimiento', 'mnu_ipc', 'IPC', 0, 'frmIPC', COALESCE(MAX(Orden), 0) + 1, 'N' FROM SEG
+    WHERE NodoPadre = 'mnu_mantenimiento';
+INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre)
+    SELECT 2, 1302, 'mnu_mantenimiento', 'mnu_trm', 'Tasa Representativa del Mercado', 0, 'frmIPC', COALESCE(MAX(Orden), 0) + 1, 'N' FROM SEG
+    WHERE NodoPadre = 'mnu_mantenimiento';
+INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre)
+    SELECT 2, 1303, 'mnu_mantenimiento', 'mnu_categoriaactivo', 'Categorias de Activos', 0, 'frmCategoria', COALESCE(MAX(Orden), 0) + 1, 'N' FROM SEG
+    WHERE NodoPadre = 'mnu_mantenimiento';
+INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre)
+    SELECT 2, 1304, 'mnu_mantenimiento', 'mnu_modificaractivofijo', 'Modificar Activo Fijo', 0, 'frmModificarActivoFijo', COALESCE(MAX(Orden), 0) + 1, 'N' FROM SEG
+    WHERE NodoPadre = 'mnu_mantenimiento';
 
 INSERT INTO OPCIONESMENU (CodNodo, Opcion) VALUES
     ('mnu_variacionimpuesto', 1),
