@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "company/tasasimpuesto.h"
 #include "database/conexion.h"
 #include "database/dialecto.h"
 #include "database/recordset.h"
@@ -288,19 +289,10 @@ ParametrosImpuesto ConsultasDiario::parametrosImpuesto(int mes, int ano)
         p.aplicaRetencionBase = int(r.entero(QStringLiteral("AplicaRetBase")));
         p.porcentajeRetIVA = Decimal::desdeVariant(r.valor(QStringLiteral("PorcRetIVA"))).value_or(Decimal());
     }
-    const int dias = DiasDelMes(mes, ano);
-    if (dias == 0)
-        return p;
-    // Only a period that covers the whole month: from its first day or
-    // before, to its last day or after (or still open).
-    const Recordset t = c_.consultar(
-        QStringLiteral("SELECT Impuesto, Impuesto2 FROM VARIACIONIMPUESTO WHERE FechaDesde <= ? "
-                       "AND (FechaHasta >= ? OR FechaHasta IS NULL) ORDER BY FechaDesde DESC")
-            + c_.dialecto().limite(1),
-        {QDate(ano, mes, 1), QDate(ano, mes, dias)});
-    if (!t.vacio()) {
-        p.tasaImpuesto = Decimal::desdeVariant(t.valor(QStringLiteral("Impuesto"))).value_or(Decimal());
-        p.tasaImpuesto2 = Decimal::desdeVariant(t.valor(QStringLiteral("Impuesto2"))).value_or(Decimal());
+    // Only a period that covers the whole month.
+    if (const auto t = TasasImpuesto(c_).delMes(mes, ano)) {
+        p.tasaImpuesto = t->general;
+        p.tasaImpuesto2 = t->especial;
     }
     return p;
 }

@@ -69,6 +69,7 @@ inline QStringList deCheque() { return {recibo(), cheque(), factura(), efectivo(
 // The kind of adjustment a month's control row records.
 namespace tipo_ajuste {
 inline QString inflacion() { return QStringLiteral("IPC"); }        // inflation adjustment with depreciation
+inline QString cambio() { return QStringLiteral("TRM"); }           // exchange-difference adjustment
 } // namespace tipo_ajuste
 
 // Account codes and prefixes that the chart's conventions give a meaning

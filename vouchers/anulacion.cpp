@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "company/controlajuste.h"
 #include "database/conexion.h"
 #include "database/movimiento.h"
 #include "database/recordset.h"
@@ -102,12 +103,8 @@ bool AnulacionComprobantes::validarAjusteMesSiguiente(const SeleccionAnulacion& 
         return true;
     if (s.AjustePorInflacion != 1 && s.Depreciacion != 1)
         return true;
-    const int ano = x_.Mes == 12 ? x_.Ano + 1 : x_.Ano;
-    const int mes = x_.Mes == 12 ? 1 : x_.Mes + 1;
-    return c_.valor(QStringLiteral("SELECT COUNT(*) FROM CONTROLAJUSTE WHERE Empresa = ? AND Matriz = ? AND Ano = ? "
-                                   "AND Mes = ? AND TipoAjuste = ?"),
-                    {x_.Empresa, x_.Matriz, ano, mes, tipo_ajuste::inflacion()})
-               .toLongLong() == 0;
+    const MesAno siguiente = MesAno{x_.Ano, x_.Mes}.siguiente();
+    return !ControlAjuste(c_).estaAjustado(x_.Empresa, x_.Matriz, siguiente, tipo_ajuste::inflacion());
 }
 
 bool AnulacionComprobantes::tieneConsolidados(const SeleccionAnulacion& s)
@@ -220,11 +217,7 @@ int AnulacionComprobantes::anularPareja(bool deDepreciacion)
 
 void AnulacionComprobantes::borrarAjustesDelMes()
 {
-    c_.ejecutar(QStringLiteral("DELETE FROM MOVAJUSTEDEPRECACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND ") + enElMes(),
-                QVariantList{x_.Empresa, x_.Matriz} + fechasDelMes());
-    c_.ejecutar(QStringLiteral("DELETE FROM CONTROLAJUSTE WHERE Empresa = ? AND Matriz = ? AND Ano = ? AND Mes = ? "
-                               "AND TipoAjuste = ?"),
-                {x_.Empresa, x_.Matriz, x_.Ano, x_.Mes, tipo_ajuste::inflacion()});
+    ControlAjuste(c_).borrarAjusteDelMes(x_.Empresa, x_.Matriz, MesAno{x_.Ano, x_.Mes});
 }
 
 void AnulacionComprobantes::escribirBitacora(const SeleccionAnulacion& s)
