@@ -1,5 +1,6 @@
 #include "assets/registroactivos.h"
 
+#include "company/activosfijos.h"
 #include "company/controlajuste.h"
 #include "database/conexion.h"
 #include "database/dialecto.h"
@@ -41,13 +42,16 @@ Resultado RegistroActivos::guardar(const CambioActivo& cambio)
         if (cambio.MesDepreciacion < mesesDepreciados(serial))
             return Resultado::rechazo(
                 QStringLiteral("¡Meses a depreciar debe ser mayor o igual a los meses depreciados!"), QStringLiteral("TxtMesDep"));
-        // Only the descriptive data and the term; the account, the dates and
-        // the status belong to the journal's lines.
-        const int n = c_.ejecutar(
-            QStringLiteral("UPDATE ACTIVOFIJO SET CodigoCategoria = ?, Marca = ?, Modelo = ?, MesDepreciacion = ?, "
-                           "Descripcion = ? WHERE Serial = ? AND Empresa = ? AND Matriz = ? AND Status = 1 AND Serial <> '*'"),
-            {normalizarCodigo(cambio.CodigoCategoria), cambio.Marca.left(kLargoMarca), cambio.Modelo.left(kLargoMarca),
-             cambio.MesDepreciacion, cambio.Descripcion.left(kLargoDescripcion), serial, empresa_, matriz_});
+        DatosActivoFijo d;
+        d.Empresa = empresa_;
+        d.Matriz = matriz_;
+        d.Serial = serial;
+        d.CodigoCategoria = normalizarCodigo(cambio.CodigoCategoria);
+        d.Marca = cambio.Marca.left(kLargoMarca);
+        d.Modelo = cambio.Modelo.left(kLargoMarca);
+        d.MesDepreciacion = cambio.MesDepreciacion;
+        d.Descripcion = cambio.Descripcion.left(kLargoDescripcion);
+        const int n = modificarDatosActivo(c_, d);
         if (n != 1)
             return Resultado::noGuardado();
         t.confirmar();

@@ -74,4 +74,13 @@ int borrarActivoSinVariaciones(Conexion& c, const QString& empresa, const QStrin
                       {serial, empresa, matriz, serial, empresa, matriz, serial, empresa, matriz});
 }
 
+int modificarDatosActivo(Conexion& c, const DatosActivoFijo& d)
+{
+    return c.ejecutar(
+        QStringLiteral("UPDATE ACTIVOFIJO SET CodigoCategoria = ?, Marca = ?, Modelo = ?, MesDepreciacion = ?, "
+                       "Descripcion = ? WHERE Serial = ? AND Empresa = ? AND Matriz = ? AND Status = 1 AND Serial <> '*'"),
+        {d.CodigoCategoria ? QVariant(*d.CodigoCategoria) : QVariant(), d.Marca, d.Modelo, d.MesDepreciacion, d.Descripcion,
+         d.Serial, d.Empresa, d.Matriz});
+}
+
 } // namespace lib

@@ -44,6 +44,12 @@ struct DatosActivoFijo {
 // Keyed by company, head company and serial.
 const ListaColumnas<DatosActivoFijo>& columnasActivoFijo();
 
+// The descriptive data and the term of an asset in service (Status 1, not
+// "*"): CodigoCategoria, Marca, Modelo, MesDepreciacion and Descripcion of
+// `d`; the account, the dates and the status belong to the journal's lines.
+// Returns the rows changed (0: no such asset in service).
+int modificarDatosActivo(Conexion& c, const DatosActivoFijo& d);
+
 // The "*" asset of a new company, dated `fecha`: no asset.
 void crearActivoNinguno(Conexion& c, const QString& empresa, const QString& matriz, const QDate& fecha);
 // Every asset of the company ("*" included): its deletion.
