@@ -1,6 +1,7 @@
 #include "assets/indices.h"
 
 #include "company/controlajuste.h"
+#include "company/indicesmensuales.h"
 #include "database/conexion.h"
 #include "database/errores.h"
 #include "services/codigos.h"
@@ -13,10 +14,10 @@ namespace {
 std::int64_t centesimas(const Decimal& d) { return Monto::parse(d.toString(2)).value_or(Monto()).centimos(); }
 } // namespace
 
-QString IndicesMensuales::tabla() const { return modo_ == Ipc ? QStringLiteral("IPC") : QStringLiteral("TRM"); }
+QString IndicesMensuales::tabla() const { return tablaIndices(modo_ == Ipc ? TablaIndices::Ipc : TablaIndices::Trm); }
 QString IndicesMensuales::columnaValor() const
 {
-    return modo_ == Ipc ? QStringLiteral("Porcentaje") : QStringLiteral("Valor");
+    return columnaIndices(modo_ == Ipc ? TablaIndices::Ipc : TablaIndices::Trm);
 }
 QString IndicesMensuales::tipoAjuste() const { return modo_ == Ipc ? tipo_ajuste::inflacion() : tipo_ajuste::cambio(); }
 
@@ -53,10 +54,10 @@ Resultado IndicesMensuales::guardar(int ano, const QVector<Decimal>& valores)
                 return Resultado::rechazo(QStringLiteral("El mes de %1 ya fue ajustado: su valor no puede cambiar!")
                                               .arg(NombresMeses().value(m.mes - 1)),
                                           QStringLiteral("SpreadBloquear"));
-        c_.ejecutar(QStringLiteral("DELETE FROM %1 WHERE Ano = ?").arg(tabla()), {ano});
-        for (int m = 1; m <= 12; ++m)
-            c_.ejecutar(QStringLiteral("INSERT INTO %1 (Mes, Ano, %2) VALUES (?, ?, ?)").arg(tabla(), columnaValor()),
-                        {m, ano, redondear(valores[m - 1]).toString(2)});
+        QVector<Decimal> redondeados;
+        for (const Decimal& v : valores)
+            redondeados.push_back(redondear(v));
+        reemplazarAnoIndices(c_, modo_ == Ipc ? TablaIndices::Ipc : TablaIndices::Trm, ano, redondeados);
         t.confirmar();
         return Resultado::exito();
     } catch (const ErrorBD& e) {
