@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include "bench/comun.h"
+#include "bench/diario.h"
 #include "database/conexion.h"
 #include "journal/aprobacion.h"
 #include "database/migraciones.h"
@@ -84,11 +85,7 @@ int main(int argc, char** argv)
         sembrar(c, n);
         banco::Crudo crudo(base.parametros());
 
-        ContextoRegistro x;
-        x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
-        x.UsuarioActual = QStringLiteral("ANA");
-        x.MesProceso = 3;
-        x.AnoProceso = 2026;
+        ContextoRegistro x = banco::contextoDiario();
         banco::encabezado(QStringLiteral("approval of a voucher of %1 lines + 2 counterpart lines, from the confirmation to "
                                          "the commit").arg(n),
                           rondas);

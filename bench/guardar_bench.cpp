@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include "bench/comun.h"
+#include "bench/diario.h"
 #include "database/conexion.h"
 #include "database/migraciones.h"
 #include "journal/guardarlinea.h"
@@ -94,11 +95,7 @@ int main(int argc, char** argv)
         Mensajes::modoPrueba();
         banco::Crudo crudo(base.parametros());
 
-        ContextoRegistro x;
-        x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
-        x.UsuarioActual = QStringLiteral("ANA");
-        x.MesProceso = 3;
-        x.AnoProceso = 2026;
+        ContextoRegistro x = banco::contextoDiario();
 
         banco::encabezado(QStringLiteral("saving one line into a pending voucher of %1 lines (the transaction, the commit, "
                                          "the reload of the lines with their names and the totals)").arg(n),

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include "bench/comun.h"
+#include "bench/diario.h"
 #include "database/conexion.h"
 #include "database/migraciones.h"
 #include "journal/frmregistro.h"
@@ -62,11 +63,7 @@ int main(int argc, char** argv)
         Mensajes::modoPrueba();
         banco::Crudo crudo(base.parametros());
 
-        ContextoRegistro x;
-        x.EmpresaActual = x.MatrizActual = QStringLiteral("J-1");
-        x.UsuarioActual = QStringLiteral("ANA");
-        x.MesProceso = 3;
-        x.AnoProceso = 2026;
+        ContextoRegistro x = banco::contextoDiario();
         Sesion& s = sesion();
         s.EmpresaActual = s.MatrizActual = x.EmpresaActual;
         s.UsuarioActual = x.UsuarioActual;
