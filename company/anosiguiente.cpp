@@ -41,6 +41,27 @@ ConteoAnoNuevo AbrirAnoSiguiente(Conexion& c, int origen, int nuevo)
     return n;
 }
 
+ConteoAnoNuevo AbrirAnoSiguienteEmpresa(Conexion& c, const QString& empresa, const QString& matriz, int origen,
+                                        int nuevo)
+{
+    const QString e = normalizarCodigo(empresa), m = normalizarCodigo(matriz);
+    ConteoAnoNuevo n;
+    n.correlativos = copiarCorrelativosDeEmpresa(c, e, m, origen, nuevo);
+    n.periodos = c.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, %1, Ano) "
+                                           "SELECT O.Empresa, O.Matriz, %2, %3 FROM PERIODO O WHERE O.Ano = ? AND "
+                                           "O.Empresa = ? AND O.Matriz = ? AND NOT EXISTS (SELECT 1 FROM PERIODO N "
+                                           "WHERE N.Ano = ? AND N.Empresa = O.Empresa AND N.Matriz = O.Matriz)")
+                                .arg(kMeses, kCeros, kAno),
+                            {nuevo, origen, e, m, nuevo});
+    return n;
+}
+
+int fijarAnoCierreEmpresa(Conexion& c, const QString& empresa, const QString& matriz, int ano)
+{
+    return c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Ano = ? WHERE Codigo = ? AND CodigoMatriz = ?"),
+                      {ano, normalizarCodigo(empresa), normalizarCodigo(matriz)});
+}
+
 bool ExisteAnoPeriodo(Conexion& c, int ano)
 {
     return c.valor(QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = ?"), {ano}).toLongLong() > 0;

@@ -28,6 +28,19 @@ struct ConteoAnoNuevo {
 // indexes of the months `nuevo` lacks. Throws ErrorBD on failure.
 ConteoAnoNuevo AbrirAnoSiguiente(Conexion& c, int origen, int nuevo);
 
+// The year-end closing's opening of the next year for one company, on the
+// caller's transaction: its numbering rows and its month locks of `origen`
+// that `nuevo` lacks (all months open, counters 0, Continuo and
+// NumeroContinuo kept). Other companies are left as they are, whatever
+// rows they have, and the rate tables are not copied: each month's price
+// index and exchange rate is entered for its own month. Throws ErrorBD.
+ConteoAnoNuevo AbrirAnoSiguienteEmpresa(Conexion& c, const QString& empresa, const QString& matriz, int origen,
+                                        int nuevo);
+
+// The year of the company's last closing date (EMPRESA.Ano), moved by the
+// year-end closing only. Returns the rows changed.
+int fijarAnoCierreEmpresa(Conexion& c, const QString& empresa, const QString& matriz, int ano);
+
 // Does any PERIODO row exist for the year?
 bool ExisteAnoPeriodo(Conexion& c, int ano);
 

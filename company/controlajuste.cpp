@@ -93,4 +93,30 @@ void ControlAjuste::borrarAjusteDelMes(const QString& empresa, const QString& ma
                 {e, m, mes.ano, mes.mes, tipo_ajuste::inflacion()});
 }
 
+void ControlAjuste::registrarMes(const QString& empresa, const QString& matriz, MesAno mes, const QString& tipo)
+{
+    columnasControlAjuste().insertar(c_, {normalizarCodigo(empresa), normalizarCodigo(matriz), mes.ano, mes.mes, tipo});
+}
+
+qint64 ControlAjuste::escribirFilasActivos(const QVector<DatosMovAjusteDeprec>& filas)
+{
+    return filas.isEmpty() ? 0 : columnasMovAjusteDeprec().insertarLote(c_, filas);
+}
+
+std::optional<DatosMovAjusteDeprec> ControlAjuste::ultimaFilaActivo(const QString& empresa, const QString& matriz,
+                                                                    const QString& serial, const QDate& antesDe)
+{
+    const ListaColumnas<DatosMovAjusteDeprec>& l = columnasMovAjusteDeprec();
+    const Recordset r = c_.consultar(QStringLiteral("SELECT %1 FROM MOVAJUSTEDEPRECACTIVOFIJO WHERE Empresa = ? AND "
+                                                    "Matriz = ? AND Serial = ? AND Fecha < ? ORDER BY Fecha DESC")
+                                             .arg(l.listaSelect())
+                                         + c_.dialecto().limite(1),
+                                     {normalizarCodigo(empresa), normalizarCodigo(matriz), serial.trimmed(), antesDe});
+    if (r.vacio())
+        return std::nullopt;
+    DatosMovAjusteDeprec d;
+    l.leerFila(r, d);
+    return d;
+}
+
 } // namespace lib

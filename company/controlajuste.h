@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QSet>
 #include <QString>
+#include <QVector>
 #include <optional>
 
 #include "database/columnas.h"
@@ -77,6 +78,15 @@ public:
     // rows of the month and its 'IPC' control row. Runs in the caller's
     // transaction.
     void borrarAjusteDelMes(const QString& empresa, const QString& matriz, MesAno mes);
+
+    // The writes of the adjustment runs, in the run's transaction: the
+    // month's control row of the kind (a month already recorded is refused
+    // by the key: ErrorBD Duplicado), and the assets' rows of the month.
+    void registrarMes(const QString& empresa, const QString& matriz, MesAno mes, const QString& tipo);
+    qint64 escribirFilasActivos(const QVector<DatosMovAjusteDeprec>& filas);
+    // The asset's latest row dated before `antesDe`; nullopt when none.
+    std::optional<DatosMovAjusteDeprec> ultimaFilaActivo(const QString& empresa, const QString& matriz,
+                                                         const QString& serial, const QDate& antesDe);
 
 private:
     Conexion& c_;

@@ -88,7 +88,9 @@ int crearCorrelativosDeTipo(Conexion& c, const QString& tipo, int ano)
                                                {ano, tipo});
 }
 
-int copiarCorrelativosDelAno(Conexion& c, int origen, int nuevo)
+namespace {
+
+int copiarCorrelativos(Conexion& c, int origen, int nuevo, const QString& condicion, const QVariantList& valores)
 {
     QVector<ExpresionColumna> e = mesesEnCero();
     e.push_back({QStringLiteral("Ano"), kAno, {nuevo}});
@@ -96,9 +98,22 @@ int copiarCorrelativosDelAno(Conexion& c, int origen, int nuevo)
                              QStringLiteral("Continuo"), columnaContinuoCorrelativo()};
     return columnasCorrelativo().insertarDesde(
         c, QStringLiteral("CORRCOMPROBANTE"), mismas, QStringLiteral("O"), e,
-        QStringLiteral("O.Ano = ? AND ") +
+        QStringLiteral("O.Ano = ? AND ") + condicion +
             sinFila(QStringLiteral("O.CodigoComprobante"), QStringLiteral("O.Empresa"), QStringLiteral("O.Matriz")),
-        {origen, nuevo});
+        QVariantList{origen} + valores + QVariantList{nuevo});
+}
+
+} // namespace
+
+int copiarCorrelativosDelAno(Conexion& c, int origen, int nuevo)
+{
+    return copiarCorrelativos(c, origen, nuevo, QString(), {});
+}
+
+int copiarCorrelativosDeEmpresa(Conexion& c, const QString& empresa, const QString& matriz, int origen, int nuevo)
+{
+    return copiarCorrelativos(c, origen, nuevo, QStringLiteral("O.Empresa = ? AND O.Matriz = ? AND "),
+                              {normalizarCodigo(empresa), normalizarCodigo(matriz)});
 }
 
 int crearCorrelativosFaltantes(Conexion& c, int ano)

@@ -47,6 +47,8 @@ int crearCorrelativosDeTipo(Conexion& c, const QString& tipo, int ano);
 // The year `nuevo` from the year `origen`: each row the new year lacks,
 // with its mode and its running number, its month counters from 0.
 int copiarCorrelativosDelAno(Conexion& c, int origen, int nuevo);
+// The same for one company's rows only (the year-end closing).
+int copiarCorrelativosDeEmpresa(Conexion& c, const QString& empresa, const QString& matriz, int origen, int nuevo);
 // A row of zero counters for every voucher type and company that the year
 // still lacks.
 int crearCorrelativosFaltantes(Conexion& c, int ano);

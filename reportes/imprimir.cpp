@@ -1,5 +1,7 @@
 #include "reportes/imprimir.h"
 
+#include "database/sinlimitetiempo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -148,38 +150,6 @@ bool& motorCreado()
     static bool b = false;
     return b;
 }
-
-// The report's own query runs without a time limit; the connection gets its
-// previous limit back afterwards.
-class SinLimiteDeTiempo {
-public:
-    explicit SinLimiteDeTiempo(Conexion& c) : c_(c)
-    {
-        const QString leer = c.dialecto().leerLimiteTiempo();
-        if (leer.isEmpty())
-            return;
-        previo_ = c.valor(leer).toString();
-        c.valor(c.dialecto().fijarLimiteTiempo(), {QStringLiteral("0")});
-        activo_ = true;
-    }
-    ~SinLimiteDeTiempo()
-    {
-        if (!activo_)
-            return;
-        try {
-            c_.valor(c_.dialecto().fijarLimiteTiempo(), {previo_});
-        } catch (...) {
-            // error ignored: a destructor; the next statement reports a broken connection
-        }
-    }
-    SinLimiteDeTiempo(const SinLimiteDeTiempo&) = delete;
-    SinLimiteDeTiempo& operator=(const SinLimiteDeTiempo&) = delete;
-
-private:
-    Conexion& c_;
-    QString previo_;
-    bool activo_ = false;
-};
 
 class RelojDeArena {
 public:

@@ -1,0 +1,247 @@
+#include "assets/ajusteinflacion.h"
+
+#include "assets/comprobanteperiodo.h"
+#include "assets/fechascierre.h"
+#include "company/activosfijos.h"
+#include "database/conexion.h"
+#include "database/errores.h"
+#include "services/codigos.h"
+
+namespace lib {
+
+namespace {
+
+QString textoMes(const QDate& d) { return d.toString(QStringLiteral("MM/yyyy")); }
+
+QString cuentaRequerida(const QString& cuenta, const QString& de, const QString& que)
+{
+    if (cuenta.trimmed().isEmpty())
+        rechazarCorrida(QStringLiteral("La cuenta %1 no tiene definida la cuenta de %2.").arg(de, que));
+    return cuenta.trimmed();
+}
+
+QString oPropia(const QString& cuenta, const QString& propia)
+{
+    return cuenta.trimmed().isEmpty() ? propia : cuenta.trimmed();
+}
+
+// The accounts an asset account links for its adjustment and depreciation.
+struct EnlacesActivo {
+    QString cuenta, ajuste, correccion, gasto, depAcumulada, depAcumuladaAjus, correccionDep;
+};
+
+EnlacesActivo leerEnlaces(Conexion& c, const QString& cuenta)
+{
+    const Recordset r = c.consultar(QStringLiteral("SELECT CuentaAjuste, CuentaCorrMonetAjust, CuentaGastos, "
+                                                   "CuentaDepAcumulada, CuentaDepAcumuladaAjus, CuentaCorrMonetAjustDep "
+                                                   "FROM CUENTACONTABLE WHERE Codigo = ?"),
+                                    {cuenta});
+    if (r.vacio())
+        rechazarCorrida(QStringLiteral("La cuenta %1 no existe en el plan de cuentas.").arg(cuenta));
+    EnlacesActivo e;
+    e.cuenta = cuenta;
+    e.ajuste = oPropia(r.texto(QStringLiteral("CuentaAjuste")), cuenta);
+    e.correccion = r.texto(QStringLiteral("CuentaCorrMonetAjust"));
+    e.gasto = r.texto(QStringLiteral("CuentaGastos"));
+    e.depAcumulada = r.texto(QStringLiteral("CuentaDepAcumulada"));
+    e.depAcumuladaAjus = oPropia(r.texto(QStringLiteral("CuentaDepAcumuladaAjus")), e.depAcumulada.trimmed());
+    e.correccionDep = r.texto(QStringLiteral("CuentaCorrMonetAjustDep"));
+    return e;
+}
+
+MesAno mesDe(const QString& ano, const QString& mes) { return MesAno{ano.toInt(), mes.toInt()}; }
+
+} // namespace
+
+SalidaAjustePorInflacion AjustePorInflacion(Conexion& c, const QString& Ano, const QString& Mes, const Decimal& IPC,
+                                            const QString& Matriz, const QString& Empresa, const QString& Usuario,
+                                            const QDate& HastaMov, const QDate& Hasta)
+{
+    Q_UNUSED(Ano);
+    Q_UNUSED(Mes);
+    verificarMesAbierto(c, Empresa, Matriz, Hasta);
+    const QString tipo =
+        tipoComprobanteMarcado(c, QStringLiteral("AjustePorInflacion"), QStringLiteral("ajuste por inflación"));
+    ComprobantePeriodo v(c, Empresa, Matriz, Usuario, tipo, Hasta, tipo_documento::ajusteInflacion());
+    // The balance at the previous month's end within the fiscal year of
+    // each flagged detail account (the fixed assets are restated one by one
+    // by the second routine).
+    Recordset r = c.consultar(
+        QStringLiteral("SELECT C.Codigo, C.CuentaAjuste, C.CuentaCorrMonetAjust, "
+                       "SUM(M.ValorDebito) - SUM(M.ValorCredito) AS Saldo FROM CUENTACONTABLE C JOIN MOVIMIENTO M ON "
+                       "M.Cuenta = C.Codigo WHERE C.AjusteInflacion = 1 AND C.EsPadre = 0 AND C.ActivoFijo = 0 AND "
+                       "M.Empresa = ? AND M.Matriz = ? AND ")
+            + condicionSaldoDelEjercicio()
+            + QStringLiteral(" GROUP BY C.Codigo, C.CuentaAjuste, C.CuentaCorrMonetAjust ORDER BY C.Codigo"),
+        QVariantList{normalizarCodigo(Empresa), normalizarCodigo(Matriz)}
+            + valoresSaldoDelEjercicio(inicioEjercicio(c, Empresa, Matriz, Hasta), HastaMov));
+    const QString texto = QStringLiteral("AJUSTE POR INFLACION ") + textoMes(Hasta);
+    for (r.moverPrimero(); !r.eof(); r.moverSiguiente()) {
+        const Monto ajuste = r.monto(QStringLiteral("Saldo")).porcentaje(IPC);
+        if (ajuste.esCero())
+            continue;
+        const QString cuenta = r.texto(QStringLiteral("Codigo"));
+        v.par(oPropia(r.texto(QStringLiteral("CuentaAjuste")), cuenta),
+              cuentaRequerida(r.texto(QStringLiteral("CuentaCorrMonetAjust")), cuenta,
+                              QStringLiteral("corrección monetaria")),
+              ajuste, texto);
+    }
+    SalidaAjustePorInflacion s;
+    s.DecrementarAjuste = v.vacio() ? 1 : 0;
+    s.NumCompAjus = v.escribir();
+    s.Linea = v.ultimaLinea();
+    return s;
+}
+
+DatosMovAjusteDeprec calcularDepreciacion(const EntradaDepreciacion& e)
+{
+    DatosMovAjusteDeprec d;
+    d.IPC = e.ipc;
+    d.ValorRealHistorico = e.historico;
+    const Monto depAnterior = e.anterior ? e.anterior->DepreciacionAcumulada : Monto();
+    d.AjusteAcumulado = e.anterior ? e.anterior->AjusteAcumulado + e.anterior->Ajuste : Monto();
+    d.AjustadoMesAnterior = d.ValorRealHistorico + d.AjusteAcumulado;
+    d.Ajuste = e.compradoEnElMes ? Monto() : d.AjustadoMesAnterior.porcentaje(e.ipc);
+    d.ValorRealAjustado = d.AjustadoMesAnterior + d.Ajuste;
+    d.DepreciacionAjustar = depAnterior;
+    d.AjusteDepreciacion = e.compradoEnElMes ? Monto() : depAnterior.porcentaje(e.ipc);
+    const Monto porDepreciar = d.ValorRealAjustado - d.DepreciacionAjustar - d.AjusteDepreciacion;
+    if (e.mesesRestantes > 0 && porDepreciar > Monto())
+        d.Depreciacion = porDepreciar.fraccion(1, e.mesesRestantes);
+    d.DepreciacionAcumulada = d.DepreciacionAjustar + d.AjusteDepreciacion + d.Depreciacion;
+    return d;
+}
+
+SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const QString& Mes, const Decimal& IPC,
+                                        const QString& Matriz, const QString& Empresa, const QString& Usuario,
+                                        int DecrementarAjuste, const QString& NumCompAjus, const QDate& Hasta,
+                                        int Linea)
+{
+    const MesAno mes = mesDe(Ano, Mes);
+    const QDate primero(mes.ano, mes.mes, 1);
+    const QString empresa = normalizarCodigo(Empresa), matriz = normalizarCodigo(Matriz);
+    ControlAjuste control(c);
+    // The month's key first: a month already adjusted is refused before
+    // anything else is written.
+    control.registrarMes(empresa, matriz, mes, tipo_ajuste::inflacion());
+
+    const QString tipoAjuste =
+        tipoComprobanteMarcado(c, QStringLiteral("AjustePorInflacion"), QStringLiteral("ajuste por inflación"));
+    ComprobantePeriodo ajuste(c, empresa, matriz, Usuario, tipoAjuste, Hasta, tipo_documento::ajusteInflacion());
+    ajuste.continuar(DecrementarAjuste == 1 ? QStringLiteral("0") : NumCompAjus, Linea);
+
+    Recordset activos = c.consultar(
+        QStringLiteral("SELECT A.Serial, A.TipoActivo, A.FechaAdq, A.MesDepreciacion, A.Descripcion, "
+                       "(SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO D WHERE D.Empresa = A.Empresa AND D.Matriz = "
+                       "A.Matriz AND D.Serial = A.Serial) AS Meses, "
+                       "(SELECT SUM(M.ValorDebito) - SUM(M.ValorCredito) FROM MOVIMIENTO M WHERE M.Empresa = A.Empresa "
+                       "AND M.Matriz = A.Matriz AND M.Serial = A.Serial AND M.Cuenta = A.TipoActivo AND "
+                       "M.TipoDocumento <> ? AND M.Fecha <= ?) AS Costo "
+                       "FROM ACTIVOFIJO A WHERE A.Empresa = ? AND A.Matriz = ? AND A.Serial <> '*' AND A.Status = ? "
+                       "AND (A.FechaAdq IS NULL OR A.FechaAdq <= ?) ORDER BY A.Serial"),
+        {tipo_documento::ajusteInflacion(), Hasta, empresa, matriz, int(reglas::ActivoVigente), Hasta});
+
+    QVector<DatosMovAjusteDeprec> filas;
+    struct Pendiente {
+        EnlacesActivo enlaces;
+        QString serial;
+        DatosMovAjusteDeprec fila;
+    };
+    QVector<Pendiente> pendientes;
+    for (activos.moverPrimero(); !activos.eof(); activos.moverSiguiente()) {
+        const int plazo = int(activos.entero(QStringLiteral("MesDepreciacion")));
+        const int hechos = int(activos.entero(QStringLiteral("Meses")));
+        const Monto costo = activos.monto(QStringLiteral("Costo"));
+        if (plazo <= hechos || costo <= Monto())
+            continue;
+        const QString serial = activos.texto(QStringLiteral("Serial"));
+        EntradaDepreciacion e;
+        e.historico = costo;
+        e.anterior = control.ultimaFilaActivo(empresa, matriz, serial, primero);
+        e.ipc = IPC;
+        const QDate compra = activos.fecha(QStringLiteral("FechaAdq"));
+        e.compradoEnElMes = compra.isValid() && compra >= primero;
+        e.mesesRestantes = plazo - hechos;
+        DatosMovAjusteDeprec f = calcularDepreciacion(e);
+        f.Empresa = empresa;
+        f.Matriz = matriz;
+        f.Serial = serial;
+        f.Fecha = Hasta;
+        filas << f;
+        pendientes.push_back({leerEnlaces(c, activos.texto(QStringLiteral("TipoActivo"))), serial, f});
+    }
+
+    const QString tipoDep = tipoComprobanteMarcado(c, QStringLiteral("Depreciacion"), QStringLiteral("depreciación"));
+    ComprobantePeriodo depreciacion(c, empresa, matriz, Usuario, tipoDep, Hasta, tipo_documento::depreciacion());
+    const QString sufijo = QLatin1Char(' ') + textoMes(Hasta);
+    for (const Pendiente& p : pendientes) {
+        const EnlacesActivo& k = p.enlaces;
+        const QString activo = QStringLiteral(" ACTIVO ") + p.serial;
+        if (!p.fila.Ajuste.esCero())
+            ajuste.par(k.ajuste, cuentaRequerida(k.correccion, k.cuenta, QStringLiteral("corrección monetaria")),
+                       p.fila.Ajuste, QStringLiteral("AJUSTE") + activo + sufijo, p.serial, kTipoMovActivoDepreciacion);
+        if (!p.fila.AjusteDepreciacion.esCero())
+            ajuste.par(cuentaRequerida(k.correccionDep, k.cuenta, QStringLiteral("corrección monetaria de la depreciación")),
+                       cuentaRequerida(k.depAcumuladaAjus, k.cuenta, QStringLiteral("depreciación acumulada")),
+                       p.fila.AjusteDepreciacion, QStringLiteral("AJUSTE DEPRECIACION") + activo + sufijo, p.serial,
+                       kTipoMovActivoDepreciacion);
+        if (!p.fila.Depreciacion.esCero())
+            depreciacion.par(cuentaRequerida(k.gasto, k.cuenta, QStringLiteral("gastos de depreciación")),
+                             cuentaRequerida(k.depAcumulada, k.cuenta, QStringLiteral("depreciación acumulada")),
+                             p.fila.Depreciacion, QStringLiteral("DEPRECIACION") + activo + sufijo, p.serial,
+                             kTipoMovActivoDepreciacion);
+    }
+    control.escribirFilasActivos(filas);
+    SalidaAjusteActivoFijo s;
+    s.NumCompAju = ajuste.escribir();
+    s.NumCompDep = depreciacion.escribir();
+    return s;
+}
+
+AjusteYDepreciacion::AjusteYDepreciacion(Conexion& c, QString empresa, QString matriz, QString usuario)
+    : c_(c)
+    , empresa_(std::move(empresa))
+    , matriz_(std::move(matriz))
+    , usuario_(std::move(usuario))
+{
+}
+
+std::optional<MesAno> AjusteYDepreciacion::mesAProcesar()
+{
+    const std::optional<MesAno> u = ControlAjuste(c_).ultimoMesAjustado(empresa_, matriz_, tipo_ajuste::inflacion());
+    return u ? std::optional<MesAno>(u->siguiente()) : std::nullopt;
+}
+
+std::optional<Decimal> AjusteYDepreciacion::ipcDelMes(MesAno m)
+{
+    const Recordset r =
+        c_.consultar(QStringLiteral("SELECT Porcentaje FROM IPC WHERE Ano = ? AND Mes = ?"), {m.ano, m.mes});
+    if (r.vacio() || r.esNulo(QStringLiteral("Porcentaje")))
+        return std::nullopt;
+    return Decimal::desdeVariant(r.valor(QStringLiteral("Porcentaje")));
+}
+
+Resultado AjusteYDepreciacion::ejecutar(MesAno m, const Decimal& ipc, ComprobantesAjuste* salida)
+{
+    const FechasAjusteInflacion f = fechasAjusteInflacion(m);
+    const QString ano = QString::number(m.ano).rightJustified(4, QLatin1Char('0'));
+    const QString mes = QString::number(m.mes).rightJustified(2, QLatin1Char('0'));
+    try {
+        Transaccion t(c_);
+        const SalidaAjustePorInflacion a =
+            AjustePorInflacion(c_, ano, mes, ipc, matriz_, empresa_, usuario_, f.hastaMov, f.hasta);
+        const SalidaAjusteActivoFijo b = AjusteActivoFijo(c_, ano, mes, ipc, matriz_, empresa_, usuario_,
+                                                          a.DecrementarAjuste, a.NumCompAjus, f.hasta, a.Linea);
+        t.confirmar();
+        if (salida)
+            *salida = {b.NumCompAju, b.NumCompDep};
+        return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        // A month already adjusted meets the control row's key.
+        return Resultado::errorGuardar(e, !e.esDuplicado());
+    } catch (const std::exception& e) {
+        return Resultado::noGuardado(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace lib

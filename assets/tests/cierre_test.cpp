@@ -1,0 +1,485 @@
+#include "assets/ajusteinflacion.h"
+#include "assets/cierreejercicio.h"
+#include "assets/diferenciacambio.h"
+#include "assets/fechascierre.h"
+#include "assets/tests/datos_cierre.h"
+#include "services/codigos.h"
+#include "shell/periodo.h"
+#include "statements/estados.h"
+
+using namespace lib;
+using prueba::contar;
+
+Q_DECLARE_METATYPE(lib::FechasCierre)
+
+// The period-end runs on their classes: the dates, the inflation
+// adjustment with depreciation, the exchange difference and the year-end
+// closing over one small year whose figures are worked out by hand.
+class PruebaCierre : public QObject {
+    Q_OBJECT
+    Conexion c{QStringLiteral("prueba-cierre")};
+
+    ComprobantesAjuste ajustar(int mes)
+    {
+        AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        ComprobantesAjuste v;
+        const Resultado r = a.ejecutar({2020, mes}, *a.ipcDelMes({2020, mes}), &v);
+        if (!r)
+            qWarning("%s / %s", qPrintable(r.mensaje()), qPrintable(r.detalle()));
+        return r ? v : ComprobantesAjuste{QStringLiteral("fallo"), QStringLiteral("fallo")};
+    }
+    SalidaCambio cambiar(int mes)
+    {
+        DiferenciaEnCambio d(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        return d.ejecutar({2020, mes}, *d.tasaDelMes({2020, mes}), 12);
+    }
+    // "account:debit:credit" of a voucher's lines, in line order (cents).
+    QStringList lineas(const QString& tipo, const QString& numero, int mes)
+    {
+        Recordset r = c.consultar(QStringLiteral("SELECT Cuenta, ValorDebito, ValorCredito FROM MOVIMIENTO WHERE Empresa "
+                                                 "= 'J-1' AND TipoComprobante = ? AND NumeroComprobante = ? AND Fecha >= ? "
+                                                 "AND Fecha < ? ORDER BY Linea"),
+                                  {tipo, numero, QDate(2020, mes, 1), QDate(2020, mes, 1).addMonths(1)});
+        QStringList l;
+        for (r.moverPrimero(); !r.eof(); r.moverSiguiente())
+            l << QStringLiteral("%1:%2:%3").arg(r.texto(QStringLiteral("Cuenta"))).arg(r.entero(QStringLiteral("ValorDebito")))
+                     .arg(r.entero(QStringLiteral("ValorCredito")));
+        return l;
+    }
+    // The asset's row of a month: its ten figures (cents; the index as text).
+    QStringList filaActivo(int mes)
+    {
+        Recordset r = c.consultar(QStringLiteral("SELECT ValorRealHistorico, AjusteAcumulado, AjustadoMesAnterior, IPC, "
+                                                 "Ajuste, ValorRealAjustado, Depreciacion, DepreciacionAjustar, "
+                                                 "AjusteDepreciacion, DepreciacionAcumulada FROM MOVAJUSTEDEPRECACTIVOFIJO "
+                                                 "WHERE Empresa = 'J-1' AND Serial = 'EQ-1' AND Fecha = ?"),
+                                  {finDeMes(2020, mes)});
+        QStringList l;
+        if (r.vacio())
+            return l;
+        for (int k = 0; k < r.columnas(); ++k)
+            l << (k == 3 ? Decimal::desdeVariant(r.valor(0, k))->toString(2) : QString::number(r.valor(0, k).toLongLong()));
+        return l;
+    }
+    qlonglong escritos()
+    {
+        return contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")) +
+               contar(c, QStringLiteral("SELECT COUNT(*) FROM CONTROLAJUSTE")) +
+               contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO")) +
+               contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO")) +
+               contar(c, QStringLiteral("SELECT COUNT(*) FROM CORRCOMPROBANTE")) +
+               contar(c, QStringLiteral("SELECT SUM(Ano) FROM EMPRESA"));
+    }
+    void anoCompleto()
+    {
+        for (int m = 1; m <= 12; ++m) {
+            ajustar(m);
+            cambiar(m);
+        }
+    }
+    Resultado cerrar(ControlCierre* control = nullptr, QString* numero = nullptr)
+    {
+        CierreEjercicio k(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        return k.ejecutar(*k.fechas(), {}, control, numero);
+    }
+    // The statement's lines as text, without the month and year they print.
+    QStringList estado(Estado e, int mes, int ano)
+    {
+        ParametrosEstado p;
+        p.empresa = p.matriz = QStringLiteral("J-1");
+        p.mes = mes;
+        p.ano = QString::number(ano);
+        const Recordset r = calcularEstado(e, c, p);
+        QStringList l;
+        for (int f = 0; f < r.cantidad(); ++f) {
+            QStringList v;
+            for (int k = 0; k < r.columnas(); ++k) {
+                if (k + 1 < r.columnas() && r.valor(f, k).toString() == QString::number(mes)
+                    && r.valor(f, k + 1).toString() == QString::number(ano)) {
+                    ++k;
+                    continue;
+                }
+                v << r.valor(f, k).toString();
+            }
+            l << v.join(QLatin1Char('|'));
+        }
+        return l;
+    }
+
+private slots:
+    void init() { prueba::abrirBaseDeCierre(c); }
+    void cleanup() { prueba::cerrarBaseDeActivos(c); }
+
+    // ---- dates
+
+    void fechas_de_cierre_data()
+    {
+        QTest::addColumn<int>("mes");
+        QTest::addColumn<int>("ano");
+        QTest::addColumn<QDate>("inicial");
+        QTest::addColumn<QDate>("final");
+        QTest::addColumn<QDate>("nuevo");
+        QTest::newRow("diciembre") << 12 << 2019 << QDate(2020, 1, 1) << QDate(2020, 12, 31) << QDate(2021, 1, 1);
+        // The closing of February ends on the 29th in a leap year.
+        QTest::newRow("febrero, año bisiesto") << 2 << 2019 << QDate(2019, 3, 1) << QDate(2020, 2, 29) << QDate(2020, 3, 1);
+        QTest::newRow("febrero tras bisiesto") << 2 << 2020 << QDate(2020, 3, 1) << QDate(2021, 2, 28) << QDate(2021, 3, 1);
+        QTest::newRow("febrero, año común") << 2 << 2021 << QDate(2021, 3, 1) << QDate(2022, 2, 28) << QDate(2022, 3, 1);
+        QTest::newRow("junio") << 6 << 2019 << QDate(2019, 7, 1) << QDate(2020, 6, 30) << QDate(2020, 7, 1);
+    }
+    void fechas_de_cierre()
+    {
+        QFETCH(int, mes);
+        QFETCH(int, ano);
+        QFETCH(QDate, inicial);
+        QFETCH(QDate, final);
+        QFETCH(QDate, nuevo);
+        const FechasCierre f = fechasCierre(mes, ano);
+        QCOMPARE(f.anoCierre, ano + 1);
+        QCOMPARE(f.fechaInicial, inicial);
+        QCOMPARE(f.fechaFinal, final);
+        QCOMPARE(f.nuevoPeriodo, nuevo);
+        // The next closing starts the day after this one ends.
+        QCOMPARE(fechasCierre(mes, ano + 1).fechaInicial, nuevo);
+    }
+
+    void periodo_del_cierre_data()
+    {
+        QTest::addColumn<int>("mesProceso");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<bool>("permitido");
+        QTest::newRow("último día") << 12 << QDate(2020, 12, 31) << true;
+        QTest::newRow("un día antes") << 12 << QDate(2020, 12, 30) << false;
+        QTest::newRow("otro mes de proceso") << 11 << QDate(2021, 1, 5) << false;
+        QTest::newRow("más tarde") << 12 << QDate(2021, 3, 5) << true;
+    }
+    void periodo_del_cierre()
+    {
+        QFETCH(int, mesProceso);
+        QFETCH(QDate, hoy);
+        QFETCH(bool, permitido);
+        QCOMPARE(cierrePermitido(fechasCierre(12, 2019), mesProceso, hoy), permitido);
+    }
+
+    void fechas_del_cambio_data()
+    {
+        QTest::addColumn<int>("mesCierre");
+        QTest::addColumn<int>("ano");
+        QTest::addColumn<int>("mes");
+        QTest::addColumn<QDate>("inicio");
+        QTest::addColumn<bool>("primero");
+        QTest::addColumn<QDate>("anterior");
+        QTest::newRow("marzo") << 12 << 2020 << 3 << QDate(2020, 1, 1) << false << QDate(2020, 2, 29);
+        QTest::newRow("enero, primer mes") << 12 << 2020 << 1 << QDate(2020, 1, 1) << true << QDate(2020, 1, 31);
+        QTest::newRow("enero, cierre junio") << 6 << 2020 << 1 << QDate(2019, 7, 1) << false << QDate(2019, 12, 31);
+        QTest::newRow("junio, cierre junio") << 6 << 2020 << 6 << QDate(2020, 7, 1) << false << QDate(2020, 5, 31);
+        QTest::newRow("julio, cierre junio") << 6 << 2020 << 7 << QDate(2020, 7, 1) << true << QDate(2020, 6, 30);
+        // December: the first day of the next month is 1 January, a date.
+        QTest::newRow("diciembre") << 12 << 2020 << 12 << QDate(2021, 1, 1) << false << QDate(2020, 11, 30);
+    }
+    void fechas_del_cambio()
+    {
+        QFETCH(int, mesCierre);
+        QFETCH(int, ano);
+        QFETCH(int, mes);
+        QFETCH(QDate, inicio);
+        QFETCH(bool, primero);
+        QFETCH(QDate, anterior);
+        const FechasAjusteCambio d = fechasAjusteCambio({ano, mes}, mesCierre);
+        QCOMPARE(d.fechaDeAjuste, finDeMes(ano, mes));
+        QCOMPARE(d.fechaInicio, inicio);
+        QCOMPARE(d.primerMes, primero);
+        QCOMPARE(d.fechaDeAjusteAnterior, anterior);
+    }
+
+    void fin_de_mes_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("día 15") << QDate(2020, 2, 15) << false;
+        QTest::newRow("28 de un febrero bisiesto") << QDate(2020, 2, 28) << false;
+        QTest::newRow("29 de febrero") << QDate(2020, 2, 29) << true;
+        QTest::newRow("mes siguiente") << QDate(2020, 3, 2) << true;
+        QTest::newRow("mes anterior") << QDate(2020, 1, 20) << true;
+    }
+    void fin_de_mes()
+    {
+        QFETCH(QDate, hoy);
+        QFETCH(bool, acepta);
+        QCOMPARE(esFinDeMes({2020, 2}, hoy), acepta);
+    }
+
+    void inflacion_hasta_mov()
+    {
+        const FechasAjusteInflacion f = fechasAjusteInflacion({2021, 1});
+        QCOMPARE(f.hasta, QDate(2021, 1, 31));
+        QCOMPARE(f.hastaMov, QDate(2020, 12, 31));
+    }
+
+    // ---- inflation adjustment and depreciation
+
+    void ajuste_tres_meses()
+    {
+        AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        QVERIFY(!a.mesAProcesar());
+        // January: bought in the month, no adjustment; 1.200,00 / 12.
+        ComprobantesAjuste v = ajustar(1);
+        QCOMPARE(v.ajuste, QStringLiteral("0"));
+        QCOMPARE(v.depreciacion, QStringLiteral("1"));
+        QCOMPARE(filaActivo(1), (QStringList{"120000", "0", "120000", "2.00", "0", "120000", "10000", "0", "0", "10000"}));
+        QCOMPARE(lineas(QStringLiteral("DEP"), QStringLiteral("1"), 1), (QStringList{"516005:10000:0", "159205:0:10000"}));
+        QCOMPARE(a.mesAProcesar(), std::optional<MesAno>(MesAno{2020, 2}));
+        // February at 1,5 %: the inventory's 2.000,00 by 30,00; the asset's
+        // 1.200,00 by 18,00 and its 100,00 of depreciation by 1,50; then
+        // (1.218,00 - 101,50) / 11 = 101,50.
+        v = ajustar(2);
+        QCOMPARE(v.ajuste, QStringLiteral("1"));
+        QCOMPARE(v.depreciacion, QStringLiteral("1"));
+        QCOMPARE(filaActivo(2), (QStringList{"120000", "0", "120000", "1.50", "1800", "121800", "10150", "10000", "150", "20300"}));
+        QCOMPARE(lineas(QStringLiteral("AJI"), QStringLiteral("1"), 2),
+                 (QStringList{"143599:3000:0", "470505:0:3000", "152499:1800:0", "470505:0:1800", "470505:150:0",
+                              "159299:0:150"}));
+        QCOMPARE(lineas(QStringLiteral("DEP"), QStringLiteral("1"), 2), (QStringList{"516005:10150:0", "159205:0:10150"}));
+        // March at 1 %: 1.218,00 by 12,18 and 203,00 by 2,03; then
+        // (1.230,18 - 205,03) / 10 = 102,515, rounded to 102,52.
+        ajustar(3);
+        QCOMPARE(filaActivo(3), (QStringList{"120000", "1800", "121800", "1.00", "1218", "123018", "10252", "20300", "203", "30755"}));
+        QCOMPARE(lineas(QStringLiteral("AJI"), QStringLiteral("1"), 3),
+                 (QStringList{"143599:2000:0", "470505:0:2000", "152499:1218:0", "470505:0:1218", "470505:203:0",
+                              "159299:0:203"}));
+        // The depreciation lines carry the asset, as the voiding finds them.
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoDocumento = 'DP' AND Serial = 'EQ-1' "
+                                          "AND TipoMovActivo = 4")),
+                 6);
+    }
+
+    void depreciacion_termina_en_su_plazo()
+    {
+        for (int m = 1; m <= 12; ++m)
+            ajustar(m);
+        // Twelve months: the whole adjusted value is depreciated, no further.
+        QCOMPARE(filaActivo(12).at(9), filaActivo(12).at(5));
+        QCOMPARE(filaActivo(12).at(5), QStringLiteral("123018"));
+        c.ejecutar(QStringLiteral("INSERT INTO IPC (Ano, Mes, Porcentaje) VALUES (2021, 1, '1.00')"));
+        AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        ComprobantesAjuste v;
+        QVERIFY(a.ejecutar({2021, 1}, *Decimal::parse(QStringLiteral("1")), &v));
+        QCOMPARE(v.depreciacion, QStringLiteral("0"));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO")), 12);
+    }
+
+    void segundo_ajuste_del_mes_rechazado()
+    {
+        ajustar(1);
+        const qlonglong antes = escritos();
+        AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        const Resultado r = a.ejecutar({2020, 1}, *Decimal::parse(QStringLiteral("2")));
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), QStringLiteral("Registro duplicado!"));
+        QCOMPARE(escritos(), antes);
+    }
+
+    void fallo_del_segundo_deshace_el_primero()
+    {
+        ajustar(1);
+        c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaGastos = '' WHERE Codigo = '152405'"));
+        const qlonglong antes = escritos();
+        AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        const Resultado r = a.ejecutar({2020, 2}, *Decimal::parse(QStringLiteral("1.5")));
+        QVERIFY(!r);
+        QVERIFY(r.mensaje().startsWith(QStringLiteral("Registros no se guardaron!")));
+        QVERIFY2(r.mensaje().contains(QStringLiteral("152405")), qPrintable(r.mensaje()));
+        // The inventory's adjustment, written by the first routine, is gone.
+        QCOMPARE(escritos(), antes);
+    }
+
+    void mes_bloqueado()
+    {
+        c.ejecutar(QStringLiteral("UPDATE PERIODO SET Enero = 1 WHERE Empresa = 'J-1'"));
+        AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        const Resultado r = a.ejecutar({2020, 1}, *Decimal::parse(QStringLiteral("2")));
+        QVERIFY(!r);
+        QVERIFY(r.mensaje().contains(mensajePeriodoBloqueado()));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONTROLAJUSTE")), 0);
+    }
+
+    // ---- exchange difference
+
+    void diferencia_en_cambio()
+    {
+        // January at 10: the dollars' 1.000,00 already reads 100,00 x 10.
+        SalidaCambio s = cambiar(1);
+        QCOMPARE(s.ControlError, int(ControlCambio::Ajustado));
+        QCOMPARE(s.NumeroComp, QStringLiteral("0"));
+        // February at 10,50 and March at 11: 50,00 of gain each.
+        s = cambiar(2);
+        QCOMPARE(s.NumeroComp, QStringLiteral("1"));
+        QCOMPARE(lineas(QStringLiteral("ADC"), QStringLiteral("1"), 2), (QStringList{"111010:5000:0", "421005:0:5000"}));
+        cambiar(3);
+        QCOMPARE(lineas(QStringLiteral("ADC"), QStringLiteral("1"), 3), (QStringList{"111010:5000:0", "421005:0:5000"}));
+        // A fall of the rate is a loss.
+        c.ejecutar(QStringLiteral("UPDATE TRM SET Valor = '10.75' WHERE Ano = 2020 AND Mes = 4"));
+        cambiar(4);
+        QCOMPARE(lineas(QStringLiteral("ADC"), QStringLiteral("1"), 4), (QStringList{"531005:2500:0", "111010:0:2500"}));
+        DiferenciaEnCambio d(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        QCOMPARE(d.mesAProcesar(), std::optional<MesAno>(MesAno{2020, 5}));
+    }
+
+    void diferencia_codigos_sin_escribir()
+    {
+        cambiar(1);
+        qlonglong antes = escritos();
+        SalidaCambio s = cambiar(1);
+        QCOMPARE(s.ControlError, int(ControlCambio::YaAjustado));
+        QCOMPARE(escritos(), antes);
+        c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET GastoDiferenciaCambio = NULL"));
+        s = cambiar(2);
+        QCOMPARE(s.ControlError, int(ControlCambio::ErrorAjuste));
+        QVERIFY(!s.motivo.isEmpty());
+        QCOMPARE(escritos(), antes);
+    }
+
+    void mensajes_del_cambio_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("0") << 0 << QStringLiteral("Proceso Finalizado!");
+        QTest::newRow("1") << 1 << QStringLiteral("Este Mes ya Esta ajustado!");
+        QTest::newRow("2") << 2 << QStringLiteral("Error al Ajustar!");
+        QTest::newRow("3") << 3 << QStringLiteral("Error al Ajustar! Error Nº 3");
+    }
+    void mensajes_del_cambio()
+    {
+        QFETCH(int, codigo);
+        QFETCH(QString, mensaje);
+        QCOMPARE(mensajeCambio(codigo), mensaje);
+    }
+
+    // ---- year-end closing
+
+    void cierre_del_ejercicio()
+    {
+        anoCompleto();
+        // Another company's rows of the next year do not keep ours away.
+        c.ejecutar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, Ano) VALUES ('X-9', 'J-1', 2021)"));
+        const QStringList balance = estado(Estado::BalanceGeneral, 12, 2020);
+        QVERIFY(!balance.isEmpty());
+        ControlCierre control = ControlCierre::MesBloqueado;
+        QString numero;
+        const Resultado r = cerrar(&control, &numero);
+        QVERIFY2(r, qPrintable(r.mensaje() + QLatin1Char(' ') + r.detalle()));
+        QCOMPARE(control, ControlCierre::Exito);
+        QCOMPARE(numero, QStringLiteral("1"));
+        // Results of the year: sales 500,00 and exchange gain 100,00 and
+        // monetary correction 76,65 credit; depreciation 1.226,65 debit
+        // (1.230,18 less its adjustments 3,53): a loss of 550,00.
+        QCOMPARE(lineas(tipo_comprobante::cierre(), QStringLiteral("1"), 12),
+                 (QStringList{"413505:50000:0", "421005:10000:0", "470505:7665:0", "516005:0:122665", "361005:55000:0"}));
+        QCOMPARE(contar(c, QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = 'J-1'")), 2020);
+        // The next year is opened for this company only, rates left to be
+        // entered month by month.
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = 2021 AND Empresa = 'J-1'")), 1);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = 2021 AND Empresa = 'S-1'")), 0);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CORRCOMPROBANTE WHERE Ano = 2021 AND Empresa = 'S-1'")), 0);
+        QCOMPARE(contar(c, QStringLiteral("SELECT NumeroContinuo FROM CORRCOMPROBANTE WHERE Ano = 2021 AND Empresa = 'J-1' "
+                                          "AND CodigoComprobante = '001' AND Continuo = 1 AND Enero = 0")),
+                 4);
+        // The types the company numbered before the closing; the closing
+        // voucher's own row of 2020 is drawn after the opening.
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CORRCOMPROBANTE WHERE Ano = 2021 AND Empresa = 'J-1' AND "
+                                          "CodigoComprobante IN ('001', 'AJI', 'DEP', 'ADC')")),
+                 4);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM IPC WHERE Ano = 2021")), 0);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRM WHERE Ano = 2021")), 0);
+        // The balance sheet carries over; the new year's results start at 0.
+        QCOMPARE(estado(Estado::BalanceGeneral, 12, 2020), balance);
+        // In the closing month the loss account's own line is the year's
+        // result, told profit-positive; in January it is the balance
+        // carried over, debit-positive. Every total is the same.
+        QStringList enero = estado(Estado::BalanceGeneral, 1, 2021);
+        QCOMPARE(enero.size(), balance.size());
+        QVERIFY(enero.last().contains(QLatin1String("|361005|PERDIDA DEL EJERCICIO||55000|")));
+        enero.last().replace(QLatin1String("||55000|"), QLatin1String("||-55000|"));
+        QCOMPARE(enero, balance);
+        const QStringList resultados = estado(Estado::PerdidasYGanancias, 1, 2021);
+        QVERIFY(resultados.isEmpty());
+        QCOMPARE(estado(Estado::PerdidasYGanancias, 12, 2020).size(), 4);
+        // The opening balances of 2021: the balance-sheet accounts only,
+        // the dollars with them.
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '999' AND Fecha = ?"),
+                        {QDate(2021, 1, 1)}),
+                 10);
+        QCOMPARE(contar(c, QStringLiteral("SELECT DebitoUS FROM MOVIMIENTO WHERE TipoComprobante = '999' AND Cuenta = '111010'")),
+                 10000);
+        // A second closing of the same year answers 2 and writes nothing.
+        c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Ano = 2019 WHERE Codigo = 'J-1'"));
+        const qlonglong antes = escritos();
+        QVERIFY(!cerrar(&control));
+        QCOMPARE(control, ControlCierre::CierreExistente);
+        QCOMPARE(escritos(), antes);
+    }
+
+    void cierre_rechazado_data()
+    {
+        QTest::addColumn<QString>("preparar");
+        QTest::addColumn<int>("codigo");
+        const QString ajustes = QStringLiteral("INSERT INTO CONTROLAJUSTE (Empresa, Matriz, Ano, Mes, TipoAjuste) VALUES "
+                                               "('J-1', 'J-1', 2020, 12, 'IPC'), ('J-1', 'J-1', 2020, 12, 'TRM');");
+        QTest::newRow("comprobante pendiente")
+            << QStringLiteral("INSERT INTO REGISTRO (Empresa, Matriz, TipoComprobante, Usuario, Linea, Cuenta, Fecha) "
+                              "VALUES ('J-1', 'J-1', '001', 'ADMIN', 1, '110505', '2020-12-01')")
+            << 1;
+        QTest::newRow("cierre existente")
+            << QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Linea, Cuenta, "
+                              "Fecha, Usuario) VALUES ('J-1', 'J-1', '099', '9', 1, '110505', '2020-12-31', 'ADMIN')")
+            << 2;
+        QTest::newRow("sin cuentas de resultado") << QStringLiteral("UPDATE PARAMETRO SET PerdidaEjercicio = ''") << 3;
+        QTest::newRow("sin ajuste por inflación") << QString() << 4;
+        QTest::newRow("sin diferencia en cambio")
+            << QStringLiteral("INSERT INTO CONTROLAJUSTE (Empresa, Matriz, Ano, Mes, TipoAjuste) VALUES ('J-1', 'J-1', 2020, "
+                              "12, 'IPC')")
+            << 5;
+        QTest::newRow("usuarios activos")
+            << ajustes + QStringLiteral("INSERT INTO SESIONUSUARIO (Empresa, Matriz, Usuario, NombreEquipo) VALUES ('J-1', "
+                                        "'J-1', 'PEDRO', 'PC-2')")
+            << 6;
+        QTest::newRow("sin tercero tributario") << ajustes + QStringLiteral("UPDATE TERCERO SET Tributario = 0") << 7;
+        QTest::newRow("mes bloqueado") << ajustes + QStringLiteral("UPDATE PERIODO SET Diciembre = 1 WHERE Empresa = 'J-1'")
+                                       << 8;
+    }
+    void cierre_rechazado()
+    {
+        QFETCH(QString, preparar);
+        QFETCH(int, codigo);
+        for (const QString& sql : preparar.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            c.ejecutar(sql);
+        const qlonglong antes = escritos();
+        ControlCierre control = ControlCierre::Exito;
+        const Resultado r = cerrar(&control);
+        QVERIFY(!r);
+        QCOMPARE(int(control), codigo);
+        QCOMPARE(r.mensaje(), mensajeCierre(codigo));
+        // The opening of the next year went back with the refusal.
+        QCOMPARE(escritos(), antes);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = 2021")), 0);
+    }
+
+    void mensajes_del_cierre_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("0") << 0 << QStringLiteral("Cierre realizado con éxito...!");
+        QTest::newRow("1") << 1 << QStringLiteral("Existe un Comprobante Pendiente por Totalizar... El Cierre no procede !");
+        QTest::newRow("7") << 7 << QStringLiteral("No existe tercero tributario... El Cierre no procede !");
+        QTest::newRow("8") << 8 << QStringLiteral("Error en proceso de cierre.. El Cierre no procede ! Error Nº 8");
+        QTest::newRow("-1") << -1 << QStringLiteral("Error en proceso de cierre.. El Cierre no procede ! Error Nº -1");
+    }
+    void mensajes_del_cierre()
+    {
+        QFETCH(int, codigo);
+        QFETCH(QString, mensaje);
+        QCOMPARE(mensajeCierre(codigo), mensaje);
+    }
+};
+
+LIBRANTA_DB_TEST(PruebaCierre)
+#include "cierre_test.moc"
