@@ -28,6 +28,7 @@ QDateEdit* crearFecha(QWidget* padre, const char* nombre, const QString& formato
     auto* d = new QDateEdit(padre);
     d->setObjectName(QLatin1String(nombre));
     d->setCalendarPopup(true);
+    d->setLocale(QLocale(QLocale::Spanish, QLocale::Venezuela));
     d->setDisplayFormat(formato);
     return d;
 }

@@ -2,8 +2,14 @@
 #include "assets/cierreejercicio.h"
 #include "assets/diferenciacambio.h"
 #include "assets/fechascierre.h"
+#include "assets/reportesactivos.h"
+#include "reportes/imprimir.h"
 #include "assets/tests/datos_cierre.h"
+#include <QDir>
+#include <QProcess>
+
 #include "services/codigos.h"
+#include "services/sesion.h"
 #include "shell/periodo.h"
 #include "statements/estados.h"
 
@@ -104,6 +110,21 @@ class PruebaCierre : public QObject {
             l << v.join(QLatin1Char('|'));
         }
         return l;
+    }
+
+    int filas(const SentenciaReporte& s) { return c.consultar(s.sql, s.parametros).cantidad(); }
+    // The report's text; with LIBRANTA_CAPTURAS set, its first page as a
+    // picture there too.
+    QString imprimir(const SentenciaReporte& s, const QString& layout, int orientacion)
+    {
+        const QString pdf = prueba::carpetaTemporal() + QLatin1Char('/') + layout + QStringLiteral(".pdf");
+        ReporteAPdf(CarpetaReportesPredeterminada() + QLatin1Char('/') + layout + QStringLiteral(".rpt"),
+                    c.consultar(s.sql, s.parametros), pdf, orientacion);
+        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
+        if (!carpeta.isEmpty() && prueba::motor() == Motor::SQLite && QDir().mkpath(carpeta))
+            QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
+                                                           QStringLiteral("-singlefile"), pdf, carpeta + QLatin1Char('/') + layout});
+        return prueba::textoPdf(pdf);
     }
 
 private slots:
@@ -478,6 +499,67 @@ private slots:
         QFETCH(int, codigo);
         QFETCH(QString, mensaje);
         QCOMPARE(mensajeCierre(codigo), mensaje);
+    }
+
+    // ---- the asset reports
+
+    void reporte_de_ajustes()
+    {
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        for (int m = 1; m <= 3; ++m)
+            ajustar(m);
+        Sesion& s = sesion();
+        const Dialecto& d = c.dialecto();
+        // Up to February (its last day, the 29th): two months.
+        QCOMPARE(filas(sentenciaMovAjusteDeprec(d, s, finDeMes(2020, 2), std::nullopt)), 2);
+        QCOMPARE(filas(sentenciaMovAjusteDeprec(d, s, finDeMes(2020, 3), QStringLiteral("EQ-1"))), 3);
+        QCOMPARE(filas(sentenciaMovAjusteDeprec(d, s, finDeMes(2020, 3), QString())), 0);
+        // Out of service: gone from the list, still in "TODOS".
+        QCOMPARE(filas(sentenciaListaActivos(d, s)), 2);
+        c.ejecutar(QStringLiteral("UPDATE ACTIVOFIJO SET Status = 0 WHERE Serial = 'EQ-1'"));
+        QCOMPARE(filas(sentenciaListaActivos(d, s)), 1);
+        s.NombreEmpresaActual = QStringLiteral("O'HIGGINS C.A.");
+        const QString t = imprimir(sentenciaMovAjusteDeprec(d, s, finDeMes(2020, 3), std::nullopt),
+                                   QStringLiteral("crpMovAjusteDeprecActivo"), 2);
+        QVERIFY2(t.contains(QStringLiteral("O'HIGGINS C.A.")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("COMPUTADORA")));
+        QVERIFY(t.contains(QStringLiteral("1.230,18")));
+        QVERIFY(t.contains(QStringLiteral("307,55")));
+    }
+
+    void reporte_de_activos()
+    {
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        for (int m = 1; m <= 2; ++m)
+            ajustar(m);
+        // A second asset with two purchase lines, on an account outside 152
+        // for one of them.
+        c.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Empresa, Matriz, Serial, TipoActivo, FechaAdq, MesDepreciacion, "
+                                  "Descripcion, Status) VALUES ('J-1', 'J-1', 'EQ-2', '152405', ?, 24, 'SERVIDOR', 1)"),
+                   {QDate(2020, 2, 3)});
+        prueba::asiento(c, "5", QDate(2020, 2, 3),
+                        {{"152405", 300000, 0, "EQ-2", 1}, {"143505", 10000, 0, "EQ-2", 1}, {"110505", 0, 310000}});
+        Sesion& s = sesion();
+        FiltroActivoFijo f{QDate(2020, 1, 1), QDate(2020, 2, 29), std::nullopt, true};
+        QCOMPARE(filas(sentenciaActivoFijoResumen(s, f)), 3);   // EQ-2 twice
+        f.cuenta = QStringLiteral("152405");
+        QCOMPARE(filas(sentenciaActivoFijoResumen(s, f)), 3);
+        f.cuenta = QStringLiteral("152499");
+        QCOMPARE(filas(sentenciaActivoFijoResumen(s, f)), 0);
+        f.cuenta.reset();
+        // The detail: purchases and adjustments on the 152 accounts (not
+        // the depreciation on 159205, not EQ-2's line on 143505).
+        QCOMPARE(filas(sentenciaActivoFijoDetalle(s, f)), 3);
+        f.desde = QDate(2020, 2, 1);
+        QCOMPARE(filas(sentenciaActivoFijoDetalle(s, f)), 3);
+        f.mostrarCompra = false;
+        QCOMPARE(filas(sentenciaActivoFijoDetalle(s, f)), 2);   // EQ-1's purchase of January left out
+        QCOMPARE(filas(sentenciaTiposActivo(c.dialecto())), 2);
+        f.mostrarCompra = true;
+        QVERIFY(imprimir(sentenciaActivoFijoResumen(s, f), QStringLiteral("crpActivoFijoRes"), 1)
+                    .contains(QStringLiteral("3.000,00")));
+        QVERIFY(imprimir(sentenciaActivoFijoDetalle(s, f), QStringLiteral("crpActivoFijoDet"), 1)
+                    .contains(QStringLiteral("EQ-2")));
     }
 };
 
