@@ -70,7 +70,7 @@ void frmAjusteTRM::UltimoMesAjustado()
         if (const std::optional<MesAno> m = d.mesAProcesar())
             mes_ = *m;
     } catch (const std::exception&) {
-        // as when there is no row: the user is asked
+        // error ignored: the month is found as when there is no row, by asking the user
     }
     if (mes_.ano == 0) {
         mes_.ano = numeroPedido(QStringLiteral("Tipee el Año a Ajustar."), QStringLiteral("Año"));
@@ -80,6 +80,7 @@ void frmAjusteTRM::UltimoMesAjustado()
         try {
             tasa_ = d.tasaDelMes(mes_);
         } catch (const std::exception&) {
+            // error ignored: a month whose rate cannot be read is told as one without it
             tasa_.reset();
         }
     }

@@ -74,7 +74,7 @@ void frmAjusteYDepreciacion::UltimoMesAjustado()
         if (const std::optional<MesAno> m = a.mesAProcesar())
             mes_ = *m;
     } catch (const std::exception&) {
-        // as when there is no row: the user is asked
+        // error ignored: the month is found as when there is no row, by asking the user
     }
     if (mes_.ano == 0) {
         mes_.ano = numeroPedido(QStringLiteral("Tipee el Año a Ajustar."), QStringLiteral("Año"));
@@ -84,6 +84,7 @@ void frmAjusteYDepreciacion::UltimoMesAjustado()
         try {
             ipc_ = a.ipcDelMes(mes_);
         } catch (const std::exception&) {
+            // error ignored: a month whose index cannot be read is told as one without it
             ipc_.reset();
         }
     }
