@@ -199,26 +199,9 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
 }
 
 AjusteYDepreciacion::AjusteYDepreciacion(Conexion& c, QString empresa, QString matriz, QString usuario)
-    : c_(c)
-    , empresa_(std::move(empresa))
-    , matriz_(std::move(matriz))
-    , usuario_(std::move(usuario))
+    : CorridaMensual(c, std::move(empresa), std::move(matriz), std::move(usuario), tipo_ajuste::inflacion(),
+                     TablaIndices::Ipc)
 {
-}
-
-std::optional<MesAno> AjusteYDepreciacion::mesAProcesar()
-{
-    const std::optional<MesAno> u = ControlAjuste(c_).ultimoMesAjustado(empresa_, matriz_, tipo_ajuste::inflacion());
-    return u ? std::optional<MesAno>(u->siguiente()) : std::nullopt;
-}
-
-std::optional<Decimal> AjusteYDepreciacion::ipcDelMes(MesAno m)
-{
-    const Recordset r =
-        c_.consultar(QStringLiteral("SELECT Porcentaje FROM IPC WHERE Ano = ? AND Mes = ?"), {m.ano, m.mes});
-    if (r.vacio() || r.esNulo(QStringLiteral("Porcentaje")))
-        return std::nullopt;
-    return Decimal::desdeVariant(r.valor(QStringLiteral("Porcentaje")));
 }
 
 Resultado AjusteYDepreciacion::ejecutar(MesAno m, const Decimal& ipc, ComprobantesAjuste* salida)

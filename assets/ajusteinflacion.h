@@ -43,14 +43,15 @@
 // account link missing, a month already adjusted (Duplicado).
 //
 //   AjusteYDepreciacion a(c, empresa, matriz, usuario);
-//   const std::optional<MesAno> m = a.mesAProcesar();   // nullopt: ask the user
+//   const MesPropuesto p = proponerMes(a);              // the month and its index
 //   ComprobantesAjuste v;
-//   const Resultado r = a.ejecutar(*m, ipc, &v);        // one transaction
+//   const Resultado r = a.ejecutar(p.mes, *p.valor, &v); // one transaction
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
+#include "assets/corridamensual.h"
 #include "company/controlajuste.h"
 #include "database/monto.h"
 #include "services/resultado.h"
@@ -94,23 +95,14 @@ struct ComprobantesAjuste {
     QString ajuste, depreciacion;
 };
 
-class AjusteYDepreciacion {
+class AjusteYDepreciacion : public CorridaMensual {
 public:
     AjusteYDepreciacion(Conexion& c, QString empresa, QString matriz, QString usuario);
-    // The month after the company's latest 'IPC' control row; nullopt when
-    // it has none (the window asks for the month).
-    std::optional<MesAno> mesAProcesar();
-    // The month's price index; nullopt when the table has no figure for it.
-    std::optional<Decimal> ipcDelMes(MesAno m);
     // Both routines in one transaction: all of the month or nothing. A
     // failure is told as the save failure ("Registro duplicado!" for a
     // month already adjusted, else "Registros no se guardaron!" with the
     // reason).
     Resultado ejecutar(MesAno m, const Decimal& ipc, ComprobantesAjuste* salida = nullptr);
-
-private:
-    Conexion& c_;
-    QString empresa_, matriz_, usuario_;
 };
 
 } // namespace lib

@@ -106,25 +106,8 @@ QString mensajeCambio(int control)
 }
 
 DiferenciaEnCambio::DiferenciaEnCambio(Conexion& c, QString empresa, QString matriz, QString usuario)
-    : c_(c)
-    , empresa_(std::move(empresa))
-    , matriz_(std::move(matriz))
-    , usuario_(std::move(usuario))
+    : CorridaMensual(c, std::move(empresa), std::move(matriz), std::move(usuario), tipo_ajuste::cambio(), TablaIndices::Trm)
 {
-}
-
-std::optional<MesAno> DiferenciaEnCambio::mesAProcesar()
-{
-    const std::optional<MesAno> u = ControlAjuste(c_).ultimoMesAjustado(empresa_, matriz_, tipo_ajuste::cambio());
-    return u ? std::optional<MesAno>(u->siguiente()) : std::nullopt;
-}
-
-std::optional<Decimal> DiferenciaEnCambio::tasaDelMes(MesAno m)
-{
-    const Recordset r = c_.consultar(QStringLiteral("SELECT Valor FROM TRM WHERE Ano = ? AND Mes = ?"), {m.ano, m.mes});
-    if (r.vacio() || r.esNulo(QStringLiteral("Valor")))
-        return std::nullopt;
-    return Decimal::desdeVariant(r.valor(QStringLiteral("Valor")));
 }
 
 SalidaCambio DiferenciaEnCambio::ejecutar(MesAno m, const Decimal& tasa, int mesCierre)

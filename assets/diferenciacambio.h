@@ -21,14 +21,15 @@
 // throws ErrorBD (the caller rolls back and tells code 2).
 //
 //   DiferenciaEnCambio d(c, empresa, matriz, usuario);
-//   const std::optional<MesAno> m = d.mesAProcesar();      // nullopt: ask the user
-//   const ResultadoCambio r = d.ejecutar(*m, tasa, mesCierre);
+//   const MesPropuesto p = proponerMes(d);                 // the month and its rate
+//   const SalidaCambio r = d.ejecutar(p.mes, *p.valor, mesCierre);
 //   mensajeCambio(r.control)                             // the window's message
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
+#include "assets/corridamensual.h"
 #include "company/controlajuste.h"
 #include "database/monto.h"
 
@@ -58,18 +59,11 @@ SalidaCambio AjusteDiferenciaenCambio(Conexion& c, const QString& Empresa, const
 // the code.
 QString mensajeCambio(int control);
 
-class DiferenciaEnCambio {
+class DiferenciaEnCambio : public CorridaMensual {
 public:
     DiferenciaEnCambio(Conexion& c, QString empresa, QString matriz, QString usuario);
-    std::optional<MesAno> mesAProcesar();
-    // The month's rate; nullopt when the table has no figure for it.
-    std::optional<Decimal> tasaDelMes(MesAno m);
     // The routine in its own transaction, rolled back unless it answers 0.
     SalidaCambio ejecutar(MesAno m, const Decimal& tasa, int mesCierre);
-
-private:
-    Conexion& c_;
-    QString empresa_, matriz_, usuario_;
 };
 
 } // namespace lib

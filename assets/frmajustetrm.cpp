@@ -17,17 +17,6 @@
 
 namespace lib {
 
-namespace {
-
-int numeroPedido(const QString& texto, const QString& titulo)
-{
-    bool ok = false;
-    const int n = Mensajes::pedirTexto(texto, titulo).trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
-} // namespace
-
 frmAjusteTRM::frmAjusteTRM(QWidget* padre) : VentanaRegistro(padre)
 {
     setObjectName(QStringLiteral("frmAjusteTRM"));
@@ -64,26 +53,9 @@ void frmAjusteTRM::UltimoMesAjustado()
 {
     const Sesion& s = sesion();
     DiferenciaEnCambio d(Conexion::principal(), s.EmpresaActual, s.MatrizActual, s.UsuarioActual);
-    mes_ = {};
-    tasa_.reset();
-    try {
-        if (const std::optional<MesAno> m = d.mesAProcesar())
-            mes_ = *m;
-    } catch (const std::exception&) {
-        // error ignored: the month is found as when there is no row, by asking the user
-    }
-    if (mes_.ano == 0) {
-        mes_.ano = numeroPedido(QStringLiteral("Tipee el Año a Ajustar."), QStringLiteral("Año"));
-        mes_.mes = numeroPedido(QStringLiteral("Tipee el Mes a Ajustar."), QStringLiteral("Mes"));
-    }
-    if (mes_.ano > 0 && mes_.mes >= 1 && mes_.mes <= 12) {
-        try {
-            tasa_ = d.tasaDelMes(mes_);
-        } catch (const std::exception&) {
-            // error ignored: a month whose rate cannot be read is told as one without it
-            tasa_.reset();
-        }
-    }
+    const MesPropuesto p = proponerMes(d);
+    mes_ = p.mes;
+    tasa_ = p.valor;
     if (!tasa_) {
         msgExclamacion(QStringLiteral("El período seleccionado no tiene TRM Registrado!"));
         tlbregistro()->habilitar(opcion::Aprobar, false);

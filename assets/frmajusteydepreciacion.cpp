@@ -16,13 +16,6 @@ namespace lib {
 
 namespace {
 
-int numeroPedido(const QString& texto, const QString& titulo)
-{
-    bool ok = false;
-    const int n = Mensajes::pedirTexto(texto, titulo).trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
 // A rate or index shown with two decimals and grouping.
 QString formatoTasa(const Decimal& d) { return Monto::parse(d.toString(2)).value_or(Monto()).formatear(); }
 
@@ -68,26 +61,9 @@ void frmAjusteYDepreciacion::UltimoMesAjustado()
 {
     const Sesion& s = sesion();
     AjusteYDepreciacion a(Conexion::principal(), s.EmpresaActual, s.MatrizActual, s.UsuarioActual);
-    mes_ = {};
-    ipc_.reset();
-    try {
-        if (const std::optional<MesAno> m = a.mesAProcesar())
-            mes_ = *m;
-    } catch (const std::exception&) {
-        // error ignored: the month is found as when there is no row, by asking the user
-    }
-    if (mes_.ano == 0) {
-        mes_.ano = numeroPedido(QStringLiteral("Tipee el Año a Ajustar."), QStringLiteral("Año"));
-        mes_.mes = numeroPedido(QStringLiteral("Tipee el Mes a Ajustar."), QStringLiteral("Mes"));
-    }
-    if (mes_.ano > 0 && mes_.mes >= 1 && mes_.mes <= 12) {
-        try {
-            ipc_ = a.ipcDelMes(mes_);
-        } catch (const std::exception&) {
-            // error ignored: a month whose index cannot be read is told as one without it
-            ipc_.reset();
-        }
-    }
+    const MesPropuesto p = proponerMes(a);
+    mes_ = p.mes;
+    ipc_ = p.valor;
     if (!ipc_) {
         msgExclamacion(QStringLiteral("El período seleccionado no tiene IPC Registrado!"));
         tlbregistro()->habilitar(opcion::Aprobar, false);

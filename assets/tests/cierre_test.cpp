@@ -29,7 +29,7 @@ class PruebaCierre : public QObject {
     {
         AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
         ComprobantesAjuste v;
-        const Resultado r = a.ejecutar({2020, mes}, *a.ipcDelMes({2020, mes}), &v);
+        const Resultado r = a.ejecutar({2020, mes}, *a.valorDelMes({2020, mes}), &v);
         if (!r)
             qWarning("%s / %s", qPrintable(r.mensaje()), qPrintable(r.detalle()));
         return r ? v : ComprobantesAjuste{QStringLiteral("fallo"), QStringLiteral("fallo")};
@@ -37,7 +37,7 @@ class PruebaCierre : public QObject {
     SalidaCambio cambiar(int mes)
     {
         DiferenciaEnCambio d(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
-        return d.ejecutar({2020, mes}, *d.tasaDelMes({2020, mes}), 12);
+        return d.ejecutar({2020, mes}, *d.valorDelMes({2020, mes}), 12);
     }
     // "account:debit:credit" of a voucher's lines, in line order (cents).
     QStringList lineas(const QString& tipo, const QString& numero, int mes)
