@@ -439,6 +439,42 @@ private slots:
         QCOMPARE(escritos(), antes);
     }
 
+    // Closings of December and of February, in a leap and in a common
+    // year: the voucher on the month's own last day, the opening the day
+    // after.
+    void cierres_por_mes_data()
+    {
+        QTest::addColumn<int>("mes");
+        QTest::addColumn<int>("ano");
+        QTest::addColumn<QDate>("final");
+        QTest::newRow("diciembre") << 12 << 2019 << QDate(2020, 12, 31);
+        QTest::newRow("febrero bisiesto") << 2 << 2019 << QDate(2020, 2, 29);
+        QTest::newRow("febrero común") << 2 << 2020 << QDate(2021, 2, 28);
+    }
+    void cierres_por_mes()
+    {
+        QFETCH(int, mes);
+        QFETCH(int, ano);
+        QFETCH(QDate, final);
+        c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Mes = ?, Ano = ? WHERE Codigo = 'J-1'"), {mes, ano});
+        c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET CierreAjusteInflacion = 0, CierreAjusteDifCambio = 0"));
+        // A sale on the fiscal year's last day, so that it has a result.
+        prueba::asiento(c, "8", final, {{"110505", 1000, 0}, {"413505", 0, 1000}});
+        ControlCierre control = ControlCierre::MesBloqueado;
+        const Resultado r = cerrar(&control);
+        QVERIFY2(r, qPrintable(r.mensaje() + QLatin1Char(' ') + r.detalle()));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '099' AND Fecha = ?"),
+                        {final}),
+                 2);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '999' AND Fecha = ?"),
+                        {final.addDays(1)}) > 0,
+                 true);
+        QCOMPARE(contar(c, QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = 'J-1'")), final.year());
+        // The next closing of the company starts the day after.
+        CierreEjercicio k(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        QCOMPARE(k.fechas()->fechaInicial, final.addDays(1));
+    }
+
     void cierre_rechazado_data()
     {
         QTest::addColumn<QString>("preparar");
