@@ -275,17 +275,15 @@ private slots:
 
     void depreciacion_termina_en_su_plazo()
     {
-        for (int m = 1; m <= 12; ++m)
+        c.ejecutar(QStringLiteral("UPDATE ACTIVOFIJO SET MesDepreciacion = 3 WHERE Serial = 'EQ-1'"));
+        for (int m = 1; m <= 3; ++m)
             ajustar(m);
-        // Twelve months: the whole adjusted value is depreciated, no further.
-        QCOMPARE(filaActivo(12).at(9), filaActivo(12).at(5));
-        QCOMPARE(filaActivo(12).at(5), QStringLiteral("123018"));
-        c.ejecutar(QStringLiteral("INSERT INTO IPC (Ano, Mes, Porcentaje) VALUES (2021, 1, '1.00')"));
-        AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
-        ComprobantesAjuste v;
-        QVERIFY(a.ejecutar({2021, 1}, *Decimal::parse(QStringLiteral("1")), &v));
-        QCOMPARE(v.depreciacion, QStringLiteral("0"));
-        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO")), 12);
+        // Three months: the whole adjusted value is depreciated, no further.
+        QCOMPARE(filaActivo(3).at(9), filaActivo(3).at(5));
+        QCOMPARE(filaActivo(3).at(5), QStringLiteral("123018"));
+        c.ejecutar(QStringLiteral("UPDATE IPC SET Porcentaje = '1.00' WHERE Ano = 2020 AND Mes = 4"));
+        QCOMPARE(ajustar(4).depreciacion, QStringLiteral("0"));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO")), 3);
     }
 
     void segundo_ajuste_del_mes_rechazado()
