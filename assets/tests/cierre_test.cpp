@@ -12,6 +12,7 @@
 #include "services/sesion.h"
 #include "shell/periodo.h"
 #include "statements/estados.h"
+#include "vouchers/anulacion.h"
 
 using namespace lib;
 using prueba::contar;
@@ -309,6 +310,37 @@ private slots:
         QVERIFY2(r.mensaje().contains(QStringLiteral("152405")), qPrintable(r.mensaje()));
         // The inventory's adjustment, written by the first routine, is gone.
         QCOMPARE(escritos(), antes);
+    }
+
+    // The month's pair of vouchers is voided as the voiding expects them:
+    // the month's asset rows and its 'IPC' row go, and the month can be
+    // run again; the month before cannot be voided while this one stands.
+    void anulacion_del_ajuste()
+    {
+        ajustar(1);
+        ajustar(2);
+        AnulacionComprobantes anterior(c, {QStringLiteral("J-1"), QStringLiteral("J-1"), 2020, 1, QStringLiteral("ADMIN")});
+        const SeleccionAnulacion enero{QStringLiteral("DEP"), QStringLiteral("1"), 0, 1, 4};
+        QVERIFY(!anterior.preparar(enero).rechazo);
+        AnulacionComprobantes a(c, {QStringLiteral("J-1"), QStringLiteral("J-1"), 2020, 2, QStringLiteral("ADMIN")});
+        const SeleccionAnulacion s{QStringLiteral("AJI"), QStringLiteral("1"), 1, 0, 4};
+        const PlanAnulacion p = a.preparar(s);
+        QVERIFY2(p.rechazo, qPrintable(p.rechazo.mensaje()));
+        QCOMPARE(p.camino, CaminoAnulacion::Par);
+        QVERIFY(a.anular(s, p.camino));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONTROLAJUSTE WHERE Mes = 2")), 0);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO WHERE Fecha = ?"),
+                        {QDate(2020, 2, 29)}),
+                 0);
+        QCOMPARE(contar(c, QStringLiteral("SELECT SUM(ValorDebito + ValorCredito) FROM MOVIMIENTO WHERE Fecha = ? AND "
+                                          "TipoComprobante IN ('AJI', 'DEP')"),
+                        {QDate(2020, 2, 29)}),
+                 0);
+        AjusteYDepreciacion again(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        QCOMPARE(again.mesAProcesar(), std::optional<MesAno>(MesAno{2020, 2}));
+        const ComprobantesAjuste v = ajustar(2);
+        QCOMPARE(v.ajuste, QStringLiteral("2"));
+        QCOMPARE(filaActivo(2), (QStringList{"120000", "0", "120000", "1.50", "1800", "121800", "10150", "10000", "150", "20300"}));
     }
 
     void mes_bloqueado()
