@@ -142,6 +142,13 @@ frmRepActivoFijo::frmRepActivoFijo(QWidget* padre) : VentanaRegistro(padre)
     l->addStretch();
     setMinimumWidth(460);
 
+    // Enter in "Hasta" goes on to the report form.
+    setTabOrder(cmbTipoActivo, dtpDesde);
+    setTabOrder(dtpDesde, dtpHasta);
+    setTabOrder(dtpHasta, optResumen);
+    setTabOrder(optResumen, OptDetalle);
+    setTabOrder(OptDetalle, chkMostrarCompra);
+
     connect(OptDetalle, &QRadioButton::toggled, this, [this](bool si) {
         chkMostrarCompra->setChecked(true);
         chkMostrarCompra->setEnabled(si);

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -153,6 +155,11 @@ private slots:
         auto* tipo = prueba::ctl<QComboBox>(b.get(), "cmbTipoActivo");
         QCOMPARE(tipo->currentText(), QStringLiteral("TODOS"));
         QVERIFY(!prueba::ctl<QCheckBox>(b.get(), "chkMostrarCompra")->isEnabled());
+        auto* hasta = prueba::ctl<QDateEdit>(b.get(), "dtpHasta");
+        QApplication::setActiveWindow(b.get());
+        hasta->setFocus();
+        QTest::keyClick(hasta, Qt::Key_Return);
+        QCOMPARE(b->focusWidget(), prueba::ctl<QRadioButton>(b.get(), "optResumen"));
         prueba::ctl<QRadioButton>(b.get(), "OptDetalle")->setChecked(true);
         QVERIFY(prueba::ctl<QCheckBox>(b.get(), "chkMostrarCompra")->isEnabled());
         captura(b.get(), "frmRepActivoFijo");
