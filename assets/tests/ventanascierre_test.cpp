@@ -11,6 +11,7 @@
 #include "assets/reloj.h"
 #include "assets/tests/datos_cierre.h"
 #include "shell/barra.h"
+#include "shell/principal.h"
 #include "shell/sesionusuario.h"
 #include "testkit/ventanas.h"
 
@@ -101,6 +102,18 @@ private slots:
         QCOMPARE(sesion().AnoProceso, 2021);
         QVERIFY(v->descargada());
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '099'")), 5);
+    }
+
+    void cierre_mueve_el_periodo_de_la_ventana_principal()
+    {
+        c().ejecutar(QStringLiteral("INSERT INTO CONTROLAJUSTE (Empresa, Matriz, Ano, Mes, TipoAjuste) VALUES "
+                                    "('J-1', 'J-1', 2020, 12, 'IPC'), ('J-1', 'J-1', 2020, 12, 'TRM')"));
+        frmPrincipal principal;
+        sesion().NombreUsuarioActual = QStringLiteral("Ana");
+        auto v = abrir<frmCierre>("mnu_cierre");
+        pulsar("Aprobar");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Cierre realizado con éxito...!"));
+        QCOMPARE(principal.panelUsuario(), QStringLiteral("USUARIO: Ana        PROCESA: Enero/2021"));
     }
 
     void cierre_fuera_de_su_mes()
