@@ -209,7 +209,7 @@ Resultado CierreEjercicio::ejecutar(const FechasCierre& f, const AvanceCierre& a
     Transaccion t(c_);
     try {
         avisar(avance, QStringLiteral("Abriendo el año %1...").arg(f.anoCierre + 1), 0);
-        AbrirAnoSiguienteEmpresa(c_, empresa_, matriz_, f.anoCierre, f.anoCierre + 1);
+        AbrirAnoSiguiente(c_, empresa_, matriz_, f.anoCierre, f.anoCierre + 1);
     } catch (const ErrorBD& e) {
         t.revertir();
         return Resultado::aviso(e.esDuplicado() ? QStringLiteral("Registro duplicado...!")

@@ -30,7 +30,7 @@
 // database failure throws ErrorBD.
 //
 // CierreEjercicio::ejecutar is the whole run in one transaction: the
-// opening of the next year for the company (AbrirAnoSiguienteEmpresa),
+// opening of the next year for the company (AbrirAnoSiguiente),
 // then the closing; a refusal or a failure rolls both back. Its statements
 // run without the connection's time limit.
 //

@@ -41,8 +41,8 @@ ConteoAnoNuevo AbrirAnoSiguiente(Conexion& c, int origen, int nuevo)
     return n;
 }
 
-ConteoAnoNuevo AbrirAnoSiguienteEmpresa(Conexion& c, const QString& empresa, const QString& matriz, int origen,
-                                        int nuevo)
+ConteoAnoNuevo AbrirAnoSiguiente(Conexion& c, const QString& empresa, const QString& matriz, int origen,
+                                 int nuevo)
 {
     const QString e = normalizarCodigo(empresa), m = normalizarCodigo(matriz);
     ConteoAnoNuevo n;

@@ -34,8 +34,8 @@ ConteoAnoNuevo AbrirAnoSiguiente(Conexion& c, int origen, int nuevo);
 // NumeroContinuo kept). Other companies are left as they are, whatever
 // rows they have, and the rate tables are not copied: each month's price
 // index and exchange rate is entered for its own month. Throws ErrorBD.
-ConteoAnoNuevo AbrirAnoSiguienteEmpresa(Conexion& c, const QString& empresa, const QString& matriz, int origen,
-                                        int nuevo);
+ConteoAnoNuevo AbrirAnoSiguiente(Conexion& c, const QString& empresa, const QString& matriz, int origen,
+                                 int nuevo);
 
 // The year of the company's last closing date (EMPRESA.Ano), moved by the
 // year-end closing only. Returns the rows changed.
