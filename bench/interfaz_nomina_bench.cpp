@@ -72,12 +72,13 @@ int main(int argc, char** argv)
         p.empresaActual = p.matrizActual = QStringLiteral("J-1");
         p.usuario = QStringLiteral("ADMIN");
         p.equipo = QStringLiteral("BANCO");
+        // The employees stay in TERCERO after the first run (its insert-if-
+        // missing still runs every round): the raw side's lines name them.
         auto limpiar = [&] {
             c.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO"));
             c.ejecutar(QStringLiteral("DELETE FROM ORIGENINTERFAZ"));
             c.ejecutar(QStringLiteral("DELETE FROM PROCESOINTERFAZ"));
             c.ejecutar(QStringLiteral("DELETE FROM CORRCOMPROBANTE"));
-            c.ejecutar(QStringLiteral("DELETE FROM TERCERO WHERE Codigo LIKE 'V-%'"));
             n.ejecutar(QStringLiteral("UPDATE Nomina SET InterContable = 0"));
         };
         qint64 escritas = 0;
