@@ -22,9 +22,8 @@
 namespace lib {
 
 namespace interfaz {
-inline const QString kComprobanteNomina = QStringLiteral("030");
-inline const QString kDocumentoNomina = QStringLiteral("NM");
-inline const QString kDocumentoRecibo = QStringLiteral("RC");
+// The voucher and document types are those of services/codigos.h
+// (tipo_comprobante::nomina(), tipo_documento::nomina(), ...).
 inline const QString kCuentaNominaPorPagar = QStringLiteral("250501");
 inline const QString kTerceroEmpresaNomina = QStringLiteral("0000486");
 inline constexpr int kLargoDescripcion = 85;

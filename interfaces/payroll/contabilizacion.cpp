@@ -4,12 +4,14 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QStringBuilder>
 #include <algorithm>
 #include <tuple>
 
 #include "database/conexion.h"
 #include "interfaces/lineas.h"
 #include "interfaces/trabajadores.h"
+#include "services/codigos.h"
 
 namespace lib {
 
@@ -32,6 +34,9 @@ Monto montoDe(const QVariant& v)
 {
     if (v.isNull())
         return Monto();
+    if (v.typeId() == QMetaType::QString)
+        if (const std::optional<Monto> rapido = Monto::parse(v.toString()))
+            return *rapido; // the usual form, "1234.50"
     const std::optional<Decimal> d = Decimal::desdeVariant(v);
     const std::optional<Monto> m = d ? Monto::parse(d->toString(2)) : std::nullopt;
     if (!m)
@@ -82,12 +87,25 @@ struct Documento {
     QVariantList claveLeida;      // the values that find the row again
     QString clave;                // the source key
     QString cedula;               // claveCedula
+    QString cedulaOrden;          // ordenCedula
     qlonglong empresa = 0;
     QDate inicio, fin;            // FechaInicio/FechaFin, or Ingreso/Egreso
     Monto monto;
     QString banco, tipoCobro;
     bool registrado = false;      // posted by an earlier run whose mark was lost
 };
+
+// A document found again by its key columns (dates as day numbers).
+struct ClaveDocumento {
+    QString cedula;
+    qlonglong empresa = 0;
+    qint64 inicio = 0, fin = 0;
+    bool operator==(const ClaveDocumento& o) const
+    {
+        return empresa == o.empresa && inicio == o.inicio && fin == o.fin && cedula == o.cedula;
+    }
+};
+size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashMulti(semilla, k.cedula, k.empresa, k.inicio, k.fin); }
 
 struct Concepto {
     bool existe = false;
@@ -161,13 +179,44 @@ QVector<EmpresaNomina> porNombre(const QMap<qlonglong, EmpresaNomina>& m)
     return v;
 }
 
-QStringList conceptosInexistentes(const QVector<Movimiento>& movs)
+// Every concept a movement names has its row in Concepto.
+Resultado conceptosExisten(const QVector<Movimiento>& movs)
 {
-    QStringList l;
+    QStringList faltan;
     for (const Movimiento& m : movs)
-        if (!m.c.existe && !l.contains(m.concepto))
-            l << m.concepto;
-    return l;
+        if (!m.c.existe && !faltan.contains(m.concepto))
+            faltan << m.concepto;
+    if (faltan.isEmpty())
+        return Resultado::exito();
+    return Resultado::rechazo(QStringLiteral("Los conceptos %1 no existen en la tabla de conceptos de la nómina. "
+                                             "No se contabilizó nada.")
+                                  .arg(listaCorta(faltan)),
+                              QString(), kTitulo);
+}
+
+// The employees of the run from the payroll's Trabajador, each to be
+// created as a third party when missing; refused when one has no row.
+Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, CorridaInterfaz& corrida,
+                               QHash<QString, FichaTrabajador>& fichas)
+{
+    fichas = leerTrabajadores(n, cedulas);
+    QStringList sinFicha;
+    for (const QString& c : cedulas)
+        if (!fichas.contains(c))
+            sinFicha << c;
+    if (!sinFicha.isEmpty()) {
+        std::sort(sinFicha.begin(), sinFicha.end(), [](const QString& a, const QString& b) { return ordenCedula(a) < ordenCedula(b); });
+        return Resultado::rechazo(QStringLiteral("Los trabajadores de cédula %1 no tienen ficha en la nómina: no se "
+                                                 "puede crear su tercero. No se contabilizó nada.")
+                                      .arg(listaCorta(sinFicha)),
+                                  QString(), kTitulo);
+    }
+    QVector<DatosTercero> nuevos;
+    for (const FichaTrabajador& f : fichas)
+        nuevos.push_back(terceroDeTrabajador(f));
+    std::sort(nuevos.begin(), nuevos.end(), [](const DatosTercero& a, const DatosTercero& b) { return a.Codigo < b.Codigo; });
+    corrida.agregarTerceros(nuevos);
+    return Resultado::exito();
 }
 
 } // namespace
@@ -271,7 +320,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                                              "N.InterContable = 0")
                               + periodo + QStringLiteral(" AND ") + rango.condicion;
         Lectura l;
-        QHash<QString, int> porClave;
+        QHash<ClaveDocumento, int> porClave;
         {
             Paso paso(QStringLiteral("leyendo los documentos de la nómina"));
             const Recordset r = n_.consultar(
@@ -294,10 +343,12 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                 d.banco = r.valor(i, 6).toString().trimmed();
                 d.tipoCobro = r.valor(i, 11).toString().trimmed();
                 d.clave = QStringList{tipoDoc, d.cedula, QString::number(d.empresa), iso(d.inicio), iso(d.fin)}.join(QLatin1Char('|'));
+                d.cedulaOrden = ordenCedula(d.cedula);
                 d.registrado = hechas.contains(d.clave);
-                if (porClave.contains(d.clave))
+                const ClaveDocumento k{d.cedula, d.empresa, d.inicio.toJulianDay(), d.fin.toJulianDay()};
+                if (porClave.contains(k))
                     continue; // the same document twice (a NULL-tolerant join): read once
-                porClave.insert(d.clave, l.docs.size());
+                porClave.insert(k, l.docs.size());
                 if (!d.registrado)
                     leerEmpresa(r, i, 7, l, d.empresa);
                 l.docs.push_back(d);
@@ -318,9 +369,8 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                 valores);
             l.movs.reserve(r.cantidad());
             for (int i = 0; i < r.cantidad(); ++i) {
-                const QString clave = QStringList{tipoDoc, claveCedula(r.valor(i, 0).toString()), QString::number(r.valor(i, 1).toLongLong()),
-                                                  iso(fechaDe(r.valor(i, 2))), iso(fechaDe(r.valor(i, 3)))}
-                                          .join(QLatin1Char('|'));
+                const ClaveDocumento clave{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(),
+                                           fechaDe(r.valor(i, 2)).toJulianDay(), fechaDe(r.valor(i, 3)).toJulianDay()};
                 const auto it = porClave.constFind(clave);
                 if (it == porClave.constEnd() || l.docs[*it].registrado)
                     continue;
@@ -333,11 +383,8 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                 l.movs.push_back(m);
             }
         }
-        if (const QStringList faltan = conceptosInexistentes(l.movs); !faltan.isEmpty())
-            return rechazo(Resultado::rechazo(QStringLiteral("Los conceptos %1 no existen en la tabla de conceptos de la nómina. "
-                                                             "No se contabilizó nada.")
-                                                  .arg(listaCorta(faltan)),
-                                              QString(), kTitulo));
+        if (Resultado r = conceptosExisten(l.movs); !r)
+            return rechazo(r);
 
         // The employees who appear as third parties.
         QSet<QString> cedulas;
@@ -347,23 +394,9 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
         for (const Documento& d : l.docs)
             if (!d.registrado && (!nomina || l.empresas.value(d.empresa).tipo != 2))
                 cedulas.insert(d.cedula);
-        const QHash<QString, FichaTrabajador> fichas = leerTrabajadores(n_, cedulas);
-        QStringList sinFicha;
-        for (const QString& c : cedulas)
-            if (!fichas.contains(c))
-                sinFicha << c;
-        if (!sinFicha.isEmpty()) {
-            std::sort(sinFicha.begin(), sinFicha.end(), [](const QString& a, const QString& b) { return ordenCedula(a) < ordenCedula(b); });
-            return rechazo(Resultado::rechazo(QStringLiteral("Los trabajadores de cédula %1 no tienen ficha en la nómina: no se "
-                                                             "puede crear su tercero. No se contabilizó nada.")
-                                                  .arg(listaCorta(sinFicha)),
-                                              QString(), kTitulo));
-        }
-        QVector<DatosTercero> nuevos;
-        for (const FichaTrabajador& f : fichas)
-            nuevos.push_back(terceroDeTrabajador(f));
-        std::sort(nuevos.begin(), nuevos.end(), [](const DatosTercero& a, const DatosTercero& b) { return a.Codigo < b.Codigo; });
-        corrida.agregarTerceros(nuevos);
+        QHash<QString, FichaTrabajador> fichas;
+        if (Resultado r = prepararTrabajadores(n_, cedulas, corrida, fichas); !r)
+            return rechazo(r);
 
         // One voucher per payroll company.
         const QString descripcionNomina =
@@ -375,12 +408,12 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
         for (const EmpresaNomina& e : empresas) {
             corrida.avanzar(QStringLiteral("Copiando Nomina ") + e.nombre, ++hecho, empresas.size());
             ComprobanteInterfaz v;
-            v.tipo = interfaz::kComprobanteNomina;
+            v.tipo = tipo_comprobante::nomina();
             v.empresa = e.sucursal;
             v.matriz = e.matriz;
             v.ano = fechaNumero.year();
             v.mes = fechaNumero.month();
-            const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, p_.hasta, interfaz::kDocumentoNomina, p_.hasta};
+            const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, p_.hasta, tipo_documento::nomina(), p_.hasta};
             // Concept totals: per concept and sign; receivables per employee
             // (and, for vacations, per vacation). Totals first.
             struct Grupo {
@@ -389,19 +422,21 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                 QDate inicio, fin;
                 Monto suma;
             };
-            QMap<QString, Grupo> grupos;
+            QHash<QString, Grupo> grupos;
             for (const Movimiento& m : l.movs) {
                 const Documento& d = l.docs[m.documento];
                 if (d.empresa != e.id)
                     continue;
                 const bool cxc = m.c.cxc != 0;
-                QString k = (cxc ? QStringLiteral("1|") : QStringLiteral("0|")) + m.concepto + QLatin1Char('|');
-                if (cxc) {
-                    k += ordenCedula(d.cedula) + QLatin1Char('|');
-                    if (!nomina)
-                        k += iso(d.inicio) + iso(d.fin) + QLatin1Char('|');
-                }
-                k += m.credito ? QLatin1Char('-') : QLatin1Char('+');
+                QString k;
+                if (!cxc)
+                    k = QStringLiteral("0|") % m.concepto % QLatin1Char('|') % (m.credito ? QLatin1Char('-') : QLatin1Char('+'));
+                else if (nomina)
+                    k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|')
+                        % (m.credito ? QLatin1Char('-') : QLatin1Char('+'));
+                else
+                    k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % iso(d.inicio)
+                        % iso(d.fin) % QLatin1Char('|') % (m.credito ? QLatin1Char('-') : QLatin1Char('+'));
                 Grupo& g = grupos[k];
                 if (!g.m) {
                     g.m = &m;
@@ -415,7 +450,10 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
             }
             int linea = 1;
             QString descripcion = descripcionNomina;
-            for (const Grupo& g : grupos) {
+            QStringList orden = grupos.keys();
+            std::sort(orden.begin(), orden.end());
+            for (const QString& clave : orden) {
+                const Grupo& g = grupos[clave];
                 const Concepto& c = g.m->c;
                 const QString cuenta = e.tipo == 1 ? c.cuentaSuc : c.cuenta;
                 const QString tercero = c.cxc != 0 ? fichas.value(g.cedula).codigo() : terceroFijo(c);
@@ -429,7 +467,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
             for (const Documento& d : l.docs) {
                 if (d.registrado || d.empresa != e.id)
                     continue;
-                netos[ordenCedula(d.cedula)] += d.monto;
+                netos[d.cedulaOrden] += d.monto;
                 totalNeto += d.monto;
                 v.origenes.push_back({kTablaNomina, d.clave, d.inicio});
             }
@@ -484,12 +522,12 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                     return c;
                 }();
                 ComprobanteInterfaz v;
-                v.tipo = interfaz::kComprobanteNomina;
+                v.tipo = tipo_comprobante::nomina();
                 v.empresa = cabeza->sucursal;
                 v.matriz = cabeza->matriz;
                 v.ano = p_.desde.year();
                 v.mes = p_.desde.month();
-                const CabeceraLinea cab{v.empresa, v.matriz, v.tipo, p_.usuario, p_.hasta, interfaz::kDocumentoNomina, p_.hasta};
+                const CabeceraLinea cab{v.empresa, v.matriz, v.tipo, p_.usuario, p_.hasta, tipo_documento::nomina(), p_.hasta};
                 Monto total;
                 int linea = 2;
                 for (auto it = bancos.cbegin(); it != bancos.cend(); ++it) {
@@ -533,7 +571,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                                              "L.Registro < ? AND L.Egreso < ? AND ")
                               + rango.condicion;
         Lectura l;
-        QHash<QString, int> porClave;
+        QHash<ClaveDocumento, int> porClave;
         {
             Paso paso(QStringLiteral("leyendo las liquidaciones de la nómina"));
             const Recordset r = n_.consultar(QStringLiteral("SELECT L.Cedula, L.CodigoEmpresa, L.Egreso, L.Ingreso, E.Nombre, "
@@ -550,10 +588,12 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                 d.fin = fechaDe(r.valor(i, 2));
                 d.inicio = fechaDe(r.valor(i, 3));
                 d.clave = QStringList{d.cedula, QString::number(d.empresa), iso(d.fin)}.join(QLatin1Char('|'));
+                d.cedulaOrden = ordenCedula(d.cedula);
                 d.registrado = hechas.contains(d.clave);
-                if (porClave.contains(d.clave))
+                const ClaveDocumento k{d.cedula, d.empresa, 0, d.fin.toJulianDay()};
+                if (porClave.contains(k))
                     continue;
-                porClave.insert(d.clave, l.docs.size());
+                porClave.insert(k, l.docs.size());
                 if (!d.registrado)
                     leerEmpresa(r, i, 4, l, d.empresa);
                 l.docs.push_back(d);
@@ -572,9 +612,8 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                     + donde,
                 valores);
             for (int i = 0; i < r.cantidad(); ++i) {
-                const QString clave = QStringList{claveCedula(r.valor(i, 0).toString()), QString::number(r.valor(i, 1).toLongLong()),
-                                                  iso(fechaDe(r.valor(i, 2)))}
-                                          .join(QLatin1Char('|'));
+                const ClaveDocumento clave{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(), 0,
+                                           fechaDe(r.valor(i, 2)).toJulianDay()};
                 const auto it = porClave.constFind(clave);
                 if (it == porClave.constEnd() || l.docs[*it].registrado)
                     continue;
@@ -587,32 +626,15 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                 l.movs.push_back(m);
             }
         }
-        if (const QStringList faltan = conceptosInexistentes(l.movs); !faltan.isEmpty())
-            return rechazo(Resultado::rechazo(QStringLiteral("Los conceptos %1 no existen en la tabla de conceptos de la nómina. "
-                                                             "No se contabilizó nada.")
-                                                  .arg(listaCorta(faltan)),
-                                              QString(), kTitulo));
+        if (Resultado r = conceptosExisten(l.movs); !r)
+            return rechazo(r);
         QSet<QString> cedulas;
         for (const Documento& d : l.docs)
             if (!d.registrado)
                 cedulas.insert(d.cedula);
-        const QHash<QString, FichaTrabajador> fichas = leerTrabajadores(n_, cedulas);
-        QStringList sinFicha;
-        for (const QString& c : cedulas)
-            if (!fichas.contains(c))
-                sinFicha << c;
-        if (!sinFicha.isEmpty()) {
-            std::sort(sinFicha.begin(), sinFicha.end(), [](const QString& a, const QString& b) { return ordenCedula(a) < ordenCedula(b); });
-            return rechazo(Resultado::rechazo(QStringLiteral("Los trabajadores de cédula %1 no tienen ficha en la nómina: no se "
-                                                             "puede crear su tercero. No se contabilizó nada.")
-                                                  .arg(listaCorta(sinFicha)),
-                                              QString(), kTitulo));
-        }
-        QVector<DatosTercero> nuevos;
-        for (const FichaTrabajador& f : fichas)
-            nuevos.push_back(terceroDeTrabajador(f));
-        std::sort(nuevos.begin(), nuevos.end(), [](const DatosTercero& a, const DatosTercero& b) { return a.Codigo < b.Codigo; });
-        corrida.agregarTerceros(nuevos);
+        QHash<QString, FichaTrabajador> fichas;
+        if (Resultado r = prepararTrabajadores(n_, cedulas, corrida, fichas); !r)
+            return rechazo(r);
 
         QVector<ComprobanteInterfaz> comprobantes;
         const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
@@ -620,7 +642,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
         for (const EmpresaNomina& e : empresas) {
             corrida.avanzar(QStringLiteral("Copiando Liquidacion ") + e.nombre, ++hecho, empresas.size());
             ComprobanteInterfaz v;
-            v.tipo = interfaz::kComprobanteNomina;
+            v.tipo = tipo_comprobante::nomina();
             v.empresa = e.sucursal;
             v.matriz = e.matriz;
             v.ano = p_.hasta.year();
@@ -638,7 +660,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
             for (int i : orden) {
                 const Documento& d = l.docs[i];
                 const QString empleado = fichas.value(d.cedula).codigo();
-                const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, p_.hasta, interfaz::kDocumentoNomina, d.fin};
+                const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, p_.hasta, tipo_documento::nomina(), d.fin};
                 const QString descripcion =
                     QStringLiteral("LIQUIDACION DESDE %1 HASTA %2").arg(corta(d.inicio), corta(d.fin));
                 struct Grupo {
