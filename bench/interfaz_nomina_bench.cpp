@@ -8,6 +8,8 @@
 //   LIBRANTA_BENCH_ROWS=200000   payroll concept lines
 //   LIBRANTA_BENCH_RUNS=3
 
+#include <QElapsedTimer>
+
 #include "bench/comun.h"
 #include "database/movimiento.h"
 #include "interfaces/payroll/basenomina.h"
@@ -82,8 +84,20 @@ int main(int argc, char** argv)
             n.ejecutar(QStringLiteral("UPDATE Nomina SET InterContable = 0"));
         };
         qint64 escritas = 0;
+        // Where a round's time goes: the moment each stage begins.
+        QStringList etapas;
+        QElapsedTimer reloj;
         auto programa = [&] {
-            const SalidaCorrida s = ContabilizacionNomina(c, n, p).CopiarNomina();
+            etapas.clear();
+            reloj.start();
+            ContabilizacionNomina x(c, n, p);
+            x.fijarProgreso([&](const QString& etapa, qint64, qint64) {
+                if (etapas.isEmpty() || !etapas.last().endsWith(etapa))
+                    etapas << QStringLiteral("%1 ms %2").arg(reloj.elapsed()).arg(etapa);
+                return true;
+            });
+            const SalidaCorrida s = x.CopiarNomina();
+            etapas << QStringLiteral("%1 ms fin").arg(reloj.elapsed());
             if (s.estado != SalidaCorrida::Contabilizado)
                 banco::fallar(QStringLiteral("la corrida no contabilizó: ") + s.resultado.mensaje());
             escritas = s.lineas;
@@ -125,6 +139,7 @@ int main(int argc, char** argv)
         const banco::Comparacion x = banco::comparar("payroll fortnight posted (program) / its journal lines inserted (raw)", rondas,
                                                      limpiar, programa, crudoInsertar);
         const double porSegundo = x.capa > 0 ? (empleados * 10.0) / x.capa : 0;
+        std::printf("\nstages of the last round:\n  %s\n", qPrintable(etapas.join(QStringLiteral("\n  "))));
         std::printf("\nsource rows per second: %.0f (goal 50000)\n", porSegundo);
         return banco::salida(porSegundo >= 50000);
     });

@@ -289,11 +289,16 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
         for (const OrigenInterfaz& o : x.origenes)
             origenes.push_back({d_.interfaz, o.tabla, o.clave.left(120), o.fecha, normalizarCodigo(x.empresa),
                                 normalizarCodigo(x.matriz), x.tipo, x.numero});
-    if (!origenes.isEmpty())
+    if (!origenes.isEmpty()) {
+        // The server's time read once and bound, so that the batch is a
+        // plain INSERT (one COPY on PostgreSQL).
+        const QVariant ahora = c_.valor(QStringLiteral("SELECT ") + c_.dialecto().ahora());
+        for (QVariantList& o : origenes)
+            o << ahora;
         c_.escribirLote(QStringLiteral("INSERT INTO ORIGENINTERFAZ (Interfaz, Tabla, Clave, Fecha, Empresa, Matriz, "
-                                       "TipoComprobante, NumeroComprobante, FechaRegistro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ")
-                            + c_.dialecto().ahora() + QStringLiteral(")"),
+                                       "TipoComprobante, NumeroComprobante, FechaRegistro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         origenes);
+    }
     avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), total, total);
 }
 

@@ -96,9 +96,12 @@ private slots:
         auto v = abrir<frmInterContable>("mnu_intercontable");
         auto* desde = prueba::ctl<QDateEdit>(v.get(), "dtpDesde");
         auto* hasta = prueba::ctl<QDateEdit>(v.get(), "dtpHasta");
-        prueba::ctl<QRadioButton>(v.get(), "optVacaciones")->click();
+        prueba::ctl<QRadioButton>(v.get(), "optLiquidaciones")->click();
         QVERIFY(desde->isHidden());
         QVERIFY(hasta->isEnabled());
+        captura(v.get(), "interfaz_nomina_liquidaciones");
+        prueba::ctl<QRadioButton>(v.get(), "optVacaciones")->click();
+        QVERIFY(desde->isHidden());
         prueba::ctl<QRadioButton>(v.get(), "optUtilidad")->click();
         QVERIFY(!desde->isHidden());
         QCOMPARE(hasta->date(), QDate(2026, 12, 31));
