@@ -121,15 +121,23 @@ struct Movimiento {
     Concepto c;
 };
 
-Concepto conceptoDe(const Recordset& r, int i, int desde)
+// The payroll's concept catalogue, read once per run.
+QHash<QString, Concepto> leerConceptos(Conexion& n)
 {
-    Concepto c;
-    c.existe = !r.valor(i, desde).isNull();
-    c.cxc = int(r.valor(i, desde + 1).toLongLong());
-    c.cuenta = r.valor(i, desde + 2).toString().trimmed();
-    c.cuentaSuc = r.valor(i, desde + 3).toString().trimmed();
-    c.tercero = r.valor(i, desde + 4).toString().trimmed();
-    return c;
+    Paso paso(QStringLiteral("leyendo los conceptos de la nómina"));
+    const Recordset r =
+        n.consultar(QStringLiteral("SELECT Codigo, EsCuentaPorCobrar, CodigoContable, CodigoContableSuc, CodigoTercero FROM Concepto"));
+    QHash<QString, Concepto> h;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        Concepto c;
+        c.existe = true;
+        c.cxc = int(r.valor(i, 1).toLongLong());
+        c.cuenta = r.valor(i, 2).toString().trimmed();
+        c.cuentaSuc = r.valor(i, 3).toString().trimmed();
+        c.tercero = r.valor(i, 4).toString().trimmed();
+        h.insert(r.valor(i, 0).toString().trimmed(), c);
+    }
+    return h;
 }
 
 QString terceroFijo(const Concepto& c)
@@ -357,14 +365,13 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
         if (l.docs.isEmpty())
             return nada(palabra);
         {
-            Paso paso(QStringLiteral("leyendo los conceptos de la nómina"));
+            const QHash<QString, Concepto> conceptos = leerConceptos(n_);
+            Paso paso(QStringLiteral("leyendo los movimientos de la nómina"));
             const Recordset r = n_.consultar(
-                QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.FechaInicio, M.FechaFin, M.CodigoConcepto, M.Monto, M.Signo, "
-                               "C.Codigo, C.EsCuentaPorCobrar, C.CodigoContable, C.CodigoContableSuc, C.CodigoTercero "
+                QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.FechaInicio, M.FechaFin, M.CodigoConcepto, M.Monto, M.Signo "
                                "FROM MovNomina M INNER JOIN Nomina N ON M.Cedula = N.Cedula AND M.CodigoEmpresa = N.CodigoEmpresa "
                                "AND M.TipoDocumento = N.TipoDocumento AND M.FechaInicio = N.FechaInicio AND M.FechaFin = N.FechaFin "
-                               "INNER JOIN Empresa E ON N.CodigoEmpresa = E.IdEmpresa "
-                               "LEFT JOIN Concepto C ON M.CodigoConcepto = C.Codigo")
+                               "INNER JOIN Empresa E ON N.CodigoEmpresa = E.IdEmpresa")
                     + donde,
                 valores);
             l.movs.reserve(r.cantidad());
@@ -379,7 +386,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                 m.concepto = r.valor(i, 4).toString().trimmed();
                 m.monto = montoDe(r.valor(i, 5));
                 m.credito = esCredito(r.valor(i, 6).toString());
-                m.c = conceptoDe(r, i, 7);
+                m.c = conceptos.value(m.concepto);
                 l.movs.push_back(m);
             }
         }
@@ -602,13 +609,12 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
         if (l.docs.isEmpty())
             return nada(palabra);
         {
+            const QHash<QString, Concepto> conceptos = leerConceptos(n_);
             Paso paso(QStringLiteral("leyendo los conceptos de las liquidaciones"));
             const Recordset r = n_.consultar(
-                QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.Egreso, M.CodigoConcepto, M.Monto, M.Signo, C.Codigo, "
-                               "C.EsCuentaPorCobrar, C.CodigoContable, C.CodigoContableSuc, C.CodigoTercero "
+                QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.Egreso, M.CodigoConcepto, M.Monto, M.Signo "
                                "FROM MovLiquidacion M INNER JOIN Liquidacion L ON L.Cedula = M.Cedula AND L.CodigoEmpresa = "
-                               "M.CodigoEmpresa AND L.Egreso = M.Egreso INNER JOIN Empresa E ON L.CodigoEmpresa = E.IdEmpresa "
-                               "LEFT JOIN Concepto C ON M.CodigoConcepto = C.Codigo")
+                               "M.CodigoEmpresa AND L.Egreso = M.Egreso INNER JOIN Empresa E ON L.CodigoEmpresa = E.IdEmpresa")
                     + donde,
                 valores);
             for (int i = 0; i < r.cantidad(); ++i) {
@@ -622,7 +628,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                 m.concepto = r.valor(i, 3).toString().trimmed();
                 m.monto = montoDe(r.valor(i, 4));
                 m.credito = esCredito(r.valor(i, 5).toString());
-                m.c = conceptoDe(r, i, 6);
+                m.c = conceptos.value(m.concepto);
                 l.movs.push_back(m);
             }
         }
