@@ -5,6 +5,7 @@
 #include "datos_nomina.h"
 #include "interfaces/corrida.h"
 #include "interfaces/payroll/contabilizacion.h"
+#include "ledgers/listados.h"
 
 using namespace lib;
 
@@ -118,6 +119,17 @@ private slots:
                                                   "AND Usuario = 'ADMIN' AND NombreEquipo = 'EQUIPO1'")),
                  1);
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM BLOQUEOINTERFAZ")), 0);
+
+        // The verification list of the month shows the three vouchers of
+        // J-1, each balanced, posted by the signed-in user.
+        const SentenciaReporte v = sentenciaVerificacion(c, ConsultaVerificacion{2026, 12, QStringLiteral("J-1"), QStringLiteral("J-1"), {}});
+        const Recordset lista = c.consultar(v.sql, v.parametros);
+        QCOMPARE(lista.cantidad(), 3);
+        for (int i = 0; i < lista.cantidad(); ++i) {
+            QCOMPARE(lista.valor(i, lista.indiceColumna(QStringLiteral("TipoComprobante"))).toString(), QStringLiteral("030"));
+            QCOMPARE(lista.valor(i, lista.indiceColumna(QStringLiteral("ValorDebito"))),
+                     lista.valor(i, lista.indiceColumna(QStringLiteral("ValorCredito"))));
+        }
 
         // A second run posts nothing.
         const SalidaCorrida otra = nomina(parametros());
