@@ -301,6 +301,31 @@ SalidaCorrida terminar(CorridaInterfaz& corrida, SalidaCorrida s)
     return s;
 }
 
+// The writes of a run, in their order: both transactions, the checks,
+// the vouchers, the marks of every document read (those posted now and
+// those an earlier run posted without its mark), the run row when
+// something was posted, both commits.
+SalidaCorrida publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& comprobantes, const QVector<Documento>& docs,
+                       const QString& sqlMarca, SalidaCorrida s)
+{
+    corrida.iniciar();
+    if (Resultado r = corrida.verificar(comprobantes); !r)
+        return rechazo(r);
+    corrida.escribir(comprobantes);
+    QVector<QVariantList> marcas;
+    marcas.reserve(docs.size());
+    for (const Documento& d : docs)
+        marcas.push_back(d.claveLeida);
+    corrida.marcar(sqlMarca, marcas);
+    for (const ComprobanteInterfaz& v : comprobantes)
+        s.lineas += v.lineas.size();
+    s.comprobantes = comprobantes.size();
+    s.documentos = docs.size();
+    if (!comprobantes.isEmpty())
+        corrida.registrarProceso();
+    return terminar(corrida, s);
+}
+
 } // namespace
 
 SalidaCorrida ContabilizacionNomina::CopiarNomina() { return copiarDocumentos(Clase::Nomina); }
@@ -548,23 +573,10 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
             }
         }
 
-        corrida.iniciar();
-        if (Resultado r = corrida.verificar(comprobantes); !r)
-            return rechazo(r);
-        corrida.escribir(comprobantes);
-        QVector<QVariantList> marcas;
-        for (const Documento& d : l.docs)
-            marcas.push_back(d.claveLeida);
-        corrida.marcar(QStringLiteral("UPDATE Nomina SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND "
-                                      "TipoDocumento = ? AND FechaInicio = ? AND FechaFin = ? AND InterContable = 0"),
-                       marcas);
-        for (const ComprobanteInterfaz& v : comprobantes)
-            s.lineas += v.lineas.size();
-        s.comprobantes = comprobantes.size();
-        s.documentos = l.docs.size();
-        if (!comprobantes.isEmpty())
-            corrida.registrarProceso();
-        return terminar(corrida, s);
+        return publicar(corrida, comprobantes, l.docs,
+                        QStringLiteral("UPDATE Nomina SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND "
+                                       "TipoDocumento = ? AND FechaInicio = ? AND FechaFin = ? AND InterContable = 0"),
+                        s);
     });
 }
 
@@ -697,24 +709,10 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
             comprobantes.push_back(v);
         }
 
-        corrida.iniciar();
-        if (Resultado r = corrida.verificar(comprobantes); !r)
-            return rechazo(r);
-        corrida.escribir(comprobantes);
-        QVector<QVariantList> marcas;
-        for (const Documento& d : l.docs)
-            marcas.push_back(d.claveLeida);
-        corrida.marcar(QStringLiteral("UPDATE Liquidacion SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND "
-                                      "Egreso = ? AND InterContable = 0"),
-                       marcas);
-        SalidaCorrida s;
-        for (const ComprobanteInterfaz& v : comprobantes)
-            s.lineas += v.lineas.size();
-        s.comprobantes = comprobantes.size();
-        s.documentos = l.docs.size();
-        if (!comprobantes.isEmpty())
-            corrida.registrarProceso();
-        return terminar(corrida, s);
+        return publicar(corrida, comprobantes, l.docs,
+                        QStringLiteral("UPDATE Liquidacion SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND "
+                                       "Egreso = ? AND InterContable = 0"),
+                        SalidaCorrida());
     });
 }
 
