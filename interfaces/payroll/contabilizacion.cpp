@@ -276,6 +276,12 @@ SalidaCorrida ContabilizacionNomina::correr(const QString& palabra, F&& cuerpo)
         s = SalidaCorrida();
         s.estado = SalidaCorrida::Fallido;
         s.resultado = falloCorrida(e);
+    } catch (const std::exception& e) {
+        // an amount out of range, a payroll value that cannot be read: both
+        // sides were rolled back when the run was left
+        s = SalidaCorrida();
+        s.estado = SalidaCorrida::Fallido;
+        s.resultado = Resultado::error(QString::fromUtf8(e.what()), tituloPrograma());
     }
     return s;
 }
