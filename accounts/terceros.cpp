@@ -85,6 +85,37 @@ DatosTercero Terceros::normalizar(const DatosTercero& d)
     return n;
 }
 
+qint64 Terceros::insertarSiFaltan(Conexion& c, const QVector<DatosTercero>& terceros)
+{
+    if (terceros.isEmpty())
+        return 0;
+    const QString sql = c.dialecto().insertarSiFalta(
+        columnasTercero().tabla(),
+        QStringLiteral("Codigo, Nombre, Direccion, TipoPersona, TipoRegimen, Telefono1, Telefono2, SujetoAReteFuente, "
+                       "SujetoAReteIVA, Tributario, FRegistroCreacion"),
+        QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ") + c.dialecto().ahora(), QStringLiteral("Codigo"));
+    return c.escribirLote(sql, terceros.size(), [&](qint64 i, QVariantList& v) {
+        const DatosTercero& d = terceros[int(i)];
+        v << normalizarCodigo(d.Codigo) << d.Nombre.trimmed().left(tercero::LargoNombre)
+          << d.Direccion.trimmed().left(tercero::LargoDireccion) << d.TipoPersona << normalizarCodigo(d.TipoRegimen)
+          << d.Telefono1.left(tercero::LargoTelefono1) << d.Telefono2.left(tercero::LargoTelefono2)
+          << int(d.SujetoAReteFuente) << int(d.SujetoAReteIVA) << int(d.Tributario);
+    });
+}
+
+QStringList Terceros::inexistentes(Conexion& c, const QStringList& codigos)
+{
+    QStringList faltan;
+    for (const QString& codigo : codigos) {
+        const QString n = normalizarCodigo(codigo);
+        if (faltan.contains(n))
+            continue;
+        if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo = ?"), {n}).isValid())
+            faltan << n;
+    }
+    return faltan;
+}
+
 bool Terceros::otroTributario(const QString& codigo)
 {
     return c_.valor(QStringLiteral("SELECT COUNT(*) FROM TERCERO WHERE Codigo <> ? AND Tributario = 1"),

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <optional>
 
 #include "reportes/encabezado.h"
@@ -94,6 +95,17 @@ public:
     Resultado eliminar(const QString& codigo);
 
     std::optional<DatosTercero> leer(const QString& codigo);
+
+    // The interfaces' employees (and other third parties a sibling system
+    // names): inserts, in one batch with the dialect's insert-if-missing,
+    // those whose code does not exist yet; an existing one is left as it
+    // stands. Codes normalised, texts trimmed and cut to the column widths
+    // (quotes kept), creation time the server's. Runs inside the caller's
+    // transaction; returns the rows inserted.
+    static qint64 insertarSiFaltan(Conexion& c, const QVector<DatosTercero>& terceros);
+    // Of the codes given, those that are not in TERCERO (normalised, in the
+    // order given, each once).
+    static QStringList inexistentes(Conexion& c, const QStringList& codigos);
 
     // The hand-over of a third party just created (its stored values).
     static TerceroCreado entrega(const DatosTercero& guardado);

@@ -115,6 +115,21 @@ const ListaColumnas<DatosEmpresa>& columnasEmpresa()
     return l;
 }
 
+int Empresas::fijarBaseNomina(const QString& codigo, const QString& matriz, const QString& servidor, const QString& base,
+                              const QString& usuario, const QString& claveCifrada)
+{
+    DatosEmpresa d;
+    d.Codigo = normalizarCodigo(codigo);
+    d.CodigoMatriz = normalizarCodigo(matriz);
+    d.ServidorNomina = servidor.trimmed();
+    d.BaseDatosNomina = base.trimmed();
+    d.UsuarioNomina = usuario.trimmed();
+    d.PasswordNomina = claveCifrada;
+    return columnasEmpresa().actualizarCampos(
+        c_, d, {QStringLiteral("ServidorNomina"), QStringLiteral("BaseDatosNomina"), QStringLiteral("UsuarioNomina"),
+                QStringLiteral("PasswordNomina")});
+}
+
 std::optional<DatosEmpresa> Empresas::leer(const QString& codigo, const QString& matriz)
 {
     return columnasEmpresa().leer(c_, {normalizarCodigo(codigo), normalizarCodigo(matriz)});

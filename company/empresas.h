@@ -60,6 +60,10 @@ public:
     QDate hoy() const { return hoy_.isValid() ? hoy_ : QDate::currentDate(); }
 
     std::optional<DatosEmpresa> leer(const QString& codigo, const QString& matriz);
+    // The payroll database's settings of a company (the password in its
+    // stored, enciphered form; empty: none). Returns the rows changed.
+    int fijarBaseNomina(const QString& codigo, const QString& matriz, const QString& servidor, const QString& base,
+                        const QString& usuario, const QString& claveCifrada);
     // Head companies (Tipo 1), by name.
     QVector<FilaMatriz> matrices();
     // A branch's account must be a consolidation account of the chart.

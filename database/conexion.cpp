@@ -235,7 +235,10 @@ void fijarParametros(QSqlDatabase& d, const ParametrosConexion& p)
             d.setPort(p.puerto);
         d.setUserName(p.usuario);
         d.setPassword(p.clave);
-        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(std::max(1, p.segundosEspera)));
+        QString opciones = QStringLiteral("connect_timeout=%1").arg(std::max(1, p.segundosEspera));
+        if (p.tlsPreferido)
+            opciones += QStringLiteral(";sslmode=prefer");
+        d.setConnectOptions(opciones);
     } else {
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(1, p.segundosEspera) * 1000));
     }

@@ -39,6 +39,9 @@ struct ParametrosConexion {
     QString usuario;
     QString clave;      // kept only inside the driver connection
     int segundosEspera = 30; // connect timeout
+    // PostgreSQL: ask for TLS and use it when the server offers it
+    // (sslmode=prefer); off, the driver's own default applies.
+    bool tlsPreferido = false;
     // SQLite: create the file (owner-only) when it does not exist. Off, a
     // missing file is refused: a database is only created when the person
     // setting up asked for one. The file's folder must exist.

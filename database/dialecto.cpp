@@ -104,6 +104,16 @@ QString Dialecto::insertarSiFalta(const QString& tabla, const QString& columnas,
     return s + QStringLiteral(" DO NOTHING");
 }
 
+QString Dialecto::tomarBloqueoSesion() const
+{
+    return motor_ == Motor::SQLite ? QString() : QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS BIGINT))");
+}
+
+QString Dialecto::soltarBloqueoSesion() const
+{
+    return motor_ == Motor::SQLite ? QString() : QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT))");
+}
+
 QString Dialecto::codigoIgual(const QString& c) const
 {
     return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(?))").arg(c);

@@ -79,6 +79,13 @@ public:
     // lock). Empty on SQLite, whose write transactions already hold the
     // whole file's write lock from their BEGIN.
     QString bloqueoTransaccion() const;
+    // A lock of the session, held past the transactions until released or
+    // until the connection ends, on one bound integer key: a SELECT that
+    // tries it and returns true when taken (PostgreSQL's session advisory
+    // lock), and the SELECT that releases it. Empty on SQLite, whose
+    // connections have no such lock.
+    QString tomarBloqueoSesion() const;
+    QString soltarBloqueoSesion() const;
 
     // A SELECT of the foreign keys that reference one table, given as one
     // bound text (the table's name in capitals): one row per referencing

@@ -1,0 +1,146 @@
+// The payroll interface: a closed fortnight of N payroll concept lines
+// (MovNomina rows, ten per employee) posted from a payroll database into
+// the journal (vouchers, employees, source record, marks, two commits),
+// against the raw insert of the same journal lines on the engine's C
+// interface (one prepared INSERT, one transaction, on a connection opened
+// before the clock). Goal: 50,000 source rows per second.
+//
+//   LIBRANTA_BENCH_ROWS=200000   payroll concept lines
+//   LIBRANTA_BENCH_RUNS=3
+
+#include <QElapsedTimer>
+
+#include "bench/comun.h"
+#include "database/movimiento.h"
+#include "interfaces/payroll/basenomina.h"
+#include "interfaces/payroll/contabilizacion.h"
+
+using namespace lib;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return banco::correr([] {
+        const int filas = banco::tamano(200000);
+        const int rondas = banco::rondas(3);
+        const int empleados = std::max(1, filas / 10);
+        const QDate desde(2026, 12, 1), hasta(2026, 12, 15);
+        banco::BaseNueva base("bench_interfaz");
+        banco::BaseNueva baseNomina("bench_interfaz_nomina");
+        Conexion c(QStringLiteral("bench-contable"));
+        base.abrir(c);
+        Conexion n(QStringLiteral("bench-nomina"));
+        try {
+            n.abrir(baseNomina.parametros());
+        } catch (const ErrorBD& e) {
+            banco::fallar(QStringLiteral("la base de nómina no abrió: ") + e.texto());
+        }
+        crearEsquemaNomina(n);
+        c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES ('J-1', 'J-1', 1, 'J-1', 12)"));
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMIN', 1)"));
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
+        c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, Direccion, TipoPersona, TipoRegimen) VALUES ('0000486', 'NOMINA', '', 0, '1')"));
+        for (int k = 0; k <= 10; ++k)
+            c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre) VALUES (?, 'C', '0', 5, 0)"),
+                       {QStringLiteral("6105%1").arg(k, 2, 10, QLatin1Char('0'))});
+        c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre) VALUES ('250501', 'N', '0', 5, 0)"));
+        {
+            Transaccion t(n);
+            n.ejecutar(QStringLiteral("INSERT INTO Empresa (IdEmpresa, Nombre, Sucursal, Matriz, Tipo) VALUES (1, 'NOMINA', 'J-1', 'J-1', 0)"));
+            for (int k = 0; k < 10; ++k)
+                n.ejecutar(QStringLiteral("INSERT INTO Concepto (Codigo, EsCuentaPorCobrar, CodigoContable, CodigoContableSuc) VALUES (?, ?, ?, ?)"),
+                           {QString::number(k), k == 9 ? 1 : 0, QStringLiteral("6105%1").arg(k, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("6105%1").arg(k, 2, 10, QLatin1Char('0'))});
+            n.escribirLote(QStringLiteral("INSERT INTO Trabajador (Cedula, CodigoEmpresa, Nombre, Apellido, Direccion, Nacionalidad, TipoCobro) "
+                                          "VALUES (?, 1, 'NOMBRE', 'APELLIDO', 'DIRECCION', 'V', 'EFECTIVO')"),
+                           empleados, [&](qint64 i, QVariantList& v) { v << QString::number(1000000 + i); });
+            // Nine debits of 100.00 and one receivable credit of 10.00: net 890.00.
+            n.escribirLote(QStringLiteral("INSERT INTO Nomina (Cedula, CodigoEmpresa, TipoDocumento, FechaInicio, FechaFin, Monto) "
+                                          "VALUES (?, 1, 'NM', ?, ?, '890.00')"),
+                           empleados, [&](qint64 i, QVariantList& v) { v << QString::number(1000000 + i) << desde << hasta; });
+            n.escribirLote(QStringLiteral("INSERT INTO MovNomina (Cedula, CodigoEmpresa, TipoDocumento, FechaInicio, FechaFin, CodigoConcepto, "
+                                          "Monto, Signo) VALUES (?, 1, 'NM', ?, ?, ?, ?, ?)"),
+                           qint64(empleados) * 10, [&](qint64 i, QVariantList& v) {
+                               const int k = int(i % 10);
+                               v << QString::number(1000000 + i / 10) << desde << hasta << QString::number(k)
+                                 << (k == 9 ? QStringLiteral("10.00") : QStringLiteral("100.00"))
+                                 << (k == 9 ? QStringLiteral("-") : QStringLiteral("+"));
+                           });
+            t.confirmar();
+        }
+        ParametrosNomina p;
+        p.desde = desde;
+        p.hasta = hasta;
+        p.empresaActual = p.matrizActual = QStringLiteral("J-1");
+        p.usuario = QStringLiteral("ADMIN");
+        p.equipo = QStringLiteral("BANCO");
+        // The employees stay in TERCERO after the first run (its insert-if-
+        // missing still runs every round): the raw side's lines name them.
+        auto limpiar = [&] {
+            c.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO"));
+            c.ejecutar(QStringLiteral("DELETE FROM ORIGENINTERFAZ"));
+            c.ejecutar(QStringLiteral("DELETE FROM PROCESOINTERFAZ"));
+            c.ejecutar(QStringLiteral("DELETE FROM CORRCOMPROBANTE"));
+            n.ejecutar(QStringLiteral("UPDATE Nomina SET InterContable = 0"));
+        };
+        qint64 escritas = 0;
+        // Where a round's time goes: the moment each stage begins.
+        QStringList etapas;
+        QElapsedTimer reloj;
+        auto programa = [&] {
+            etapas.clear();
+            reloj.start();
+            ContabilizacionNomina x(c, n, p);
+            x.fijarProgreso([&](const QString& etapa, qint64, qint64) {
+                if (etapas.isEmpty() || !etapas.last().endsWith(etapa))
+                    etapas << QStringLiteral("%1 ms %2").arg(reloj.elapsed()).arg(etapa);
+                return true;
+            });
+            const SalidaCorrida s = x.CopiarNomina();
+            etapas << QStringLiteral("%1 ms fin").arg(reloj.elapsed());
+            if (s.estado != SalidaCorrida::Contabilizado)
+                banco::fallar(QStringLiteral("la corrida no contabilizó: ") + s.resultado.mensaje());
+            escritas = s.lineas;
+        };
+        // The lines one run writes, read back once for the raw side.
+        limpiar();
+        programa();
+        QVector<LineaMovimiento> lineas;
+        {
+            Recordset r = c.consultar(QStringLiteral("SELECT ") + columnasMovimiento().listaSelect() + QStringLiteral(" FROM MOVIMIENTO"));
+            for (r.moverPrimero(); !r.eof(); r.moverSiguiente()) {
+                LineaMovimiento l;
+                columnasMovimiento().leerFila(r, l);
+                lineas.push_back(l);
+            }
+        }
+        banco::Crudo crudo(base.parametros());
+        const int insertar = crudo.preparar(columnasMovimiento().sentenciaInsertarTodo());
+        std::vector<banco::Crudo::Valores> valores;
+        valores.reserve(size_t(lineas.size()));
+        for (const LineaMovimiento& l : lineas) {
+            QVariantList v;
+            for (const auto& campo : columnasMovimiento().campos())
+                if (campo.uso != ListaColumnas<LineaMovimiento>::SoloLectura)
+                    v << campo.leerCampo(l);
+            valores.push_back(crudo.valores(v));
+        }
+        auto crudoInsertar = [&] {
+            crudo.orden("BEGIN");
+            for (const auto& v : valores)
+                crudo.correr(insertar, v);
+            crudo.orden("COMMIT");
+        };
+        banco::encabezado(QStringLiteral("%1 payroll concept lines of %2 employees posted as %3 journal lines")
+                              .arg(empleados * 10)
+                              .arg(empleados)
+                              .arg(escritas),
+                          rondas);
+        const banco::Comparacion x = banco::comparar("payroll fortnight posted (program) / its journal lines inserted (raw)", rondas,
+                                                     limpiar, programa, crudoInsertar);
+        const double porSegundo = x.capa > 0 ? (empleados * 10.0) / x.capa : 0;
+        std::printf("\nstages of the last round:\n  %s\n", qPrintable(etapas.join(QStringLiteral("\n  "))));
+        std::printf("\nsource rows per second: %.0f (goal 50000)\n", porSegundo);
+        return banco::salida(porSegundo >= 50000);
+    });
+}

@@ -1,0 +1,61 @@
+#include "interfaces/conexionhermana.h"
+
+#include <QFileInfo>
+
+#include "services/cifrado.h"
+#include "shell/configservidor.h"
+
+namespace lib {
+
+AjustesHermana leerAjustesHermana(Conexion& contable, SistemaHermano s)
+{
+    const QString sufijo = s == SistemaHermano::Nomina ? QStringLiteral("Nomina") : QStringLiteral("Ozmar");
+    const QString sql = QStringLiteral("SELECT Servidor%1, BaseDatos%1, Usuario%1, Password%1 FROM EMPRESA WHERE Tipo = 1 "
+                                       "ORDER BY Codigo, CodigoMatriz")
+                            .arg(sufijo)
+                        + contable.dialecto().limite(1);
+    const Recordset r = contable.consultar(sql);
+    AjustesHermana a;
+    if (r.vacio())
+        return a;
+    a.servidor = r.valor(0).toString().trimmed();
+    a.baseDatos = r.valor(1).toString().trimmed();
+    a.usuario = r.valor(2).toString().trimmed();
+    a.claveCifrada = r.valor(3).toString();
+    return a;
+}
+
+ParametrosConexion parametrosHermana(const AjustesHermana& a, const Conexion& contable)
+{
+    if (a.baseDatos.isEmpty())
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("La empresa matriz no tiene configurada la base de datos del sistema hermano"));
+    const QString clave = a.claveCifrada.isEmpty() ? QString() : DesencriptarTexto(a.claveCifrada);
+    // The settings-file reader parses the server ("host", "host:port", a
+    // socket folder) and places a SQLite file; its lines: catalog, server,
+    // authentication, login, password, engine.
+    QStringList lineas;
+    if (!a.servidor.isEmpty()) {
+        lineas = {a.baseDatos, a.servidor, QStringLiteral("1"), a.usuario, QString(), QStringLiteral("POSTGRESQL")};
+    } else if (contable.motor() == Motor::PostgreSQL) {
+        QString servidor = contable.servidor();
+        if (contable.db().port() > 0 && !servidor.startsWith(QLatin1Char('/')))
+            servidor += QLatin1Char(':') + QString::number(contable.db().port());
+        lineas = {a.baseDatos, servidor, QStringLiteral("1"), a.usuario, QString(), QStringLiteral("POSTGRESQL")};
+    } else {
+        lineas = {a.baseDatos, QString(), QString(), QString(), QString(), QStringLiteral("SQLITE")};
+    }
+    ParametrosConexion p = parametrosDeConfig(lineas, clave, QFileInfo(contable.baseDatos()).absolutePath());
+    if (p.motor == Motor::PostgreSQL && a.usuario.isEmpty())
+        p.usuario = contable.db().userName();
+    p.segundosEspera = 30;
+    p.tlsPreferido = true;
+    return p;
+}
+
+void abrirHermana(Conexion& hermana, const AjustesHermana& a, const Conexion& contable)
+{
+    hermana.abrir(parametrosHermana(a, contable));
+}
+
+} // namespace lib

@@ -1,0 +1,356 @@
+#include "interfaces/corrida.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <algorithm>
+#include <cerrno>
+#include <signal.h>
+#include <sys/types.h>
+#include <tuple>
+
+#include "database/conexion.h"
+#include "database/numeracion.h"
+#include "shell/acceso.h"
+#include "shell/periodo.h"
+
+namespace lib {
+
+namespace {
+
+const QString kBloqueo = QStringLiteral("BLOQUEOINTERFAZ");
+
+// A key that every workstation computes alike (FNV-1a over the UTF-8).
+qint64 claveEstable(const QString& texto)
+{
+    quint32 h = 2166136261u;
+    for (const char ch : texto.toUtf8()) {
+        h ^= quint8(ch);
+        h *= 16777619u;
+    }
+    return (qint64(16) << 32) | h; // 16: the interfaces' own range of keys
+}
+
+bool procesoVivo(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+QString lista(const QStringList& l)
+{
+    const int n = 10;
+    QString t = l.mid(0, n).join(QStringLiteral(", "));
+    if (l.size() > n)
+        t += QStringLiteral(" y %1 más").arg(l.size() - n);
+    return t;
+}
+
+} // namespace
+
+std::function<void(PuntoFalla, qint64)>& CorridaInterfaz::inyectorFallas()
+{
+    static std::function<void(PuntoFalla, qint64)> f;
+    return f;
+}
+
+Resultado falloCorrida(const ErrorBD& e)
+{
+    QString t = mensajeError(e);
+    const QString detalle = detalleError(e);
+    if (!detalle.isEmpty() && !t.contains(detalle))
+        t += QStringLiteral("\n") + detalle;
+    return Resultado::error(t, QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Libranta")
+                                                                            : QCoreApplication::applicationName());
+}
+
+CorridaInterfaz::CorridaInterfaz(Conexion& contable, Conexion& hermana, DatosCorrida d)
+    : c_(contable), h_(hermana), d_(std::move(d))
+{
+    d_.empresa = normalizarCodigo(d_.empresa);
+    d_.matriz = normalizarCodigo(d_.matriz);
+    d_.empresaBloqueo = normalizarCodigo(d_.empresaBloqueo.isEmpty() ? d_.empresa : d_.empresaBloqueo);
+    d_.matrizBloqueo = normalizarCodigo(d_.matrizBloqueo.isEmpty() ? d_.matriz : d_.matrizBloqueo);
+    claveBloqueo_ = claveEstable(d_.interfaz + QLatin1Char('|') + d_.empresaBloqueo + QLatin1Char('|') + d_.matrizBloqueo);
+}
+
+CorridaInterfaz::~CorridaInterfaz()
+{
+    revertir();
+    soltarTurno();
+}
+
+void CorridaInterfaz::avanzar(const QString& etapa, qint64 hecho, qint64 total)
+{
+    if (progreso_ && !progreso_(etapa, hecho, total))
+        throw CorridaCancelada{};
+}
+
+Resultado CorridaInterfaz::tomarTurno()
+{
+    Paso paso(QStringLiteral("tomando el turno de la interfaz"));
+    const Dialecto& d = c_.dialecto();
+    // PostgreSQL: the session lock says whether a holder is still there.
+    bool sesionTomada = true;
+    if (!d.tomarBloqueoSesion().isEmpty())
+        sesionTomada = c_.valor(d.tomarBloqueoSesion(), {claveBloqueo_}).toBool();
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QVariantList clave{d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo};
+    Transaccion t(c_);
+    const int n = c_.ejecutar(
+        d.insertarSiFalta(kBloqueo, QStringLiteral("Interfaz, Empresa, Matriz, Usuario, NombreEquipo, DireccionIp, Proceso, Inicio"),
+                          QStringLiteral("?, ?, ?, ?, ?, ?, ?, ") + d.ahora(), QStringLiteral("Interfaz, Empresa, Matriz")),
+        clave + QVariantList{d_.usuario, d_.equipo.left(100), d_.direccionIp.left(50), pid});
+    if (n == 0) {
+        const Recordset r = c_.consultar(
+            QStringLiteral("SELECT Usuario, NombreEquipo, Proceso, Inicio FROM BLOQUEOINTERFAZ WHERE Interfaz = ? AND "
+                           "Empresa = ? AND Matriz = ?"),
+            clave);
+        const QString equipo = r.texto(QStringLiteral("NombreEquipo"));
+        const bool abandonado = d.tomarBloqueoSesion().isEmpty()
+                                    ? (equipo == d_.equipo && !procesoVivo(r.entero(QStringLiteral("Proceso"))))
+                                    : sesionTomada;
+        if (!abandonado) {
+            t.confirmar();
+            if (sesionTomada && !d.soltarBloqueoSesion().isEmpty())
+                c_.valor(d.soltarBloqueoSesion(), {claveBloqueo_});
+            const QDateTime inicio = r.valor(QStringLiteral("Inicio")).toDateTime();
+            return Resultado::rechazo(
+                QStringLiteral("El proceso ya está en ejecución: lo ejecuta el usuario %1 en el equipo %2 desde %3. "
+                               "Espere a que termine.")
+                    .arg(r.texto(QStringLiteral("Usuario")), equipo.isEmpty() ? QStringLiteral("(sin nombre)") : equipo,
+                         inicio.toString(QStringLiteral("dd/MM/yyyy hh:mm"))),
+                QString(), QStringLiteral("Interfaz Contable"));
+        }
+        c_.ejecutar(QStringLiteral("UPDATE BLOQUEOINTERFAZ SET Usuario = ?, NombreEquipo = ?, DireccionIp = ?, Proceso = ?, "
+                                   "Inicio = ") + d.ahora() + QStringLiteral(" WHERE Interfaz = ? AND Empresa = ? AND Matriz = ?"),
+                    QVariantList{d_.usuario, d_.equipo.left(100), d_.direccionIp.left(50), pid} + clave);
+    }
+    t.confirmar();
+    turno_ = true;
+    return Resultado::exito();
+}
+
+void CorridaInterfaz::soltarTurno()
+{
+    if (!turno_)
+        return;
+    turno_ = false;
+    try {
+        Transaccion t(c_);
+        c_.ejecutar(QStringLiteral("DELETE FROM BLOQUEOINTERFAZ WHERE Interfaz = ? AND Empresa = ? AND Matriz = ? AND Proceso = ?"),
+                    {d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo, QCoreApplication::applicationPid()});
+        t.confirmar();
+        if (!c_.dialecto().soltarBloqueoSesion().isEmpty())
+            c_.valor(c_.dialecto().soltarBloqueoSesion(), {claveBloqueo_});
+    } catch (const ErrorBD&) {
+        // error ignored: a lock left behind is taken over by the next run
+        // (its holder is gone), and the run's own outcome is the news
+    }
+}
+
+QSet<QString> CorridaInterfaz::clavesRegistradas(const QString& tabla, const QDate& desde, const QDate& hasta)
+{
+    Paso paso(QStringLiteral("leyendo lo ya contabilizado"));
+    const Recordset r = c_.consultar(QStringLiteral("SELECT Clave FROM ORIGENINTERFAZ WHERE Interfaz = ? AND Tabla = ? AND "
+                                                    "Fecha >= ? AND Fecha <= ?"),
+                                     {d_.interfaz, tabla, desde, hasta});
+    QSet<QString> s;
+    s.reserve(r.cantidad());
+    for (int i = 0; i < r.cantidad(); ++i)
+        s.insert(r.valor(i, 0).toString());
+    return s;
+}
+
+void CorridaInterfaz::iniciar()
+{
+    Paso paso(QStringLiteral("iniciando las transacciones"));
+    c_.iniciarTransaccion();
+    iniciada_ = true;
+    h_.iniciarTransaccion();
+}
+
+void CorridaInterfaz::revertir()
+{
+    if (!iniciada_)
+        return;
+    iniciada_ = false;
+    for (Conexion* con : {&h_, &c_}) {
+        try {
+            if (con->enTransaccion())
+                con->revertir();
+        } catch (const ErrorBD&) {
+            // error ignored: the failure that stopped the run is the one reported
+        }
+    }
+}
+
+Resultado CorridaInterfaz::verificar(const QVector<ComprobanteInterfaz>& v)
+{
+    Paso paso(QStringLiteral("verificando empresas, períodos, cuentas y terceros"));
+    QSet<QString> vistas, meses, cuentas, terceros;
+    QStringList faltanCuentas, faltanTerceros;
+    QSet<QString> creados;
+    for (const DatosTercero& t : terceros_)
+        creados.insert(normalizarCodigo(t.Codigo));
+    for (const ComprobanteInterfaz& x : v) {
+        const QString empresa = normalizarCodigo(x.empresa), matriz = normalizarCodigo(x.matriz);
+        if (!vistas.contains(empresa + QLatin1Char('|') + matriz)) {
+            vistas.insert(empresa + QLatin1Char('|') + matriz);
+            if (!c_.valor(QStringLiteral("SELECT 1 FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"), {empresa, matriz})
+                     .isValid())
+                return Resultado::rechazo(QStringLiteral("La empresa %1 (matriz %2) no existe en la contabilidad. "
+                                                         "No se contabilizó nada.")
+                                              .arg(empresa, matriz),
+                                          QString(), QStringLiteral("Interfaz Contable"));
+            if (!PuedeVerEmpresa(c_, d_.usuario, empresa, matriz))
+                return Resultado::rechazo(QStringLiteral("El usuario %1 no tiene acceso a la empresa %2 (matriz %3). "
+                                                         "No se contabilizó nada.")
+                                              .arg(d_.usuario, empresa, matriz),
+                                          QString(), QStringLiteral("Interfaz Contable"));
+        }
+        const QString mes = empresa + QLatin1Char('|') + matriz + QLatin1Char('|') + QString::number(x.ano * 100 + x.mes);
+        if (!meses.contains(mes)) {
+            meses.insert(mes);
+            if (MesBloqueado(c_, empresa, matriz, x.ano, x.mes))
+                return Resultado::rechazo(QStringLiteral("El período %1/%2 de la empresa %3 está bloqueado. "
+                                                         "No se contabilizó nada.")
+                                              .arg(x.mes, 2, 10, QLatin1Char('0'))
+                                              .arg(x.ano)
+                                              .arg(empresa),
+                                          QString(), QStringLiteral("Interfaz Contable"));
+        }
+        for (const LineaMovimiento& l : x.lineas) {
+            if (!cuentas.contains(l.Cuenta)) {
+                cuentas.insert(l.Cuenta);
+                if (!c_.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {l.Cuenta}).isValid())
+                    faltanCuentas << (l.Cuenta.isEmpty() ? QStringLiteral("(vacía)") : l.Cuenta);
+            }
+            if (!terceros.contains(l.Tercero) && !creados.contains(l.Tercero)) {
+                terceros.insert(l.Tercero);
+                faltanTerceros << l.Tercero;
+            }
+        }
+    }
+    if (!faltanCuentas.isEmpty())
+        return Resultado::rechazo(QStringLiteral("Las cuentas %1 no existen en el plan de cuentas. No se contabilizó nada.")
+                                      .arg(lista(faltanCuentas)),
+                                  QString(), QStringLiteral("Interfaz Contable"));
+    if (const QStringList t = Terceros::inexistentes(c_, faltanTerceros); !t.isEmpty())
+        return Resultado::rechazo(QStringLiteral("Los terceros %1 no existen en la contabilidad. No se contabilizó nada.")
+                                      .arg(lista(t)),
+                                  QString(), QStringLiteral("Interfaz Contable"));
+    return Resultado::exito();
+}
+
+void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
+{
+    Paso paso(QStringLiteral("creando los terceros de los trabajadores"));
+    avanzar(QStringLiteral("Creando los terceros..."), 0, 1);
+    Terceros::insertarSiFaltan(c_, terceros_);
+
+    // Numbers in order of type, company and head company.
+    paso.fijar(QStringLiteral("numerando los comprobantes"));
+    QVector<int> orden(v.size());
+    for (int i = 0; i < v.size(); ++i)
+        orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        const auto ka = std::tuple(v[a].tipo, normalizarCodigo(v[a].empresa), normalizarCodigo(v[a].matriz), v[a].ano, v[a].mes);
+        const auto kb = std::tuple(v[b].tipo, normalizarCodigo(v[b].empresa), normalizarCodigo(v[b].matriz), v[b].ano, v[b].mes);
+        return ka < kb;
+    });
+    for (int i : orden)
+        v[i].numero = QString::number(InicializarComprobante(c_, v[i].tipo, v[i].empresa, v[i].matriz, v[i].ano, v[i].mes));
+
+    paso.fijar(QStringLiteral("preparando las líneas de los comprobantes"));
+    QVector<LineaMovimiento> todas;
+    qint64 total = 0;
+    for (const ComprobanteInterfaz& x : v)
+        total += x.lineas.size();
+    todas.reserve(total);
+    const auto& inyector = inyectorFallas();
+    for (ComprobanteInterfaz& x : v) {
+        for (LineaMovimiento& l : x.lineas) {
+            l.NumeroComprobante = x.numero;
+            if (x.documentoEsNumero)
+                l.Documento = x.numero;
+            if (inyector)
+                inyector(PuntoFalla::Linea, todas.size());
+            todas.push_back(l);
+        }
+    }
+    paso.fijar(QStringLiteral("insertando las líneas de los comprobantes"));
+    avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), 0, total);
+    escribirMovimientos(c_, todas);
+
+    paso.fijar(QStringLiteral("registrando los documentos contabilizados"));
+    QVector<QVariantList> origenes;
+    for (const ComprobanteInterfaz& x : v)
+        for (const OrigenInterfaz& o : x.origenes)
+            origenes.push_back({d_.interfaz, o.tabla, o.clave.left(120), o.fecha, normalizarCodigo(x.empresa),
+                                normalizarCodigo(x.matriz), x.tipo, x.numero});
+    if (!origenes.isEmpty()) {
+        // The server's time read once and bound, so that the batch is a
+        // plain INSERT (one COPY on PostgreSQL).
+        const QVariant ahora = c_.valor(QStringLiteral("SELECT ") + c_.dialecto().ahora());
+        for (QVariantList& o : origenes)
+            o << ahora;
+        c_.escribirLote(QStringLiteral("INSERT INTO ORIGENINTERFAZ (Interfaz, Tabla, Clave, Fecha, Empresa, Matriz, "
+                                       "TipoComprobante, NumeroComprobante, FechaRegistro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        origenes);
+    }
+    avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), total, total);
+}
+
+void CorridaInterfaz::marcar(const QString& sql, const QVector<QVariantList>& filas)
+{
+    if (filas.isEmpty())
+        return;
+    Paso paso(QStringLiteral("marcando los documentos contabilizados en el sistema de origen"));
+    avanzar(QStringLiteral("Marcando los documentos..."), 0, filas.size());
+    if (const auto& inyector = inyectorFallas())
+        inyector(PuntoFalla::Marca, 0);
+    const qint64 n = h_.escribirLote(sql, filas);
+    if (n != filas.size())
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("Los documentos de origen cambiaron durante el proceso (se esperaban %1 marcas y se "
+                                     "hicieron %2). No se contabilizó nada.")
+                          .arg(filas.size())
+                          .arg(n));
+    avanzar(QStringLiteral("Marcando los documentos..."), filas.size(), filas.size());
+}
+
+void CorridaInterfaz::registrarProceso()
+{
+    Paso paso(QStringLiteral("registrando el proceso"));
+    c_.ejecutar(QStringLiteral("INSERT INTO PROCESOINTERFAZ (Empresa, Matriz, FechaDesde, FechaHasta, FechaRegistro, Usuario, "
+                               "DireccionIp, NombreEquipo, FormularioProceso) VALUES (?, ?, ?, ?, ")
+                    + c_.dialecto().ahora() + QStringLiteral(", ?, ?, ?, ?)"),
+                {d_.empresa, d_.matriz, d_.desde, d_.hasta, d_.usuario, d_.direccionIp.left(50), d_.equipo.left(100),
+                 d_.formulario});
+}
+
+Resultado CorridaInterfaz::confirmar()
+{
+    {
+        Paso paso(QStringLiteral("confirmando los comprobantes"));
+        c_.confirmar();
+    }
+    try {
+        Paso paso(QStringLiteral("confirmando las marcas en el sistema de origen"));
+        if (const auto& inyector = inyectorFallas())
+            inyector(PuntoFalla::ConfirmacionHermana, 0);
+        h_.confirmar();
+    } catch (const ErrorBD& e) {
+        revertir();
+        return Resultado::error(
+            QStringLiteral("Los comprobantes quedaron registrados, pero el sistema de origen no confirmó las marcas de "
+                           "los documentos:\n%1\nEjecute el proceso de nuevo: reconocerá los documentos ya "
+                           "contabilizados, los marcará y no los registrará dos veces.")
+                .arg(mensajeError(e)));
+    }
+    iniciada_ = false;
+    return Resultado::exito();
+}
+
+} // namespace lib

@@ -1,0 +1,725 @@
+#include "interfaces/payroll/contabilizacion.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QStringBuilder>
+#include <algorithm>
+#include <tuple>
+
+#include "database/conexion.h"
+#include "interfaces/lineas.h"
+#include "interfaces/trabajadores.h"
+#include "services/codigos.h"
+
+namespace lib {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Interfaz Contable");
+const QString kInterfaz = QStringLiteral("NOMINA");
+const QString kTablaNomina = QStringLiteral("Nomina");
+const QString kTablaLiquidacion = QStringLiteral("Liquidacion");
+const QDate kPrincipio(1900, 1, 1);
+
+QString tituloPrograma()
+{
+    const QString t = QCoreApplication::applicationName();
+    return t.isEmpty() ? QStringLiteral("Libranta") : t;
+}
+
+// An amount of the payroll database (an exact decimal) in cents.
+Monto montoDe(const QVariant& v)
+{
+    if (v.isNull())
+        return Monto();
+    if (v.typeId() == QMetaType::QString)
+        if (const std::optional<Monto> rapido = Monto::parse(v.toString()))
+            return *rapido; // the usual form, "1234.50"
+    const std::optional<Decimal> d = Decimal::desdeVariant(v);
+    const std::optional<Monto> m = d ? Monto::parse(d->toString(2)) : std::nullopt;
+    if (!m)
+        throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Importe inválido en la nómina: %1").arg(v.toString()));
+    return *m;
+}
+
+QString corta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString iso(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+QDate fechaDe(const QVariant& v) { return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate(); }
+// A cédula as an ordering key: numbers in numeric order.
+QString ordenCedula(const QString& clave) { return clave.rightJustified(15, QLatin1Char('0')); }
+bool esCredito(const QString& signo) { return signo.trimmed() == QLatin1String("-"); }
+
+SalidaCorrida nada(const QString& palabra)
+{
+    SalidaCorrida s;
+    s.estado = SalidaCorrida::NadaPendiente;
+    s.resultado = Resultado::rechazo(QStringLiteral("No hay registros pendiente por procesar.(%1)").arg(palabra), QString(),
+                                     kTitulo);
+    return s;
+}
+
+SalidaCorrida rechazo(const Resultado& r)
+{
+    SalidaCorrida s;
+    s.estado = SalidaCorrida::Rechazado;
+    s.resultado = r;
+    return s;
+}
+
+QString listaCorta(const QStringList& l)
+{
+    QString t = l.mid(0, 10).join(QStringLiteral(", "));
+    if (l.size() > 10)
+        t += QStringLiteral(" y %1 más").arg(l.size() - 10);
+    return t;
+}
+
+struct EmpresaNomina {
+    qlonglong id = 0;
+    QString nombre, sucursal, matriz;
+    int tipo = 0;
+};
+
+// A source document (a Nomina row or a settlement), its key columns as read.
+struct Documento {
+    QVariantList claveLeida;      // the values that find the row again
+    QString clave;                // the source key
+    QString cedula;               // claveCedula
+    QString cedulaOrden;          // ordenCedula
+    qlonglong empresa = 0;
+    QDate inicio, fin;            // FechaInicio/FechaFin, or Ingreso/Egreso
+    Monto monto;
+    QString banco, tipoCobro;
+    bool registrado = false;      // posted by an earlier run whose mark was lost
+};
+
+// A document found again by its key columns (dates as day numbers).
+struct ClaveDocumento {
+    QString cedula;
+    qlonglong empresa = 0;
+    qint64 inicio = 0, fin = 0;
+    bool operator==(const ClaveDocumento& o) const
+    {
+        return empresa == o.empresa && inicio == o.inicio && fin == o.fin && cedula == o.cedula;
+    }
+};
+size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashMulti(semilla, k.cedula, k.empresa, k.inicio, k.fin); }
+
+struct Concepto {
+    bool existe = false;
+    int cxc = 0;
+    QString cuenta, cuentaSuc, tercero;
+};
+
+struct Movimiento {
+    int documento = 0;            // index into the documents
+    QString concepto;
+    Monto monto;
+    bool credito = false;
+    Concepto c;
+};
+
+// The payroll's concept catalogue, read once per run.
+QHash<QString, Concepto> leerConceptos(Conexion& n)
+{
+    Paso paso(QStringLiteral("leyendo los conceptos de la nómina"));
+    const Recordset r =
+        n.consultar(QStringLiteral("SELECT Codigo, EsCuentaPorCobrar, CodigoContable, CodigoContableSuc, CodigoTercero FROM Concepto"));
+    QHash<QString, Concepto> h;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        Concepto c;
+        c.existe = true;
+        c.cxc = int(r.valor(i, 1).toLongLong());
+        c.cuenta = r.valor(i, 2).toString().trimmed();
+        c.cuentaSuc = r.valor(i, 3).toString().trimmed();
+        c.tercero = r.valor(i, 4).toString().trimmed();
+        h.insert(r.valor(i, 0).toString().trimmed(), c);
+    }
+    return h;
+}
+
+QString terceroFijo(const Concepto& c)
+{
+    return c.tercero.isEmpty() || c.tercero == QLatin1String("0") ? QStringLiteral("*") : c.tercero;
+}
+
+// The range of payroll companies: those of the head company, or those that
+// post into the current company.
+struct Rango {
+    QString condicion;
+    QVariant valor;
+};
+Rango rangoDe(const Conexion& n, const ParametrosNomina& p)
+{
+    return p.consolidado ? Rango{n.dialecto().codigoIgual(QStringLiteral("E.Matriz")), p.matrizActual}
+                         : Rango{n.dialecto().codigoIgual(QStringLiteral("E.Sucursal")), p.empresaActual};
+}
+
+// What one run read from the payroll database.
+struct Lectura {
+    QMap<qlonglong, EmpresaNomina> empresas;
+    QVector<Documento> docs;
+    QVector<Movimiento> movs;
+};
+
+void leerEmpresa(const Recordset& r, int i, int desde, Lectura& l, qlonglong id)
+{
+    if (l.empresas.contains(id))
+        return;
+    EmpresaNomina e;
+    e.id = id;
+    e.nombre = r.valor(i, desde).toString().trimmed();
+    e.sucursal = r.valor(i, desde + 1).toString().trimmed();
+    e.matriz = r.valor(i, desde + 2).toString().trimmed();
+    e.tipo = int(r.valor(i, desde + 3).toLongLong());
+    l.empresas.insert(id, e);
+}
+
+// Companies in the order of their names.
+QVector<EmpresaNomina> porNombre(const QMap<qlonglong, EmpresaNomina>& m)
+{
+    QVector<EmpresaNomina> v(m.begin(), m.end());
+    std::stable_sort(v.begin(), v.end(), [](const EmpresaNomina& a, const EmpresaNomina& b) {
+        return std::tie(a.nombre, a.id) < std::tie(b.nombre, b.id);
+    });
+    return v;
+}
+
+// Every concept a movement names has its row in Concepto.
+Resultado conceptosExisten(const QVector<Movimiento>& movs)
+{
+    QStringList faltan;
+    for (const Movimiento& m : movs)
+        if (!m.c.existe && !faltan.contains(m.concepto))
+            faltan << m.concepto;
+    if (faltan.isEmpty())
+        return Resultado::exito();
+    return Resultado::rechazo(QStringLiteral("Los conceptos %1 no existen en la tabla de conceptos de la nómina. "
+                                             "No se contabilizó nada.")
+                                  .arg(listaCorta(faltan)),
+                              QString(), kTitulo);
+}
+
+// The employees of the run from the payroll's Trabajador, each to be
+// created as a third party when missing; refused when one has no row.
+Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, CorridaInterfaz& corrida,
+                               QHash<QString, FichaTrabajador>& fichas)
+{
+    fichas = leerTrabajadores(n, cedulas);
+    QStringList sinFicha;
+    for (const QString& c : cedulas)
+        if (!fichas.contains(c))
+            sinFicha << c;
+    if (!sinFicha.isEmpty()) {
+        std::sort(sinFicha.begin(), sinFicha.end(), [](const QString& a, const QString& b) { return ordenCedula(a) < ordenCedula(b); });
+        return Resultado::rechazo(QStringLiteral("Los trabajadores de cédula %1 no tienen ficha en la nómina: no se "
+                                                 "puede crear su tercero. No se contabilizó nada.")
+                                      .arg(listaCorta(sinFicha)),
+                                  QString(), kTitulo);
+    }
+    QVector<DatosTercero> nuevos;
+    for (const FichaTrabajador& f : fichas)
+        nuevos.push_back(terceroDeTrabajador(f));
+    std::sort(nuevos.begin(), nuevos.end(), [](const DatosTercero& a, const DatosTercero& b) { return a.Codigo < b.Codigo; });
+    corrida.agregarTerceros(nuevos);
+    return Resultado::exito();
+}
+
+} // namespace
+
+void CalcularPeriodoSegunFrequenciaNomina(QDate& desde, QDate& hasta, const QDate& fecha, int frecuencia)
+{
+    if (frecuencia != 1 || !fecha.isValid())
+        return;
+    const int y = fecha.year(), m = fecha.month();
+    if (fecha.day() <= 15) {
+        desde = QDate(y, m, 1);
+        hasta = QDate(y, m, 15);
+    } else {
+        desde = QDate(y, m, 16);
+        hasta = QDate(y, m, fecha.daysInMonth());
+    }
+}
+
+template <class F>
+SalidaCorrida ContabilizacionNomina::correr(const QString& palabra, F&& cuerpo)
+{
+    Q_UNUSED(palabra);
+    SalidaCorrida s;
+    try {
+        DatosCorrida d;
+        d.interfaz = kInterfaz;
+        d.formulario = p_.formulario;
+        d.empresa = p_.empresaActual;
+        d.matriz = p_.matrizActual;
+        // The payroll database is the group's: one run per group at a time.
+        d.empresaBloqueo = p_.matrizActual;
+        d.matrizBloqueo = p_.matrizActual;
+        d.usuario = p_.usuario;
+        d.desde = p_.desde;
+        d.hasta = p_.hasta;
+        d.equipo = p_.equipo;
+        d.direccionIp = p_.direccionIp;
+        CorridaInterfaz corrida(c_, n_, d);
+        corrida.fijarProgreso(progreso_);
+        if (Resultado r = corrida.tomarTurno(); !r)
+            return rechazo(r);
+        corrida.avanzar(QStringLiteral("Preparando consulta..."), 0, 1);
+        s = cuerpo(corrida);
+    } catch (const CorridaCancelada&) {
+        s = SalidaCorrida();
+        s.estado = SalidaCorrida::Cancelado;
+        s.resultado = Resultado::rechazo(QStringLiteral("Proceso cancelado: no se contabilizó nada."), QString(), kTitulo);
+    } catch (const ErrorBD& e) {
+        s = SalidaCorrida();
+        s.estado = SalidaCorrida::Fallido;
+        s.resultado = falloCorrida(e);
+    } catch (const std::exception& e) {
+        // an amount out of range, a payroll value that cannot be read: both
+        // sides were rolled back when the run was left
+        s = SalidaCorrida();
+        s.estado = SalidaCorrida::Fallido;
+        s.resultado = Resultado::error(QString::fromUtf8(e.what()), tituloPrograma());
+    }
+    return s;
+}
+
+namespace {
+
+// Confirms, and tells the outcome.
+SalidaCorrida terminar(CorridaInterfaz& corrida, SalidaCorrida s)
+{
+    const Resultado r = corrida.confirmar();
+    if (!r) {
+        s.estado = SalidaCorrida::Fallido;
+        s.resultado = r;
+        return s;
+    }
+    s.estado = SalidaCorrida::Contabilizado;
+    if (s.comprobantes == 0)
+        s.resultado = Resultado::rechazo(QStringLiteral("Los documentos ya contabilizados en una ejecución anterior quedaron "
+                                                        "marcados en la nómina. No había registros nuevos que contabilizar."),
+                                         QString(), kTitulo);
+    else
+        s.resultado = Resultado::rechazo(QStringLiteral("El proceso ha finalizado."), QString(), tituloPrograma());
+    return s;
+}
+
+// The writes of a run, in their order: both transactions, the checks,
+// the vouchers, the marks of every document read (those posted now and
+// those an earlier run posted without its mark), the run row when
+// something was posted, both commits.
+SalidaCorrida publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& comprobantes, const QVector<Documento>& docs,
+                       const QString& sqlMarca, SalidaCorrida s)
+{
+    corrida.iniciar();
+    if (Resultado r = corrida.verificar(comprobantes); !r)
+        return rechazo(r);
+    corrida.escribir(comprobantes);
+    QVector<QVariantList> marcas;
+    marcas.reserve(docs.size());
+    for (const Documento& d : docs)
+        marcas.push_back(d.claveLeida);
+    corrida.marcar(sqlMarca, marcas);
+    for (const ComprobanteInterfaz& v : comprobantes)
+        s.lineas += v.lineas.size();
+    s.comprobantes = comprobantes.size();
+    s.documentos = docs.size();
+    if (!comprobantes.isEmpty())
+        corrida.registrarProceso();
+    return terminar(corrida, s);
+}
+
+} // namespace
+
+SalidaCorrida ContabilizacionNomina::CopiarNomina() { return copiarDocumentos(Clase::Nomina); }
+SalidaCorrida ContabilizacionNomina::CopiarVacaciones() { return copiarDocumentos(Clase::Vacaciones); }
+
+SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
+{
+    const bool nomina = clase == Clase::Nomina;
+    const QString palabra = nomina ? QStringLiteral("Copiar Nomina") : QStringLiteral("Copiar Vacaciones");
+    return correr(palabra, [&](CorridaInterfaz& corrida) -> SalidaCorrida {
+        const QString tipoDoc = nomina ? QStringLiteral("NM") : QStringLiteral("VC");
+        const Rango rango = rangoDe(n_, p_);
+        // One date rule: each date compared as a day.
+        QString periodo;
+        QVariantList valores{tipoDoc};
+        if (nomina) {
+            periodo = QStringLiteral(" AND N.FechaInicio >= ? AND N.FechaInicio < ? AND N.FechaFin >= ? AND N.FechaFin < ?");
+            valores << p_.desde << p_.desde.addDays(1) << p_.hasta << p_.hasta.addDays(1);
+        } else {
+            periodo = QStringLiteral(" AND N.FechaInicio < ?");
+            valores << p_.hasta.addDays(1);
+        }
+        valores << rango.valor;
+        const QString donde = QStringLiteral(" WHERE N.Cedula <> '*' AND N.CodigoEmpresa <> 0 AND N.TipoDocumento = ? AND "
+                                             "N.InterContable = 0")
+                              + periodo + QStringLiteral(" AND ") + rango.condicion;
+        Lectura l;
+        QHash<ClaveDocumento, int> porClave;
+        {
+            Paso paso(QStringLiteral("leyendo los documentos de la nómina"));
+            const Recordset r = n_.consultar(
+                QStringLiteral("SELECT N.Cedula, N.CodigoEmpresa, N.TipoDocumento, N.FechaInicio, N.FechaFin, N.Monto, "
+                               "N.CodigoBanco, E.Nombre, E.Sucursal, E.Matriz, E.Tipo, T.TipoCobro "
+                               "FROM Nomina N INNER JOIN Empresa E ON N.CodigoEmpresa = E.IdEmpresa "
+                               "LEFT JOIN Trabajador T ON N.Cedula = T.Cedula AND N.CodigoEmpresa = T.CodigoEmpresa")
+                    + donde,
+                valores);
+            const QSet<QString> hechas =
+                corrida.clavesRegistradas(kTablaNomina, nomina ? p_.desde : kPrincipio, nomina ? p_.desde : p_.hasta);
+            for (int i = 0; i < r.cantidad(); ++i) {
+                Documento d;
+                d.claveLeida = {r.valor(i, 0), r.valor(i, 1), r.valor(i, 2), r.valor(i, 3), r.valor(i, 4)};
+                d.cedula = claveCedula(r.valor(i, 0).toString());
+                d.empresa = r.valor(i, 1).toLongLong();
+                d.inicio = fechaDe(r.valor(i, 3));
+                d.fin = fechaDe(r.valor(i, 4));
+                d.monto = montoDe(r.valor(i, 5));
+                d.banco = r.valor(i, 6).toString().trimmed();
+                d.tipoCobro = r.valor(i, 11).toString().trimmed();
+                d.clave = QStringList{tipoDoc, d.cedula, QString::number(d.empresa), iso(d.inicio), iso(d.fin)}.join(QLatin1Char('|'));
+                d.cedulaOrden = ordenCedula(d.cedula);
+                d.registrado = hechas.contains(d.clave);
+                const ClaveDocumento k{d.cedula, d.empresa, d.inicio.toJulianDay(), d.fin.toJulianDay()};
+                if (porClave.contains(k))
+                    continue; // the same document twice (a NULL-tolerant join): read once
+                porClave.insert(k, l.docs.size());
+                if (!d.registrado)
+                    leerEmpresa(r, i, 7, l, d.empresa);
+                l.docs.push_back(d);
+            }
+        }
+        if (l.docs.isEmpty())
+            return nada(palabra);
+        {
+            const QHash<QString, Concepto> conceptos = leerConceptos(n_);
+            Paso paso(QStringLiteral("leyendo los movimientos de la nómina"));
+            const Recordset r = n_.consultar(
+                QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.FechaInicio, M.FechaFin, M.CodigoConcepto, M.Monto, M.Signo "
+                               "FROM MovNomina M INNER JOIN Nomina N ON M.Cedula = N.Cedula AND M.CodigoEmpresa = N.CodigoEmpresa "
+                               "AND M.TipoDocumento = N.TipoDocumento AND M.FechaInicio = N.FechaInicio AND M.FechaFin = N.FechaFin "
+                               "INNER JOIN Empresa E ON N.CodigoEmpresa = E.IdEmpresa")
+                    + donde,
+                valores);
+            l.movs.reserve(r.cantidad());
+            for (int i = 0; i < r.cantidad(); ++i) {
+                const ClaveDocumento clave{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(),
+                                           fechaDe(r.valor(i, 2)).toJulianDay(), fechaDe(r.valor(i, 3)).toJulianDay()};
+                const auto it = porClave.constFind(clave);
+                if (it == porClave.constEnd() || l.docs[*it].registrado)
+                    continue;
+                Movimiento m;
+                m.documento = *it;
+                m.concepto = r.valor(i, 4).toString().trimmed();
+                m.monto = montoDe(r.valor(i, 5));
+                m.credito = esCredito(r.valor(i, 6).toString());
+                m.c = conceptos.value(m.concepto);
+                l.movs.push_back(m);
+            }
+        }
+        if (Resultado r = conceptosExisten(l.movs); !r)
+            return rechazo(r);
+
+        // The employees who appear as third parties.
+        QSet<QString> cedulas;
+        for (const Movimiento& m : l.movs)
+            if (m.c.cxc != 0)
+                cedulas.insert(l.docs[m.documento].cedula);
+        for (const Documento& d : l.docs)
+            if (!d.registrado && (!nomina || l.empresas.value(d.empresa).tipo != 2))
+                cedulas.insert(d.cedula);
+        QHash<QString, FichaTrabajador> fichas;
+        if (Resultado r = prepararTrabajadores(n_, cedulas, corrida, fichas); !r)
+            return rechazo(r);
+
+        // One voucher per payroll company.
+        const QString descripcionNomina =
+            QStringLiteral("NOMINA DESDE %1 HASTA %2").arg(corta(p_.desde), corta(p_.hasta));
+        const QDate fechaNumero = nomina ? p_.desde : p_.hasta;
+        QVector<ComprobanteInterfaz> comprobantes;
+        const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
+        int hecho = 0;
+        for (const EmpresaNomina& e : empresas) {
+            corrida.avanzar(QStringLiteral("Copiando Nomina ") + e.nombre, ++hecho, empresas.size());
+            ComprobanteInterfaz v;
+            v.tipo = tipo_comprobante::nomina();
+            v.empresa = e.sucursal;
+            v.matriz = e.matriz;
+            v.ano = fechaNumero.year();
+            v.mes = fechaNumero.month();
+            const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, p_.hasta, tipo_documento::nomina(), p_.hasta};
+            // Concept totals: per concept and sign; receivables per employee
+            // (and, for vacations, per vacation). Totals first.
+            struct Grupo {
+                const Movimiento* m = nullptr;
+                QString cedula;
+                QDate inicio, fin;
+                Monto suma;
+            };
+            QHash<QString, Grupo> grupos;
+            for (const Movimiento& m : l.movs) {
+                const Documento& d = l.docs[m.documento];
+                if (d.empresa != e.id)
+                    continue;
+                const bool cxc = m.c.cxc != 0;
+                QString k;
+                if (!cxc)
+                    k = QStringLiteral("0|") % m.concepto % QLatin1Char('|') % (m.credito ? QLatin1Char('-') : QLatin1Char('+'));
+                else if (nomina)
+                    k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|')
+                        % (m.credito ? QLatin1Char('-') : QLatin1Char('+'));
+                else
+                    k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % iso(d.inicio)
+                        % iso(d.fin) % QLatin1Char('|') % (m.credito ? QLatin1Char('-') : QLatin1Char('+'));
+                Grupo& g = grupos[k];
+                if (!g.m) {
+                    g.m = &m;
+                    g.cedula = d.cedula;
+                    g.inicio = d.inicio;
+                    g.fin = d.fin;
+                }
+                g.inicio = std::min(g.inicio, d.inicio);
+                g.fin = std::max(g.fin, d.fin);
+                g.suma += m.monto;
+            }
+            int linea = 1;
+            QString descripcion = descripcionNomina;
+            QStringList orden = grupos.keys();
+            std::sort(orden.begin(), orden.end());
+            for (const QString& clave : orden) {
+                const Grupo& g = grupos[clave];
+                const Concepto& c = g.m->c;
+                const QString cuenta = e.tipo == 1 ? c.cuentaSuc : c.cuenta;
+                const QString tercero = c.cxc != 0 ? fichas.value(g.cedula).codigo() : terceroFijo(c);
+                if (!nomina)
+                    descripcion = QStringLiteral("VACACIONES DESDE: %1 HASTA: %2").arg(corta(g.inicio), corta(g.fin));
+                v.lineas.push_back(lineaNomina(cab, linea++, cuenta, tercero, g.suma, g.m->credito, descripcion));
+            }
+            // Net pay.
+            QMap<QString, Monto> netos;
+            Monto totalNeto;
+            for (const Documento& d : l.docs) {
+                if (d.registrado || d.empresa != e.id)
+                    continue;
+                netos[d.cedulaOrden] += d.monto;
+                totalNeto += d.monto;
+                v.origenes.push_back({kTablaNomina, d.clave, d.inicio});
+            }
+            if (nomina && e.tipo == 2) {
+                v.lineas.push_back(lineaNomina(cab, linea++, interfaz::kCuentaNominaPorPagar, interfaz::kTerceroEmpresaNomina,
+                                               totalNeto, true, descripcion));
+            } else {
+                for (auto it = netos.cbegin(); it != netos.cend(); ++it)
+                    v.lineas.push_back(lineaNomina(cab, linea++, interfaz::kCuentaNominaPorPagar,
+                                                   fichas.value(claveCedula(it.key())).codigo(), it.value(), true, descripcion));
+            }
+            comprobantes.push_back(v);
+        }
+
+        SalidaCorrida s;
+        if (nomina && !comprobantes.isEmpty()) {
+            // The bank summary: the deposits among the documents this run
+            // posts whose payroll company posts into the head company;
+            // exactly those are marked with the others.
+            QMap<QString, Monto> bancos;
+            QStringList bancoCero;
+            for (const Documento& d : l.docs) {
+                if (d.registrado || normalizarCodigo(l.empresas.value(d.empresa).sucursal) != normalizarCodigo(p_.matrizActual))
+                    continue;
+                if (d.tipoCobro != QLatin1String("DEP. AHORRO") && d.tipoCobro != QLatin1String("DEP. CORRIENTE"))
+                    continue;
+                if (d.banco.isEmpty())
+                    continue;
+                if (d.banco == QLatin1String("0"))
+                    bancoCero << d.cedula;
+                bancos[d.banco] += d.monto;
+            }
+            if (!bancoCero.isEmpty())
+                return rechazo(Resultado::rechazo(QStringLiteral("Los depósitos de nómina de las cédulas %1 tienen el banco 0, "
+                                                                 "que no es una cuenta contable: corrija el banco en la nómina. "
+                                                                 "No se contabilizó nada.")
+                                                      .arg(listaCorta(bancoCero)),
+                                                  QString(), kTitulo));
+            if (bancos.isEmpty()) {
+                s.avisos << QStringLiteral("No hay registros pendiente por procesar(Resumen Nomina).");
+            } else {
+                corrida.avanzar(QStringLiteral("Copiando Resumen por Tipo de Pago..."), 0, bancos.size());
+                const EmpresaNomina* cabeza = nullptr;
+                for (const EmpresaNomina& e : empresas)
+                    if (normalizarCodigo(e.sucursal) == normalizarCodigo(p_.matrizActual)) {
+                        cabeza = &e;
+                        break;
+                    }
+                const Concepto banco0 = [&] {
+                    Concepto c;
+                    c.tercero = n_.valor(QStringLiteral("SELECT CodigoTercero FROM Concepto WHERE Codigo = '0'")).toString().trimmed();
+                    return c;
+                }();
+                ComprobanteInterfaz v;
+                v.tipo = tipo_comprobante::nomina();
+                v.empresa = cabeza->sucursal;
+                v.matriz = cabeza->matriz;
+                v.ano = p_.desde.year();
+                v.mes = p_.desde.month();
+                const CabeceraLinea cab{v.empresa, v.matriz, v.tipo, p_.usuario, p_.hasta, tipo_documento::nomina(), p_.hasta};
+                Monto total;
+                int linea = 2;
+                for (auto it = bancos.cbegin(); it != bancos.cend(); ++it) {
+                    total += it.value();
+                    v.lineas.push_back(lineaNomina(cab, linea++, it.key(), terceroFijo(banco0), it.value(), true, descripcionNomina));
+                }
+                if (!total.esCero())
+                    v.lineas.prepend(lineaNomina(cab, 1, interfaz::kCuentaNominaPorPagar, interfaz::kTerceroEmpresaNomina, total,
+                                                 false, descripcionNomina));
+                comprobantes.push_back(v);
+            }
+        }
+
+        return publicar(corrida, comprobantes, l.docs,
+                        QStringLiteral("UPDATE Nomina SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND "
+                                       "TipoDocumento = ? AND FechaInicio = ? AND FechaFin = ? AND InterContable = 0"),
+                        s);
+    });
+}
+
+SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
+{
+    const QString palabra = QStringLiteral("Copiar Liquidacion");
+    return correr(palabra, [&](CorridaInterfaz& corrida) -> SalidaCorrida {
+        const Rango rango = rangoDe(n_, p_);
+        const QVariantList valores{p_.hasta.addDays(1), p_.hasta.addDays(1), rango.valor};
+        const QString donde = QStringLiteral(" WHERE L.Cedula <> '*' AND L.CodigoEmpresa <> 0 AND L.InterContable = 0 AND "
+                                             "L.Registro < ? AND L.Egreso < ? AND ")
+                              + rango.condicion;
+        Lectura l;
+        QHash<ClaveDocumento, int> porClave;
+        {
+            Paso paso(QStringLiteral("leyendo las liquidaciones de la nómina"));
+            const Recordset r = n_.consultar(QStringLiteral("SELECT L.Cedula, L.CodigoEmpresa, L.Egreso, L.Ingreso, E.Nombre, "
+                                                            "E.Sucursal, E.Matriz, E.Tipo FROM Liquidacion L INNER JOIN Empresa E "
+                                                            "ON L.CodigoEmpresa = E.IdEmpresa")
+                                                 + donde,
+                                             valores);
+            const QSet<QString> hechas = corrida.clavesRegistradas(kTablaLiquidacion, kPrincipio, p_.hasta);
+            for (int i = 0; i < r.cantidad(); ++i) {
+                Documento d;
+                d.claveLeida = {r.valor(i, 0), r.valor(i, 1), r.valor(i, 2)};
+                d.cedula = claveCedula(r.valor(i, 0).toString());
+                d.empresa = r.valor(i, 1).toLongLong();
+                d.fin = fechaDe(r.valor(i, 2));
+                d.inicio = fechaDe(r.valor(i, 3));
+                d.clave = QStringList{d.cedula, QString::number(d.empresa), iso(d.fin)}.join(QLatin1Char('|'));
+                d.cedulaOrden = ordenCedula(d.cedula);
+                d.registrado = hechas.contains(d.clave);
+                const ClaveDocumento k{d.cedula, d.empresa, 0, d.fin.toJulianDay()};
+                if (porClave.contains(k))
+                    continue;
+                porClave.insert(k, l.docs.size());
+                if (!d.registrado)
+                    leerEmpresa(r, i, 4, l, d.empresa);
+                l.docs.push_back(d);
+            }
+        }
+        if (l.docs.isEmpty())
+            return nada(palabra);
+        {
+            const QHash<QString, Concepto> conceptos = leerConceptos(n_);
+            Paso paso(QStringLiteral("leyendo los conceptos de las liquidaciones"));
+            const Recordset r = n_.consultar(
+                QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.Egreso, M.CodigoConcepto, M.Monto, M.Signo "
+                               "FROM MovLiquidacion M INNER JOIN Liquidacion L ON L.Cedula = M.Cedula AND L.CodigoEmpresa = "
+                               "M.CodigoEmpresa AND L.Egreso = M.Egreso INNER JOIN Empresa E ON L.CodigoEmpresa = E.IdEmpresa")
+                    + donde,
+                valores);
+            for (int i = 0; i < r.cantidad(); ++i) {
+                const ClaveDocumento clave{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(), 0,
+                                           fechaDe(r.valor(i, 2)).toJulianDay()};
+                const auto it = porClave.constFind(clave);
+                if (it == porClave.constEnd() || l.docs[*it].registrado)
+                    continue;
+                Movimiento m;
+                m.documento = *it;
+                m.concepto = r.valor(i, 3).toString().trimmed();
+                m.monto = montoDe(r.valor(i, 4));
+                m.credito = esCredito(r.valor(i, 5).toString());
+                m.c = conceptos.value(m.concepto);
+                l.movs.push_back(m);
+            }
+        }
+        if (Resultado r = conceptosExisten(l.movs); !r)
+            return rechazo(r);
+        QSet<QString> cedulas;
+        for (const Documento& d : l.docs)
+            if (!d.registrado)
+                cedulas.insert(d.cedula);
+        QHash<QString, FichaTrabajador> fichas;
+        if (Resultado r = prepararTrabajadores(n_, cedulas, corrida, fichas); !r)
+            return rechazo(r);
+
+        QVector<ComprobanteInterfaz> comprobantes;
+        const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
+        int hecho = 0;
+        for (const EmpresaNomina& e : empresas) {
+            corrida.avanzar(QStringLiteral("Copiando Liquidacion ") + e.nombre, ++hecho, empresas.size());
+            ComprobanteInterfaz v;
+            v.tipo = tipo_comprobante::nomina();
+            v.empresa = e.sucursal;
+            v.matriz = e.matriz;
+            v.ano = p_.hasta.year();
+            v.mes = p_.hasta.month();
+            // Settlements employee after employee (then by their dates).
+            QVector<int> orden;
+            for (int i = 0; i < l.docs.size(); ++i)
+                if (!l.docs[i].registrado && l.docs[i].empresa == e.id)
+                    orden.push_back(i);
+            std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+                return std::tuple(ordenCedula(l.docs[a].cedula), l.docs[a].inicio, l.docs[a].fin)
+                       < std::tuple(ordenCedula(l.docs[b].cedula), l.docs[b].inicio, l.docs[b].fin);
+            });
+            int linea = 1;
+            for (int i : orden) {
+                const Documento& d = l.docs[i];
+                const QString empleado = fichas.value(d.cedula).codigo();
+                const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, p_.hasta, tipo_documento::nomina(), d.fin};
+                const QString descripcion =
+                    QStringLiteral("LIQUIDACION DESDE %1 HASTA %2").arg(corta(d.inicio), corta(d.fin));
+                struct Grupo {
+                    const Movimiento* m = nullptr;
+                    Monto suma;
+                };
+                QMap<QString, Grupo> grupos;
+                for (const Movimiento& m : l.movs) {
+                    if (m.documento != i || (m.c.cxc != 0 && m.c.cxc != 1))
+                        continue; // only receivable (1) and plain (0) concepts are posted
+                    Grupo& g = grupos[m.concepto + QLatin1Char('|') + (m.credito ? QLatin1Char('-') : QLatin1Char('+'))];
+                    if (!g.m)
+                        g.m = &m;
+                    g.suma += m.monto;
+                }
+                Monto total;
+                for (const Grupo& g : grupos) {
+                    const Concepto& c = g.m->c;
+                    const QString cuenta = e.tipo == 1 ? c.cuentaSuc : c.cuenta;
+                    const QString tercero = c.cxc != 0 ? empleado : terceroFijo(c);
+                    v.lineas.push_back(lineaNomina(cab, linea++, cuenta, tercero, g.suma, g.m->credito, descripcion));
+                    total += g.m->credito ? -g.suma : g.suma;
+                }
+                // The net: a credit of the total, a debit when it is negative.
+                v.lineas.push_back(lineaNomina(cab, linea++, interfaz::kCuentaNominaPorPagar, empleado, total, true, descripcion));
+                v.origenes.push_back({kTablaLiquidacion, d.clave, d.fin});
+            }
+            comprobantes.push_back(v);
+        }
+
+        return publicar(corrida, comprobantes, l.docs,
+                        QStringLiteral("UPDATE Liquidacion SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND "
+                                       "Egreso = ? AND InterContable = 0"),
+                        SalidaCorrida());
+    });
+}
+
+} // namespace lib

@@ -1,0 +1,141 @@
+// The payroll interface window: its period rules, its option rules, the
+// connection on load, and a run from OK to the closed window.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QtTest>
+
+#include "datos_nomina.h"
+#include "interfaces/payroll/contabilizacion.h"
+#include "interfaces/payroll/frmintercontable.h"
+#include "testkit/ventanas.h"
+
+using namespace lib;
+
+class PruebaPeriodoNomina : public QObject {
+    Q_OBJECT
+private slots:
+    void quincena_data()
+    {
+        QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<QDate>("desde");
+        QTest::addColumn<QDate>("hasta");
+        QTest::newRow("día 1") << QDate(2026, 3, 1) << QDate(2026, 3, 1) << QDate(2026, 3, 15);
+        QTest::newRow("día 15") << QDate(2026, 3, 15) << QDate(2026, 3, 1) << QDate(2026, 3, 15);
+        QTest::newRow("día 16") << QDate(2026, 3, 16) << QDate(2026, 3, 16) << QDate(2026, 3, 31);
+        QTest::newRow("abril") << QDate(2026, 4, 20) << QDate(2026, 4, 16) << QDate(2026, 4, 30);
+        QTest::newRow("febrero bisiesto") << QDate(2024, 2, 20) << QDate(2024, 2, 16) << QDate(2024, 2, 29);
+        QTest::newRow("febrero") << QDate(2023, 2, 20) << QDate(2023, 2, 16) << QDate(2023, 2, 28);
+        QTest::newRow("diciembre") << QDate(2026, 12, 31) << QDate(2026, 12, 16) << QDate(2026, 12, 31);
+    }
+    void quincena()
+    {
+        QFETCH(QDate, fecha);
+        QFETCH(QDate, desde);
+        QFETCH(QDate, hasta);
+        QDate d, h;
+        CalcularPeriodoSegunFrequenciaNomina(d, h, fecha, 1);
+        QCOMPARE(d, desde);
+        QCOMPARE(h, hasta);
+        QDate d2(2000, 1, 1), h2(2000, 1, 2);
+        CalcularPeriodoSegunFrequenciaNomina(d2, h2, fecha, 2); // undefined frequency: unchanged
+        QCOMPARE(d2, QDate(2000, 1, 1));
+        QCOMPARE(h2, QDate(2000, 1, 2));
+    }
+};
+
+class PruebaVentanaInterfazNomina : public QObject, prueba::AbreVentanas {
+    Q_OBJECT
+    Conexion& c = Conexion::principal();
+    Conexion n{QStringLiteral("nomina")};
+
+private slots:
+    void init()
+    {
+        prueba::abrirBasesDeNomina(c, n);
+        frmInterContable::reloj() = [] { return QDate(2026, 12, 10); };
+    }
+    void cleanup()
+    {
+        frmInterContable::reloj() = {};
+        n.cerrar();
+        c.cerrar();
+        Mensajes::modoNormal();
+    }
+
+    void abre_con_la_quincena_y_contabiliza()
+    {
+        auto v = abrir<frmInterContable>("mnu_intercontable");
+        QVERIFY(v->conectada());
+        auto* desde = prueba::ctl<QDateEdit>(v.get(), "dtpDesde");
+        auto* hasta = prueba::ctl<QDateEdit>(v.get(), "dtpHasta");
+        QCOMPARE(desde->date(), QDate(2026, 12, 1));
+        QCOMPARE(hasta->date(), QDate(2026, 12, 15));
+        QVERIFY(!hasta->isEnabled());
+        QVERIFY(prueba::ctl<QRadioButton>(v.get(), "optNomina")->isChecked());
+        QVERIFY(prueba::ctl<QRadioButton>(v.get(), "optConsolidado")->isChecked());
+        QVERIFY(!prueba::ctl<QWidget>(v.get(), "fraBonificacion")->isEnabled());
+        // A start inside the fortnight keeps its day; the end follows.
+        desde->setDate(QDate(2026, 12, 20));
+        QCOMPARE(hasta->date(), QDate(2026, 12, 31));
+        QCOMPARE(desde->date(), QDate(2026, 12, 20));
+        desde->setDate(QDate(2026, 12, 1));
+        captura(v.get(), "interfaz_nomina");
+
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("El proceso ha finalizado."));
+        QVERIFY(v->descargada());
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 13);
+        QVERIFY(!v->conectada());
+        v.release(); // the window deletes itself once closed
+    }
+
+    void opciones()
+    {
+        auto v = abrir<frmInterContable>("mnu_intercontable");
+        auto* desde = prueba::ctl<QDateEdit>(v.get(), "dtpDesde");
+        auto* hasta = prueba::ctl<QDateEdit>(v.get(), "dtpHasta");
+        prueba::ctl<QRadioButton>(v.get(), "optLiquidaciones")->click();
+        QVERIFY(desde->isHidden());
+        QVERIFY(hasta->isEnabled());
+        captura(v.get(), "interfaz_nomina_liquidaciones");
+        prueba::ctl<QRadioButton>(v.get(), "optVacaciones")->click();
+        QVERIFY(desde->isHidden());
+        prueba::ctl<QRadioButton>(v.get(), "optUtilidad")->click();
+        QVERIFY(!desde->isHidden());
+        QCOMPARE(hasta->date(), QDate(2026, 12, 31));
+        desde->setDate(QDate(2025, 3, 3));
+        QCOMPARE(hasta->date(), QDate(2025, 12, 31));
+        prueba::ctl<QRadioButton>(v.get(), "optBonificaciones")->click();
+        QCOMPARE(desde->date(), QDate(2025, 12, 31));
+        QVERIFY(prueba::ctl<QWidget>(v.get(), "fraBonificacion")->isEnabled());
+        auto* tipo = prueba::ctl<QComboBox>(v.get(), "cmbTipoBonificacion");
+        auto* dias = prueba::ctl<QComboBox>(v.get(), "cmbDias");
+        QCOMPARE(tipo->currentText(), QStringLiteral("BIENESTAR SOCIAL"));
+        dias->setCurrentIndex(1);
+        tipo->setCurrentIndex(3);
+        QMetaObject::invokeMethod(tipo, "activated", Q_ARG(int, 3));
+        QVERIFY(!dias->isEnabled());
+        QCOMPARE(dias->currentText(), QStringLiteral("15"));
+        prueba::ctl<QRadioButton>(v.get(), "optNomina")->click();
+        QVERIFY(!prueba::ctl<QWidget>(v.get(), "fraBonificacion")->isEnabled());
+        QCOMPARE(tipo->currentIndex(), -1);
+        v->descargar();
+        v.release();
+    }
+
+    void sin_conexion_se_cierra()
+    {
+        c.ejecutar(QStringLiteral("UPDATE EMPRESA SET BaseDatosNomina = NULL"));
+        auto v = abrir<frmInterContable>("mnu_intercontable");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No se pudo establecer la conexion con la BD de nomina"));
+        QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Conexion"));
+        QVERIFY(v->descargada());
+        v.release();
+    }
+};
+
+LIBRANTA_TEST(PruebaPeriodoNomina)
+LIBRANTA_DB_TEST(PruebaVentanaInterfazNomina)
+#include "ventana_test.moc"
