@@ -2,13 +2,13 @@
 // lines (default 1,000,000) exported from one database and imported into
 // another, where the company exists (its rows are replaced), against the
 // engine's own dump and load of the same ledger rows: SQLite copies them
-// into an attached file and back (CREATE TABLE ... AS SELECT, INSERT ...
-// SELECT), PostgreSQL with COPY TO a file and COPY FROM it; both delete
+// into an attached file and back (INSERT ... SELECT both ways), PostgreSQL with COPY TO a file and COPY FROM it; both delete
 // the company's rows in the target first, in one transaction. The other
 // transferred tables hold a few rows and are left to the program's side.
 // Goal: at most 2x the engine's own work.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "bench/comun.h"
@@ -52,9 +52,16 @@ void poblar(Conexion& c, int lineas)
 void crudoSqlite(banco::Crudo& origen, banco::Crudo& destino, const QString& archivo)
 {
     QFile::remove(archivo);
+    QFile vacio(archivo);   // an empty file is an empty database (the raw side opens without creating)
+    if (!vacio.open(QIODevice::WriteOnly))
+        banco::fallar(vacio.errorString());
+    vacio.close();
     const QByteArray a = archivo.toUtf8();
     origen.orden(("ATTACH '" + a + "' AS x").constData());
-    origen.orden(("CREATE TABLE x.MOVIMIENTO AS SELECT " + kCols.toUtf8() +
+    // Untyped columns, as the transfer file's (the raw connection has no
+    // collation of the program's decimal columns).
+    origen.orden(("CREATE TABLE x.MOVIMIENTO (" + kCols.toUtf8() + ")").constData());
+    origen.orden(("INSERT INTO x.MOVIMIENTO SELECT " + kCols.toUtf8() +
                   " FROM main.MOVIMIENTO WHERE Matriz = 'J-1' AND Empresa = 'J-1'").constData());
     origen.orden("DETACH x");
     destino.orden(("ATTACH '" + a + "' AS x").constData());
@@ -125,11 +132,21 @@ int main(int argc, char** argv)
                               int(qstrlen(a))});
         const QString archivo = QDir(bo.carpeta()).filePath(TransferenciaDatos::nombreArchivo(QStringLiteral("J-1"), QStringLiteral("J-1")));
         const QString crudoArchivo = QDir(bo.carpeta()).filePath(QStringLiteral("crudo.dat"));
+        QElapsedTimer reloj;
+        const bool detalle = !banco::entorno("LIBRANTA_BENCH_DETALLE").isEmpty();
+        auto pasos = [&](int, int, const QString& estado) {
+            if (detalle)
+                std::fprintf(stderr, "%8lld ms  %s\n", reloj.elapsed(), qPrintable(estado));
+        };
         auto transferir = [&] {
-            Resultado r = TransferenciaDatos(origen).exportar(QStringLiteral("J-1"), QStringLiteral("J-1"), archivo);
+            reloj.start();
+            TransferenciaDatos ex(origen);
+            ex.progreso = pasos;
+            Resultado r = ex.exportar(QStringLiteral("J-1"), QStringLiteral("J-1"), archivo);
             if (!r)
                 banco::fallar(r.mensaje());
             TransferenciaDatos t(destino);
+            t.progreso = pasos;
             t.preguntas.crear = [] { return true; };
             t.preguntas.reemplazar = [] { return true; };
             r = t.importar(archivo, QStringLiteral("J-1"), QStringLiteral("J-1"));

@@ -157,6 +157,20 @@ qint64 escribirMovimientosDe(Conexion& c, const Recordset& filas)
     });
 }
 
+int copiarMovimientosCuadrados(Conexion& c, const QString& origen, const QStringList& columnas)
+{
+    const Recordset d = c.consultar(QStringLiteral("SELECT Empresa, Matriz, TipoComprobante, NumeroComprobante FROM %1 "
+                                                   "GROUP BY Empresa, Matriz, TipoComprobante, NumeroComprobante "
+                                                   "HAVING SUM(ValorDebito) <> SUM(ValorCredito)")
+                                        .arg(origen));
+    if (!d.vacio())
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("Los débitos y créditos del comprobante %1/%2 %3-%4 difieren")
+                          .arg(d.valor(0, 0).toString(), d.valor(0, 1).toString(), d.valor(0, 2).toString(),
+                               d.valor(0, 3).toString()));
+    return copiarMovimientos(c, origen, columnas, QStringLiteral("f"), {}, QStringLiteral("1 = 1"), {});
+}
+
 int borrarMovimientosDeEmpresa(Conexion& c, const QString& matriz, const QString& empresa)
 {
     if (empresa.isEmpty())

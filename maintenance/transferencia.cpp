@@ -131,6 +131,30 @@ qint64 escribirFilas(Conexion& destino, const QString& tabla, const QStringList&
     });
 }
 
+// The transfer file attached to a SQLite connection as "transferencia",
+// outside any transaction, for as long as this object lives.
+const QString kAdjunta = QStringLiteral("transferencia");
+class Adjunta {
+public:
+    Adjunta(Conexion& c, const QString& archivo) : c_(c)
+    {
+        c_.ejecutar(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAdjunta), {archivo});
+    }
+    ~Adjunta()
+    {
+        try {
+            c_.ejecutar(QStringLiteral("DETACH DATABASE %1").arg(kAdjunta));
+        } catch (const ErrorBD&) {
+            // error ignored: the file goes with its temporary folder; the run's own outcome is the one reported
+        }
+    }
+    Adjunta(const Adjunta&) = delete;
+    Adjunta& operator=(const Adjunta&) = delete;
+
+private:
+    Conexion& c_;
+};
+
 QString textoError(const std::exception& e)
 {
     if (const auto* bd = dynamic_cast<const ErrorBD*>(&e)) {
@@ -292,36 +316,60 @@ Resultado TransferenciaDatos::exportar(const QString& empresa, const QString& ma
         m.versionEsquema = versionEsquema(c_);
         m.fecha = QDateTime::currentDateTime();
         const QString base = dir.filePath(kBase);
-        {
+        int paso = 0;
+        avisar(paso, pasos, QStringLiteral("Iniciando proceso"));
+        // Each table's rows of the company rule (the group's or the
+        // company's), its columns named.
+        auto seleccion = [&](const TablaTransferida& t, const QString& esquema, QVariantList& v) {
+            const QStringList cols = t.columnasTransferidas();
+            QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(listaColumnas(cols), esquema, t.tabla);
+            if (!t.columnaEmpresa.isEmpty()) {
+                sql += QStringLiteral(" WHERE %1 = ?").arg(t.columnaMatriz);
+                v << matriz;
+                if (m.consolidado == 0) {
+                    sql += QStringLiteral(" AND %1 = ?").arg(t.columnaEmpresa);
+                    v << empresa;
+                }
+            }
+            return sql;
+        };
+        if (c_.motor() == Motor::SQLite) {
+            // The engine copies the rows into the attached file itself.
+            QFile vacio(base);   // an empty file is an empty database
+            if (!vacio.open(QIODevice::WriteOnly))
+                fallar(vacio.errorString());
+            vacio.close();
+            Adjunta adjunta(c_, base);
+            for (const TablaTransferida& t : tablas) {
+                tablaActual = t.tabla;
+                avisar(paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+                const QStringList cols = t.columnasTransferidas();
+                c_.ejecutar(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(kAdjunta, t.tabla, listaColumnas(cols)));
+                QVariantList v;
+                const QString sql = seleccion(t, QStringLiteral("main."), v);
+                m.filas.insert(t.tabla, c_.ejecutar(QStringLiteral("INSERT INTO %1.%2 (%3) ").arg(kAdjunta, t.tabla, listaColumnas(cols)) + sql, v));
+                avisar(++paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+            }
+        } else {
             Conexion a(nombreConexion());
             abrirArchivo(a, base, true);
             Transaccion ta(a);
-            int paso = 0;
-            avisar(paso, pasos, QStringLiteral("Iniciando proceso"));
             for (const TablaTransferida& t : tablas) {
                 tablaActual = t.tabla;
                 avisar(paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
                 const QStringList cols = t.columnasTransferidas();
                 // The file's tables hold the values as the source gives them.
                 a.ejecutar(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.tabla, listaColumnas(cols)));
-                QString sql = QStringLiteral("SELECT %1 FROM %2").arg(listaColumnas(cols), t.tabla);
                 QVariantList v;
-                if (!t.columnaEmpresa.isEmpty()) {
-                    sql += QStringLiteral(" WHERE %1 = ?").arg(t.columnaMatriz);
-                    v << matriz;
-                    if (m.consolidado == 0) {
-                        sql += QStringLiteral(" AND %1 = ?").arg(t.columnaEmpresa);
-                        v << empresa;
-                    }
-                }
+                const QString sql = seleccion(t, QString(), v);
                 const Recordset rs = c_.consultar(sql, v);
                 m.filas.insert(t.tabla, escribirFilas(a, t.tabla, cols, rs));
                 avisar(++paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
             }
-            tablaActual.clear();
             ta.confirmar();
             a.cerrar();
         }
+        tablaActual.clear();
         m.sha256 = sha256De(base);
         const QString manifiesto = dir.filePath(kManifiesto);
         {
@@ -402,7 +450,14 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
     }
 
     const bool grupo = m.consolidado == 1;
+    // On SQLite the engine reads the file itself, attached before the
+    // transaction begins and detached after it ended.
+    std::optional<Adjunta> adjunta;
     try {
+        if (c_.motor() == Motor::SQLite) {
+            a.cerrar();
+            adjunta.emplace(c_, base);
+        }
         Transaccion tr(c_);
         const bool existe = c_.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
                                      {m.empresa, m.matriz})
@@ -436,7 +491,10 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
         for (const TablaTransferida& t : tablas) {
             tablaActual = t.tabla;
             avisar(++paso, pasos, t.textoImportar);
-            importarTabla(a, t);
+            if (adjunta)
+                importarAdjunta(t);
+            else
+                importarTabla(a, t);
             if (despuesDeTabla)
                 despuesDeTabla(t.tabla);
         }
@@ -451,6 +509,36 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
     }
     avisar(1, 1, QStringLiteral("Proceso finalizado..."));
     return Resultado::exito();
+}
+
+void TransferenciaDatos::importarAdjunta(const TablaTransferida& t)
+{
+    const QStringList cols = t.columnasTransferidas();
+    const QString origen = kAdjunta + QLatin1Char('.') + t.tabla;
+    if (t.alcance == TablaTransferida::Empresa) {
+        if (t.tabla == QLatin1String("MOVIMIENTO"))
+            copiarMovimientosCuadrados(c_, origen, cols);
+        else
+            c_.ejecutar(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3").arg(t.tabla, listaColumnas(cols), origen));
+        return;
+    }
+    QStringList iguales;
+    for (const QString& k : t.clave)
+        iguales << QStringLiteral("m.%1 = f.%1").arg(k);
+    const QString nueva = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.%1 m WHERE %2)").arg(t.tabla, iguales.join(QStringLiteral(" AND ")));
+    QStringList select;
+    for (const QString& c : cols)
+        select << QStringLiteral("f.") + c;
+    const QString insertar = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 f WHERE ")
+                                 .arg(t.tabla, listaColumnas(cols), listaColumnas(select), origen);
+    if (t.tabla == kCuentas) {
+        for (int nivel = 3; nivel <= 5; ++nivel)
+            c_.ejecutar(insertar + QStringLiteral("f.Nivel = ? AND ") + nueva
+                            + QStringLiteral(" AND EXISTS (SELECT 1 FROM main.CUENTACONTABLE p WHERE p.Codigo = f.CodigoPadre)"),
+                        {nivel});
+        return;
+    }
+    c_.ejecutar(insertar + nueva);
 }
 
 void TransferenciaDatos::importarTabla(Conexion& a, const TablaTransferida& t)

@@ -115,6 +115,7 @@ private:
             progreso(paso, pasos, estado);
     }
     void importarTabla(Conexion& archivo, const TablaTransferida& t);
+    void importarAdjunta(const TablaTransferida& t);
 
     Conexion& c_;
 };

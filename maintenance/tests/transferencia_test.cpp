@@ -126,6 +126,10 @@ private slots:
         destino().ejecutar(QStringLiteral("DELETE FROM PARAMETRO"));
         destino().ejecutar(QStringLiteral("INSERT INTO PARAMETRO (ExportarConsolidado) VALUES (0)"));
         creadas_ = reemplazadas_ = 0;
+        // The seeded third party carries its database's creation moment:
+        // the same in both, so that a kept row compares equal.
+        for (Conexion* c : {&origen_, &destino()})
+            c->ejecutar(QStringLiteral("UPDATE TERCERO SET FRegistroCreacion = ?"), {QDateTime(QDate(2024, 1, 1), QTime(8, 0))});
         if (QByteArray(QTest::currentTestFunction()) != "consolidado")
             cuentasMayores(destino());
     }
