@@ -64,9 +64,12 @@ void escribirZip(const QString& ruta, const QVector<EntradaZip>& entradas, const
     }
     for (const EntradaZip& e : entradas) {
         zip_source_t* s = zip_source_file(z, QFile::encodeName(e.archivo).constData(), 0, -1);
-        if (!s || zip_file_add(z, e.nombre.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t indice = s ? zip_file_add(z, e.nombre.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        // The fastest deflate: a backup or a ledger of millions of lines is
+        // packed in seconds, at little cost in size.
+        if (indice < 0 || zip_set_file_compression(z, zip_uint64_t(indice), ZIP_CM_DEFLATE, 1) < 0) {
             const QString motivo = QString::fromUtf8(zip_strerror(z));
-            if (s)
+            if (s && indice < 0)
                 zip_source_free(s);
             zip_discard(z);
             borrar();
