@@ -205,6 +205,16 @@ int ModeloArchivoConsulta::preguntarCambios(const QString& titulo, const QString
     return Mensajes::mostrar(m);
 }
 
+// Q2: a new query not saved yet. Yes saves it under a name chosen now;
+// a dialog left without one stops the operation.
+bool ModeloArchivoConsulta::preguntarNueva(const QString& texto)
+{
+    const int r = preguntarCambios(QStringLiteral("Guardar Consulta"), QStringLiteral("¿Desea guardar la consulta?"));
+    if (r == BtnCancelar)
+        return false;
+    return r != BtnSi || guardarNuevaDesdePregunta(texto);
+}
+
 bool ModeloArchivoConsulta::guardarNuevaDesdePregunta(const QString& texto)
 {
     QString ruta = elegirGuardar ? elegirGuardar(filtroGuardar()) : QString();
@@ -228,10 +238,7 @@ bool ModeloArchivoConsulta::antesDeNuevo(const QString& texto)
         return true;
     }
     if (modificada_ && nueva_ && !texto.isEmpty()) {
-        const int r = preguntarCambios(QStringLiteral("Guardar Consulta"), QStringLiteral("¿Desea guardar la consulta?"));
-        if (r == BtnCancelar)
-            return false;
-        return r != BtnSi || guardarNuevaDesdePregunta(texto);
+        return preguntarNueva(texto);
     }
     return true;
 }
@@ -241,10 +248,7 @@ bool ModeloArchivoConsulta::antesDeBuscar(const QString& texto)
     if (modificada_ && !nueva_)
         return antesDeNuevo(texto);
     if (nueva_ && !texto.isEmpty()) {
-        const int r = preguntarCambios(QStringLiteral("Guardar Consulta"), QStringLiteral("¿Desea guardar la consulta?"));
-        if (r == BtnCancelar)
-            return false;
-        return r != BtnSi || guardarNuevaDesdePregunta(texto);
+        return preguntarNueva(texto);
     }
     return true;
 }

@@ -66,6 +66,7 @@ public:
 
 private:
     int preguntarCambios(const QString& titulo, const QString& texto) const;
+    bool preguntarNueva(const QString& texto);
     bool guardarNuevaDesdePregunta(const QString& texto);
     void fijarArchivo(const QString& ruta);
 
