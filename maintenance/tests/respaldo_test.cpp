@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -57,8 +58,48 @@ class PruebaRespaldo : public QObject {
             qlonglong terceros = -1;
             QCOMPARE(verificarSqlite(bak, terceros), QStringLiteral("ok"));
             QCOMPARE(terceros, contar(c(), QStringLiteral("SELECT COUNT(*) FROM TERCERO")));
+            // Restored as the README says (a copy named in the settings),
+            // the program's own connection opens it.
+            QTemporaryDir r;
+            const QString restaurada = r.filePath(QStringLiteral("restaurada.db"));
+            QVERIFY(QFile::copy(bak, restaurada));
+            Conexion k(QStringLiteral("restaurada"));
+            ParametrosConexion p;
+            p.motor = Motor::SQLite;
+            p.baseDatos = restaurada;
+            k.abrir(p);
+            QCOMPARE(contar(k, QStringLiteral("SELECT COUNT(*) FROM TERCERO")), terceros);
+            QCOMPARE(contar(k, QStringLiteral("SELECT MAX(Version) FROM VERSIONESQUEMA")),
+                     contar(c(), QStringLiteral("SELECT MAX(Version) FROM VERSIONESQUEMA")));
+            k.cerrar();
         } else {
             QVERIFY(listaPg(bak));
+            // Restored into a new database (pg_restore -d), the program's
+            // own connection opens it.
+            ParametrosConexion p = prueba::ultimosParametros();
+            const QString nueva = p.baseDatos + QStringLiteral("_r");
+            c().ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nueva);
+            c().ejecutar(QStringLiteral("CREATE DATABASE ") + nueva);
+            QProcess r;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (!p.clave.isEmpty())
+                env.insert(QStringLiteral("PGPASSWORD"), p.clave);
+            r.setProcessEnvironment(env);
+            QStringList args{QStringLiteral("--no-owner"), QStringLiteral("-d"), nueva, QStringLiteral("-h"), p.servidor,
+                             QStringLiteral("-U"), p.usuario};
+            if (p.puerto > 0)
+                args << QStringLiteral("-p") << QString::number(p.puerto);
+            r.start(QStringLiteral("pg_restore"), args << bak);
+            QVERIFY(r.waitForFinished(-1));
+            QVERIFY2(r.exitCode() == 0, r.readAllStandardError().constData());
+            {
+                Conexion k(QStringLiteral("restaurada"));
+                p.baseDatos = nueva;
+                k.abrir(p);
+                QCOMPARE(contar(k, QStringLiteral("SELECT COUNT(*) FROM TERCERO")), contar(c(), QStringLiteral("SELECT COUNT(*) FROM TERCERO")));
+                k.cerrar();
+            }
+            c().ejecutar(QStringLiteral("DROP DATABASE ") + nueva);
         }
     }
 
