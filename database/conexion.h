@@ -68,6 +68,10 @@ public:
     void reemplazar(const ParametrosConexion& p) { abrir(p); }
     void cerrar();
     bool abierta() const;
+    // The engine's own handle under the connection (null for the other
+    // engine, or when closed): the database backup reads through it.
+    ::sqlite3* nativoSqlite() const { return nativo_; }
+    ::pg_conn* nativoPg() const { return pg_; }
 
     Motor motor() const { return motor_; }
     const Dialecto& dialecto() const { return dialecto_; }

@@ -119,6 +119,65 @@ qint64 escribirMovimientos(Conexion& c, const QVector<LineaMovimiento>& lineas)
     return columnasMovimiento().insertarLote(c, lineas);
 }
 
+qint64 escribirMovimientosDe(Conexion& c, const Recordset& filas)
+{
+    QStringList cols, marcas;
+    for (int j = 0; j < filas.columnas(); ++j) {
+        const QString& nombre = filas.columna(j).nombre;
+        const auto* campo = columnasMovimiento().campoDe(nombre);
+        if (!campo)
+            throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("MOVIMIENTO no tiene la columna %1").arg(nombre));
+        cols << campo->columna;
+        marcas << QStringLiteral("?");
+    }
+    const int e = filas.indiceColumna(QStringLiteral("Empresa")), m = filas.indiceColumna(QStringLiteral("Matriz")),
+              t = filas.indiceColumna(QStringLiteral("TipoComprobante")),
+              n = filas.indiceColumna(QStringLiteral("NumeroComprobante")),
+              d = filas.indiceColumna(QStringLiteral("ValorDebito")), k = filas.indiceColumna(QStringLiteral("ValorCredito"));
+    if (e < 0 || m < 0 || t < 0 || n < 0 || d < 0 || k < 0)
+        throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Faltan columnas del comprobante en las líneas"));
+    // Each voucher balances to the cent before anything is written.
+    QHash<QString, qint64> saldo;
+    for (int i = 0; i < filas.cantidad(); ++i) {
+        const QString clave = filas.valor(i, e).toString() + QLatin1Char('/') + filas.valor(i, m).toString()
+                            + QLatin1Char('/') + filas.valor(i, t).toString() + QLatin1Char('-') + filas.valor(i, n).toString();
+        saldo[clave] += filas.valor(i, d).toLongLong() - filas.valor(i, k).toLongLong();
+    }
+    for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)
+        if (it.value() != 0)
+            throw ErrorBD(TipoErrorBD::Otro, QString(),
+                          QStringLiteral("Los débitos y créditos del comprobante %1 difieren").arg(it.key()));
+    const QString sql = QStringLiteral("INSERT INTO MOVIMIENTO (%1) VALUES (%2)")
+                            .arg(cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    const int ncols = filas.columnas();
+    return c.escribirLote(sql, filas.cantidad(), [&](qint64 i, QVariantList& v) {
+        v.resize(ncols);
+        for (int j = 0; j < ncols; ++j)
+            v[j] = filas.valor(int(i), j);
+    });
+}
+
+int copiarMovimientosCuadrados(Conexion& c, const QString& origen, const QStringList& columnas)
+{
+    const Recordset d = c.consultar(QStringLiteral("SELECT Empresa, Matriz, TipoComprobante, NumeroComprobante FROM %1 "
+                                                   "GROUP BY Empresa, Matriz, TipoComprobante, NumeroComprobante "
+                                                   "HAVING SUM(ValorDebito) <> SUM(ValorCredito)")
+                                        .arg(origen));
+    if (!d.vacio())
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("Los débitos y créditos del comprobante %1/%2 %3-%4 difieren")
+                          .arg(d.valor(0, 0).toString(), d.valor(0, 1).toString(), d.valor(0, 2).toString(),
+                               d.valor(0, 3).toString()));
+    return copiarMovimientos(c, origen, columnas, QStringLiteral("f"), {}, QStringLiteral("1 = 1"), {});
+}
+
+int borrarMovimientosDeEmpresa(Conexion& c, const QString& matriz, const QString& empresa)
+{
+    if (empresa.isEmpty())
+        return c.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO WHERE Matriz = ?"), {matriz});
+    return c.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO WHERE Matriz = ? AND Empresa = ?"), {matriz, empresa});
+}
+
 int copiarMovimientos(Conexion& c, const QString& origen, const QStringList& columnasOrigen, const QString& alias,
                       const QVector<ExpresionColumna>& expresiones, const QString& condicion,
                       const QVariantList& valores)

@@ -102,6 +102,20 @@ int copiarMovimientos(Conexion& c, const QString& origen, const QStringList& col
                       const QVector<ExpresionColumna>& expresiones, const QString& condicion,
                       const QVariantList& valores);
 
+// Rows of a result set whose columns are ledger columns by name (the
+// company data import reads them from its transfer file), written in one
+// batch. Refuses, writing nothing, rows in which a voucher does not
+// balance to the cent, or a column the ledger does not have. Returns the
+// lines written.
+qint64 escribirMovimientosDe(Conexion& c, const Recordset& filas);
+// The lines of another table with ledger columns (`columnas`), all of
+// them, in one INSERT ... SELECT; refused, writing nothing, when a voucher
+// of that table does not balance to the cent. Returns the lines written.
+int copiarMovimientosCuadrados(Conexion& c, const QString& origen, const QStringList& columnas);
+// Deletes every line of a head company's group, or of one company of it
+// (`empresa` not empty). Returns the lines deleted.
+int borrarMovimientosDeEmpresa(Conexion& c, const QString& matriz, const QString& empresa);
+
 // A posted voucher: company, head company, type and number, and the month
 // its lines are dated in.
 struct ComprobanteDelMes {

@@ -1,0 +1,190 @@
+#include "maintenance/consulta.h"
+
+#include <QRegularExpression>
+
+#include "database/conexion.h"
+#include "database/errores.h"
+
+namespace lib {
+
+namespace {
+
+QString sinBlancos(const QString& s)
+{
+    qsizetype i = 0, j = s.size();
+    while (i < j && s.at(i) == QLatin1Char(' '))
+        ++i;
+    while (j > i && s.at(j - 1) == QLatin1Char(' '))
+        --j;
+    return s.mid(i, j - i);
+}
+
+// The statement's words in capitals, comments and quoted texts left out.
+QStringList palabras(const QString& s)
+{
+    QString limpio;
+    limpio.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        if (ch == QLatin1Char('-') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('-')) {
+            while (i < s.size() && s.at(i) != QLatin1Char('\n'))
+                ++i;
+            limpio += QLatin1Char(' ');
+        } else if (ch == QLatin1Char('/') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype fin = s.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? s.size() : fin + 1;
+            limpio += QLatin1Char(' ');
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            const qsizetype fin = s.indexOf(ch, i + 1);
+            i = fin < 0 ? s.size() : fin;
+            limpio += QLatin1Char(' ');
+        } else {
+            limpio += ch;
+        }
+    }
+    static const QRegularExpression separador(QStringLiteral("[^A-Za-z0-9_]+"));
+    return limpio.toUpper().split(separador, Qt::SkipEmptyParts);
+}
+
+QString describir(const std::exception& e)
+{
+    if (const auto* bd = dynamic_cast<const ErrorBD*>(&e))
+        return bd->texto().isEmpty() ? QString::fromUtf8(e.what()) : bd->texto();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QString EjecutorConsulta::sentenciaActual(const QString& texto, const QString& seleccion)
+{
+    return sinBlancos(seleccion.isEmpty() ? texto : seleccion);
+}
+
+bool EjecutorConsulta::esSelect(const QString& sentencia)
+{
+    return sentencia.left(6).toUpper() == QLatin1String("SELECT");
+}
+
+bool EjecutorConsulta::esDelete(const QString& sentencia)
+{
+    return sentencia.left(6).toUpper() == QLatin1String("DELETE");
+}
+
+QStringList EjecutorConsulta::dividir(const QString& texto)
+{
+    QStringList salida;
+    QString actual;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = texto.at(i);
+        auto copiarHasta = [&](qsizetype fin) {
+            const qsizetype f = fin < 0 ? n : fin;
+            actual += texto.mid(i, f - i);
+            i = f - 1;
+        };
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            const qsizetype fin = texto.indexOf(ch, i + 1);
+            copiarHasta(fin < 0 ? -1 : fin + 1);
+        } else if (ch == QLatin1Char('-') && i + 1 < n && texto.at(i + 1) == QLatin1Char('-')) {
+            copiarHasta(texto.indexOf(QLatin1Char('\n'), i));
+        } else if (ch == QLatin1Char('/') && i + 1 < n && texto.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype fin = texto.indexOf(QLatin1String("*/"), i + 2);
+            copiarHasta(fin < 0 ? -1 : fin + 2);
+        } else if (ch == QLatin1Char('$')) {
+            // A dollar-quoted body ($$ ... $$, $tag$ ... $tag$).
+            static const QRegularExpression etiqueta(QStringLiteral("\\G\\$[A-Za-z_]*\\$"));
+            const auto m = etiqueta.match(texto, i);
+            if (m.hasMatch()) {
+                const qsizetype fin = texto.indexOf(m.captured(), i + m.capturedLength());
+                copiarHasta(fin < 0 ? -1 : fin + m.capturedLength());
+            } else {
+                actual += ch;
+            }
+        } else if (ch == QLatin1Char(';')) {
+            if (!actual.trimmed().isEmpty())
+                salida << actual;
+            actual.clear();
+        } else {
+            actual += ch;
+        }
+    }
+    if (!actual.trimmed().isEmpty())
+        salida << actual;
+    return salida;
+}
+
+bool EjecutorConsulta::escribe(const QString& sentencia)
+{
+    const QStringList p = palabras(sentencia);
+    if (p.isEmpty())
+        return false;
+    const QString& primera = p.first();
+    if (primera == QLatin1String("SELECT"))
+        return p.contains(QLatin1String("INTO"));   // SELECT ... INTO creates a table
+    if (primera == QLatin1String("VALUES") || primera == QLatin1String("SHOW"))
+        return false;
+    if (primera == QLatin1String("EXPLAIN"))
+        return p.contains(QLatin1String("ANALYZE")); // EXPLAIN ANALYZE runs the statement
+    return true;                                      // WITH may hold a DELETE: asked too
+}
+
+ResultadoConsulta EjecutorConsulta::ejecutar(const QString& sentencia)
+{
+    ResultadoConsulta r;
+    const QStringList partes = dividir(sentencia);
+    const bool select = esSelect(sentencia);
+    bool escribeAlgo = false;
+    // The window holds the run's transaction: a typed COMMIT would keep a
+    // write nobody confirmed.
+    static const QStringList control = {QStringLiteral("BEGIN"),    QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
+                                        QStringLiteral("END"),      QStringLiteral("START"),   QStringLiteral("SAVEPOINT"),
+                                        QStringLiteral("RELEASE"),  QStringLiteral("ABORT")};
+    for (const QString& s : partes)
+        if (const QStringList p = palabras(s); !p.isEmpty() && control.contains(p.first())) {
+            r.tipo = ResultadoConsulta::Error;
+            r.error = QStringLiteral("%1: cada ejecución es una transacción propia de la ventana; no se admiten "
+                                     "sentencias que la inicien o la terminen.").arg(p.first());
+            return r;
+        }
+    try {
+        c_.iniciarTransaccion();
+        bool primera = true;
+        for (const QString& s : partes) {
+            const bool escritura = escribe(s);
+            escribeAlgo = escribeAlgo || escritura;
+            if (select && primera)
+                r.filas = c_.consultar(s);
+            else if (escritura)
+                r.afectadas += c_.ejecutar(s);
+            else
+                c_.consultar(s);   // rows read and dropped
+            primera = false;
+        }
+        r.tipo = select ? ResultadoConsulta::Filas : ResultadoConsulta::Afectadas;
+        if (escribeAlgo && !(confirmarEscritura && confirmarEscritura(r.afectadas, esDelete(sentencia)))) {
+            c_.revertir();
+            r.tipo = ResultadoConsulta::Revertida;
+            return r;
+        }
+        c_.confirmar();
+    } catch (const std::exception& e) {
+        detener();
+        r = ResultadoConsulta();
+        r.tipo = ResultadoConsulta::Error;
+        r.error = describir(e);
+    }
+    return r;
+}
+
+void EjecutorConsulta::detener()
+{
+    if (!c_.enTransaccion())
+        return;
+    try {
+        c_.revertir();
+    } catch (const ErrorBD&) {
+        // error ignored: a lost connection takes its transaction with it, nothing is left to undo
+    }
+}
+
+} // namespace lib

@@ -1,0 +1,71 @@
+#pragma once
+// The run of the query window: the SQL an administrator types, sent to the
+// accounting database as it stands (running typed SQL is this window's
+// job, and the one place in the program where it happens).
+//
+//   EjecutorConsulta e(Conexion::principal());
+//   e.confirmarEscritura = [](qint64 filas, bool esDelete) { return msgPregunta(...); };
+//   const ResultadoConsulta r = e.ejecutar(EjecutorConsulta::sentenciaActual(texto, seleccion));
+//
+// One run is one transaction. The text is cut into its statements (at the
+// semicolons outside quotes, comments and dollar-quoted bodies) and each
+// runs in turn, so that a script runs alike on both engines. A text whose
+// first six characters read SELECT (any case) fills the grid from its first
+// statement's rows, read on this same connection inside the run's
+// transaction; any other text reports the rows its statements affected.
+// Whatever the branch, a run in which any statement may write (anything
+// but SELECT without INTO, VALUES, SHOW, or EXPLAIN without ANALYZE) is
+// confirmed by the user before the commit: the count of affected rows is
+// shown, and "No" rolls everything back. A failure rolls back too and
+// hands back the engine's description. Statements that begin or end a
+// transaction (BEGIN, COMMIT, ROLLBACK, SAVEPOINT ...) are refused: the run
+// owns its transaction. Between runs no transaction is open.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "database/recordset.h"
+
+namespace lib {
+
+class Conexion;
+
+struct ResultadoConsulta {
+    enum Tipo { Filas, Afectadas, Revertida, Error };
+    Tipo tipo = Afectadas;
+    Recordset filas;        // Filas: the rows of the SELECT
+    qint64 afectadas = 0;   // rows changed by the statements that write
+    QString error;          // Error: the engine's description
+};
+
+class EjecutorConsulta {
+public:
+    explicit EjecutorConsulta(Conexion& c) : c_(c) {}
+
+    // Asked before a run that may write is committed: the affected rows
+    // and whether the text begins with DELETE; true commits. Unset: every
+    // write is rolled back.
+    std::function<bool(qint64 afectadas, bool esDelete)> confirmarEscritura;
+
+    ResultadoConsulta ejecutar(const QString& sentencia);
+    // Rolls back a transaction left open (none is, between runs).
+    void detener();
+
+    // The statement of a run: the selection when there is one, else the
+    // whole text, with leading and trailing blanks removed (blanks only:
+    // tabs and line breaks stay).
+    static QString sentenciaActual(const QString& texto, const QString& seleccion);
+    // The first six characters, in capitals, read SELECT.
+    static bool esSelect(const QString& sentencia);
+    static bool esDelete(const QString& sentencia);
+    // The statements of a text, without their semicolons; empty ones left out.
+    static QStringList dividir(const QString& texto);
+    // May the statement change the database?
+    static bool escribe(const QString& sentencia);
+
+private:
+    Conexion& c_;
+};
+
+} // namespace lib

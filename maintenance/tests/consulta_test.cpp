@@ -1,0 +1,342 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "grid/herramientas.h"
+#include "grid/spread.h"
+#include "maintenance/archivoconsulta.h"
+#include "maintenance/consulta.h"
+#include "maintenance/frmejecutarconsulta.h"
+#include "maintenance/tests/datos_prueba.h"
+#include "shell/barra.h"
+#include "testkit/ventanas.h"
+
+using namespace lib;
+using prueba::contar;
+
+// How a typed text is cut and read: no database.
+class PruebaTextoConsulta : public QObject {
+    Q_OBJECT
+private slots:
+    void dividir_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("partes");
+        QTest::newRow("una") << "SELECT 1" << 1;
+        QTest::newRow("dos") << "UPDATE A SET B = 1; DELETE FROM C;" << 2;
+        QTest::newRow("punto y coma entre comillas") << "UPDATE A SET B = 'x;y'; SELECT \";\"" << 2;
+        QTest::newRow("comentarios") << "SELECT 1 -- a;b\n; /* c;d */ SELECT 2" << 2;
+        QTest::newRow("cuerpo con dolares") << "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; $$ LANGUAGE sql; SELECT 2"
+                                             << 2;
+        QTest::newRow("vacias fuera") << " ; ;\n" << 0;
+    }
+    void dividir()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, partes);
+        QCOMPARE(EjecutorConsulta::dividir(texto).size(), partes);
+    }
+
+    // Every statement that may write is confirmed, not only DELETE.
+    void escribe_data()
+    {
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<bool>("escribe");
+        QTest::newRow("select") << "select * from EMPRESA" << false;
+        QTest::newRow("select con comentario") << "/* x */ SELECT 1" << false;
+        QTest::newRow("select into") << "SELECT * INTO copia FROM EMPRESA" << true;
+        QTest::newRow("texto con into") << "SELECT 'INTO' FROM EMPRESA" << false;
+        QTest::newRow("update") << "UPDATE EMPRESA SET Nombre = 'X'" << true;
+        QTest::newRow("delete") << "DELETE FROM EMPRESA" << true;
+        QTest::newRow("drop") << "DROP TABLE X" << true;
+        QTest::newRow("with") << "WITH x AS (DELETE FROM A RETURNING *) SELECT * FROM x" << true;
+        QTest::newRow("explain") << "EXPLAIN SELECT 1" << false;
+        QTest::newRow("explain analyze") << "EXPLAIN ANALYZE DELETE FROM A" << true;
+    }
+    void escribe()
+    {
+        QFETCH(QString, sentencia);
+        QFETCH(bool, escribe);
+        QCOMPARE(EjecutorConsulta::escribe(sentencia), escribe);
+    }
+
+    void sentencia_actual()
+    {
+        QCOMPARE(EjecutorConsulta::sentenciaActual(QStringLiteral("  SELECT 1  "), QString()), QStringLiteral("SELECT 1"));
+        QCOMPARE(EjecutorConsulta::sentenciaActual(QStringLiteral("SELECT 1; SELECT 2"), QStringLiteral(" SELECT 2")),
+                 QStringLiteral("SELECT 2"));
+        // Only blanks are trimmed: a line break before SELECT stays, and the
+        // text is no SELECT then.
+        const QString s = EjecutorConsulta::sentenciaActual(QStringLiteral("\nSELECT 1 "), QString());
+        QCOMPARE(s, QStringLiteral("\nSELECT 1"));
+        QVERIFY(!EjecutorConsulta::esSelect(s));
+        QVERIFY(EjecutorConsulta::esSelect(QStringLiteral("select 1")));
+    }
+
+    void rtf_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("simple") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 SELECT * FROM EMPRESA\\par }")
+                                << "SELECT * FROM EMPRESA";
+        QTest::newRow("lineas y tab") << QByteArray("{\\rtf1 SELECT A,\\par\\tab B\\par FROM T\\par}") << "SELECT A,\n\tB\nFROM T";
+        QTest::newRow("acentos") << QByteArray("{\\rtf1\\ansi SELECT 'A\\'f1o' \\u241?o\\par}") << QString::fromUtf8("SELECT 'Año' ño");
+        QTest::newRow("llaves escapadas") << QByteArray("{\\rtf1 a \\{b\\} c\\\\d\\par}") << "a {b} c\\d";
+        QTest::newRow("destino ignorado") << QByteArray("{\\rtf1{\\*\\generator Riched20;}{\\colortbl ;\\red0;}x\\par}") << "x";
+    }
+    void rtf()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, texto);
+        QCOMPARE(textoDeRtf(rtf), texto);
+    }
+
+    // The file state and the three questions.
+    void archivos()
+    {
+        Mensajes::modoPrueba();
+        QTemporaryDir dir;
+        const QString sst = dir.filePath(QStringLiteral("vieja.sst"));
+        {
+            QFile f(sst);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1\\ansi SELECT 1\\par }");
+        }
+        ModeloArchivoConsulta m;
+        QString elegida;
+        int dialogos = 0;
+        m.elegirGuardar = [&](const QString&) { ++dialogos; return elegida; };
+        m.elegirAbrir = [&](const QString&) { return sst; };
+
+        // Closing an unchanged query asks nothing.
+        Mensajes::limpiarRegistro();
+        QVERIFY(m.antesDeCerrar(QString()));
+        QVERIFY(Mensajes::registrados().isEmpty());
+        // A changed new query: Q3 names "Nueva Consulta"; Cancel keeps the
+        // window; Yes with the dialog cancelled still closes, writing nothing.
+        m.tecleado();
+        Mensajes::responderCon({BtnCancelar});
+        QVERIFY(!m.antesDeCerrar(QStringLiteral("SELECT 2")));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("¿Desea guardar los cambios a 'Nueva Consulta' ?"));
+        Mensajes::responderCon({BtnSi});
+        QVERIFY(m.antesDeCerrar(QStringLiteral("SELECT 2")));
+        QVERIFY(m.esNueva());
+        // "Guardar" of a new query with the dialog cancelled: false, still new.
+        QVERIFY(!m.guardar(QStringLiteral("SELECT 2")));
+        QVERIFY(m.esNueva());
+        // Opening an old rich-text file shows its plain text.
+        Mensajes::responderCon({BtnNo});   // Q2: drop the new query
+        QString texto;
+        QVERIFY(m.antesDeBuscar(QStringLiteral("SELECT 2")));
+        QVERIFY(m.abrir(texto));
+        QCOMPARE(texto, QStringLiteral("SELECT 1"));
+        QCOMPARE(m.titulo(), QStringLiteral("Ejecutar Consulta - ") + sst);
+        // "Guardar" of an unchanged opened query writes nothing, no dialog.
+        const QDateTime antes = QFileInfo(sst).lastModified();
+        dialogos = 0;
+        QVERIFY(m.guardar(texto));
+        QCOMPARE(dialogos, 0);
+        QCOMPARE(QFileInfo(sst).lastModified(), antes);
+        // "Nuevo" after a change asks Q1 with the file's name; Yes rewrites
+        // it, as plain text.
+        m.tecleado();
+        Mensajes::responderCon({BtnSi});
+        QVERIFY(m.antesDeNuevo(QStringLiteral("SELECT 3")));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("¿Desea guardar los cambios a 'vieja.sst'?"));
+        QCOMPARE(leerArchivoConsulta(sst), QStringLiteral("SELECT 3"));
+        m.nueva();
+        QCOMPARE(m.titulo(), QStringLiteral("Ejecutar Consulta - Nueva Consulta"));
+        // A new query saved gets ".sql" when the name has no extension.
+        elegida = dir.filePath(QStringLiteral("lista"));
+        QVERIFY(m.guardar(QStringLiteral("SELECT 4")));
+        QCOMPARE(m.ruta(), dir.filePath(QStringLiteral("lista.sql")));
+        QCOMPARE(leerArchivoConsulta(m.ruta()), QStringLiteral("SELECT 4"));
+        Mensajes::modoNormal();
+    }
+};
+LIBRANTA_TEST(PruebaTextoConsulta)
+
+// The run on the accounting database, on both engines.
+class PruebaEjecutarConsulta : public QObject, prueba::AbreVentanas {
+    Q_OBJECT
+
+    Conexion& c() { return Conexion::principal(); }
+    void tresCentros()
+    {
+        c().ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO"));   // the seeded '*' out: three rows exactly
+        for (const char* t : {"T1", "T2", "T3"})
+            c().ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES (?, ?)"),
+                         {QLatin1String(t), QLatin1String(t)});
+    }
+
+private slots:
+    void initTestCase() { seguirVentanaActiva(); }
+    void init()
+    {
+        prueba::abrirBaseDeMantenimiento(c());
+        tresCentros();
+    }
+    void cleanup()
+    {
+        activa_ = nullptr;
+        prueba::cerrarBaseDeMantenimiento(c());
+    }
+
+    void select_en_minusculas()
+    {
+        EjecutorConsulta e(c());
+        const ResultadoConsulta r = e.ejecutar(QStringLiteral("select Codigo from CENTROCOSTO order by Codigo"));
+        QCOMPARE(r.tipo, ResultadoConsulta::Filas);
+        QCOMPARE(r.filas.cantidad(), 3);
+        QVERIFY(!c().enTransaccion());
+    }
+
+    // Every write is asked before its commit: No undoes it, Yes keeps it.
+    void escrituras_confirmadas_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("respuesta");
+        QTest::addColumn<qlonglong>("quedan");
+        QTest::addColumn<qlonglong>("afectadas");
+        QTest::addColumn<bool>("esDelete");
+        QTest::newRow("delete no") << "DELETE FROM CENTROCOSTO" << false << 3LL << 3LL << true;
+        QTest::newRow("delete si") << "DELETE FROM CENTROCOSTO" << true << 0LL << 3LL << true;
+        QTest::newRow("update no") << "UPDATE CENTROCOSTO SET Codigo = Codigo || 'X'" << false << 3LL << 3LL << false;
+        QTest::newRow("update si") << "UPDATE CENTROCOSTO SET Codigo = Codigo || 'X'" << true << 0LL << 3LL << false;
+        QTest::newRow("dos sentencias no") << "DELETE FROM CENTROCOSTO WHERE Codigo = 'T1'; DELETE FROM CENTROCOSTO WHERE Codigo = 'T2'"
+                                           << false << 3LL << 2LL << true;
+    }
+    void escrituras_confirmadas()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, respuesta);
+        QFETCH(qlonglong, quedan);
+        QFETCH(qlonglong, afectadas);
+        QFETCH(bool, esDelete);
+        EjecutorConsulta e(c());
+        qlonglong preguntadas = -1;
+        bool preguntaDelete = false;
+        e.confirmarEscritura = [&](qint64 n, bool d) {
+            preguntadas = n;
+            preguntaDelete = d;
+            return respuesta;
+        };
+        const ResultadoConsulta r = e.ejecutar(sql);
+        QCOMPARE(preguntadas, afectadas);
+        QCOMPARE(preguntaDelete, esDelete);
+        QCOMPARE(r.tipo, respuesta ? ResultadoConsulta::Afectadas : ResultadoConsulta::Revertida);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CENTROCOSTO WHERE Codigo IN ('T1', 'T2', 'T3')")), quedan);
+        QVERIFY(!c().enTransaccion());
+    }
+
+    // A failure in the second statement undoes the first; nothing is asked.
+    void error_revierte()
+    {
+        EjecutorConsulta e(c());
+        bool preguntado = false;
+        e.confirmarEscritura = [&](qint64, bool) { preguntado = true; return true; };
+        const ResultadoConsulta r = e.ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO; SELECT * FROM NO_EXISTE"));
+        QCOMPARE(r.tipo, ResultadoConsulta::Error);
+        QVERIFY(!r.error.isEmpty());
+        QVERIFY(!preguntado);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CENTROCOSTO")), 3LL);
+        QVERIFY(!c().enTransaccion());
+    }
+
+    // A typed COMMIT would keep an unconfirmed write: refused, nothing runs.
+    void control_de_transaccion()
+    {
+        EjecutorConsulta e(c());
+        e.confirmarEscritura = [](qint64, bool) { return false; };
+        const ResultadoConsulta r = e.ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO; COMMIT"));
+        QCOMPARE(r.tipo, ResultadoConsulta::Error);
+        QVERIFY(r.error.startsWith(QStringLiteral("COMMIT: ")));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CENTROCOSTO WHERE Codigo IN ('T1', 'T2', 'T3')")), 3LL);
+    }
+
+    // The window: a listing, a confirmed write, an error, a saved and
+    // reopened query and an exported result, as a user goes through them.
+    void ventana()
+    {
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("terceros.sql"));
+        frmEjecutarConsulta::setDialogosPrueba([&] { return archivo; }, [&] { return archivo; });
+        auto v = abrir<frmEjecutarConsulta>("mnu_ejecutarconsulta");
+        QCOMPARE(v->windowTitle(), QStringLiteral("Ejecutar Consulta - Nueva Consulta"));
+        auto* editor = prueba::ctl<QPlainTextEdit>(v.get(), "TxtConsulta");
+        auto* tabs = prueba::ctl<QTabWidget>(v.get(), "SSTab1");
+        auto* mensaje = prueba::ctl<QTextEdit>(v.get(), "RichTextBox1");
+        auto* grilla = prueba::ctl<Spread>(v.get(), "fpSpread1");
+        auto* panel2 = prueba::ctl<QLabel>(v.get(), "panel2");
+        BarraRegistro* barra = v->tlbregistro();
+        QVERIFY(!barra->visibleYHabilitado(opcion::Aprobar));
+        QVERIFY(!tabs->isVisibleTo(v.get()));
+        QVERIFY(prueba::ctl<QLabel>(v.get(), "lblMotor")->text().contains(
+            prueba::motor() == Motor::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+
+        QTest::keyClicks(editor, QStringLiteral("SELECT Codigo, Nombre FROM CENTROCOSTO ORDER BY Codigo"));
+        QVERIFY(barra->visibleYHabilitado(opcion::Aprobar));
+        QVERIFY(barra->visibleYHabilitado(opcion::Guardar));
+        pulsar("Aprobar");
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(panel2->text(), QStringLiteral("3 Fila(s)"));
+        QCOMPARE(grilla->texto(1, 2), QStringLiteral("T2"));
+        QVERIFY(mensaje->toPlainText().contains(QStringLiteral("(Registros afectados 3)")));
+        QVERIFY(barra->visibleYHabilitado(opcion::Imprimir));
+        captura(v.get(), "frmEjecutarConsulta");
+
+        // The result exported as tab-delimited text.
+        const QString txt = dir.filePath(QStringLiteral("terceros.txt"));
+        setDialogoGuardarPrueba([&](const QString&, const QString&, const QString&) { return txt; });
+        v->accionEmergente(QStringLiteral("Txt"));
+        setDialogoGuardarPrueba({});
+        QFile f(txt);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().toLower().startsWith("codigo\tnombre\r\nt1\tt1\r\n"));   // PostgreSQL names the columns in lower case
+
+        // Saved, then reopened.
+        pulsar("Guardar");
+        QCOMPARE(v->windowTitle(), QStringLiteral("Ejecutar Consulta - ") + archivo);
+        QCOMPARE(leerArchivoConsulta(archivo), QStringLiteral("SELECT Codigo, Nombre FROM CENTROCOSTO ORDER BY Codigo"));
+        pulsar("Nuevo");
+        QCOMPARE(editor->toPlainText(), QString());
+        pulsar("Buscar");
+        QCOMPARE(editor->toPlainText(), QStringLiteral("SELECT Codigo, Nombre FROM CENTROCOSTO ORDER BY Codigo"));
+
+        // An UPDATE asks before its commit; No keeps the rows.
+        editor->setPlainText(QStringLiteral("UPDATE CENTROCOSTO SET Nombre = 'OTRO'"));
+        Mensajes::responderCon({BtnNo});
+        pulsar("Aprobar");
+        QVERIFY(Mensajes::ultimoTexto().startsWith(QStringLiteral("Desea guardar los cambios de la consulta (3 registros")));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CENTROCOSTO WHERE Nombre = 'OTRO'")), 0LL);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(mensaje->toPlainText().contains(QStringLiteral("Cambios deshechos")));
+
+        // A DELETE confirmed.
+        editor->setPlainText(QStringLiteral("DELETE FROM CENTROCOSTO WHERE Codigo = 'T3'"));
+        Mensajes::responderCon({BtnSi});
+        pulsar("Aprobar");
+        QCOMPARE(Mensajes::ultimoTexto(),
+                 QStringLiteral("Desea eliminar 1 registros...?\nAl aceptar no podra recuperar la informacion!"));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CENTROCOSTO")), 2LL);
+        QVERIFY(mensaje->toPlainText().contains(QStringLiteral("(Registros Actualizado(s).  1)")));
+
+        // An error: rolled back, its description shown, Aprobar enabled.
+        editor->setPlainText(QStringLiteral("UPDATE NO_EXISTE SET X = 1"));
+        pulsar("Aprobar");
+        QVERIFY(mensaje->toPlainText().startsWith(QStringLiteral("\nError: ")));
+        QCOMPARE(prueba::ctl<QLabel>(v.get(), "panel1")->text(), QStringLiteral("Consulta Genero Errores..."));
+        QVERIFY(barra->visibleYHabilitado(opcion::Aprobar));
+        QVERIFY(!barra->visibleYHabilitado(opcion::Imprimir));
+        QVERIFY(!c().enTransaccion());
+        captura(v.get(), "frmEjecutarConsulta-error");
+        Mensajes::responderCon({BtnNo});   // the closing question: drop the changes
+        v->descargar();
+        v.release();
+        frmEjecutarConsulta::setDialogosPrueba({}, {});
+    }
+};
+LIBRANTA_DB_TEST(PruebaEjecutarConsulta)
+
+#include "consulta_test.moc"

@@ -1,0 +1,603 @@
+#include "maintenance/transferencia.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <atomic>
+#include <stdexcept>
+
+#include "company/activosfijos.h"
+#include "company/catalogos.h"
+#include "company/controlajuste.h"
+#include "company/empresas.h"
+#include "database/conexion.h"
+#include "database/corrcomprobante.h"
+#include "database/errores.h"
+#include "database/movimiento.h"
+#include "maintenance/zip.h"
+#include "shell/usuariosbd.h"
+#include "vouchers/cheques.h"
+#include "vouchers/comprobantes.h"
+#include "vouchers/documentos.h"
+
+namespace lib {
+
+namespace {
+
+const QString kBase = QStringLiteral("Libranta.db");
+const QString kManifiesto = QStringLiteral("manifiesto.json");
+const QString kCuentas = QStringLiteral("CUENTACONTABLE");
+constexpr qint64 kMaximoManifiesto = 1 << 20;
+constexpr qint64 kMaximoBase = qint64(64) << 30;
+
+[[noreturn]] void fallar(const QString& texto) { throw std::runtime_error(texto.toStdString()); }
+
+// The column names of an owner's list, once each, in its order.
+template <class T>
+std::function<QStringList()> columnasDe(const ListaColumnas<T>& (*lista)())
+{
+    return [lista] {
+        QStringList l;
+        for (const auto& c : lista().campos())
+            if (!l.contains(c.columna, Qt::CaseInsensitive))
+                l << c.columna;
+        return l;
+    };
+}
+
+// The tables whose owners keep no column list in a header of their own.
+std::function<QStringList()> columnasFijas(QStringList l)
+{
+    return [l] { return l; };
+}
+
+TablaTransferida catalogo(QString tabla, std::function<QStringList()> columnas, QStringList clave, QString texto)
+{
+    TablaTransferida t;
+    t.tabla = std::move(tabla);
+    t.columnas = std::move(columnas);
+    t.clave = std::move(clave);
+    t.textoImportar = std::move(texto);
+    return t;
+}
+
+TablaTransferida deEmpresa(QString tabla, std::function<QStringList()> columnas, QString texto)
+{
+    TablaTransferida t;
+    t.tabla = std::move(tabla);
+    t.columnas = std::move(columnas);
+    t.alcance = TablaTransferida::Empresa;
+    t.columnaEmpresa = QStringLiteral("Empresa");
+    t.columnaMatriz = QStringLiteral("Matriz");
+    t.textoImportar = QStringLiteral("Importando '%1'...").arg(texto);
+    t.textoEliminar = QStringLiteral("Eliminando '%1'...").arg(texto);
+    return t;
+}
+
+QString sha256De(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        fallar(QStringLiteral("No se pudo leer %1: %2").arg(ruta, f.errorString()));
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        fallar(QStringLiteral("No se pudo leer %1.").arg(ruta));
+    return QString::fromLatin1(h.result().toHex());
+}
+
+// A connection of its own to the transfer file.
+QString nombreConexion()
+{
+    static std::atomic<int> n{0};
+    return QStringLiteral("transferencia-%1").arg(++n);
+}
+
+void abrirArchivo(Conexion& a, const QString& ruta, bool crear)
+{
+    ParametrosConexion p;
+    p.motor = Motor::SQLite;
+    p.baseDatos = ruta;
+    p.crearSiFalta = crear;
+    a.abrir(p);
+}
+
+QString listaColumnas(const QStringList& cols) { return cols.join(QStringLiteral(", ")); }
+
+QString marcas(int n)
+{
+    QStringList m;
+    for (int i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+qint64 escribirFilas(Conexion& destino, const QString& tabla, const QStringList& cols, const Recordset& rs,
+                     const QVector<int>& filas = {}, bool todas = true)
+{
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, listaColumnas(cols), marcas(int(cols.size())));
+    const int n = int(cols.size());
+    const qint64 cuantas = todas ? rs.cantidad() : filas.size();
+    if (cuantas == 0)
+        return 0;
+    return destino.escribirLote(sql, cuantas, [&](qint64 i, QVariantList& v) {
+        const int fila = todas ? int(i) : filas[int(i)];
+        v.resize(n);
+        for (int j = 0; j < n; ++j)
+            v[j] = rs.valor(fila, j);
+    });
+}
+
+// The transfer file attached to a SQLite connection as "transferencia",
+// outside any transaction, for as long as this object lives.
+const QString kAdjunta = QStringLiteral("transferencia");
+class Adjunta {
+public:
+    Adjunta(Conexion& c, const QString& archivo) : c_(c)
+    {
+        c_.ejecutar(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAdjunta), {archivo});
+    }
+    ~Adjunta()
+    {
+        try {
+            c_.ejecutar(QStringLiteral("DETACH DATABASE %1").arg(kAdjunta));
+        } catch (const ErrorBD&) {
+            // error ignored: the file goes with its temporary folder; the run's own outcome is the one reported
+        }
+    }
+    Adjunta(const Adjunta&) = delete;
+    Adjunta& operator=(const Adjunta&) = delete;
+
+private:
+    Conexion& c_;
+};
+
+QString textoError(const std::exception& e)
+{
+    if (const auto* bd = dynamic_cast<const ErrorBD*>(&e)) {
+        const QString t = bd->texto().isEmpty() ? QString::fromUtf8(e.what()) : bd->texto();
+        return bd->paso().isEmpty() ? t : bd->paso() + QStringLiteral(": ") + t;
+    }
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QStringList TablaTransferida::columnasTransferidas() const
+{
+    QStringList l = columnas();
+    for (const QString& s : sinTransferir)
+        l.removeIf([&](const QString& c) { return c.compare(s, Qt::CaseInsensitive) == 0; });
+    return l;
+}
+
+const QVector<TablaTransferida>& tablasTransferidas()
+{
+    static const QVector<TablaTransferida> tablas = [] {
+        QVector<TablaTransferida> t;
+        t << catalogo(kCuentas,
+                      columnasFijas({"Codigo", "Nombre", "CodigoPadre", "Nivel", "EsPadre", "CentroDeCosto", "AjusteInflacion",
+                                     "ManejaDoc", "ManejaDocAnexos", "ManejaTerc", "ManejaReteFuente", "ActivoFijo",
+                                     "Depreciable", "AjustDifCambio", "ControlPago", "CuentaCierreTerc", "CuentaLibroCompras",
+                                     "CuentaLibroVentas", "ManejaRetIVA", "Consolidacion", "CuentaRetIVA", "CuentaAjuste",
+                                     "CuentaCorrMonetAjust", "CuentaGastos", "CuentaDepAcumulada", "CuentaDepAcumuladaAjus",
+                                     "CuentaCorrMonetAjustDep", "CuentaBanco", "TerceroBanco", "TransferenciaElectronica",
+                                     "NumeroCuenta", "Status", "CuentaRetFuente"}),
+                      {"Codigo"}, QStringLiteral("Importando 'CUENTAS'..."));
+        TablaTransferida empresa = catalogo(QStringLiteral("EMPRESA"), columnasDe(&columnasEmpresa), {"Codigo", "CodigoMatriz"},
+                                            QStringLiteral("Importando 'EMPRESAS'..."));
+        empresa.sinTransferir = {QStringLiteral("PasswordOzmar"), QStringLiteral("PasswordNomina")};
+        empresa.columnaEmpresa = QStringLiteral("Codigo");
+        empresa.columnaMatriz = QStringLiteral("CodigoMatriz");
+        t << empresa;
+        t << catalogo(QStringLiteral("CENTROCOSTO"), columnasDe(&columnasCentroCosto), {"Codigo"},
+                      QStringLiteral("Importando 'CENTROS DE COSTO'..."));
+        // The cheque formats before the cheques that name them.
+        t << catalogo(QStringLiteral("FORMATOCHEQUE"), columnasDe(&columnasFormatoCheque), {"Numero"},
+                      QStringLiteral("Importando 'FORMATOS DE CHEQUES'..."));
+        t << catalogo(QStringLiteral("CHEQUESBANCO"), columnasDe(&columnasChequeBanco), {"Codigo"},
+                      QStringLiteral("Importando 'CHEQUES DE BANCOS'..."));
+        t << catalogo(QStringLiteral("COMPROBANTE"), columnasDe(&columnasComprobante), {"Codigo"},
+                      QStringLiteral("Importando 'COMPROBANTES'..."));
+        t << catalogo(QStringLiteral("CONCEPTORET"),
+                      columnasFijas({"Codigo", "Descripcion", "BasePJ", "BasePN", "DeduccionPJ", "DeduccionPN", "PorcentajePJ",
+                                     "PorcentajePN", "AliasCodigoPJ", "AliasCodigoPN", "CuentaRetencionPJ", "CuentaRetencionPN"}),
+                      {"Codigo"}, QStringLiteral("Importando 'CONCEPTOS DE RETENCION'..."));
+        t << catalogo(QStringLiteral("DOCUMENTO"), columnasDe(&columnasDocumento), {"Codigo"},
+                      QStringLiteral("Importando 'DOCUMENTOS'..."));
+        t << catalogo(QStringLiteral("REGIMEN"), columnasFijas({"Codigo", "Nombre"}), {"Codigo"},
+                      QStringLiteral("Importando 'REGIMEN'..."));
+        t << catalogo(QStringLiteral("TERCERO"),
+                      columnasFijas({"Codigo", "Nombre", "Direccion", "TipoPersona", "TipoRegimen", "Telefono1", "Telefono2",
+                                     "SujetoAReteFuente", "SujetoAReteIVA", "Tributario", "FRegistroCreacion",
+                                     "TransferenciaElectronica", "CuentaBanco", "CodigoBanco", "Email", "Contacto",
+                                     "TipoCuentaBanco"}),
+                      {"Codigo"}, QStringLiteral("Importando 'TERCEROS'..."));
+        TablaTransferida usuarios = catalogo(QStringLiteral("USUARIOS"), columnasDe(&columnasUsuario), {"CodUsuario"},
+                                             QStringLiteral("Importando 'USUARIOS'..."));
+        usuarios.sinTransferir = {QStringLiteral("Paswod")};
+        t << usuarios;
+        t << deEmpresa(QStringLiteral("ACTIVOFIJO"), columnasDe(&columnasActivoFijo), QStringLiteral("ACTIVO FIJO"));
+        t << deEmpresa(QStringLiteral("MOVAJUSTEDEPRECACTIVOFIJO"), columnasDe(&columnasMovAjusteDeprec),
+                       QStringLiteral("AJUST Y DEP DE ACTIVO"));
+        t << deEmpresa(QStringLiteral("CONTROLAJUSTE"), columnasDe(&columnasControlAjuste), QStringLiteral("CONTROL DE AJUSTE"));
+        t << deEmpresa(QStringLiteral("MOVIMIENTO"), columnasDe(&columnasMovimiento), QStringLiteral("MOVIMIENTO"));
+        t << deEmpresa(QStringLiteral("CORRCOMPROBANTE"), columnasDe(&columnasCorrelativo), QStringLiteral("CORRELATIVOS"));
+        t << deEmpresa(QStringLiteral("PERIODO"),
+                       columnasFijas({"Empresa", "Matriz", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
+                                      "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre", "Ano"}),
+                       QStringLiteral("PERIODOS"));
+        return t;
+    }();
+    return tablas;
+}
+
+QByteArray ManifiestoTransferencia::json() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("formato"), formato);
+    o.insert(QStringLiteral("origen"), origen);
+    o.insert(QStringLiteral("empresa"), empresa);
+    o.insert(QStringLiteral("matriz"), matriz);
+    o.insert(QStringLiteral("consolidado"), consolidado);
+    o.insert(QStringLiteral("versionEsquema"), versionEsquema);
+    o.insert(QStringLiteral("fecha"), fecha.toString(Qt::ISODate));
+    QJsonObject f;
+    for (auto it = filas.cbegin(); it != filas.cend(); ++it)
+        f.insert(it.key(), double(it.value()));
+    o.insert(QStringLiteral("filas"), f);
+    o.insert(QStringLiteral("sha256"), sha256);
+    return QJsonDocument(o).toJson();
+}
+
+std::optional<ManifiestoTransferencia> ManifiestoTransferencia::desdeJson(const QByteArray& json, QString& error)
+{
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(json, &e);
+    if (e.error != QJsonParseError::NoError || !d.isObject()) {
+        error = e.errorString();
+        return std::nullopt;
+    }
+    const QJsonObject o = d.object();
+    for (const char* k : {"formato", "empresa", "matriz", "consolidado", "versionEsquema", "filas", "sha256"})
+        if (!o.contains(QLatin1String(k))) {
+            error = QStringLiteral("falta \"%1\"").arg(QLatin1String(k));
+            return std::nullopt;
+        }
+    ManifiestoTransferencia m;
+    m.formato = o.value(QStringLiteral("formato")).toInt();
+    m.origen = o.value(QStringLiteral("origen")).toString();
+    m.empresa = o.value(QStringLiteral("empresa")).toString();
+    m.matriz = o.value(QStringLiteral("matriz")).toString();
+    m.consolidado = o.value(QStringLiteral("consolidado")).toInt();
+    m.versionEsquema = o.value(QStringLiteral("versionEsquema")).toInt();
+    m.fecha = QDateTime::fromString(o.value(QStringLiteral("fecha")).toString(), Qt::ISODate);
+    const QJsonObject f = o.value(QStringLiteral("filas")).toObject();
+    for (auto it = f.constBegin(); it != f.constEnd(); ++it)
+        m.filas.insert(it.key(), qint64(it.value().toDouble()));
+    m.sha256 = o.value(QStringLiteral("sha256")).toString();
+    return m;
+}
+
+QString TransferenciaDatos::nombreArchivo(const QString& matriz, const QString& empresa)
+{
+    return QStringLiteral("Data_%1_%2.zip").arg(matriz, empresa);
+}
+
+int TransferenciaDatos::leerConsolidado(Conexion& c)
+{
+    const Recordset r = c.consultar(QStringLiteral("SELECT ExportarConsolidado FROM PARAMETRO"));
+    return r.vacio() ? 0 : r.valor(0, 0).toInt();
+}
+
+int TransferenciaDatos::versionEsquema(Conexion& c)
+{
+    return c.valor(QStringLiteral("SELECT MAX(Version) FROM VERSIONESQUEMA")).toInt();
+}
+
+Resultado TransferenciaDatos::exportar(const QString& empresa, const QString& matriz, const QString& archivo)
+{
+    const auto& tablas = tablasTransferidas();
+    const int pasos = int(tablas.size()) + 1;
+    QString tablaActual;
+    try {
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            fallar(QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
+        ManifiestoTransferencia m;
+        m.origen = nombreMotor(c_.motor()) + QLatin1Char(' ') + QFileInfo(c_.baseDatos()).fileName()
+                 + (c_.servidor().isEmpty() ? QString() : QStringLiteral(" en ") + c_.servidor());
+        m.empresa = empresa;
+        m.matriz = matriz;
+        m.consolidado = leerConsolidado(c_) == 1 ? 1 : 0;
+        m.versionEsquema = versionEsquema(c_);
+        m.fecha = QDateTime::currentDateTime();
+        const QString base = dir.filePath(kBase);
+        int paso = 0;
+        avisar(paso, pasos, QStringLiteral("Iniciando proceso"));
+        // Each table's rows of the company rule (the group's or the
+        // company's), its columns named.
+        auto seleccion = [&](const TablaTransferida& t, const QString& esquema, QVariantList& v) {
+            const QStringList cols = t.columnasTransferidas();
+            QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(listaColumnas(cols), esquema, t.tabla);
+            if (!t.columnaEmpresa.isEmpty()) {
+                sql += QStringLiteral(" WHERE %1 = ?").arg(t.columnaMatriz);
+                v << matriz;
+                if (m.consolidado == 0) {
+                    sql += QStringLiteral(" AND %1 = ?").arg(t.columnaEmpresa);
+                    v << empresa;
+                }
+            }
+            return sql;
+        };
+        if (c_.motor() == Motor::SQLite) {
+            // The engine copies the rows into the attached file itself.
+            QFile vacio(base);   // an empty file is an empty database
+            if (!vacio.open(QIODevice::WriteOnly))
+                fallar(vacio.errorString());
+            vacio.close();
+            Adjunta adjunta(c_, base);
+            for (const TablaTransferida& t : tablas) {
+                tablaActual = t.tabla;
+                avisar(paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+                const QStringList cols = t.columnasTransferidas();
+                c_.ejecutar(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(kAdjunta, t.tabla, listaColumnas(cols)));
+                QVariantList v;
+                const QString sql = seleccion(t, QStringLiteral("main."), v);
+                m.filas.insert(t.tabla, c_.ejecutar(QStringLiteral("INSERT INTO %1.%2 (%3) ").arg(kAdjunta, t.tabla, listaColumnas(cols)) + sql, v));
+                avisar(++paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+            }
+        } else {
+            Conexion a(nombreConexion());
+            abrirArchivo(a, base, true);
+            Transaccion ta(a);
+            for (const TablaTransferida& t : tablas) {
+                tablaActual = t.tabla;
+                avisar(paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+                const QStringList cols = t.columnasTransferidas();
+                // The file's tables hold the values as the source gives them.
+                a.ejecutar(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.tabla, listaColumnas(cols)));
+                QVariantList v;
+                const QString sql = seleccion(t, QString(), v);
+                const Recordset rs = c_.consultar(sql, v);
+                m.filas.insert(t.tabla, escribirFilas(a, t.tabla, cols, rs));
+                avisar(++paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+            }
+            ta.confirmar();
+            a.cerrar();
+        }
+        tablaActual.clear();
+        m.sha256 = sha256De(base);
+        const QString manifiesto = dir.filePath(kManifiesto);
+        {
+            QFile f(manifiesto);
+            if (!f.open(QIODevice::WriteOnly) || f.write(m.json()) < 0 || !f.flush())
+                fallar(QStringLiteral("No se pudo escribir el manifiesto: %1").arg(f.errorString()));
+        }
+        avisar(pasos - 1, pasos, QStringLiteral("Comprimiendo archivo..."));
+        escribirZip(archivo, {{kBase, base}, {kManifiesto, manifiesto}});
+        avisar(pasos, pasos, QStringLiteral("Proceso finalizado..."));
+        return Resultado::exito();
+    } catch (const std::exception& e) {
+        const QString texto = QStringLiteral("Error en el proceso...\n") + textoError(e);
+        return Resultado::aviso(tablaActual.isEmpty() ? texto : texto + QLatin1Char(' ') + tablaActual);
+    }
+}
+
+Resultado TransferenciaDatos::importar(const QString& archivo, const QString& empresa, const QString& matriz)
+{
+    if (!QFileInfo(archivo).isFile())
+        return Resultado::rechazo(QStringLiteral("No existe datos para importar de la empresa seleccionada...!"));
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return Resultado::aviso(QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
+    const QString base = dir.filePath(kBase);
+    ManifiestoTransferencia m;
+    // The file is checked whole before anything is written.
+    try {
+        const QStringList entradas = entradasZip(archivo);
+        if (!entradas.contains(kBase) || !entradas.contains(kManifiesto))
+            fallar(QStringLiteral("no contiene %1 y %2").arg(kBase, kManifiesto));
+        const QString rutaManifiesto = dir.filePath(kManifiesto);
+        extraerDeZip(archivo, kManifiesto, rutaManifiesto, kMaximoManifiesto);
+        extraerDeZip(archivo, kBase, base, kMaximoBase);
+        QFile f(rutaManifiesto);
+        if (!f.open(QIODevice::ReadOnly))
+            fallar(f.errorString());
+        QString error;
+        const auto leido = ManifiestoTransferencia::desdeJson(f.readAll(), error);
+        if (!leido)
+            fallar(QStringLiteral("su manifiesto no se puede leer (%1)").arg(error));
+        m = *leido;
+    } catch (const std::exception& e) {
+        return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + QString::fromUtf8(e.what()));
+    }
+    if (sha256De(base) != m.sha256)
+        return Resultado::rechazo(
+            QStringLiteral("El archivo de transferencia no coincide con su manifiesto: la suma SHA-256 de los datos difiere."));
+    if (m.formato != 1)
+        return Resultado::rechazo(QStringLiteral("El archivo de transferencia tiene un formato desconocido (%1).").arg(m.formato));
+    if (const int v = versionEsquema(c_); m.versionEsquema != v)
+        return Resultado::rechazo(QStringLiteral("El archivo de transferencia es de otra versión de la base de datos "
+                                                 "(archivo %1, esta base de datos %2).")
+                                      .arg(m.versionEsquema)
+                                      .arg(v));
+    if (const int local = leerConsolidado(c_) == 1 ? 1 : 0; m.consolidado != local)
+        return Resultado::rechazo(
+            QStringLiteral("El archivo fue exportado %1 y esta instalación importa %2 (ExportarConsolidado).")
+                .arg(m.consolidado ? QStringLiteral("consolidado (todo el grupo)") : QStringLiteral("por empresa"),
+                     local ? QStringLiteral("consolidado (todo el grupo)") : QStringLiteral("por empresa")));
+    if (normalizarCodigo(m.empresa) != normalizarCodigo(empresa) || normalizarCodigo(m.matriz) != normalizarCodigo(matriz))
+        return Resultado::rechazo(QStringLiteral("El archivo de transferencia es de la empresa %1 (matriz %2), no de la "
+                                                 "empresa seleccionada.")
+                                      .arg(m.empresa, m.matriz));
+
+    Conexion a(nombreConexion());
+    QString tablaActual;
+    try {
+        abrirArchivo(a, base, false);
+        for (const TablaTransferida& t : tablasTransferidas()) {
+            if (!a.existeTabla(t.tabla) || !m.filas.contains(t.tabla)
+                || a.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.tabla)).toLongLong() != m.filas.value(t.tabla))
+                return Resultado::rechazo(
+                    QStringLiteral("El archivo de transferencia no coincide con su manifiesto: la tabla %1 difiere.").arg(t.tabla));
+        }
+    } catch (const std::exception& e) {
+        return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + textoError(e));
+    }
+
+    const bool grupo = m.consolidado == 1;
+    // On SQLite the engine reads the file itself, attached before the
+    // transaction begins and detached after it ended.
+    std::optional<Adjunta> adjunta;
+    try {
+        if (c_.motor() == Motor::SQLite) {
+            a.cerrar();
+            adjunta.emplace(c_, base);
+        }
+        Transaccion tr(c_);
+        const bool existe = c_.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+                                     {m.empresa, m.matriz})
+                                .toLongLong()
+                          > 0;
+        if (existe ? !(preguntas.reemplazar && preguntas.reemplazar()) : !(preguntas.crear && preguntas.crear()))
+            return Resultado::sinEfecto();   // the transaction rolls back: nothing was written
+        const auto& tablas = tablasTransferidas();
+        int pasos = int(tablas.size()), paso = 0;
+        if (existe) {
+            for (const TablaTransferida& t : tablas)
+                pasos += t.alcance == TablaTransferida::Empresa ? 1 : 0;
+            avisar(paso, pasos, QStringLiteral("Procesando la transferencia..."));
+            for (const TablaTransferida& t : tablas) {
+                if (t.alcance != TablaTransferida::Empresa)
+                    continue;
+                tablaActual = t.tabla;
+                avisar(++paso, pasos, t.textoEliminar);
+                const QString empresaBorrada = grupo ? QString() : m.empresa;
+                if (t.tabla == QLatin1String("MOVIMIENTO"))
+                    borrarMovimientosDeEmpresa(c_, m.matriz, empresaBorrada);
+                else if (grupo)
+                    c_.ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.tabla, t.columnaMatriz), {m.matriz});
+                else
+                    c_.ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(t.tabla, t.columnaMatriz, t.columnaEmpresa),
+                                {m.matriz, m.empresa});
+            }
+        } else {
+            avisar(paso, pasos, QStringLiteral("Creando la empresa..."));
+        }
+        for (const TablaTransferida& t : tablas) {
+            tablaActual = t.tabla;
+            avisar(++paso, pasos, t.textoImportar);
+            if (adjunta)
+                importarAdjunta(t);
+            else
+                importarTabla(a, t);
+            if (despuesDeTabla)
+                despuesDeTabla(t.tabla);
+        }
+        tablaActual.clear();
+        tr.confirmar();
+    } catch (const ErrorBD& e) {
+        if (e.tipo() == TipoErrorBD::Duplicado)
+            return Resultado::aviso(textoError(e) + QLatin1Char(' ') + tablaActual);
+        return Resultado::aviso(QStringLiteral("Error en el proceso...\n") + textoError(e) + QLatin1Char(' ') + tablaActual);
+    } catch (const std::exception& e) {
+        return Resultado::aviso(QStringLiteral("Error en el proceso...\n") + textoError(e) + QLatin1Char(' ') + tablaActual);
+    }
+    avisar(1, 1, QStringLiteral("Proceso finalizado..."));
+    return Resultado::exito();
+}
+
+void TransferenciaDatos::importarAdjunta(const TablaTransferida& t)
+{
+    const QStringList cols = t.columnasTransferidas();
+    const QString origen = kAdjunta + QLatin1Char('.') + t.tabla;
+    if (t.alcance == TablaTransferida::Empresa) {
+        if (t.tabla == QLatin1String("MOVIMIENTO"))
+            copiarMovimientosCuadrados(c_, origen, cols);
+        else
+            c_.ejecutar(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3").arg(t.tabla, listaColumnas(cols), origen));
+        return;
+    }
+    QStringList iguales;
+    for (const QString& k : t.clave)
+        iguales << QStringLiteral("m.%1 = f.%1").arg(k);
+    const QString nueva = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.%1 m WHERE %2)").arg(t.tabla, iguales.join(QStringLiteral(" AND ")));
+    QStringList select;
+    for (const QString& c : cols)
+        select << QStringLiteral("f.") + c;
+    const QString insertar = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 f WHERE ")
+                                 .arg(t.tabla, listaColumnas(cols), listaColumnas(select), origen);
+    if (t.tabla == kCuentas) {
+        for (int nivel = 3; nivel <= 5; ++nivel)
+            c_.ejecutar(insertar + QStringLiteral("f.Nivel = ? AND ") + nueva
+                            + QStringLiteral(" AND EXISTS (SELECT 1 FROM main.CUENTACONTABLE p WHERE p.Codigo = f.CodigoPadre)"),
+                        {nivel});
+        return;
+    }
+    c_.ejecutar(insertar + nueva);
+}
+
+void TransferenciaDatos::importarTabla(Conexion& a, const TablaTransferida& t)
+{
+    const QStringList cols = t.columnasTransferidas();
+    const QString select = QStringLiteral("SELECT %1 FROM %2").arg(listaColumnas(cols), t.tabla);
+    if (t.alcance == TablaTransferida::Empresa) {
+        const Recordset rs = a.consultar(select);
+        if (t.tabla == QLatin1String("MOVIMIENTO"))
+            escribirMovimientosDe(c_, rs);
+        else
+            escribirFilas(c_, t.tabla, cols, rs);
+        return;
+    }
+    // A catalogue: only rows whose key is not here yet; the rows already
+    // present keep their values.
+    auto claveDe = [&](const Recordset& rs, int fila, const QVector<int>& indices) {
+        QString k;
+        for (int i : indices)
+            k += normalizarCodigo(rs.valor(fila, i).toString()) + QChar(0x1F);
+        return k;
+    };
+    QSet<QString> presentes;
+    {
+        const Recordset aqui = c_.consultar(QStringLiteral("SELECT %1 FROM %2").arg(listaColumnas(t.clave), t.tabla));
+        QVector<int> todas;
+        for (int i = 0; i < t.clave.size(); ++i)
+            todas << i;
+        for (int f = 0; f < aqui.cantidad(); ++f)
+            presentes.insert(claveDe(aqui, f, todas));
+    }
+    QVector<int> indicesClave;
+    for (const QString& k : t.clave)
+        indicesClave << int(cols.indexOf(k));
+    if (t.tabla == kCuentas) {
+        // Levels 3 to 5, each seeing the accounts the level before added:
+        // an account comes in when its parent is here.
+        const int padre = int(cols.indexOf(QStringLiteral("CodigoPadre")));
+        for (int nivel = 3; nivel <= 5; ++nivel) {
+            const Recordset rs = a.consultar(select + QStringLiteral(" WHERE Nivel = ?"), {nivel});
+            QVector<int> nuevas;
+            for (int f = 0; f < rs.cantidad(); ++f) {
+                const QString k = claveDe(rs, f, indicesClave);
+                const QString p = normalizarCodigo(rs.valor(f, padre).toString()) + QChar(0x1F);
+                if (!presentes.contains(k) && presentes.contains(p))
+                    nuevas << f;
+            }
+            escribirFilas(c_, t.tabla, cols, rs, nuevas, false);
+            for (int f : nuevas)
+                presentes.insert(claveDe(rs, f, indicesClave));
+        }
+        return;
+    }
+    const Recordset rs = a.consultar(select);
+    QVector<int> nuevas;
+    for (int f = 0; f < rs.cantidad(); ++f)
+        if (!presentes.contains(claveDe(rs, f, indicesClave)))
+            nuevas << f;
+    escribirFilas(c_, t.tabla, cols, rs, nuevas, false);
+}
+
+} // namespace lib
