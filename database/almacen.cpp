@@ -379,6 +379,25 @@ bool ColumnaAlmacen::esNulo(qsizetype fila) const
     return forma_ == Forma::Pendiente || (palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1);
 }
 
+bool ColumnaAlmacen::texto(qsizetype fila, QString& t) const
+{
+    if (forma_ != Forma::Textos || buscarExcepcion(fila))
+        return false;
+    const qsizetype palabra = fila / 64;
+    if (palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1) {
+        t = QString(); // a null reads as a null QString
+        return true;
+    }
+    if (conDiccionario_) {
+        t = diccionario_.cadena(codigos_[fila]);
+        return true;
+    }
+    qsizetype n = 0;
+    const char* p = texto_.datos(fila == 0 ? 0 : fines_[fila - 1], fines_[fila], n);
+    t = QString::fromUtf8(p ? p : kVacio, n);
+    return true;
+}
+
 QVariant ColumnaAlmacen::valor(qsizetype fila) const
 {
     if (forma_ == Forma::Variantes)

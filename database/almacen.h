@@ -472,6 +472,9 @@ public:
     void agregarVariant(const QVariant& v);
 
     QVariant valor(qsizetype fila) const;
+    // A cell of texts without the QVariant: its text, or a null QString
+    // for a null; false (t untouched) for any other cell.
+    bool texto(qsizetype fila, QString& t) const;
     bool esNulo(qsizetype fila) const;
 
 private:
