@@ -24,6 +24,15 @@ QVariant entero(qint64 v, int tipo)
 
 const char kVacio[] = "";
 
+// A text with no surrogate code unit reads back the same from UTF-8.
+bool sinSustitutos(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.isSurrogate())
+            return false;
+    return true;
+}
+
 } // namespace
 
 ColumnaAlmacen::ColumnaAlmacen(Forma f, int tipoValor, int tipoNulo) : forma_(f), tipoValor_(tipoValor), tipoNulo_(tipoNulo) {}
@@ -201,6 +210,13 @@ void ColumnaAlmacen::agregarTexto(const char* p, qsizetype n)
         return excepcion(QVariant(QString::fromUtf8(p ? p : kVacio, n)));
     if (conDiccionario_) {
         const std::string_view t(p ? p : kVacio, size_t(n));
+        if (codigoAnterior_ >= 0 && diccionario_.texto(quint32(codigoAnterior_)) == t) {
+            // The text of the cell before (a voucher's number down its
+            // lines): no lookup.
+            codigos_.agregar(quint32(codigoAnterior_));
+            ++n_;
+            return;
+        }
         qint64 k = diccionario_.buscar(t);
         if (k < 0) {
             const qsizetype distintos = diccionario_.cantidad();
@@ -211,6 +227,7 @@ void ColumnaAlmacen::agregarTexto(const char* p, qsizetype n)
         }
         if (conDiccionario_) {
             codigos_.agregar(quint32(k));
+            codigoAnterior_ = k;
             ++n_;
             return;
         }
@@ -224,19 +241,31 @@ void ColumnaAlmacen::aTextoPlano()
     // Every cell's text written out; a null or a cell kept aside gets an
     // empty entry.
     const quint64 uno = 1;
+    std::vector<qsizetype> nulas; // null QStrings: kept aside from now on
     for (qsizetype i = 0; i < n_; ++i) {
         const qsizetype palabra = i / 64;
         const bool aparte = (palabra < nulos_.size() && (nulos_[palabra] >> (i % 64)) & uno) || buscarExcepcion(i);
         if (aparte || diccionario_.cantidad() == 0) {
             fines_.agregar(texto_.fin());
+        } else if (diccionario_.esNula(codigos_[i])) {
+            fines_.agregar(texto_.fin());
+            nulas.push_back(i);
         } else {
             const std::string_view t = diccionario_.texto(codigos_[i]);
             fines_.agregar(texto_.agregar(t.data(), qsizetype(t.size())));
         }
     }
+    if (!nulas.empty()) {
+        for (qsizetype i : nulas)
+            excepciones_.emplace_back(i, QVariant(QString()));
+        std::sort(excepciones_.begin(), excepciones_.end(),
+                  [](const std::pair<qsizetype, QVariant>& a, const std::pair<qsizetype, QVariant>& b) { return a.first < b.first; });
+    }
     conDiccionario_ = false;
     diccionario_ = Diccionario();
-    codigos_ = Trozos<quint32, 14>();
+    codigos_ = Entradas<quint32, 14>();
+    ultimoTexto_ = QString();
+    codigoAnterior_ = -1;
 }
 
 void ColumnaAlmacen::agregarBytes(const char* p, qsizetype n)
@@ -295,11 +324,35 @@ void ColumnaAlmacen::agregarVariant(const QVariant& v)
     }
     case QMetaType::QString: {
         const QString s = v.toString();
-        if (s.isNull())
-            break; // a null string is kept as it is
+        if (s.isNull()) {
+            // A null string (not an empty one): numbered apart while the
+            // column numbers its texts, else kept as it is.
+            if (forma_ == Forma::Pendiente)
+                decidir(Forma::Textos, QMetaType::QString);
+            if (forma_ == Forma::Textos && conDiccionario_) {
+                codigos_.agregar(diccionario_.nula());
+                ++n_;
+                return;
+            }
+            break;
+        }
+        if (forma_ == Forma::Textos && conDiccionario_ && !ultimoTexto_.isNull() && s.constData() == ultimoTexto_.constData()
+            && s.size() == ultimoTexto_.size()) {
+            // The same text as the cell before (a value repeated down the
+            // rows): its number again.
+            codigos_.agregar(ultimoCodigo_);
+            ++n_;
+            return;
+        }
         const QByteArray b = s.toUtf8();
-        if (QString::fromUtf8(b) == s) // not every QString survives UTF-8 (a lone surrogate)
-            return agregarTexto(b.constData(), b.size());
+        if (sinSustitutos(s) || QString::fromUtf8(b) == s) { // not every QString survives UTF-8 (a lone surrogate)
+            agregarTexto(b.constData(), b.size());
+            if (forma_ == Forma::Textos && conDiccionario_ && !buscarExcepcion(n_ - 1)) {
+                ultimoTexto_ = s;
+                ultimoCodigo_ = quint32(codigoAnterior_);
+            }
+            return;
+        }
         break;
     }
     case QMetaType::QByteArray: {
@@ -324,6 +377,25 @@ bool ColumnaAlmacen::esNulo(qsizetype fila) const
         return e->isNull();
     const qsizetype palabra = fila / 64;
     return forma_ == Forma::Pendiente || (palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1);
+}
+
+bool ColumnaAlmacen::texto(qsizetype fila, QString& t) const
+{
+    if (forma_ != Forma::Textos || buscarExcepcion(fila))
+        return false;
+    const qsizetype palabra = fila / 64;
+    if (palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1) {
+        t = QString(); // a null reads as a null QString
+        return true;
+    }
+    if (conDiccionario_) {
+        t = diccionario_.cadena(codigos_[fila]);
+        return true;
+    }
+    qsizetype n = 0;
+    const char* p = texto_.datos(fila == 0 ? 0 : fines_[fila - 1], fines_[fila], n);
+    t = QString::fromUtf8(p ? p : kVacio, n);
+    return true;
 }
 
 QVariant ColumnaAlmacen::valor(qsizetype fila) const

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVector>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -218,6 +219,109 @@ private:
     qsizetype cap0_ = 0; // capacity of the first piece
 };
 
+// One entry a cell, kept as runs of equal entries while the runs are long
+// (a report's header repeated down every row, an account's name down its
+// lines): each run is its first row and its entry. Once the runs would take
+// more room than the entries themselves (and there are more than
+// kCorridasMinimas of them) the entries are written out one a cell, as
+// Trozos keeps them, and stay so.
+template <class T, int Bits>
+class Entradas {
+public:
+    static constexpr qsizetype kCorridasMinimas = 64;
+
+    Entradas() = default;
+    Entradas(const Entradas& o) : plano_(o.plano_), valores_(o.valores_), inicios_(o.inicios_), n_(o.n_), enCorridas_(o.enCorridas_) {}
+    Entradas(Entradas&& o) noexcept
+        : plano_(std::move(o.plano_)), valores_(std::move(o.valores_)), inicios_(std::move(o.inicios_)), n_(std::exchange(o.n_, 0)),
+          enCorridas_(std::exchange(o.enCorridas_, true))
+    {
+    }
+    Entradas& operator=(const Entradas& o)
+    {
+        if (this != &o)
+            *this = Entradas(o);
+        return *this;
+    }
+    Entradas& operator=(Entradas&& o) noexcept
+    {
+        std::swap(plano_, o.plano_);
+        std::swap(valores_, o.valores_);
+        std::swap(inicios_, o.inicios_);
+        std::swap(n_, o.n_);
+        std::swap(enCorridas_, o.enCorridas_);
+        pista_.store(0, std::memory_order_relaxed);
+        o.pista_.store(0, std::memory_order_relaxed);
+        return *this;
+    }
+
+    qsizetype size() const { return n_; }
+    bool enCorridas() const { return enCorridas_; }
+    qsizetype bytes() const { return plano_.bytes() + valores_.bytes() + inicios_.bytes(); }
+
+    void agregar(T v)
+    {
+        if (enCorridas_) {
+            const qsizetype k = valores_.size();
+            if (k > 0 && valores_[k - 1] == v) {
+                ++n_;
+                return;
+            }
+            if (k < kCorridasMinimas || qsizetype(k + 1) * qsizetype(sizeof(T) + sizeof(qint64)) <= (n_ + 1) * qsizetype(sizeof(T))) {
+                valores_.agregar(v);
+                inicios_.agregar(n_);
+                ++n_;
+                return;
+            }
+            aPlano();
+        }
+        plano_.agregar(v);
+        ++n_;
+    }
+    T operator[](qsizetype i) const
+    {
+        if (!enCorridas_)
+            return plano_[i];
+        // Rows are mostly read in order: the run of the last read, or the
+        // next one, before a search.
+        const qsizetype k = valores_.size();
+        qsizetype p = pista_.load(std::memory_order_relaxed);
+        if (p >= k)
+            p = 0;
+        for (qsizetype j = p; j < k && j <= p + 1; ++j)
+            if (inicios_[j] <= i && (j + 1 == k || i < inicios_[j + 1])) {
+                if (j != p)
+                    pista_.store(j, std::memory_order_relaxed);
+                return valores_[j];
+            }
+        const qint64* d = inicios_.data();
+        const qsizetype j = qsizetype(std::upper_bound(d, d + k, qint64(i)) - d) - 1;
+        pista_.store(j, std::memory_order_relaxed);
+        return valores_[j];
+    }
+
+private:
+    void aPlano()
+    {
+        const qsizetype k = valores_.size();
+        for (qsizetype j = 0; j < k; ++j) {
+            const qsizetype fin = j + 1 == k ? n_ : qsizetype(inicios_[j + 1]);
+            for (qsizetype i = qsizetype(inicios_[j]); i < fin; ++i)
+                plano_.agregar(valores_[j]);
+        }
+        valores_ = Bloque<T>();
+        inicios_ = Bloque<qint64>();
+        enCorridas_ = false;
+    }
+
+    Trozos<T, Bits> plano_;
+    Bloque<T> valores_;
+    Bloque<qint64> inicios_;
+    qsizetype n_ = 0;
+    bool enCorridas_ = true;
+    mutable std::atomic<qsizetype> pista_{0}; // the run read last (a hint only)
+};
+
 // The bytes of many texts, each whole inside one piece of 1 MiB.
 class BytesEnTrozos {
 public:
@@ -262,13 +366,14 @@ private:
 class Diccionario {
 public:
     Diccionario() = default;
-    Diccionario(const Diccionario& o) : textos_(o.textos_), cadenas_(o.cadenas_) { indexar(); }
+    Diccionario(const Diccionario& o) : textos_(o.textos_), cadenas_(o.cadenas_), nula_(o.nula_) { indexar(); }
     Diccionario(Diccionario&&) noexcept = default; // the texts stay where they are
     Diccionario& operator=(const Diccionario& o)
     {
         if (this != &o) {
             textos_ = o.textos_;
             cadenas_ = o.cadenas_;
+            nula_ = o.nula_;
             indexar();
         }
         return *this;
@@ -290,6 +395,19 @@ public:
         indice_.emplace(std::string_view(textos_.back()), n);
         return n;
     }
+    // The number of the null QString (not an empty text: it reads back as
+    // a QString that isNull()), given on its first use; never looked up
+    // by text.
+    quint32 nula()
+    {
+        if (nula_ < 0) {
+            textos_.emplace_back();
+            cadenas_.push_back(QString());
+            nula_ = qint64(cadenas_.size() - 1);
+        }
+        return quint32(nula_);
+    }
+    bool esNula(quint32 n) const { return qint64(n) == nula_; }
     std::string_view texto(quint32 n) const { return textos_[n]; }
     const QString& cadena(quint32 n) const { return cadenas_[n]; }
     qsizetype bytes() const
@@ -306,11 +424,13 @@ private:
     {
         indice_.clear();
         for (size_t i = 0; i < textos_.size(); ++i)
-            indice_.emplace(std::string_view(textos_[i]), quint32(i));
+            if (qint64(i) != nula_)
+                indice_.emplace(std::string_view(textos_[i]), quint32(i));
     }
     std::deque<std::string> textos_; // never moved once added
     std::vector<QString> cadenas_;   // the same, decoded once
     std::unordered_map<std::string_view, quint32> indice_;
+    qint64 nula_ = -1;
 };
 
 class ColumnaAlmacen {
@@ -352,6 +472,9 @@ public:
     void agregarVariant(const QVariant& v);
 
     QVariant valor(qsizetype fila) const;
+    // A cell of texts without the QVariant: its text, or a null QString
+    // for a null; false (t untouched) for any other cell.
+    bool texto(qsizetype fila, QString& t) const;
     bool esNulo(qsizetype fila) const;
 
 private:
@@ -367,12 +490,17 @@ private:
     int tipoValor_;
     int tipoNulo_;
     qsizetype n_ = 0;
-    Trozos<qint64, 13> numeros_; // Enteros, Reales (the double's bits), Fechas, FechasHoras
+    Entradas<qint64, 13> numeros_; // Enteros, Reales (the double's bits), Fechas, FechasHoras
     BytesEnTrozos texto_;        // Textos, Bytes: every cell's bytes one after another
     Trozos<qint64, 13> fines_;   // Textos, Bytes: where each cell's bytes end
     bool conDiccionario_ = true; // Textos: cells numbered into the dictionary
     Diccionario diccionario_;
-    Trozos<quint32, 14> codigos_;
+    Entradas<quint32, 14> codigos_;
+    // Textos with the dictionary: the text of the cell before and its
+    // number, so that the same text given again is not looked up.
+    QString ultimoTexto_;
+    quint32 ultimoCodigo_ = 0;
+    qint64 codigoAnterior_ = -1; // the number of the last text numbered, -1 none
     Bloque<quint64> nulos_;   // one bit per cell
     QVector<QVariant> variantes_;                         // Variantes
     std::vector<std::pair<qsizetype, QVariant>> excepciones_; // by row, ascending

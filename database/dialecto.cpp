@@ -124,6 +124,12 @@ QString Dialecto::sinIndice(const QString& c) const
     return motor_ == Motor::SQLite ? QLatin1Char('+') + c : c;
 }
 
+QString Dialecto::porIndice(const QString& tabla, const QString& indice, const QString& alias) const
+{
+    const QString t = alias.isEmpty() ? tabla : tabla + QStringLiteral(" AS ") + alias;
+    return motor_ == Motor::SQLite ? t + QStringLiteral(" INDEXED BY ") + indice : t;
+}
+
 QString Dialecto::ordenBinario(const QString& e) const
 {
     return motor_ == Motor::SQLite ? e : e + QStringLiteral(" COLLATE \"C\"");

@@ -47,6 +47,11 @@ public:
     // on SQLite (whose planner takes the unary plus as "not indexable");
     // the column itself on PostgreSQL, which weighs the plans by cost.
     QString sinIndice(const QString& columna) const;
+    // A table (with its alias, if any) read through the given index,
+    // whatever the planner's statistics say: "T AS A INDEXED BY I" on
+    // SQLite (whose statistics can prefer a narrower index and a sort to a
+    // covering index); "T A" on PostgreSQL, which weighs the plans by cost.
+    QString porIndice(const QString& tabla, const QString& indice, const QString& alias = QString()) const;
     // A text expression compared and sorted in plain character order, as
     // SQLite does by default, whatever the locale of a PostgreSQL database
     // ("J-2" after "J-10" on both): code ranges and listings by code.

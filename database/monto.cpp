@@ -132,6 +132,40 @@ std::int64_t dividirRedondeando(Entero128 num, Entero128 den)
 
 std::optional<Decimal> Decimal::parse(const QString& texto)
 {
+    {
+        // The usual form, read without copies: an optional "-", digits,
+        // and one point or comma followed by digits; 18 digits at most and
+        // no more decimals than the widest scale (nothing to round). The
+        // rest goes the long way below.
+        const QChar* c = texto.constData();
+        const qsizetype n = texto.size();
+        qsizetype i = n > 0 && c[0] == QLatin1Char('-') ? 1 : 0;
+        const bool negativo = i == 1;
+        std::int64_t m = 0;
+        int digitos = 0, escala = -1;
+        bool simple = i < n;
+        for (; simple && i < n; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u >= u'0' && u <= u'9') {
+                m = m * 10 + (u - u'0');
+                ++digitos;
+                if (escala >= 0)
+                    ++escala;
+            } else if ((u == u'.' || u == u',') && escala < 0 && digitos > 0) {
+                escala = 0;
+            } else {
+                simple = false;
+            }
+        }
+        if (simple && digitos > 0 && digitos <= 18 && escala != 0 && escala <= kEscalaMaxima) {
+            int e = std::max(escala, 0);
+            while (e > 0 && m % 10 == 0) {
+                m /= 10;
+                --e;
+            }
+            return Decimal(negativo ? -m : m, e);
+        }
+    }
     QString t = texto.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     auto p = partir(t, QLatin1Char('.'), QChar());

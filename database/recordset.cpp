@@ -181,6 +181,18 @@ QVariant Recordset::valor(int fila, int columna) const
     return celda(fisica(fila), columna);
 }
 
+QString Recordset::texto(int fila, int columna) const
+{
+    if (fila < 0 || fila >= cantidad() || columna < 0 || columna >= columnas())
+        throw std::out_of_range("no such cell");
+    const detalle::ColumnaAlmacen& c = datos_->columnas[size_t(columna)];
+    QString t;
+    if (c.texto(fisica(fila), t))
+        return t;
+    const QVariant v = c.valor(fisica(fila));
+    return v.isNull() ? QString() : v.toString();
+}
+
 QVector<QVariant> Recordset::fila(int i) const
 {
     if (i < 0 || i >= cantidad())

@@ -76,6 +76,10 @@ public:
     bool esNulo(const QString& columna) const;
     // --- values by row (0-based)
     QVariant valor(int fila, int columna) const;
+    // The cell as a text: a null QString for a null, else what
+    // valor(fila, columna).toString() gives; a text cell is read without a
+    // QVariant.
+    QString texto(int fila, int columna) const;
     QVector<QVariant> fila(int i) const;
 
     // Re-runs the statement with the same bound values on its connection;

@@ -1,6 +1,8 @@
 #include "grid/spread.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <limits>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -721,6 +723,86 @@ int compararClaves(const ClaveCelda& a, const ClaveCelda& b)
     return QString::compare(a.texto, b.texto, Qt::CaseInsensitive);
 }
 
+// A column whose cells are all numbers, all dates or all date-times (or
+// empty) reduced to one 64-bit key a cell, ordered as compararClaves orders
+// the cells: empties first (the lowest key, which no value takes), numbers
+// brought to the column's largest scale. False when the column holds texts,
+// mixes kinds, or a number does not fit at that scale.
+bool enterosDe(const std::vector<ClaveCelda>& v, std::vector<qint64>& k)
+{
+    int clase = 0, escala = 0;
+    for (const ClaveCelda& c : v) {
+        if (c.clase == 0)
+            continue;
+        if (c.clase == 4 || (clase != 0 && c.clase != clase))
+            return false;
+        clase = c.clase;
+        if (c.clase == 1)
+            escala = std::max(escala, c.numero.escala());
+    }
+    k.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        const ClaveCelda& c = v[i];
+        qint64 x = 0;
+        if (c.clase == 0) {
+            x = std::numeric_limits<qint64>::min();
+        } else if (c.clase == 1) {
+            x = c.numero.mantisa();
+            for (int e = c.numero.escala(); e < escala; ++e)
+                if (__builtin_mul_overflow(x, qint64(10), &x))
+                    return false;
+        } else {
+            x = c.instante;
+        }
+        if (c.clase != 0 && x == std::numeric_limits<qint64>::min())
+            return false;
+        k[i] = x;
+    }
+    return true;
+}
+
+// Sorts the rows by up to four columns of whole keys: the keys and the row
+// number side by side in one array, ties kept in their order by the row
+// number, so that a sort of a million rows walks its memory in sequence
+// instead of reaching every cell's key at random. False (nothing done)
+// when a column has no whole keys.
+bool ordenarPorEnteros(const std::vector<std::vector<ClaveCelda>>& valores, const QVector<Spread::ClaveOrden>& claves,
+                       std::vector<int>& orden)
+{
+    constexpr int kMaximo = 4;
+    const size_t columnas = valores.size();
+    if (columnas == 0 || columnas > size_t(kMaximo))
+        return false;
+    std::vector<std::vector<qint64>> k(columnas);
+    for (size_t c = 0; c < columnas; ++c)
+        if (!enterosDe(valores[c], k[c]))
+            return false;
+    struct Registro {
+        qint64 k[kMaximo];
+        int fila;
+    };
+    const size_t n = orden.size();
+    std::vector<Registro> r(n);
+    for (size_t i = 0; i < n; ++i) {
+        r[i].fila = int(i);
+        for (size_t c = 0; c < columnas; ++c)
+            r[i].k[c] = k[c][i];
+    }
+    k.clear();
+    bool asc[kMaximo];
+    for (size_t c = 0; c < columnas; ++c)
+        asc[c] = claves[int(c)].ascendente;
+    std::sort(r.begin(), r.end(), [&](const Registro& a, const Registro& b) {
+        for (size_t c = 0; c < columnas; ++c)
+            if (a.k[c] != b.k[c])
+                return asc[c] ? a.k[c] < b.k[c] : a.k[c] > b.k[c];
+        return a.fila < b.fila;
+    });
+    for (size_t i = 0; i < n; ++i)
+        orden[i] = r[i].fila;
+    return true;
+}
+
 } // namespace
 
 void Spread::ordenarFilas(const QVector<ClaveOrden>& claves, int desde, int hasta)
@@ -744,6 +826,12 @@ void Spread::ordenarFilas(const QVector<ClaveOrden>& claves, int desde, int hast
         valores.push_back(std::move(v));
     }
     std::vector<int> orden(static_cast<size_t>(n));
+    if (ordenarPorEnteros(valores, validas, orden)) {
+        for (int& i : orden)
+            i += desde;
+        modelo_->permutar(desde, orden);
+        return;
+    }
     for (int i = 0; i < n; ++i)
         orden[size_t(i)] = i;
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {

@@ -124,6 +124,16 @@ Monto monto(const QVariant& v)
     }
 }
 
+// A cell of a result read in place: texts without a QVariant.
+struct Celda {
+    const Recordset& r;
+    int fila, columna;
+};
+QString texto(const Celda& c) { return c.r.texto(c.fila, c.columna); }
+QVariant valor(const Celda& c) { return c.r.valor(c.fila, c.columna); }
+int entero(const Celda& c) { return entero(valor(c)); }
+Monto monto(const Celda& c) { return monto(valor(c)); }
+
 } // namespace lectura
 
 namespace {
@@ -131,6 +141,7 @@ namespace {
 using lectura::entero;
 using lectura::monto;
 using lectura::texto;
+using lectura::valor;
 
 } // namespace
 
@@ -138,22 +149,22 @@ LineaRegistro Registros::desdeFila(const Recordset& r, int f)
 {
     LineaRegistro l;
     int i = 0;
-    auto v = [&]() { return r.valor(f, i++); };
+    auto v = [&]() { return lectura::Celda{r, f, i++}; };
     lectura::leerComunes(l, v, false);
     l.Documento2 = texto(v());
     l.Documento3 = texto(v());
-    l.FechaCreacion = v().toDateTime();
+    l.FechaCreacion = valor(v()).toDateTime();
     l.Conciliado = entero(v());
     l.ConceptoRetencion = texto(v());
     l.NombreConcepto = texto(v());
-    l.Fechadoc = v().toDate();
+    l.Fechadoc = valor(v()).toDate();
     l.NumeroComprobante = texto(v()).trimmed();
     l.TipoComprobante = texto(v()).trimmed();
     l.NombreComprobante = texto(v());
     l.ActivoFijoComprobante = entero(v());
     l.RetencionIVAComprobante = entero(v());
     l.UsuarioCreador = texto(v()).trimmed();
-    l.Fecha = v().toDate();
+    l.Fecha = valor(v()).toDate();
     return l;
 }
 

@@ -96,10 +96,11 @@ namespace lectura {
 // from its query in that order (`v` hands over the next value; `recortar`:
 // the description, the account's name and the serial without trailing
 // blanks too), and as the first 18 cells of its grid row.
+inline const QVariant& valor(const QVariant& v) { return v; }
 template <class Valor>
 void leerComunes(LineaTrabajo& l, Valor&& v, bool recortar)
 {
-    auto t = [recortar](const QVariant& x) { return recortar ? texto(x).trimmed() : texto(x); };
+    auto t = [recortar](const auto& x) { return recortar ? texto(x).trimmed() : texto(x); };
     l.Linea = entero(v());
     l.Cuenta = texto(v()).trimmed();
     l.Tercero = texto(v()).trimmed();
@@ -115,7 +116,7 @@ void leerComunes(LineaTrabajo& l, Valor&& v, bool recortar)
     l.GrupoLinea = entero(v());
     l.Serial = t(v());
     l.TipoMovActivo = entero(v());
-    l.TRM = Decimal::desdeVariant(v()).value_or(Decimal());
+    l.TRM = Decimal::desdeVariant(valor(v())).value_or(Decimal());
     l.DebitoUS = monto(v());
     l.CreditoUS = monto(v());
 }

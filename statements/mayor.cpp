@@ -13,30 +13,52 @@ QString sqlLecturaMayor(const Dialecto& d, bool consolidado, SumasPedidas sumas)
     // range tested inside the index (never through an index on the date,
     // which would leave the rows to be sorted). A whole group is grouped
     // by company first, which keeps the index order; its companies are
-    // added up here.
+    // added up here. The month's sums of each group are its last entries
+    // in the same index (the date follows the voucher type): one seek per
+    // group reads them, where testing every line's date would cost a
+    // comparison a line.
     const QString fecha = d.sinIndice(QStringLiteral("Fecha"));
     const QString grupo = consolidado ? QStringLiteral("Empresa, Cuenta, TipoComprobante")
                                       : QStringLiteral("Cuenta, TipoComprobante");
-    const QString columnas =
-        sumas == SumasPedidas::Saldo
-            ? QStringLiteral("CAST(SUM(ValorDebito - ValorCredito) AS BIGINT), "
-                             "CAST(SUM(CASE WHEN Fecha >= ? THEN ValorDebito - ValorCredito ELSE 0 END) AS BIGINT) ")
-            : QStringLiteral("CAST(SUM(ValorDebito) AS BIGINT), CAST(SUM(ValorCredito) AS BIGINT), "
-                             "CAST(SUM(CASE WHEN Fecha >= ? THEN ValorDebito ELSE 0 END) AS BIGINT), "
-                             "CAST(SUM(CASE WHEN Fecha >= ? THEN ValorCredito ELSE 0 END) AS BIGINT) ");
-    return QStringLiteral("SELECT Cuenta, TipoComprobante, ") + columnas + QStringLiteral("FROM MOVIMIENTO WHERE Matriz = ? ")
-        + (consolidado ? QString() : QStringLiteral("AND Empresa = ? "))
-        + QStringLiteral("AND %1 >= ? AND %1 <= ? GROUP BY ").arg(fecha) + grupo;
+    const QString delGrupo = QStringLiteral("FROM ")
+        + d.porIndice(QStringLiteral("MOVIMIENTO"), QStringLiteral("IX_MOVIMIENTO_Estados"), QStringLiteral("M"))
+        + QStringLiteral(" WHERE M.Matriz = ? AND M.Empresa = ")
+        + (consolidado ? QStringLiteral("G.Empresa") : QStringLiteral("?"))
+        + QStringLiteral(" AND M.Cuenta = G.Cuenta AND M.TipoComprobante = G.TipoComprobante "
+                         "AND M.Fecha >= ? AND M.Fecha <= ?");
+    auto delMes = [&](const QString& suma) {
+        return QStringLiteral("CAST((SELECT SUM(%1) %2) AS BIGINT)").arg(suma, delGrupo);
+    };
+    const bool saldo = sumas == SumasPedidas::Saldo;
+    const QString columnas = saldo ? QStringLiteral("CAST(SUM(ValorDebito - ValorCredito) AS BIGINT) AS Saldo ")
+                                   : QStringLiteral("CAST(SUM(ValorDebito) AS BIGINT) AS Debito, "
+                                                    "CAST(SUM(ValorCredito) AS BIGINT) AS Credito ");
+    const QString mes = saldo ? delMes(QStringLiteral("M.ValorDebito - M.ValorCredito"))
+                              : delMes(QStringLiteral("M.ValorDebito")) + QStringLiteral(", ") + delMes(QStringLiteral("M.ValorCredito"));
+    return QStringLiteral("SELECT G.Cuenta, G.TipoComprobante, ") + (saldo ? QStringLiteral("G.Saldo, ") : QStringLiteral("G.Debito, G.Credito, "))
+        + mes + QStringLiteral(" FROM (SELECT ") + grupo + QStringLiteral(", ") + columnas
+        + QStringLiteral("FROM ") + d.porIndice(QStringLiteral("MOVIMIENTO"), QStringLiteral("IX_MOVIMIENTO_Estados"))
+        + QStringLiteral(" WHERE Matriz = ? ") + (consolidado ? QString() : QStringLiteral("AND Empresa = ? "))
+        + QStringLiteral("AND %1 >= ? AND %1 <= ? GROUP BY ").arg(fecha) + grupo + QStringLiteral(") G");
 }
 
 QVariantList valoresLecturaMayor(const FiltroEmpresa& filtro, const LimitesPeriodo& p, SumasPedidas sumas)
 {
-    QVariantList v{p.D1};
-    if (sumas == SumasPedidas::DebitoYCredito)
-        v << p.D1;
-    v << normalizarCodigo(filtro.matriz);
+    const QString matriz = normalizarCodigo(filtro.matriz), empresa = normalizarCodigo(filtro.empresa);
+    QVariantList v;
+    // The month's sums of a group: from the month's first day (never
+    // before the period) to the period's end; one lower bound, which the
+    // seek takes.
+    const QDate desde = std::max(p.FI, p.D1);
+    for (int i = 0; i < (sumas == SumasPedidas::DebitoYCredito ? 2 : 1); ++i) {
+        v << matriz;
+        if (!filtro.consolidado)
+            v << empresa;
+        v << desde << p.FF;
+    }
+    v << matriz;
     if (!filtro.consolidado)
-        v << normalizarCodigo(filtro.empresa);
+        v << empresa;
     v << p.FI << p.FF;
     return v;
 }

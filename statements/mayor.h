@@ -31,8 +31,9 @@ enum class SumasPedidas { DebitoYCredito, Saldo };
 // The ledger lines of the period from FI to FF, summed per account and
 // bucket: one grouped query by account and voucher type (and company, for
 // a whole group), in the order of the covering index of MOVIMIENTO (the
-// read neither sorts nor visits the table), with the bounds and companies
-// bound. With SumasPedidas::Saldo each bucket holds its difference as its
+// read neither sorts nor visits the table), each group's month summed by
+// a seek to its last entries in the same index, with the bounds and
+// companies bound. With SumasPedidas::Saldo each bucket holds its difference as its
 // debit and 0 as its credit.
 SumasMayor leerMayor(Conexion& c, const FiltroEmpresa& filtro, const LimitesPeriodo& p,
                      SumasPedidas sumas = SumasPedidas::DebitoYCredito);

@@ -79,6 +79,48 @@ private slots:
         QCOMPARE(r.valor(0, 1).toInt(), Filas - 1 - 3000);
         QVERIFY(igual(r.fila(0)[3], filas[Filas - 1][3]));
     }
+
+    // Values repeated down the rows (a report's header, an account's name)
+    // are kept once a run; a column whose runs grow short is written out
+    // cell by cell on the way. Every cell reads back, in any order, from
+    // the rows and from a copy; the same text object given again, a text
+    // kept aside and a null between equal values included.
+    void valores_repetidos_en_corridas()
+    {
+        constexpr int Filas = 20000;
+        const QString cabeza = QStringLiteral("EMPRESA DE PRUEBA, C.A.");
+        const QString larga(70000, QLatin1Char('y'));
+        QVector<QVector<QVariant>> filas;
+        for (int i = 0; i < Filas; ++i) {
+            QVector<QVariant> f;
+            f << cabeza << QVariant(qlonglong(2026));
+            f << (i % 1000 == 999 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QStringLiteral("cuenta %1").arg(i / 250)));
+            f << QVariant(i / 250) << QVariant(i < 5000 ? i / 500 : i); // runs, then one value a row
+            f << (i == 7 || i == 8 ? QVariant(larga) : QVariant(cabeza));
+            filas.push_back(f);
+        }
+        Recordset r;
+        r.cargar({{QStringLiteral("Cabeza"), TipoColumna::Texto},
+                  {QStringLiteral("Ano"), TipoColumna::Entero64},
+                  {QStringLiteral("Cuenta"), TipoColumna::Texto},
+                  {QStringLiteral("Grupo"), TipoColumna::Entero32},
+                  {QStringLiteral("Mezcla"), TipoColumna::Entero32},
+                  {QStringLiteral("Aparte"), TipoColumna::Texto}},
+                 filas);
+        const Recordset copia = r;
+        for (const Recordset* x : {static_cast<const Recordset*>(&r), &copia})
+            for (int paso : {1, -1, 7919}) {
+                for (int j = 0; j < Filas; ++j) {
+                    const int i = paso == 1 ? j : (paso == -1 ? Filas - 1 - j : int((qint64(j) * paso) % Filas));
+                    for (int k = 0; k < filas[i].size(); ++k)
+                        QVERIFY2(igual(x->valor(i, k), filas[i][k]),
+                                 qPrintable(QStringLiteral("fila %1, columna %2").arg(i).arg(k)));
+                }
+            }
+        // The header and the year are a run each; the rows that differ cost
+        // their cells.
+        QVERIFY2(r.bytesDatos() < Filas * 16, qPrintable(QString::number(r.bytesDatos())));
+    }
 };
 
 LIBRANTA_TEST(PruebaAlmacen)

@@ -226,6 +226,18 @@ private slots:
         QTest::newRow("tope negativo") << "-9223372036854775807" << "-9223372036854775807";
         QTest::newRow("minimo de 64 bits") << "-9223372036854775808" << "";
         QTest::newRow("veinte digitos") << "12345678901234567890" << "";
+        // The short forms read directly, and their neighbours that are not.
+        QTest::newRow("ceros de la escala") << "0.000000" << "0";
+        QTest::newRow("ceros a ambos lados") << "-00012.3400" << "-12.34";
+        QTest::newRow("coma") << "4,5" << "4.5";
+        QTest::newRow("dieciocho digitos") << "123456789012345678" << "123456789012345678";
+        QTest::newRow("punto al final") << "5." << "5";
+        QTest::newRow("punto al inicio") << ".5" << "0.5";
+        QTest::newRow("signo mas") << "+7" << "7";
+        QTest::newRow("menos cero") << "-0" << "0";
+        QTest::newRow("dos puntos") << "1.2.3" << "";
+        QTest::newRow("solo el signo") << "-" << "";
+        QTest::newRow("blancos") << " 2.50 " << "2.5";
     }
     void decimalParse()
     {

@@ -235,6 +235,42 @@ private slots:
         QCOMPARE(lineas[5], QStringLiteral("beta\t300.00"));
     }
 
+    // Number and date columns sort on whole keys, texts on their text:
+    // both give the order the cells compare in (empties first ascending,
+    // last descending; ties in their previous order).
+    void orden_por_numeros_fechas_y_vacias()
+    {
+        Spread g;
+        g.setMaxColumnas(4);
+        g.setMaxFilas(7);
+        g.setTipoCelda(1, -1, 1, -1, tipo(TipoCelda::Numero, 2));
+        const char* numeros[] = {"1.5", "", "1.50", "-2", "10", "", "1.5"};
+        const int dias[] = {3, 1, 2, 5, 4, 0, 3};
+        for (int f = 1; f <= 7; ++f) {
+            g.setTexto(1, f, QString::fromLatin1(numeros[f - 1]));
+            g.setValor(2, f, QDate(2026, 1, 1).addDays(dias[f - 1]));
+            g.setValor(3, f, f % 2 ? QVariant(qlonglong(f) * 1000000000000LL) : QVariant(f));
+            g.setTexto(4, f, QString::number(f));
+        }
+        auto orden = [&] {
+            QStringList r;
+            for (int f = 1; f <= 7; ++f)
+                r << g.texto(4, f);
+            return r.join(QLatin1Char(' '));
+        };
+        g.ordenarFilas({{1, false}, {2, true}});
+        QCOMPARE(orden(), QStringLiteral("5 3 1 7 4 6 2"));
+        g.ordenarFilas({{1, true}});
+        QCOMPARE(orden(), QStringLiteral("6 2 4 3 1 7 5"));
+        g.ordenarFilas({{2, false}, {1, true}});
+        QCOMPARE(orden(), QStringLiteral("4 5 1 7 3 2 6"));
+        g.ordenarFilas({{3, true}});
+        QCOMPARE(orden(), QStringLiteral("2 4 6 1 3 5 7"));
+        g.setTexto(1, 1, QStringLiteral("x")); // a text in the column: compared as texts
+        g.ordenarFilas({{1, true}});
+        QCOMPARE(g.texto(1, 7), QStringLiteral("x"));
+    }
+
     void modo_virtual_lee_la_fuente_sin_copiar()
     {
         struct Fuente : FuenteVirtual {
