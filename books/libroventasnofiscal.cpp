@@ -1,0 +1,323 @@
+#include "books/libroventasnofiscal.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "books/comun.h"
+#include "books/librocompras.h"
+#include "database/conexion.h"
+#include "reportes/imprimir.h"
+#include "services/codigos.h"
+
+namespace lib {
+
+namespace {
+
+// The sales-book classes of CuentaLibroVentas.
+enum ClaseVentas : int {
+    VentasGeneral = 1,
+    VentasReducida = 2,
+    DevolucionesGeneral = 3,
+    DevolucionesReducida = 4,
+    VentasNoGravadas = 6,
+    Retencion = 8,
+    DevolucionesNoGravadas = 9
+};
+
+QString sqlLineasVentas(bool consolidado)
+{
+    return QStringLiteral(
+               "SELECT M.Fecha, M.Tercero, T.Nombre, M.Documento, M.Documento2, M.Documento3, "
+               "C.CuentaLibroVentas, E.ExcentaDeImpuesto, M.ValorDebito, M.ValorCredito, "
+               "M.PorcentajeImpuesto, M.PorcentajeImpuesto2 "
+               "FROM MOVIMIENTO M "
+               "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
+               "JOIN TERCERO T ON T.Codigo = M.Tercero "
+               "JOIN EMPRESA E ON E.Codigo = M.Empresa AND E.CodigoMatriz = M.Matriz "
+               "WHERE M.Matriz = ? %1AND M.Fecha BETWEEN ? AND ? AND M.TipoComprobante <> ? "
+               "AND C.CuentaLibroVentas IN (1, 2, 3, 4, 6, 8, 9) "
+               "ORDER BY M.Fecha, T.Nombre, M.Empresa, M.TipoComprobante, M.NumeroComprobante, M.Linea")
+        .arg(consolidado ? QString() : QStringLiteral("AND M.Empresa = ? "));
+}
+
+struct LineaVentas {
+    QDate fecha;
+    QString tercero, nombre, documento, documento2, documento3;
+    int clase = 0;
+    bool exenta = false;
+    Monto debito, credito;
+    Decimal tasa, tasa2;
+};
+
+FilaVentaContable filaBase(const LineaVentas& l, const char* tipo)
+{
+    FilaVentaContable f;
+    f.Fecha = l.fecha;
+    f.Rif = l.tercero;
+    f.NombreTercero = l.nombre;
+    f.Serie = l.documento2;
+    f.ReporteZ = l.documento3;
+    f.Tipo = QLatin1String(tipo);
+    return f;
+}
+
+FilaVentaContable venta(const LineaVentas& l, Monto impuesto, const Decimal& tasa)
+{
+    FilaVentaContable f = filaBase(l, "V");
+    f.FacturaInicialFinal = l.documento;
+    f.TotalImpuesto = impuesto;
+    f.TotalMercancia = baseDeImpuesto(impuesto, tasa);
+    f.TotalVentaNotaCredito = f.TotalMercancia + impuesto;
+    f.PorcentajeImpuesto = tasa;
+    return f;
+}
+
+FilaVentaContable devolucion(const LineaVentas& l, Monto impuesto, const Decimal& tasa)
+{
+    FilaVentaContable f = filaBase(l, "D");
+    f.NotaCreditoInicialFinal = l.documento;
+    f.DocumentoAfectado = l.documento3;
+    f.TotalImpuesto = -impuesto;
+    f.TotalMercancia = -baseDeImpuesto(impuesto, tasa);
+    f.TotalVentaNotaCredito = f.TotalMercancia + f.TotalImpuesto;
+    f.PorcentajeImpuesto = tasa;
+    return f;
+}
+
+void filasDeLinea(const LineaVentas& l, QVector<FilaVentaContable>& filas)
+{
+    const Monto total = l.debito + l.credito;
+    switch (l.clase) {
+    case VentasGeneral:
+    case VentasReducida: {
+        const Decimal& tasa = l.clase == VentasGeneral ? l.tasa : l.tasa2;
+        if (!l.credito.esCero())
+            filas.push_back(venta(l, l.credito, tasa));
+        if (!l.debito.esCero())
+            filas.push_back(devolucion(l, l.debito, tasa));
+        break;
+    }
+    case DevolucionesGeneral:
+    case DevolucionesReducida:
+        if (!l.debito.esCero())
+            filas.push_back(devolucion(l, l.debito, l.clase == DevolucionesGeneral ? l.tasa : l.tasa2));
+        break;
+    case VentasNoGravadas:
+        if (l.exenta && !total.esCero()) {
+            FilaVentaContable f = filaBase(l, "V");
+            f.FacturaInicialFinal = l.documento;
+            f.VExenta = total;
+            filas.push_back(f);
+        }
+        break;
+    case DevolucionesNoGravadas:
+        if (l.exenta && !total.esCero()) {
+            FilaVentaContable f = filaBase(l, "D");
+            f.NotaCreditoInicialFinal = l.documento;
+            f.DocumentoAfectado = l.documento2;
+            f.VExenta = -total;
+            filas.push_back(f);
+        }
+        break;
+    case Retencion:
+        if (!total.esCero()) {
+            FilaVentaContable f = filaBase(l, "R");
+            f.Serie.clear();
+            f.ReporteZ.clear();
+            f.ComprobanteRetencion = l.documento;
+            f.DocumentoAfectado = l.documento2;
+            f.MontoRetenido = l.debito - l.credito;
+            filas.push_back(f);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QVariantList ConsultaLibroVentasNoFiscal::argumentos() const
+{
+    return {matriz, empresa, consolidado ? 1 : 0, desde, hasta, nombreMatriz, direccion, telefono};
+}
+
+ConsultaLibroVentasNoFiscal ConsultaLibroVentasNoFiscal::desdeArgumentos(const QVariantList& a)
+{
+    if (a.size() != 8)
+        throw std::invalid_argument("Los argumentos del libro de ventas no son los esperados.");
+    ConsultaLibroVentasNoFiscal q;
+    q.matriz = a[0].toString();
+    q.empresa = a[1].toString();
+    q.consolidado = a[2].toInt() != 0;
+    q.desde = a[3].toDate();
+    q.hasta = a[4].toDate();
+    q.nombreMatriz = a[5].toString();
+    q.direccion = a[6].toString();
+    q.telefono = a[7].toString();
+    return q;
+}
+
+QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
+{
+    QVariantList v{q.matriz};
+    if (!q.consolidado)
+        v << q.empresa;
+    v << q.desde << q.hasta << tipo_comprobante::ventasNoFiscales();
+    const Recordset r = c.consultar(sqlLineasVentas(q.consolidado), v);
+    QVector<FilaVentaContable> filas;
+    filas.reserve(r.cantidad());
+    for (int i = 0; i < r.cantidad(); ++i) {
+        LineaVentas l;
+        l.fecha = r.valor(i, 0).toDate();
+        l.tercero = textoDe(r.valor(i, 1));
+        l.nombre = textoDe(r.valor(i, 2));
+        l.documento = textoDe(r.valor(i, 3));
+        l.documento2 = textoDe(r.valor(i, 4));
+        l.documento3 = textoDe(r.valor(i, 5));
+        l.clase = r.valor(i, 6).toInt();
+        l.exenta = r.valor(i, 7).toInt() == 1;
+        l.debito = montoDe(r.valor(i, 8));
+        l.credito = montoDe(r.valor(i, 9));
+        l.tasa = tasaDe(r.valor(i, 10));
+        l.tasa2 = tasaDe(r.valor(i, 11));
+        filasDeLinea(l, filas);
+    }
+    return filas;
+}
+
+// ---------------------------------------------------------------- record source
+
+namespace {
+
+constexpr int kTasasPropias[] = {10, 9, 7, 16};
+
+const QStringList& nombresColumnas()
+{
+    static const QStringList c = [] {
+        QStringList l;
+        for (int i = 0; i < 9; ++i)
+            l << QString(QLatin1String(""));
+        l << QStringLiteral("Fecha") << QStringLiteral("Rif") << QStringLiteral("NombreTercero")
+          << QStringLiteral("FacturaInicialFinal") << QStringLiteral("NotaCreditoInicialFinal") << QStringLiteral("Serie")
+          << QStringLiteral("ReporteZ") << QStringLiteral("TotalMercancia") << QStringLiteral("TotalImpuesto")
+          << QStringLiteral("TotalVentaNotaCredito") << QStringLiteral("PorcentajeImpuesto")
+          << QStringLiteral("ComprobanteRetencion") << QStringLiteral("DocumentoAfectado") << QStringLiteral("MontoRetenido")
+          << QStringLiteral("Consolidado") << QStringLiteral("CriterioGrupo") << QStringLiteral("VExenta");
+        for (int t : kTasasPropias)
+            l << QStringLiteral("TotalMercanciaTasa%1").arg(t) << QStringLiteral("TotalImpuesto%1").arg(t)
+              << QStringLiteral("TotalVentaNotaCredito%1").arg(t) << QStringLiteral("PorcentajeImpuesto%1").arg(t);
+        l << QStringLiteral("Tipo") << QStringLiteral("TotalMercanciaOtra") << QStringLiteral("TotalImpuestoOtra")
+          << QStringLiteral("TotalVentaNotaCreditoOtra") << QStringLiteral("PorcentajeImpuestoOtra");
+        return l;
+    }();
+    return c;
+}
+
+QVector<Columna> definicionVentas()
+{
+    QVector<Columna> d;
+    for (const QString& n : nombresColumnas()) {
+        TipoColumna t = TipoColumna::Texto;
+        int escala = 0;
+        if (n == QLatin1String("Fecha"))
+            t = TipoColumna::Fecha;
+        else if (n.startsWith(QLatin1String("PorcentajeImpuesto"))) {
+            t = TipoColumna::Numerico;
+            escala = 2;
+        } else if (n.startsWith(QLatin1String("Total")) || n == QLatin1String("MontoRetenido") ||
+                   n == QLatin1String("VExenta"))
+            t = TipoColumna::Entero64;
+        else if (n == QLatin1String("Consolidado") || n == QLatin1String("CriterioGrupo"))
+            t = TipoColumna::Entero32;
+        d.push_back({n, t, escala});
+    }
+    return d;
+}
+
+// The four amount columns of one rate: base, tax, total, rate (the rate
+// only when the base is not 0).
+void columnasDeTasa(QVector<QVariant>& f, bool en, const FilaVentaContable& v, const Decimal& tasa)
+{
+    const Monto cero;
+    f << (en ? v.TotalMercancia : cero).aVariant() << (en ? v.TotalImpuesto : cero).aVariant()
+      << (en ? v.TotalVentaNotaCredito : cero).aVariant()
+      << tasaVariant(en && !v.TotalMercancia.esCero() ? tasa : Decimal());
+}
+
+QVector<QVariant> filaDe(const FilaVentaContable& v, const QVector<QVariant>& cabeza, bool consolidado)
+{
+    const bool retencion = v.Tipo == QLatin1String("R");
+    const bool gravada = !retencion && v.VExenta.esCero();
+    auto es = [&](int t) { return gravada && v.PorcentajeImpuesto == Decimal::entero(t); };
+    bool propia = es(12);
+    for (int t : kTasasPropias)
+        propia = propia || es(t);
+    QVector<QVariant> f = cabeza;
+    f.reserve(47);
+    f << v.Fecha << v.Rif << v.NombreTercero << v.FacturaInicialFinal << v.NotaCreditoInicialFinal << v.Serie << v.ReporteZ;
+    // 17-20: the rate 12 (its rate column reads 12 only when there is a base)
+    const Monto cero;
+    f << (es(12) ? v.TotalMercancia : cero).aVariant() << (es(12) ? v.TotalImpuesto : cero).aVariant()
+      << (es(12) ? v.TotalVentaNotaCredito : cero).aVariant()
+      << tasaVariant(es(12) && !v.TotalMercancia.esCero() ? Decimal::entero(12) : Decimal());
+    f << v.ComprobanteRetencion << v.DocumentoAfectado << v.MontoRetenido.aVariant() << (retencion && consolidado ? 1 : 0)
+      << 0 << (retencion ? cero : v.VExenta).aVariant();
+    for (int t : kTasasPropias)
+        columnasDeTasa(f, es(t), v, Decimal::entero(t));
+    f << (retencion ? QStringLiteral("R") : v.Tipo);
+    // after Tipo: any other rate
+    columnasDeTasa(f, gravada && !propia, v, v.PorcentajeImpuesto);
+    return f;
+}
+
+} // namespace
+
+const QStringList& columnasLibroVentasNoFiscal() { return nombresColumnas(); }
+
+Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, const ConsultaLibroVentasNoFiscal& q)
+{
+    const QString vacio(QLatin1String(""));
+    const QVector<QVariant> cabeza{q.nombreMatriz, q.direccion, q.telefono, vacio,  q.matriz,
+                                   vacio,          vacio,       diaImpreso(q.desde), diaImpreso(q.hasta)};
+    QVector<QVector<QVariant>> f;
+    f.reserve(filas.size());
+    for (const FilaVentaContable& v : filas)
+        f.push_back(filaDe(v, cabeza, q.consolidado));
+    Recordset r;
+    r.cargar(definicionVentas(), std::move(f));
+    return r;
+}
+
+Recordset filasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
+{
+    return filasLibroVentasNoFiscal(lineasLibroVentasNoFiscal(c, q), q);
+}
+
+std::optional<QString> reporteLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas)
+{
+    if (filas.isEmpty())
+        return std::nullopt;
+    Decimal mayor;
+    for (const FilaVentaContable& f : filas)
+        mayor = std::max(mayor, f.PorcentajeImpuesto);
+    return mayor == Decimal::entero(16) ? QStringLiteral("crpLibroVentasNoFiscal16.rpt")
+                                        : QStringLiteral("crpLibroVentasNoFiscal1297.rpt");
+}
+
+void registrarRutinaLibroVentasNoFiscal()
+{
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    RutinasReporte::registrar(RutinaLibroVentasNoFiscal, [](Conexion& c, const QVariantList& a) {
+        return filasLibroVentasNoFiscal(c, ConsultaLibroVentasNoFiscal::desdeArgumentos(a));
+    });
+}
+
+namespace {
+const int g_rutina = (registrarRutinaLibroVentasNoFiscal(), 0);
+} // namespace
+
+} // namespace lib
