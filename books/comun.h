@@ -13,6 +13,10 @@ namespace lib {
 
 class Conexion;
 
+// The title of the sales books' reports, and their message of an empty book.
+inline const QString TituloLibroVentas = QStringLiteral("Libro Ventas");
+inline const QString MensajeSinVentas = QStringLiteral("No existen datos que mostrar para el Libro de Ventas");
+
 QString textoDe(const QVariant& v);       // null: ""
 Monto montoDe(const QVariant& v);         // cents; null: 0
 Decimal tasaDe(const QVariant& v);        // a rate column; null or unreadable: 0

@@ -45,6 +45,7 @@
 #include <optional>
 
 #include "database/monto.h"
+#include "books/comun.h"
 #include "database/recordset.h"
 
 namespace lib {
@@ -88,8 +89,6 @@ const QStringList& columnasLibroVentasNoFiscal();
 std::optional<QString> reporteLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas);
 
 inline const QString RutinaLibroVentasNoFiscal = QStringLiteral("LibroVentasNoFiscal");
-inline const QString TituloLibroVentas = QStringLiteral("Libro Ventas");
-inline const QString MensajeSinVentas = QStringLiteral("No existen datos que mostrar para el Libro de Ventas");
 void registrarRutinaLibroVentasNoFiscal();
 
 } // namespace lib

@@ -241,3 +241,58 @@ inline QStringList filasLibro(const lib::Recordset& r, const QStringList& sin = 
 }
 
 } // namespace prueba
+
+namespace prueba {
+
+// The daily sales vouchers of the interfaces ('009': the invoice range in
+// Documento, the printer's serial in Documento2, the Z report in
+// Documento3, '*' as the third party of a day summary) and a customer's
+// withholding, in March 2025 (rate set 16): the head office's summary with
+// two invoice ranges, exempt sales, a sale at the reduced 8 %, a return; a
+// customer's invoice and its exempt part on the same printer; a customer's
+// return; the store S-1's summary and a customer invoice of the store.
+inline void ventasFiscalesDeMarzo(lib::Conexion& c)
+{
+    using A = Asiento;
+    const QString FV = QStringLiteral("FV"), NC = QStringLiteral("NC"), RC = QStringLiteral("RC");
+    auto linea = [&](const char* cuenta, qint64 debito, qint64 credito, const char* documento, const char* tasa,
+                     const char* tercero = "*", const char* tasa2 = "0") {
+        return A{.cuenta = cuenta, .debito = debito, .credito = credito, .tipoDocumento = FV, .documento = documento,
+                 .documento2 = "Z1A", .documento3 = "101", .tasa = tasa, .tasa2 = tasa2, .tercero = tercero};
+    };
+    postear(c, {.tipo = "009", .numero = "1", .fecha = {2025, 3, 3}, .tercero = "*",
+                .lineas = {linea("2105", 0, 16000, "00001-00050", "16"), linea("2105", 0, 3200, "00051-00060", "16"),
+                           linea("4102", 0, 5000, "00051-00060", "0"), linea("2105", 0, 1600, "00061-00061", "16", "T1"),
+                           linea("4102", 0, 2000, "00061-00061", "0", "T1"),
+                           linea("2106", 0, 800, "00001-00050", "16", "*", "8"),
+                           linea("2105", 1600, 0, "NC-0001-0002", "16"), linea("2107", 320, 0, "NC-0003-0003", "16", "T2"),
+                           A{.cuenta = "1201", .debito = 26680}}});
+    postear(c, {.tipo = "016", .numero = "11", .fecha = {2025, 3, 5},
+                .lineas = {A{.cuenta = "1108", .debito = 1200, .tipoDocumento = RC, .documento = "20250300000009",
+                             .documento2 = "00061-00061"},
+                           A{.cuenta = "1201", .credito = 1200}}});
+    postear(c, {.empresa = "S-1", .tipo = "009", .numero = "1", .fecha = {2025, 3, 3}, .tercero = "*",
+                .lineas = {A{.cuenta = "2105", .credito = 8000, .tipoDocumento = FV, .documento = "10001-10020",
+                             .documento2 = "Z2B", .documento3 = "55", .tasa = "16"},
+                           A{.cuenta = "2105", .credito = 1600, .tipoDocumento = FV, .documento = "10021-10021",
+                             .documento2 = "Z2B", .documento3 = "55", .tasa = "16", .tercero = "T2"},
+                           A{.cuenta = "1201", .debito = 9600}}});
+}
+
+// A daily sales voucher of August 2018 (rate set 12/10/9/7): the head
+// office's sales at 12, 10 and 9 on one printer, a customer's invoices at
+// 12 and at 10.
+inline void ventasFiscalesDeAgosto2018(lib::Conexion& c)
+{
+    using A = Asiento;
+    auto linea = [](const char* documento, qint64 credito, const char* tasa, const char* tercero = "*") {
+        return A{.cuenta = "2105", .credito = credito, .tipoDocumento = "FV", .documento = documento,
+                 .documento2 = "Z1A", .documento3 = "200", .tasa = tasa, .tercero = tercero};
+    };
+    postear(c, {.tipo = "009", .numero = "1", .fecha = {2018, 8, 10}, .tercero = "*",
+                .lineas = {linea("00100-00199", 12000, "12"), linea("00100-00199", 1000, "10"),
+                           linea("00200-00210", 900, "9"), linea("00211-00211", 1200, "12", "T1"),
+                           linea("00212-00212", 1000, "10", "T1"), A{.cuenta = "1201", .debito = 16100}}});
+}
+
+} // namespace prueba

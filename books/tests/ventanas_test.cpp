@@ -1,8 +1,11 @@
 #include <QFileInfo>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "books/frmlibrocompras.h"
+#include "books/frmlibroventas.h"
 #include "books/frmlibroventasnofiscal.h"
+#include "books/libroventassucursal.h"
 #include "books/tests/datos_libros.h"
 #include "reportes/imprimir.h"
 #include "reportes/vistaprevia.h"
@@ -161,6 +164,68 @@ private slots:
         QVERIFY(MotorReportes::instancia().vistas().isEmpty());
     }
 
+    // The fiscal book of the head company with the stores, by date and by
+    // printer; the branch's book through its procedure.
+    void libro_de_ventas_fiscal()
+    {
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        c().ejecutar("DELETE FROM MOVIMIENTO");
+        c().ejecutar("UPDATE EMPRESA SET ExcentaDeImpuesto = 0");
+        prueba::ventasFiscalesDeMarzo(c());
+        auto v = abrir<frmLibroVentas>("mnu_libroventas");
+        QCOMPARE(v->windowTitle(), QStringLiteral("Libro de Ventas (Impresora Fiscal)"));
+        QVERIFY(prueba::ctl<QRadioButton>(v.get(), "optCriterioOrdenamiento")->isChecked());
+        prueba::ctl<QCheckBox>(v.get(), "chkConsolidado")->setChecked(true);
+        marzo(v.get());
+        captura(v.get(), "frmLibroVentas");
+        pulsar("Imprimir");
+        QCOMPARE(ultimoReporte(), QStringLiteral("crpLibroVentasFiscal1612.rpt"));
+        QCOMPARE(MotorReportes::instancia().ultimo()->filas().cantidad(), 6);
+        const QString t = textoDeLaVista(QStringLiteral("LibroVentasFiscal"));
+        QVERIFY2(t.contains(QStringLiteral("CASA MATRIZ")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("LIBRANTA VALENCIA")));
+        QVERIFY(t.contains(QStringLiteral("1.392,00")));
+        // the branch: its procedure and layout, sorted by printer
+        prueba::ctl<QRadioButton>(v.get(), "Option1")->setChecked(true);
+        prueba::ctl<ComboDatos>(v.get(), "cmbSucursal")->setTextoLigado(QStringLiteral("S-1"));
+        QVERIFY(!prueba::ctl<QCheckBox>(v.get(), "chkConsolidado")->isEnabled());
+        MotorReportes::instancia().cerrarVistas();
+        pulsar("Imprimir");
+        QCOMPARE(ultimoReporte(), QStringLiteral("crpLibroVentasFiscalSuc1612.rpt"));
+        QCOMPARE(MotorReportes::instancia().ultimo()->filas().cantidad(), 2);
+        const QString s = textoDeLaVista(QStringLiteral("LibroVentasFiscalSucursal"));
+        QVERIFY2(s.contains(QStringLiteral("SUCURSAL :LIBRANTA VALENCIA")), qPrintable(s));
+        // an empty range: the book's message
+        MotorReportes::instancia().cerrarVistas();
+        Mensajes::limpiarRegistro();
+        prueba::ctl<QDateEdit>(v.get(), "dtpDesde")->setDate(QDate(2025, 6, 1));
+        prueba::ctl<QDateEdit>(v.get(), "dtpHasta")->setDate(QDate(2025, 6, 30));
+        pulsar("Imprimir");
+        QCOMPARE(Mensajes::ultimoTexto(), MensajeSinVentas);
+        QVERIFY(MotorReportes::instancia().vistas().isEmpty());
+    }
+
+    // A head company set to have no fiscal book: the window says so; set to
+    // list its non-taxpayer customers: "TODOS" first chosen.
+    void sin_libro_fiscal()
+    {
+        c().ejecutar("UPDATE EMPRESA SET LibroVentasFiscal = 1 WHERE Codigo = 'J-1'");
+        auto v = abrir<frmLibroVentas>("mnu_libroventas");
+        marzo(v.get());
+        Mensajes::limpiarRegistro();
+        pulsar("Imprimir");
+        QCOMPARE(Mensajes::ultimoTexto(), MensajeSinLibroFiscal);
+        QVERIFY(!MotorReportes::creado() || MotorReportes::instancia().vistas().isEmpty());
+        c().ejecutar("UPDATE EMPRESA SET LibroVentasFiscal = 2 WHERE Codigo = 'J-1'");
+        prueba::tercero(c(), QStringLiteral("V-0"), QStringLiteral("CLIENTE NO CONTRIBUYENTE"));
+        auto w = abrir<frmLibroVentas>("mnu_libroventas");
+        auto* cmb = prueba::ctl<ComboDatos>(w.get(), "cmbSucursal");
+        QCOMPARE(cmb->count(), 2);
+        QCOMPARE(cmb->currentText(), QStringLiteral("TODOS"));
+        pulsar("Imprimir");
+        QCOMPARE(Mensajes::ultimoTexto(), MensajeSinLibroFiscal);
+    }
+
     // Every purchase-book and accounting sales-book layout renders the
     // month's rows with its totals.
     void cada_layout_data()
@@ -174,6 +239,52 @@ private slots:
             QTest::newRow(l) << QString::fromLatin1(l) << true;
         QTest::newRow("crpLibroVentasNoFiscal16.rpt") << QStringLiteral("crpLibroVentasNoFiscal16.rpt") << false;
         QTest::newRow("crpLibroVentasNoFiscal1297.rpt") << QStringLiteral("crpLibroVentasNoFiscal1297.rpt") << false;
+    }
+
+    void cada_layout_fiscal_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("tipo");  // 12, 16 or 0 (the branch)
+        for (const char* l : {"crpLibroVentasFiscal12.rpt", "crpLibroVentasFiscal1210.rpt", "crpLibroVentasFiscal1297.rpt"})
+            QTest::newRow(l) << QString::fromLatin1(l) << 12;
+        QTest::newRow("crpLibroVentasFiscal1612.rpt") << QStringLiteral("crpLibroVentasFiscal1612.rpt") << 16;
+        for (const char* l : {"crpLibroVentasFiscalSuc1612.rpt", "crpLibroVentasFiscalSuc12.rpt", "crpLibroVentasFiscalSuc1210.rpt",
+                              "crpLibroVentasFiscalSuc1297.rpt", "crpLibroVentasFiscalSuc_Excenta.rpt"})
+            QTest::newRow(l) << QString::fromLatin1(l) << 0;
+    }
+    void cada_layout_fiscal()
+    {
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        QFETCH(QString, layout);
+        QFETCH(int, tipo);
+        c().ejecutar("DELETE FROM MOVIMIENTO");
+        prueba::ventasFiscalesDeMarzo(c());
+        prueba::ventasFiscalesDeAgosto2018(c());
+        Recordset filas;
+        QString esperado;
+        if (tipo == 0) {
+            registrarProcedimientosSucursal();
+            filas = RutinasReporte::ejecutar(ProcedimientoSucursal16, c(),
+                                             argumentosSucursal(ProcedimientoSucursal16, "J-1", "S-1", "LIBRANTA VALENCIA",
+                                                                {2025, 3, 1}, {2025, 3, 31}, "COMERCIAL LIBRANTA", "", ""));
+            esperado = QStringLiteral("10001-10020");
+        } else {
+            ConsultaLibroVentas q;
+            q.matriz = QStringLiteral("J-1");
+            q.consolidado = true;
+            q.desde = tipo == 12 ? QDate(2018, 8, 1) : QDate(2025, 3, 1);
+            q.hasta = tipo == 12 ? QDate(2018, 8, 31) : QDate(2025, 3, 31);
+            q.tasas = tasasDelRango(q.hasta);
+            q.nombreMatriz = QStringLiteral("COMERCIAL LIBRANTA");
+            filas = ConsolidadoVentas(c()).filas(q);
+            esperado = tipo == 12 ? QStringLiteral("00200-00210") : QStringLiteral("NC-0003-0003");
+        }
+        const QString pdf = carpeta_.filePath(layout + QStringLiteral(".pdf"));
+        ReporteAPdf(CarpetaReportesPredeterminada() + QLatin1Char('/') + layout, filas, pdf, 2, 5);
+        const QString t = prueba::textoPdf(pdf);
+        QVERIFY2(t.contains(QStringLiteral("TOTALES")), qPrintable(t));
+        QVERIFY2(t.contains(esperado), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("COMERCIAL LIBRANTA")));
     }
     void cada_layout()
     {
