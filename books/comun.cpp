@@ -1,7 +1,10 @@
 #include "books/comun.h"
 
+#include <QHash>
+#include <QPair>
 #include <stdexcept>
 
+#include "database/almacen.h"
 #include "database/conexion.h"
 
 namespace lib {
@@ -10,9 +13,30 @@ QString textoDe(const QVariant& v) { return v.isNull() ? QString(QLatin1String("
 
 Monto montoDe(const QVariant& v) { return Monto::desdeCentimosVariant(v).value_or(Monto()); }
 
-Decimal tasaDe(const QVariant& v) { return Decimal::desdeVariant(v).value_or(Decimal()); }
+Decimal tasaDe(const QVariant& v)
+{
+    // The lines of a book carry a handful of rates: each text is read once.
+    if (v.metaType().id() != QMetaType::QString)
+        return Decimal::desdeVariant(v).value_or(Decimal());
+    static thread_local QHash<QString, Decimal> leidas;
+    const QString t = v.toString();
+    auto it = leidas.constFind(t);
+    if (it == leidas.constEnd())
+        it = leidas.insert(t, Decimal::desdeVariant(v).value_or(Decimal()));
+    return *it;
+}
 
-QVariant tasaVariant(const Decimal& d) { return d.toString(2); }
+QVariant tasaVariant(const Decimal& d)
+{
+    // A book prints a handful of rates on every line: their texts are made
+    // once.
+    static thread_local QHash<QPair<qint64, int>, QVariant> textos;
+    const QPair<qint64, int> k{d.mantisa(), d.escala()};
+    auto it = textos.constFind(k);
+    if (it == textos.constEnd())
+        it = textos.insert(k, d.toString(2));
+    return *it;
+}
 
 QDate diaDeTexto(const QString& texto)
 {
@@ -25,6 +49,77 @@ QDate diaDeTexto(const QString& texto)
 QString diaATexto(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 QString diaImpreso(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+FilasLibro::FilasLibro(QVector<Columna> columnas, qsizetype filas)
+    : columnas_(std::move(columnas)), d_(std::make_shared<detalle::Almacen>())
+{
+    d_->columnas.resize(size_t(columnas_.size()));
+    for (detalle::ColumnaAlmacen& c : d_->columnas)
+        c.reservar(filas);
+}
+
+FilasLibro::~FilasLibro() = default;
+
+FilasLibro& FilasLibro::texto(const QString& t)
+{
+    const QByteArray u = t.toUtf8();
+    return fijo(u);
+}
+
+FilasLibro& FilasLibro::fijo(const QByteArray& utf8)
+{
+    if (k_ < d_->columnas.size())
+        d_->columnas[k_++].agregarTexto(utf8.constData(), utf8.size());
+    return *this;
+}
+
+FilasLibro& FilasLibro::monto(Monto m)
+{
+    if (k_ < d_->columnas.size())
+        d_->columnas[k_++].agregarEntero(m.centimos(), QMetaType::LongLong);
+    return *this;
+}
+
+FilasLibro& FilasLibro::entero(int v)
+{
+    if (k_ < d_->columnas.size())
+        d_->columnas[k_++].agregarEntero(v, QMetaType::Int);
+    return *this;
+}
+
+FilasLibro& FilasLibro::fecha(const QDate& d)
+{
+    if (k_ < d_->columnas.size())
+        d_->columnas[k_++].agregarFecha(d.isValid() ? d.toJulianDay() : detalle::ColumnaAlmacen::kInvalida);
+    return *this;
+}
+
+FilasLibro& FilasLibro::tasa(const Decimal& d)
+{
+    static thread_local QHash<QPair<qint64, int>, QByteArray> textos;
+    const QPair<qint64, int> k{d.mantisa(), d.escala()};
+    auto it = textos.constFind(k);
+    if (it == textos.constEnd())
+        it = textos.insert(k, d.toString(2).toUtf8());
+    return fijo(*it);
+}
+
+void FilasLibro::terminarFila()
+{
+    while (k_ < d_->columnas.size())
+        d_->columnas[k_++].agregarNulo();
+    k_ = 0;
+    ++d_->filas;
+}
+
+Recordset FilasLibro::terminar()
+{
+    for (detalle::ColumnaAlmacen& c : d_->columnas)
+        c.ajustar();
+    Recordset r;
+    r.cargar(columnas_, std::move(d_));
+    return r;
+}
 
 bool existeEmpresa(Conexion& c, const QString& empresa, const QString& matriz)
 {

@@ -7,7 +7,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <QByteArray>
+#include <QVector>
+#include <memory>
+
 #include "database/monto.h"
+#include "database/recordset.h"
+
+namespace lib::detalle {
+struct Almacen;
+}
 
 namespace lib {
 
@@ -26,6 +35,29 @@ QVariant tasaVariant(const Decimal& d);   // a rate for a layout: its text with 
 QDate diaDeTexto(const QString& texto);
 QString diaATexto(const QDate& d);
 QString diaImpreso(const QDate& d);       // "dd/mm/yyyy"
+
+// The rows of a book written straight into a recordset's compact columns,
+// value after value, a row at a time, without a QVariant per value: a
+// book of a year's lines. Texts repeated on every row (the header) are
+// encoded once (fijo).
+class FilasLibro {
+public:
+    FilasLibro(QVector<Columna> columnas, qsizetype filas);
+    ~FilasLibro();
+    FilasLibro& texto(const QString& t);
+    FilasLibro& fijo(const QByteArray& utf8);
+    FilasLibro& monto(Monto m);
+    FilasLibro& entero(int v);
+    FilasLibro& fecha(const QDate& d);
+    FilasLibro& tasa(const Decimal& d);  // its text with two decimals
+    void terminarFila();
+    Recordset terminar();
+
+private:
+    QVector<Columna> columnas_;
+    std::shared_ptr<detalle::Almacen> d_;
+    size_t k_ = 0;
+};
 
 // The company's EMPRESA row under the head company exists.
 bool existeEmpresa(Conexion& c, const QString& empresa, const QString& matriz);

@@ -279,30 +279,30 @@ void sumar(LineaCompras& l, const EntradaLibroCompras& e)
 
 bool esTasa(const Decimal& d, int t) { return d == Decimal::entero(t); }
 
-QVector<QVariant> filaDe(const LineaCompras& l, const QVector<QVariant>& cabeza, const ConsultaLibroCompras& q)
+void escribirFila(FilasLibro& f, const LineaCompras& l, const QVector<QByteArray>& cabeza, const ConsultaLibroCompras& q,
+                  bool vacia = false)
 {
-    const QString blanco = QStringLiteral(" ");
+    const QString blanco = vacia ? QString() : QStringLiteral(" ");
     const bool notaDebito = l.tipoDocumento == tipo_documento::notaDebitoCompras();
     const bool notaCredito =
         l.tipoDocumento == tipo_documento::notaCreditoCompras() || l.tipoDocumento == tipo_documento::notaCredito();
     const bool general = esTasa(l.tasaDocumento, 12) || esTasa(l.tasaDocumento, 16) || l.tasaDocumento.esCero();
     const Monto cero;
-    QVector<QVariant> f = cabeza;
-    f.reserve(44);
-    f << l.fecha << l.nombre << l.rif << (notaDebito || notaCredito ? blanco : l.documento) << l.documento3
-      << l.documento2 << (l.baseExt + l.impExt + l.baseInt + l.impInt + l.baseRed + l.impRed).aVariant()
-      << l.baseExt.aVariant() << tasaVariant(l.tasaExt) << l.impExt.aVariant()
-      << (general ? l.baseInt : cero).aVariant() << tasaVariant(general ? l.tasaInt : Decimal())
-      << (general ? l.impInt : cero).aVariant() << l.baseRed.aVariant() << tasaVariant(l.tasaRed)
-      << l.impRed.aVariant() << l.retenido.aVariant() << l.exentas.aVariant() << (notaDebito ? l.documento : blanco)
-      << (notaCredito ? l.documento : blanco) << l.comprobanteRet << (q.consolidado ? 1 : 0) << q.desde.year()
-      << q.desde.month();
+    for (const QByteArray& c : cabeza)
+        f.fijo(c);
+    f.fecha(l.fecha).texto(l.nombre).texto(l.rif).texto(notaDebito || notaCredito ? blanco : l.documento)
+        .texto(l.documento3).texto(l.documento2)
+        .monto(l.baseExt + l.impExt + l.baseInt + l.impInt + l.baseRed + l.impRed)
+        .monto(l.baseExt).tasa(l.tasaExt).monto(l.impExt)
+        .monto(general ? l.baseInt : cero).tasa(general ? l.tasaInt : Decimal()).monto(general ? l.impInt : cero)
+        .monto(l.baseRed).tasa(l.tasaRed).monto(l.impRed).monto(l.retenido).monto(l.exentas)
+        .texto(notaDebito ? l.documento : blanco).texto(notaCredito ? l.documento : blanco).texto(l.comprobanteRet)
+        .entero(q.consolidado ? 1 : 0).entero(q.desde.year()).entero(q.desde.month());
     for (int t : {9, 7, 12, 16}) {
         const bool en = esTasa(l.tasaDocumento, t);
-        f << (en ? l.baseInt : cero).aVariant() << tasaVariant(en ? l.tasaInt : Decimal())
-          << (en ? l.impInt : cero).aVariant();
+        f.monto(en ? l.baseInt : cero).tasa(en ? l.tasaInt : Decimal()).monto(en ? l.impInt : cero);
     }
-    return f;
+    f.terminarFila();
 }
 
 QVector<Columna> definicionCompras()
@@ -314,10 +314,10 @@ QVector<Columna> definicionCompras()
     return d;
 }
 
-QVector<QVariant> cabezaDe(const ConsultaLibroCompras& q)
+QVector<QByteArray> cabezaDe(const ConsultaLibroCompras& q)
 {
-    const QString vacio(QLatin1String(""));
-    return {q.nombreEmpresa, q.empresa, vacio, q.telefono, vacio, q.direccion, q.matriz, q.nombreMatriz};
+    return {q.nombreEmpresa.toUtf8(), q.empresa.toUtf8(), QByteArray(), q.telefono.toUtf8(), QByteArray(),
+            q.direccion.toUtf8(), q.matriz.toUtf8(), q.nombreMatriz.toUtf8()};
 }
 
 } // namespace
@@ -348,23 +348,18 @@ Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const 
                std::tie(b->fecha, b->comprobanteRet, b->nombre, b->criterio);
     });
 
-    const QVector<QVariant> cabeza = cabezaDe(q);
-    QVector<QVector<QVariant>> filas;
-    filas.reserve(orden.size());
+    const QVector<QByteArray> cabeza = cabezaDe(q);
+    FilasLibro f(definicionCompras(), std::max<qsizetype>(1, orden.size()));
     for (const LineaCompras* l : orden)
-        filas.push_back(filaDe(*l, cabeza, q));
-    if (filas.isEmpty()) {
+        escribirFila(f, *l, cabeza, q);
+    if (orden.isEmpty()) {
         // The empty book: the header, the first day in the date's place,
-        // blank texts and zero amounts, the period.
+        // empty texts and zero amounts, the period.
         LineaCompras vacia;
         vacia.fecha = q.desde;
-        QVector<QVariant> f = filaDe(vacia, cabeza, q);
-        f[11] = f[26] = f[27] = QString(QLatin1String(""));
-        filas.push_back(f);
+        escribirFila(f, vacia, cabeza, q, true);
     }
-    Recordset r;
-    r.cargar(definicionCompras(), std::move(filas));
-    return r;
+    return f.terminar();
 }
 
 Recordset filasLibroCompras(Conexion& c, const ConsultaLibroCompras& q)

@@ -237,15 +237,14 @@ QVector<Columna> definicionVentas()
 
 // The four amount columns of one rate: base, tax, total, rate (the rate
 // only when the base is not 0).
-void columnasDeTasa(QVector<QVariant>& f, bool en, const FilaVentaContable& v, const Decimal& tasa)
+void columnasDeTasa(FilasLibro& f, bool en, const FilaVentaContable& v, const Decimal& tasa)
 {
     const Monto cero;
-    f << (en ? v.TotalMercancia : cero).aVariant() << (en ? v.TotalImpuesto : cero).aVariant()
-      << (en ? v.TotalVentaNotaCredito : cero).aVariant()
-      << tasaVariant(en && !v.TotalMercancia.esCero() ? tasa : Decimal());
+    f.monto(en ? v.TotalMercancia : cero).monto(en ? v.TotalImpuesto : cero).monto(en ? v.TotalVentaNotaCredito : cero)
+        .tasa(en && !v.TotalMercancia.esCero() ? tasa : Decimal());
 }
 
-QVector<QVariant> filaDe(const FilaVentaContable& v, const QVector<QVariant>& cabeza, bool consolidado)
+void escribirFila(FilasLibro& f, const FilaVentaContable& v, const QVector<QByteArray>& cabeza, bool consolidado)
 {
     const bool retencion = v.Tipo == QLatin1String("R");
     const bool gravada = !retencion && v.VExenta.esCero();
@@ -253,22 +252,20 @@ QVector<QVariant> filaDe(const FilaVentaContable& v, const QVector<QVariant>& ca
     bool propia = es(12);
     for (int t : kTasasPropias)
         propia = propia || es(t);
-    QVector<QVariant> f = cabeza;
-    f.reserve(47);
-    f << v.Fecha << v.Rif << v.NombreTercero << v.FacturaInicialFinal << v.NotaCreditoInicialFinal << v.Serie << v.ReporteZ;
+    for (const QByteArray& c : cabeza)
+        f.fijo(c);
+    f.fecha(v.Fecha).texto(v.Rif).texto(v.NombreTercero).texto(v.FacturaInicialFinal).texto(v.NotaCreditoInicialFinal)
+        .texto(v.Serie).texto(v.ReporteZ);
     // 17-20: the rate 12 (its rate column reads 12 only when there is a base)
-    const Monto cero;
-    f << (es(12) ? v.TotalMercancia : cero).aVariant() << (es(12) ? v.TotalImpuesto : cero).aVariant()
-      << (es(12) ? v.TotalVentaNotaCredito : cero).aVariant()
-      << tasaVariant(es(12) && !v.TotalMercancia.esCero() ? Decimal::entero(12) : Decimal());
-    f << v.ComprobanteRetencion << v.DocumentoAfectado << v.MontoRetenido.aVariant() << (retencion && consolidado ? 1 : 0)
-      << 0 << (retencion ? cero : v.VExenta).aVariant();
+    columnasDeTasa(f, es(12), v, Decimal::entero(12));
+    f.texto(v.ComprobanteRetencion).texto(v.DocumentoAfectado).monto(v.MontoRetenido).entero(retencion && consolidado ? 1 : 0)
+        .entero(0).monto(retencion ? Monto() : v.VExenta);
     for (int t : kTasasPropias)
         columnasDeTasa(f, es(t), v, Decimal::entero(t));
-    f << (retencion ? QStringLiteral("R") : v.Tipo);
+    f.texto(retencion ? QStringLiteral("R") : v.Tipo);
     // after Tipo: any other rate
     columnasDeTasa(f, gravada && !propia, v, v.PorcentajeImpuesto);
-    return f;
+    f.terminarFila();
 }
 
 } // namespace
@@ -277,16 +274,13 @@ const QStringList& columnasLibroVentasNoFiscal() { return nombresColumnas(); }
 
 Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, const ConsultaLibroVentasNoFiscal& q)
 {
-    const QString vacio(QLatin1String(""));
-    const QVector<QVariant> cabeza{q.nombreMatriz, q.direccion, q.telefono, vacio,  q.matriz,
-                                   vacio,          vacio,       diaImpreso(q.desde), diaImpreso(q.hasta)};
-    QVector<QVector<QVariant>> f;
-    f.reserve(filas.size());
+    const QVector<QByteArray> cabeza{q.nombreMatriz.toUtf8(), q.direccion.toUtf8(), q.telefono.toUtf8(), QByteArray(),
+                                     q.matriz.toUtf8(), QByteArray(), QByteArray(), diaImpreso(q.desde).toUtf8(),
+                                     diaImpreso(q.hasta).toUtf8()};
+    FilasLibro f(definicionVentas(), filas.size());
     for (const FilaVentaContable& v : filas)
-        f.push_back(filaDe(v, cabeza, q.consolidado));
-    Recordset r;
-    r.cargar(definicionVentas(), std::move(f));
-    return r;
+        escribirFila(f, v, cabeza, q.consolidado);
+    return f.terminar();
 }
 
 Recordset filasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
