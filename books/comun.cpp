@@ -127,4 +127,44 @@ bool existeEmpresa(Conexion& c, const QString& empresa, const QString& matriz)
         .isValid();
 }
 
+QStringList columnasLibroVentasComunes(const QVector<int>& tasas)
+{
+    QStringList l;
+    for (int i = 0; i < 9; ++i)
+        l << QString(QLatin1String(""));
+    l << QStringLiteral("Fecha") << QStringLiteral("Rif") << QStringLiteral("NombreTercero")
+      << QStringLiteral("FacturaInicialFinal") << QStringLiteral("NotaCreditoInicialFinal") << QStringLiteral("Serie")
+      << QStringLiteral("ReporteZ") << QStringLiteral("TotalMercancia") << QStringLiteral("TotalImpuesto")
+      << QStringLiteral("TotalVentaNotaCredito") << QStringLiteral("PorcentajeImpuesto")
+      << QStringLiteral("ComprobanteRetencion") << QStringLiteral("DocumentoAfectado") << QStringLiteral("MontoRetenido")
+      << QStringLiteral("Consolidado") << QStringLiteral("CriterioGrupo") << QStringLiteral("VExenta");
+    for (int t : tasas)
+        l << QStringLiteral("TotalMercanciaTasa%1").arg(t) << QStringLiteral("TotalImpuesto%1").arg(t)
+          << QStringLiteral("TotalVentaNotaCredito%1").arg(t) << QStringLiteral("PorcentajeImpuesto%1").arg(t);
+    l << QStringLiteral("Tipo") << QStringLiteral("TotalMercanciaOtra") << QStringLiteral("TotalImpuestoOtra")
+      << QStringLiteral("TotalVentaNotaCreditoOtra") << QStringLiteral("PorcentajeImpuestoOtra");
+    return l;
+}
+
+QVector<Columna> definicionLibroVentas(const QStringList& nombres)
+{
+    QVector<Columna> d;
+    for (const QString& n : nombres) {
+        TipoColumna t = TipoColumna::Texto;
+        int escala = 0;
+        if (n == QLatin1String("Fecha"))
+            t = TipoColumna::Fecha;
+        else if (n.startsWith(QLatin1String("PorcentajeImpuesto"))) {
+            t = TipoColumna::Numerico;
+            escala = 2;
+        } else if (n.startsWith(QLatin1String("Total")) || n == QLatin1String("MontoRetenido") ||
+                   n == QLatin1String("VExenta"))
+            t = TipoColumna::Entero64;
+        else if (n == QLatin1String("Consolidado") || n == QLatin1String("CriterioGrupo"))
+            t = TipoColumna::Entero32;
+        d.push_back({n, t, escala});
+    }
+    return d;
+}
+
 } // namespace lib

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <QByteArray>
@@ -58,6 +59,16 @@ private:
     std::shared_ptr<detalle::Almacen> d_;
     size_t k_ = 0;
 };
+
+// The columns of the sales books' recordsets, shared by the book from
+// accounting lines and the fiscal-printer book: nine header columns, the
+// book's own columns, four per rate of `tasas` (TotalMercanciaTasaN,
+// TotalImpuestoN, TotalVentaNotaCreditoN, PorcentajeImpuestoN), Tipo and
+// the four "Otra" columns of a rate no column of its own holds.
+QStringList columnasLibroVentasComunes(const QVector<int>& tasas);
+// Their types: Fecha a date, PorcentajeImpuesto* two decimals, the amounts
+// cents, Consolidado and CriterioGrupo integers, the rest texts.
+QVector<Columna> definicionLibroVentas(const QStringList& nombres);
 
 // The company's EMPRESA row under the head company exists.
 bool existeEmpresa(Conexion& c, const QString& empresa, const QString& matriz);

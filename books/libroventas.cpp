@@ -467,22 +467,8 @@ QVector<FilaBloque> bloques(const QVector<LineaLibroVentas>& lineas, TasasLibroV
 
 QStringList ConsolidadoVentas::columnas(TasasLibroVentas t)
 {
-    QStringList l;
-    for (int i = 0; i < 9; ++i)
-        l << QString(QLatin1String(""));
-    l << QStringLiteral("Fecha") << QStringLiteral("Rif") << QStringLiteral("NombreTercero")
-      << QStringLiteral("FacturaInicialFinal") << QStringLiteral("NotaCreditoInicialFinal") << QStringLiteral("Serie")
-      << QStringLiteral("ReporteZ") << QStringLiteral("TotalMercancia") << QStringLiteral("TotalImpuesto")
-      << QStringLiteral("TotalVentaNotaCredito") << QStringLiteral("PorcentajeImpuesto")
-      << QStringLiteral("ComprobanteRetencion") << QStringLiteral("DocumentoAfectado") << QStringLiteral("MontoRetenido")
-      << QStringLiteral("Consolidado") << QStringLiteral("CriterioGrupo") << QStringLiteral("VExenta");
-    if (t == TasasLibroVentas::De12)
-        for (int r : kTasasPropias)
-            l << QStringLiteral("TotalMercanciaTasa%1").arg(r) << QStringLiteral("TotalImpuesto%1").arg(r)
-              << QStringLiteral("TotalVentaNotaCredito%1").arg(r) << QStringLiteral("PorcentajeImpuesto%1").arg(r);
-    l << QStringLiteral("Tipo") << QStringLiteral("TotalMercanciaOtra") << QStringLiteral("TotalImpuestoOtra")
-      << QStringLiteral("TotalVentaNotaCreditoOtra") << QStringLiteral("PorcentajeImpuestoOtra");
-    return l;
+    return columnasLibroVentasComunes(t == TasasLibroVentas::De12 ? QVector<int>(std::begin(kTasasPropias), std::end(kTasasPropias))
+                                                                   : QVector<int>{});
 }
 
 Recordset ConsolidadoVentas::filas(const QVector<LineaLibroVentas>& lineas, const ConsultaLibroVentas& q)
@@ -513,21 +499,7 @@ Recordset ConsolidadoVentas::filas(const QVector<LineaLibroVentas>& lineas, cons
           << tasaVariant(f.otraTasa);
         filas.push_back(v);
     }
-    QVector<Columna> d;
-    for (const QString& n : columnas(q.tasas)) {
-        TipoColumna tipo = TipoColumna::Texto;
-        int escala = 0;
-        if (n == QLatin1String("Fecha"))
-            tipo = TipoColumna::Fecha;
-        else if (n.startsWith(QLatin1String("PorcentajeImpuesto"))) {
-            tipo = TipoColumna::Numerico;
-            escala = 2;
-        } else if (n.startsWith(QLatin1String("Total")) || n == QLatin1String("MontoRetenido") || n == QLatin1String("VExenta"))
-            tipo = TipoColumna::Entero64;
-        else if (n == QLatin1String("Consolidado") || n == QLatin1String("CriterioGrupo"))
-            tipo = TipoColumna::Entero32;
-        d.push_back({n, tipo, escala});
-    }
+    const QVector<Columna> d = definicionLibroVentas(columnas(q.tasas));
     Recordset r;
     r.cargar(d, std::move(filas));
     return r;

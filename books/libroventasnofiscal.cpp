@@ -194,45 +194,13 @@ constexpr int kTasasPropias[] = {10, 9, 7, 16};
 
 const QStringList& nombresColumnas()
 {
-    static const QStringList c = [] {
-        QStringList l;
-        for (int i = 0; i < 9; ++i)
-            l << QString(QLatin1String(""));
-        l << QStringLiteral("Fecha") << QStringLiteral("Rif") << QStringLiteral("NombreTercero")
-          << QStringLiteral("FacturaInicialFinal") << QStringLiteral("NotaCreditoInicialFinal") << QStringLiteral("Serie")
-          << QStringLiteral("ReporteZ") << QStringLiteral("TotalMercancia") << QStringLiteral("TotalImpuesto")
-          << QStringLiteral("TotalVentaNotaCredito") << QStringLiteral("PorcentajeImpuesto")
-          << QStringLiteral("ComprobanteRetencion") << QStringLiteral("DocumentoAfectado") << QStringLiteral("MontoRetenido")
-          << QStringLiteral("Consolidado") << QStringLiteral("CriterioGrupo") << QStringLiteral("VExenta");
-        for (int t : kTasasPropias)
-            l << QStringLiteral("TotalMercanciaTasa%1").arg(t) << QStringLiteral("TotalImpuesto%1").arg(t)
-              << QStringLiteral("TotalVentaNotaCredito%1").arg(t) << QStringLiteral("PorcentajeImpuesto%1").arg(t);
-        l << QStringLiteral("Tipo") << QStringLiteral("TotalMercanciaOtra") << QStringLiteral("TotalImpuestoOtra")
-          << QStringLiteral("TotalVentaNotaCreditoOtra") << QStringLiteral("PorcentajeImpuestoOtra");
-        return l;
-    }();
+    static const QStringList c = columnasLibroVentasComunes(QVector<int>(std::begin(kTasasPropias), std::end(kTasasPropias)));
     return c;
 }
 
 QVector<Columna> definicionVentas()
 {
-    QVector<Columna> d;
-    for (const QString& n : nombresColumnas()) {
-        TipoColumna t = TipoColumna::Texto;
-        int escala = 0;
-        if (n == QLatin1String("Fecha"))
-            t = TipoColumna::Fecha;
-        else if (n.startsWith(QLatin1String("PorcentajeImpuesto"))) {
-            t = TipoColumna::Numerico;
-            escala = 2;
-        } else if (n.startsWith(QLatin1String("Total")) || n == QLatin1String("MontoRetenido") ||
-                   n == QLatin1String("VExenta"))
-            t = TipoColumna::Entero64;
-        else if (n == QLatin1String("Consolidado") || n == QLatin1String("CriterioGrupo"))
-            t = TipoColumna::Entero32;
-        d.push_back({n, t, escala});
-    }
-    return d;
+    return definicionLibroVentas(nombresColumnas());
 }
 
 // The four amount columns of one rate: base, tax, total, rate (the rate
