@@ -1,6 +1,7 @@
 #include "books/librocompras.h"
 
-#include <map>
+#include <QHash>
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 
@@ -103,18 +104,30 @@ EntradaLibroCompras entradaDeLinea(const Recordset& r, int i)
     return e;
 }
 
-using ClaveDocumento = std::tuple<QString, QString, QString>;  // company, supplier, number
+// A document of the book: company, supplier, number.
+struct ClaveDocumento {
+    QString empresa, tercero, documento;
+    bool operator==(const ClaveDocumento& o) const
+    {
+        return documento == o.documento && tercero == o.tercero && empresa == o.empresa;
+    }
+};
+size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashMulti(semilla, k.empresa, k.tercero, k.documento); }
 ClaveDocumento claveDe(const EntradaLibroCompras& e) { return {e.Empresa, e.Tercero, e.Documento}; }
 
 // A withholding joins the line of its document when the document is in
 // the book; otherwise it stands alone (Criterio 2).
 void unirRetenciones(QVector<EntradaLibroCompras>& entradas)
 {
-    std::map<ClaveDocumento, int> documentos;   // the first entry of each document
+    QHash<ClaveDocumento, int> documentos;   // the first entry of each document
+    documentos.reserve(entradas.size());
     for (int i = 0; i < entradas.size(); ++i)
-        if (entradas[i].TipoDocumentoRet.isEmpty())
-            documentos.emplace(claveDe(entradas[i]), i);
-    std::map<ClaveDocumento, QString> comprobantes;
+        if (entradas[i].TipoDocumentoRet.isEmpty()) {
+            ClaveDocumento k = claveDe(entradas[i]);
+            if (!documentos.contains(k))
+                documentos.insert(std::move(k), i);
+        }
+    QHash<ClaveDocumento, QString> comprobantes;
     for (EntradaLibroCompras& e : entradas) {
         if (e.TipoDocumentoRet.isEmpty())
             continue;
@@ -123,20 +136,22 @@ void unirRetenciones(QVector<EntradaLibroCompras>& entradas)
             e.Criterio = 2;
             continue;
         }
-        const EntradaLibroCompras& doc = entradas[d->second];
+        const EntradaLibroCompras& doc = entradas[d.value()];
         e.Fecha = doc.Fecha;
         e.TipoDocumento = doc.TipoDocumento;
         e.Documento2 = doc.Documento2;
         e.Documento3 = doc.Documento3;
         e.Nombre = doc.Nombre;
-        comprobantes.emplace(claveDe(e), e.TipoDocumentoRet);
+        ClaveDocumento k = claveDe(e);
+        if (!comprobantes.contains(k))
+            comprobantes.insert(std::move(k), e.TipoDocumentoRet);
     }
     for (EntradaLibroCompras& e : entradas) {
         if (!e.TipoDocumentoRet.isEmpty())
             continue;
         const auto v = comprobantes.find(claveDe(e));
         if (v != comprobantes.end())
-            e.TipoDocumentoRet = v->second;
+            e.TipoDocumentoRet = v.value();
     }
 }
 
@@ -320,32 +335,59 @@ QVector<QByteArray> cabezaDe(const ConsultaLibroCompras& q)
             q.direccion.toUtf8(), q.matriz.toUtf8(), q.nombreMatriz.toUtf8()};
 }
 
+// A line of the book: date, supplier, document, withholding voucher,
+// criterion.
+struct ClaveLinea {
+    QDate fecha;
+    QString rif, documento, comprobanteRet;
+    int criterio;
+    bool operator==(const ClaveLinea& o) const
+    {
+        return documento == o.documento && rif == o.rif && fecha == o.fecha && criterio == o.criterio &&
+               comprobanteRet == o.comprobanteRet;
+    }
+};
+size_t qHash(const ClaveLinea& k, size_t semilla = 0)
+{
+    return qHashMulti(semilla, k.fecha, k.rif, k.documento, k.comprobanteRet, k.criterio);
+}
+
 } // namespace
 
 const QStringList& columnasLibroCompras() { return columnasDeLibro(); }
 
 Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const ConsultaLibroCompras& q)
 {
-    using Clave = std::tuple<QDate, QString, QString, QString, int>;  // Fecha, Rif, Documento, TipoDocumentoRet, Criterio
-    std::map<Clave, LineaCompras> grupos;
+    // The lines of the book, grouped by date, supplier, document,
+    // withholding voucher and criterion, ordered by date, voucher, name,
+    // criterion, supplier and document.
+    QVector<LineaCompras> lineas;
+    QHash<ClaveLinea, int> indice;
+    indice.reserve(entradas.size());
     for (const EntradaLibroCompras& e : entradas) {
         if (!q.consolidado && e.Empresa != q.empresa)
             continue;
-        LineaCompras& l = grupos[{e.Fecha, e.Tercero, e.Documento, e.TipoDocumentoRet, e.Criterio}];
-        l.fecha = e.Fecha;
-        l.rif = e.Tercero;
-        l.documento = e.Documento;
-        l.comprobanteRet = e.TipoDocumentoRet;
-        l.criterio = e.Criterio;
-        sumar(l, e);
+        ClaveLinea k{e.Fecha, e.Tercero, e.Documento, e.TipoDocumentoRet, e.Criterio};
+        auto it = indice.find(k);
+        if (it == indice.end()) {
+            it = indice.insert(std::move(k), int(lineas.size()));
+            LineaCompras l;
+            l.fecha = e.Fecha;
+            l.rif = e.Tercero;
+            l.documento = e.Documento;
+            l.comprobanteRet = e.TipoDocumentoRet;
+            l.criterio = e.Criterio;
+            lineas.push_back(std::move(l));
+        }
+        sumar(lineas[it.value()], e);
     }
     QVector<const LineaCompras*> orden;
-    orden.reserve(int(grupos.size()));
-    for (const auto& g : grupos)
-        orden.push_back(&g.second);
-    std::stable_sort(orden.begin(), orden.end(), [](const LineaCompras* a, const LineaCompras* b) {
-        return std::tie(a->fecha, a->comprobanteRet, a->nombre, a->criterio) <
-               std::tie(b->fecha, b->comprobanteRet, b->nombre, b->criterio);
+    orden.reserve(lineas.size());
+    for (const LineaCompras& l : lineas)
+        orden.push_back(&l);
+    std::sort(orden.begin(), orden.end(), [](const LineaCompras* a, const LineaCompras* b) {
+        return std::tie(a->fecha, a->comprobanteRet, a->nombre, a->criterio, a->rif, a->documento) <
+               std::tie(b->fecha, b->comprobanteRet, b->nombre, b->criterio, b->rif, b->documento);
     });
 
     const QVector<QByteArray> cabeza = cabezaDe(q);
