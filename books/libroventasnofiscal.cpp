@@ -28,14 +28,15 @@ QString sqlLineasVentas(bool consolidado)
 {
     return QStringLiteral(
                "SELECT M.Fecha, M.Tercero, T.Nombre, M.Documento, M.Documento2, M.Documento3, "
-               "C.CuentaLibroVentas, E.ExcentaDeImpuesto, M.ValorDebito, M.ValorCredito, "
-               "M.PorcentajeImpuesto, M.PorcentajeImpuesto2 "
+               "C.CuentaLibroVentas, M.ValorDebito, M.ValorCredito, "
+               "CASE WHEN C.CuentaLibroVentas IN (2, 4) THEN M.PorcentajeImpuesto2 ELSE M.PorcentajeImpuesto END "
                "FROM MOVIMIENTO M "
                "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
                "JOIN TERCERO T ON T.Codigo = M.Tercero "
                "JOIN EMPRESA E ON E.Codigo = M.Empresa AND E.CodigoMatriz = M.Matriz "
                "WHERE M.Matriz = ? %1AND M.Fecha BETWEEN ? AND ? AND M.TipoComprobante <> ? "
                "AND C.CuentaLibroVentas IN (1, 2, 3, 4, 6, 8, 9) "
+               "AND (C.CuentaLibroVentas NOT IN (6, 9) OR E.ExcentaDeImpuesto = 1) "
                "ORDER BY M.Fecha, T.Nombre, M.Empresa, M.TipoComprobante, M.NumeroComprobante, M.Linea")
         .arg(consolidado ? QString() : QStringLiteral("AND M.Empresa = ? "));
 }
@@ -44,9 +45,8 @@ struct LineaVentas {
     QDate fecha;
     QString tercero, nombre, documento, documento2, documento3;
     int clase = 0;
-    bool exenta = false;
     Monto debito, credito;
-    Decimal tasa, tasa2;
+    Decimal tasa;  // the line's rate of its class: the second rate for the reduced classes (2, 4)
 };
 
 FilaVentaContable filaBase(const LineaVentas& l, const char* tipo)
@@ -90,20 +90,19 @@ void filasDeLinea(const LineaVentas& l, QVector<FilaVentaContable>& filas)
     switch (l.clase) {
     case VentasGeneral:
     case VentasReducida: {
-        const Decimal& tasa = l.clase == VentasGeneral ? l.tasa : l.tasa2;
         if (!l.credito.esCero())
-            filas.push_back(venta(l, l.credito, tasa));
+            filas.push_back(venta(l, l.credito, l.tasa));
         if (!l.debito.esCero())
-            filas.push_back(devolucion(l, l.debito, tasa));
+            filas.push_back(devolucion(l, l.debito, l.tasa));
         break;
     }
     case DevolucionesGeneral:
     case DevolucionesReducida:
         if (!l.debito.esCero())
-            filas.push_back(devolucion(l, l.debito, l.clase == DevolucionesGeneral ? l.tasa : l.tasa2));
+            filas.push_back(devolucion(l, l.debito, l.tasa));
         break;
     case VentasNoGravadas:
-        if (l.exenta && !total.esCero()) {
+        if (!total.esCero()) {  // the query keeps only the exempt companies' lines
             FilaVentaContable f = filaBase(l, "V");
             f.FacturaInicialFinal = l.documento;
             f.VExenta = total;
@@ -111,7 +110,7 @@ void filasDeLinea(const LineaVentas& l, QVector<FilaVentaContable>& filas)
         }
         break;
     case DevolucionesNoGravadas:
-        if (l.exenta && !total.esCero()) {
+        if (!total.esCero()) {
             FilaVentaContable f = filaBase(l, "D");
             f.NotaCreditoInicialFinal = l.documento;
             f.DocumentoAfectado = l.documento2;
@@ -176,11 +175,9 @@ QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const Consulta
         l.documento2 = textoDe(r.valor(i, 4));
         l.documento3 = textoDe(r.valor(i, 5));
         l.clase = r.valor(i, 6).toInt();
-        l.exenta = r.valor(i, 7).toInt() == 1;
-        l.debito = montoDe(r.valor(i, 8));
-        l.credito = montoDe(r.valor(i, 9));
-        l.tasa = tasaDe(r.valor(i, 10));
-        l.tasa2 = tasaDe(r.valor(i, 11));
+        l.debito = montoDe(r.valor(i, 7));
+        l.credito = montoDe(r.valor(i, 8));
+        l.tasa = tasaDe(r.valor(i, 9));
         filasDeLinea(l, filas);
     }
     return filas;
