@@ -38,7 +38,9 @@ QString sqlLineasCompras(int tipoFecha)
     return QStringLiteral(
                "SELECT M.Empresa, %1 AS FechaLibro, T.Nombre, M.Tercero, M.Documento, M.Documento2, M.Documento3, "
                "M.TipoDocumento, M.NumeroComprobante, COALESCE(C.CuentaLibroCompras, 0) AS Clase, "
-               "D.CompraExcenta, M.ValorDebito, M.ValorCredito, M.PorcentajeImpuesto, M.PorcentajeImpuesto2 "
+               "M.ValorDebito, M.ValorCredito, "
+               "CASE WHEN COALESCE(C.CuentaLibroCompras, 0) = 3 AND COALESCE(M.PorcentajeImpuesto2, 0) <> 0 "
+               "THEN M.PorcentajeImpuesto2 ELSE M.PorcentajeImpuesto END AS Tasa "
                "FROM MOVIMIENTO M "
                "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
                "JOIN TERCERO T ON T.Codigo = M.Tercero "
@@ -64,11 +66,10 @@ EntradaLibroCompras entradaDeLinea(const Recordset& r, int i)
     e.Documento3 = textoDe(r.valor(i, 6));
     e.TipoDocumento = textoDe(r.valor(i, 7));
     const int clase = r.valor(i, 9).toInt();
-    const bool exenta = r.valor(i, 10).toInt() == 1;
-    const Monto debito = montoDe(r.valor(i, 11));
-    const Monto credito = montoDe(r.valor(i, 12));
-    const Decimal tasa = tasaDe(r.valor(i, 13));
-    const Decimal tasa2 = tasaDe(r.valor(i, 14));
+    const Monto debito = montoDe(r.valor(i, 10));
+    const Monto credito = montoDe(r.valor(i, 11));
+    // The line's rate; for the reduced class its second rate when it has one.
+    const Decimal tasa = tasaDe(r.valor(i, 12));
     const Monto neto = debito - credito;
     switch (clase) {
     case ImpuestoExterior:
@@ -83,10 +84,9 @@ EntradaLibroCompras entradaDeLinea(const Recordset& r, int i)
         e.PorcentajeDocumento = tasa;
         break;
     case ImpuestoReducido: {
-        const Decimal reducida = tasa2.esCero() ? tasa : tasa2;
         e.ImpuestoReducido = neto;
-        e.BaseReducida = baseDeImpuesto(neto, reducida);
-        e.AiliuotaReducida = reducida;
+        e.BaseReducida = baseDeImpuesto(neto, tasa);
+        e.AiliuotaReducida = tasa;
         break;
     }
     case RetencionGeneral:
@@ -94,9 +94,8 @@ EntradaLibroCompras entradaDeLinea(const Recordset& r, int i)
         e.IvaRetenido = credito - debito;
         e.TipoDocumentoRet = textoDe(r.valor(i, 8));
         break;
-    default:
-        if (exenta)
-            e.ComprasExentas = credito;
+    default:  // a credit of an exempt document (the query keeps no other line without a class)
+        e.ComprasExentas = credito;
         break;
     }
     if (!esRetencion(clase))
