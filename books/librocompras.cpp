@@ -1,0 +1,458 @@
+#include "books/librocompras.h"
+
+#include <QHash>
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+#include "books/comun.h"
+#include "database/conexion.h"
+#include "reportes/imprimir.h"
+#include "services/codigos.h"
+
+namespace lib {
+
+// ---------------------------------------------------------------- entries
+
+namespace {
+
+// The purchase-book classes of CuentaLibroCompras.
+enum ClaseCompras : int {
+    NoAplica = 0,
+    ImpuestoExterior = 1,
+    ImpuestoGeneral = 2,
+    ImpuestoReducido = 3,
+    RetencionGeneral = 4,
+    RetencionReducida = 5
+};
+
+bool esRetencion(int clase) { return clase == RetencionGeneral || clase == RetencionReducida; }
+
+// The lines of the book, one plain query over the ledger's lines of the
+// group in the range: the accounts of a purchase-book class, and the
+// credits of the documents marked exempt.
+QString sqlLineasCompras(int tipoFecha)
+{
+    const QString fecha = tipoFecha == PorFechaDocumento ? QStringLiteral("COALESCE(M.Fechadoc, M.Fecha)")
+                                                         : QStringLiteral("M.Fecha");
+    return QStringLiteral(
+               "SELECT M.Empresa, %1 AS FechaLibro, T.Nombre, M.Tercero, M.Documento, M.Documento2, M.Documento3, "
+               "M.TipoDocumento, M.NumeroComprobante, COALESCE(C.CuentaLibroCompras, 0) AS Clase, "
+               "M.ValorDebito, M.ValorCredito, "
+               "CASE WHEN COALESCE(C.CuentaLibroCompras, 0) = 3 AND COALESCE(M.PorcentajeImpuesto2, 0) <> 0 "
+               "THEN M.PorcentajeImpuesto2 ELSE M.PorcentajeImpuesto END AS Tasa "
+               "FROM MOVIMIENTO M "
+               "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
+               "JOIN TERCERO T ON T.Codigo = M.Tercero "
+               "JOIN DOCUMENTO D ON D.Codigo = M.TipoDocumento "
+               "WHERE M.Matriz = ? AND %1 BETWEEN ? AND ? "
+               "AND M.TipoComprobante NOT IN (?, ?) "
+               "AND (COALESCE(C.CuentaLibroCompras, 0) BETWEEN 1 AND 5 "
+               "OR (D.CompraExcenta = 1 AND M.ValorCredito <> 0)) "
+               "AND M.ValorDebito + M.ValorCredito <> 0 "
+               "ORDER BY %1, M.Tercero, M.Empresa, M.TipoComprobante, M.NumeroComprobante, M.Linea")
+        .arg(fecha);
+}
+
+EntradaLibroCompras entradaDeLinea(const Recordset& r, int i)
+{
+    EntradaLibroCompras e;
+    e.Empresa = textoDe(r.valor(i, 0));
+    e.Fecha = r.valor(i, 1).toDate();
+    e.Nombre = textoDe(r.valor(i, 2));
+    e.Tercero = textoDe(r.valor(i, 3));
+    e.Documento = textoDe(r.valor(i, 4));
+    e.Documento2 = textoDe(r.valor(i, 5));
+    e.Documento3 = textoDe(r.valor(i, 6));
+    e.TipoDocumento = textoDe(r.valor(i, 7));
+    const int clase = r.valor(i, 9).toInt();
+    const Monto debito = montoDe(r.valor(i, 10));
+    const Monto credito = montoDe(r.valor(i, 11));
+    // The line's rate; for the reduced class its second rate when it has one.
+    const Decimal tasa = tasaDe(r.valor(i, 12));
+    const Monto neto = debito - credito;
+    switch (clase) {
+    case ImpuestoExterior:
+        e.ImpuestoComprasExterior = neto;
+        e.BaseExterior = baseDeImpuesto(neto, tasa);
+        e.PorcentajeImpuesto = tasa;
+        break;
+    case ImpuestoGeneral:
+        e.ImpuestoInterno = neto;
+        e.BaseInterna = baseDeImpuesto(neto, tasa);
+        e.AliuotaInterna = tasa;
+        e.PorcentajeDocumento = tasa;
+        break;
+    case ImpuestoReducido: {
+        e.ImpuestoReducido = neto;
+        e.BaseReducida = baseDeImpuesto(neto, tasa);
+        e.AiliuotaReducida = tasa;
+        break;
+    }
+    case RetencionGeneral:
+    case RetencionReducida:
+        e.IvaRetenido = credito - debito;
+        e.TipoDocumentoRet = textoDe(r.valor(i, 8));
+        break;
+    default:  // a credit of an exempt document (the query keeps no other line without a class)
+        e.ComprasExentas = credito;
+        break;
+    }
+    if (!esRetencion(clase))
+        e.TipoDocumentoRet.clear();
+    return e;
+}
+
+// A document of the book: company, supplier, number.
+struct ClaveDocumento {
+    QString empresa, tercero, documento;
+    bool operator==(const ClaveDocumento& o) const
+    {
+        return documento == o.documento && tercero == o.tercero && empresa == o.empresa;
+    }
+};
+size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashMulti(semilla, k.empresa, k.tercero, k.documento); }
+ClaveDocumento claveDe(const EntradaLibroCompras& e) { return {e.Empresa, e.Tercero, e.Documento}; }
+
+// A withholding joins the line of its document when the document is in
+// the book; otherwise it stands alone (Criterio 2).
+void unirRetenciones(QVector<EntradaLibroCompras>& entradas)
+{
+    QHash<ClaveDocumento, int> documentos;   // the first entry of each document
+    documentos.reserve(entradas.size());
+    for (int i = 0; i < entradas.size(); ++i)
+        if (entradas[i].TipoDocumentoRet.isEmpty()) {
+            ClaveDocumento k = claveDe(entradas[i]);
+            if (!documentos.contains(k))
+                documentos.insert(std::move(k), i);
+        }
+    QHash<ClaveDocumento, QString> comprobantes;
+    for (EntradaLibroCompras& e : entradas) {
+        if (e.TipoDocumentoRet.isEmpty())
+            continue;
+        const auto d = documentos.find(claveDe(e));
+        if (d == documentos.end()) {
+            e.Criterio = 2;
+            continue;
+        }
+        const EntradaLibroCompras& doc = entradas[d.value()];
+        e.Fecha = doc.Fecha;
+        e.TipoDocumento = doc.TipoDocumento;
+        e.Documento2 = doc.Documento2;
+        e.Documento3 = doc.Documento3;
+        e.Nombre = doc.Nombre;
+        ClaveDocumento k = claveDe(e);
+        if (!comprobantes.contains(k))
+            comprobantes.insert(std::move(k), e.TipoDocumentoRet);
+    }
+    for (EntradaLibroCompras& e : entradas) {
+        if (!e.TipoDocumentoRet.isEmpty())
+            continue;
+        const auto v = comprobantes.find(claveDe(e));
+        if (v != comprobantes.end())
+            e.TipoDocumentoRet = v.value();
+    }
+}
+
+} // namespace
+
+Monto baseDeImpuesto(Monto impuesto, const Decimal& tasa)
+{
+    if (tasa.esCero())
+        return Monto();
+    // impuesto / (tasa / 100) = impuesto * 100 * 10^escala / mantisa
+    std::int64_t escala = 100;
+    for (int k = 0; k < tasa.escala(); ++k)
+        escala *= 10;
+    return impuesto.fraccion(escala, tasa.mantisa());
+}
+
+QVector<EntradaLibroCompras> VW_LIBROCOMPRAS_NEW(Conexion& c, const QString& matriz, int tipoFecha,
+                                                 const QString& desde, const QString& hasta)
+{
+    const QDate d1 = diaDeTexto(desde), d2 = diaDeTexto(hasta);
+    const Recordset r = c.consultar(sqlLineasCompras(tipoFecha),
+                                    {matriz, d1, d2, tipo_comprobante::saldosIniciales(), tipo_comprobante::cierre()});
+    QVector<EntradaLibroCompras> entradas;
+    entradas.reserve(r.cantidad());
+    for (int i = 0; i < r.cantidad(); ++i)
+        entradas.push_back(entradaDeLinea(r, i));
+    unirRetenciones(entradas);
+    return entradas;
+}
+
+bool ExisteCuentaImportacion(Conexion& c)
+{
+    return c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE CuentaLibroCompras = ? ") +
+                       c.dialecto().limite(1),
+                   {int(ImpuestoExterior)})
+        .isValid();
+}
+
+// ---------------------------------------------------------------- the run
+
+QVariantList ConsultaLibroCompras::argumentos() const
+{
+    return {matriz, empresa, nombreEmpresa, consolidado ? 1 : 0, tipoFecha, desde, hasta, telefono, direccion,
+            nombreMatriz};
+}
+
+ConsultaLibroCompras ConsultaLibroCompras::desdeArgumentos(const QVariantList& a)
+{
+    if (a.size() != 10)
+        throw std::invalid_argument("Los argumentos del libro de compras no son los esperados.");
+    ConsultaLibroCompras q;
+    q.matriz = a[0].toString();
+    q.empresa = a[1].toString();
+    q.nombreEmpresa = a[2].toString();
+    q.consolidado = a[3].toInt() != 0;
+    q.tipoFecha = a[4].toInt();
+    q.desde = a[5].toDate();
+    q.hasta = a[6].toDate();
+    q.telefono = a[7].toString();
+    q.direccion = a[8].toString();
+    q.nombreMatriz = a[9].toString();
+    return q;
+}
+
+// ---------------------------------------------------------------- the lines
+
+namespace {
+
+const QStringList& columnasDeLibro()
+{
+    static const QStringList c = [] {
+        QStringList l;
+        for (int i = 0; i < 8; ++i)
+            l << QString(QLatin1String(""));
+        l << QStringLiteral("Fecha") << QStringLiteral("Cliente") << QStringLiteral("Rif") << QStringLiteral("NumFactura")
+          << QStringLiteral("NumPlanilla") << QStringLiteral("NumExpediente") << QStringLiteral("ComprasIVA")
+          << QStringLiteral("Base") << QStringLiteral("Alicuota") << QStringLiteral("Impuesto")
+          << QStringLiteral("ComIntBase") << QStringLiteral("ComIntAlicuota") << QStringLiteral("ComIntImpuesto")
+          << QStringLiteral("AliRedBase") << QStringLiteral("AliReducida") << QStringLiteral("AliImpuesto")
+          << QStringLiteral("IvaRetenido") << QStringLiteral("ComprasExentas") << QStringLiteral("NotaDebito")
+          << QStringLiteral("NotasCredito") << QStringLiteral("ComprobanteRet") << QStringLiteral("Consolidado")
+          << QStringLiteral("Ano") << QStringLiteral("Mes");
+        for (const char* t : {"9", "7", "12", "16"})
+            l << QStringLiteral("ComIntBase%1").arg(QLatin1String(t)) << QStringLiteral("ComIntAlicuota%1").arg(QLatin1String(t))
+              << QStringLiteral("ComIntImpuesto%1").arg(QLatin1String(t));
+        return l;
+    }();
+    return c;
+}
+
+TipoColumna tipoColumnaCompras(int i, const QString& n)
+{
+    if (i < 8)
+        return TipoColumna::Texto;
+    if (n == QLatin1String("Fecha"))
+        return TipoColumna::Fecha;
+    if (n == QLatin1String("Consolidado") || n == QLatin1String("Ano") || n == QLatin1String("Mes"))
+        return TipoColumna::Entero32;
+    if (n.contains(QLatin1String("Alicuota")) || n == QLatin1String("AliReducida"))
+        return TipoColumna::Numerico;
+    if (i >= 14 && i <= 25)
+        return TipoColumna::Entero64;
+    if (i >= 32)
+        return TipoColumna::Entero64;
+    return TipoColumna::Texto;
+}
+
+// One line of the book: the entries of one document and withholding
+// voucher.
+struct LineaCompras {
+    QDate fecha;
+    QString rif, documento, comprobanteRet;
+    int criterio = 1;
+    QString nombre, documento2, documento3, tipoDocumento;  // the largest of the group
+    Monto baseExt, impExt, baseInt, impInt, baseRed, impRed, retenido, exentas;
+    Decimal tasaExt, tasaInt, tasaRed, tasaDocumento;
+};
+
+void sumar(LineaCompras& l, const EntradaLibroCompras& e)
+{
+    l.nombre = std::max(l.nombre, e.Nombre);
+    // The function's Documento3 is the table's Documento2 and the other way
+    // round (the planilla number prints from the function's Documento2).
+    l.documento2 = std::max(l.documento2, e.Documento3);
+    l.documento3 = std::max(l.documento3, e.Documento2);
+    l.tipoDocumento = std::max(l.tipoDocumento, e.TipoDocumento);
+    l.baseExt += e.BaseExterior;
+    l.impExt += e.ImpuestoComprasExterior;
+    l.baseInt += e.BaseInterna;
+    l.impInt += e.ImpuestoInterno;
+    l.baseRed += e.BaseReducida;
+    l.impRed += e.ImpuestoReducido;
+    l.retenido += e.IvaRetenido;
+    l.exentas += e.ComprasExentas;
+    l.tasaExt = std::max(l.tasaExt, e.PorcentajeImpuesto);
+    l.tasaInt = std::max(l.tasaInt, e.AliuotaInterna);
+    l.tasaRed = std::max(l.tasaRed, e.AiliuotaReducida);
+    l.tasaDocumento = std::max(l.tasaDocumento, e.PorcentajeDocumento);
+}
+
+bool esTasa(const Decimal& d, int t) { return d == Decimal::entero(t); }
+
+void escribirFila(FilasLibro& f, const LineaCompras& l, const QVector<QByteArray>& cabeza, const ConsultaLibroCompras& q,
+                  bool vacia = false)
+{
+    const QString blanco = vacia ? QString() : QStringLiteral(" ");
+    const bool notaDebito = l.tipoDocumento == tipo_documento::notaDebitoCompras();
+    const bool notaCredito =
+        l.tipoDocumento == tipo_documento::notaCreditoCompras() || l.tipoDocumento == tipo_documento::notaCredito();
+    const bool general = esTasa(l.tasaDocumento, 12) || esTasa(l.tasaDocumento, 16) || l.tasaDocumento.esCero();
+    const Monto cero;
+    for (const QByteArray& c : cabeza)
+        f.fijo(c);
+    f.fecha(l.fecha).texto(l.nombre).texto(l.rif).texto(notaDebito || notaCredito ? blanco : l.documento)
+        .texto(l.documento3).texto(l.documento2)
+        .monto(l.baseExt + l.impExt + l.baseInt + l.impInt + l.baseRed + l.impRed)
+        .monto(l.baseExt).tasa(l.tasaExt).monto(l.impExt)
+        .monto(general ? l.baseInt : cero).tasa(general ? l.tasaInt : Decimal()).monto(general ? l.impInt : cero)
+        .monto(l.baseRed).tasa(l.tasaRed).monto(l.impRed).monto(l.retenido).monto(l.exentas)
+        .texto(notaDebito ? l.documento : blanco).texto(notaCredito ? l.documento : blanco).texto(l.comprobanteRet)
+        .entero(q.consolidado ? 1 : 0).entero(q.desde.year()).entero(q.desde.month());
+    for (int t : {9, 7, 12, 16}) {
+        const bool en = esTasa(l.tasaDocumento, t);
+        f.monto(en ? l.baseInt : cero).tasa(en ? l.tasaInt : Decimal()).monto(en ? l.impInt : cero);
+    }
+    f.terminarFila();
+}
+
+QVector<Columna> definicionCompras()
+{
+    QVector<Columna> d;
+    const QStringList& n = columnasDeLibro();
+    for (int i = 0; i < n.size(); ++i)
+        d.push_back({n[i], tipoColumnaCompras(i, n[i]), tipoColumnaCompras(i, n[i]) == TipoColumna::Numerico ? 2 : 0});
+    return d;
+}
+
+QVector<QByteArray> cabezaDe(const ConsultaLibroCompras& q)
+{
+    return {q.nombreEmpresa.toUtf8(), q.empresa.toUtf8(), QByteArray(), q.telefono.toUtf8(), QByteArray(),
+            q.direccion.toUtf8(), q.matriz.toUtf8(), q.nombreMatriz.toUtf8()};
+}
+
+// A line of the book: date, supplier, document, withholding voucher,
+// criterion.
+struct ClaveLinea {
+    QDate fecha;
+    QString rif, documento, comprobanteRet;
+    int criterio;
+    bool operator==(const ClaveLinea& o) const
+    {
+        return documento == o.documento && rif == o.rif && fecha == o.fecha && criterio == o.criterio &&
+               comprobanteRet == o.comprobanteRet;
+    }
+};
+size_t qHash(const ClaveLinea& k, size_t semilla = 0)
+{
+    return qHashMulti(semilla, k.fecha, k.rif, k.documento, k.comprobanteRet, k.criterio);
+}
+
+} // namespace
+
+const QStringList& columnasLibroCompras() { return columnasDeLibro(); }
+
+Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const ConsultaLibroCompras& q)
+{
+    // The lines of the book, grouped by date, supplier, document,
+    // withholding voucher and criterion, ordered by date, voucher, name,
+    // criterion, supplier and document.
+    QVector<LineaCompras> lineas;
+    QHash<ClaveLinea, int> indice;
+    indice.reserve(entradas.size());
+    for (const EntradaLibroCompras& e : entradas) {
+        if (!q.consolidado && e.Empresa != q.empresa)
+            continue;
+        ClaveLinea k{e.Fecha, e.Tercero, e.Documento, e.TipoDocumentoRet, e.Criterio};
+        auto it = indice.find(k);
+        if (it == indice.end()) {
+            it = indice.insert(std::move(k), int(lineas.size()));
+            LineaCompras l;
+            l.fecha = e.Fecha;
+            l.rif = e.Tercero;
+            l.documento = e.Documento;
+            l.comprobanteRet = e.TipoDocumentoRet;
+            l.criterio = e.Criterio;
+            lineas.push_back(std::move(l));
+        }
+        sumar(lineas[it.value()], e);
+    }
+    QVector<const LineaCompras*> orden;
+    orden.reserve(lineas.size());
+    for (const LineaCompras& l : lineas)
+        orden.push_back(&l);
+    std::sort(orden.begin(), orden.end(), [](const LineaCompras* a, const LineaCompras* b) {
+        return std::tie(a->fecha, a->comprobanteRet, a->nombre, a->criterio, a->rif, a->documento) <
+               std::tie(b->fecha, b->comprobanteRet, b->nombre, b->criterio, b->rif, b->documento);
+    });
+
+    const QVector<QByteArray> cabeza = cabezaDe(q);
+    FilasLibro f(definicionCompras(), std::max<qsizetype>(1, orden.size()));
+    for (const LineaCompras* l : orden)
+        escribirFila(f, *l, cabeza, q);
+    if (orden.isEmpty()) {
+        // The empty book: the header, the first day in the date's place,
+        // empty texts and zero amounts, the period.
+        LineaCompras vacia;
+        vacia.fecha = q.desde;
+        escribirFila(f, vacia, cabeza, q, true);
+    }
+    return f.terminar();
+}
+
+Recordset filasLibroCompras(Conexion& c, const ConsultaLibroCompras& q)
+{
+    if (!existeEmpresa(c, q.empresa, q.matriz)) {
+        Recordset r;
+        r.cargar(definicionCompras(), QVector<QVector<QVariant>>());
+        return r;
+    }
+    return filasLibroCompras(VW_LIBROCOMPRAS_NEW(c, q.matriz, q.tipoFecha, diaATexto(q.desde), diaATexto(q.hasta)), q);
+}
+
+// ---------------------------------------------------------------- layouts
+
+ReporteLibroCompras elegirReporteLibroCompras(const QDate& desde, bool casaMatriz, bool agente, bool importacion)
+{
+    const int periodo = desde.year() * 100 + desde.month();
+    const bool de1297 = periodo >= 201709 && periodo <= 201802;
+    const bool de1612 = periodo >= 201809 && periodo <= 201812;
+    const QString carta3 = de1612 ? QStringLiteral("crpLibroCompras3_16_12.rpt") : QStringLiteral("crpLibroCompras3.rpt");
+    if (!casaMatriz)
+        return {carta3, 1};
+    if (de1297) {
+        if (!agente)
+            return {QStringLiteral("crpLibroComprasSuc1297.rpt"), 5};
+        return {importacion ? QStringLiteral("crpLibroCompras1297.rpt")
+                            : QStringLiteral("crpLibroCompras1297_SINIMPORTACION.rpt"),
+                5};
+    }
+    const QString sufijo = de1612 ? QStringLiteral("_16_12") : QString();
+    if (agente)
+        return {(importacion ? QStringLiteral("crpLibroCompras") : QStringLiteral("crpLibroCompras4")) + sufijo +
+                    QStringLiteral(".rpt"),
+                5};
+    if (importacion)
+        return {QStringLiteral("crpLibroCompras2") + sufijo + QStringLiteral(".rpt"), 5};
+    return {carta3, 1};
+}
+
+void registrarRutinaLibroCompras()
+{
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    RutinasReporte::registrar(RutinaLibroCompras, [](Conexion& c, const QVariantList& a) {
+        return filasLibroCompras(c, ConsultaLibroCompras::desdeArgumentos(a));
+    });
+}
+
+namespace {
+const int g_rutina = (registrarRutinaLibroCompras(), 0);
+} // namespace
+
+} // namespace lib

@@ -1,0 +1,545 @@
+#include "books/libroventas.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+#include "books/comun.h"
+#include "books/librocompras.h"
+#include "database/conexion.h"
+#include "reportes/imprimir.h"
+#include "services/codigos.h"
+
+namespace lib {
+
+TasasLibroVentas tasasDelRango(const QDate& hasta)
+{
+    return diaATexto(hasta) < QLatin1String("20180901") ? TasasLibroVentas::De12 : TasasLibroVentas::De16;
+}
+
+// ---------------------------------------------------------------- the functions
+
+
+namespace {
+
+enum ClaseVentas : int { VentasGeneral = 1, VentasReducida = 2, DevGeneral = 3, DevReducida = 4, NoGravadas = 6,
+                         Retencion = 8, DevNoGravadas = 9 };
+
+enum class Fuente { Tiendas, Consolidado, SinInterfaz, Sucursal };
+
+QString sqlLineas(Fuente f)
+{
+    QString extra;
+    switch (f) {
+    case Fuente::Tiendas:
+        extra = QStringLiteral("AND M.Empresa <> M.Matriz AND M.TipoComprobante = ? ");
+        break;
+    case Fuente::Consolidado:
+        extra = QStringLiteral("AND M.Empresa = M.Matriz AND (M.TipoComprobante = ? OR C.CuentaLibroVentas = 8) ");
+        break;
+    case Fuente::SinInterfaz:
+        extra = QStringLiteral("AND M.Empresa = M.Matriz ");
+        break;
+    case Fuente::Sucursal:
+        extra = QStringLiteral("AND M.Empresa = ? AND (M.TipoComprobante = ? OR C.CuentaLibroVentas = 8) ");
+        break;
+    }
+    return QStringLiteral("SELECT M.Empresa, M.Fecha, M.Tercero, T.Nombre, E.Nombre, M.Documento, M.Documento2, "
+                          "M.Documento3, C.CuentaLibroVentas, M.ValorDebito, M.ValorCredito, M.PorcentajeImpuesto, "
+                          "M.PorcentajeImpuesto2 "
+                          "FROM MOVIMIENTO M "
+                          "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
+                          "JOIN TERCERO T ON T.Codigo = M.Tercero "
+                          "JOIN EMPRESA E ON E.Codigo = M.Empresa AND E.CodigoMatriz = M.Matriz "
+                          "WHERE M.Matriz = ? AND M.Fecha BETWEEN ? AND ? AND M.TipoComprobante <> ? "
+                          "AND C.CuentaLibroVentas IN (1, 2, 3, 4, 6, 8, 9) AND M.ValorDebito + M.ValorCredito <> 0 ") +
+           extra + QStringLiteral("ORDER BY M.Fecha, M.Empresa, M.TipoComprobante, M.NumeroComprobante, M.Linea");
+}
+
+void fijarPorTasa(LineaLibroVentas& l, TasasLibroVentas t)
+{
+    if (t != TasasLibroVentas::De12)
+        return;
+    if (l.PorcentajeImpuesto == Decimal::entero(10)) {
+        l.TotalMercanciaTasa10 = l.TotalMercancia;
+        l.TotalImpuesto10 = l.TotalImpuesto;
+    } else if (l.PorcentajeImpuesto == Decimal::entero(9)) {
+        l.TotalMercanciaTasa9 = l.TotalMercancia;
+        l.TotalImpuesto9 = l.TotalImpuesto;
+    } else if (l.PorcentajeImpuesto == Decimal::entero(7)) {
+        l.TotalMercanciaTasa7 = l.TotalMercancia;
+        l.TotalImpuesto7 = l.TotalImpuesto;
+    }
+}
+
+QVector<LineaLibroVentas> leerLineas(Conexion& c, Fuente f, const QString& matriz, const QDate& desde,
+                                     const QDate& hasta, TasasLibroVentas t, const QString& sucursal = QString())
+{
+    QVariantList v{matriz, desde, hasta, tipo_comprobante::ventasNoFiscales()};
+    if (f == Fuente::Sucursal)
+        v << sucursal;
+    if (f != Fuente::SinInterfaz)
+        v << tipo_comprobante::ventasDiarias();
+    const Recordset r = c.consultar(sqlLineas(f), v);
+    QVector<LineaLibroVentas> lineas;
+    lineas.reserve(r.cantidad());
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QString empresa = textoDe(r.valor(i, 0));
+        const QString tercero = textoDe(r.valor(i, 2));
+        const int clase = r.valor(i, 8).toInt();
+        const Monto debito = montoDe(r.valor(i, 9)), credito = montoDe(r.valor(i, 10));
+        const Decimal tasa = tasaDe(r.valor(i, clase == VentasReducida || clase == DevReducida ? 12 : 11));
+        LineaLibroVentas l;
+        l.Fecha = r.valor(i, 1).toDate();
+        const bool resumen = tercero == tipo_comprobante::ninguno();
+        l.Rif = resumen ? QString(QLatin1String("")) : tercero;
+        l.NombreTercero = !resumen ? textoDe(r.valor(i, 3)) : empresa == matriz ? NombreCasaMatriz : textoDe(r.valor(i, 4));
+        const QString documento = textoDe(r.valor(i, 5));
+        l.Serie = textoDe(r.valor(i, 6));
+        l.ReporteZ = textoDe(r.valor(i, 7));
+        auto venta = [&](Monto impuesto) {
+            LineaLibroVentas x = l;
+            x.Tipo = QStringLiteral("V");
+            x.FacturaInicialFinal = documento;
+            x.TotalImpuesto = impuesto;
+            x.TotalMercancia = baseDeImpuesto(impuesto, tasa);
+            x.TotalVentaNotaCredito = x.TotalMercancia + impuesto;
+            x.PorcentajeImpuesto = tasa;
+            fijarPorTasa(x, t);
+            lineas.push_back(x);
+        };
+        auto devolucion = [&](Monto impuesto) {
+            LineaLibroVentas x = l;
+            x.Tipo = QStringLiteral("D");
+            x.NotaCreditoInicialFinal = documento;
+            x.TotalImpuesto = -impuesto;
+            x.TotalMercancia = -baseDeImpuesto(impuesto, tasa);
+            x.TotalVentaNotaCredito = x.TotalMercancia + x.TotalImpuesto;
+            x.PorcentajeImpuesto = tasa;
+            fijarPorTasa(x, t);
+            lineas.push_back(x);
+        };
+        switch (clase) {
+        case VentasGeneral:
+        case VentasReducida:
+            if (!credito.esCero())
+                venta(credito);
+            if (!debito.esCero())
+                devolucion(debito);
+            break;
+        case DevGeneral:
+        case DevReducida:
+            if (!debito.esCero())
+                devolucion(debito);
+            break;
+        case NoGravadas:
+        case DevNoGravadas: {
+            LineaLibroVentas x = l;
+            const bool venta = clase == NoGravadas;
+            x.Tipo = venta ? QStringLiteral("V") : QStringLiteral("D");
+            (venta ? x.FacturaInicialFinal : x.NotaCreditoInicialFinal) = documento;
+            x.VExenta = credito - debito;  // an exempt return's debit: negative
+            lineas.push_back(x);
+            break;
+        }
+        case Retencion: {
+            LineaLibroVentas x = l;
+            x.Tipo = QStringLiteral("R");
+            x.Serie.clear();
+            x.ReporteZ.clear();
+            x.ComprobanteRetencion = documento;
+            x.DocumentoAfectado = l.Serie;
+            x.MontoRetenido = debito - credito;
+            lineas.push_back(x);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return lineas;
+}
+
+} // namespace
+
+QVector<LineaLibroVentas> VW_LIBROVENTAS_CONSOLIDADO_TIENDAS(Conexion& c, const QString& matriz, const QDate& desde,
+                                                             const QDate& hasta, TasasLibroVentas t)
+{
+    return leerLineas(c, Fuente::Tiendas, matriz, desde, hasta, t);
+}
+
+QVector<LineaLibroVentas> VW_LIBROVENTAS_CONSOLIDADO(Conexion& c, const QString& matriz, const QDate& desde,
+                                                     const QDate& hasta, TasasLibroVentas t)
+{
+    return leerLineas(c, Fuente::Consolidado, matriz, desde, hasta, t);
+}
+
+QVector<LineaLibroVentas> VW_LIBROVENTAS_CONSOLIDADO_SIN_INTERFAZ(Conexion& c, const QString& matriz,
+                                                                 const QDate& desde, const QDate& hasta,
+                                                                 TasasLibroVentas t)
+{
+    return leerLineas(c, Fuente::SinInterfaz, matriz, desde, hasta, t);
+}
+
+QVector<LineaLibroVentas> lineasVentasSucursal(Conexion& c, const QString& matriz, const QString& sucursal,
+                                               const QDate& desde, const QDate& hasta)
+{
+    QVector<LineaLibroVentas> libro;
+    agruparLineas(leerLineas(c, Fuente::Sucursal, matriz, desde, hasta, TasasLibroVentas::De16, sucursal), libro);
+    return libro;
+}
+
+bool ExisteMovimientoLibroVentas(Conexion& c, const QString& matriz, const QString& empresa, const QDate& desde,
+                                 const QDate& hasta)
+{
+    return c.valor(QStringLiteral("SELECT 1 FROM MOVIMIENTO M JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
+                                  "WHERE C.CuentaLibroVentas <> 0 AND M.Fecha BETWEEN ? AND ? AND M.Matriz = ? "
+                                  "AND M.Empresa = ? AND M.ValorDebito + M.ValorCredito <> 0 AND M.Documento LIKE ? ") +
+                       c.dialecto().limite(1),
+                   {desde, hasta, matriz, empresa, QStringLiteral("%-%")})
+        .isValid();
+}
+
+// ---------------------------------------------------------------- #LIBROVENTA
+
+QVariantList ConsultaLibroVentas::argumentos() const
+{
+    return {matriz, consolidado ? 1 : 0, porFecha ? 1 : 0, desde, hasta, tasas == TasasLibroVentas::De12 ? 12 : 16,
+            nombreMatriz, direccion, telefono};
+}
+
+ConsultaLibroVentas ConsultaLibroVentas::desdeArgumentos(const QVariantList& a)
+{
+    if (a.size() != 9)
+        throw std::invalid_argument("Los argumentos del libro de ventas no son los esperados.");
+    ConsultaLibroVentas q;
+    q.matriz = a[0].toString();
+    q.consolidado = a[1].toInt() != 0;
+    q.porFecha = a[2].toInt() != 0;
+    q.desde = a[3].toDate();
+    q.hasta = a[4].toDate();
+    q.tasas = a[5].toInt() == 12 ? TasasLibroVentas::De12 : TasasLibroVentas::De16;
+    q.nombreMatriz = a[6].toString();
+    q.direccion = a[7].toString();
+    q.telefono = a[8].toString();
+    return q;
+}
+
+// The lines of one document, printer, Z report, kind and rate as one.
+void agruparLineas(const QVector<LineaLibroVentas>& de, QVector<LineaLibroVentas>& en)
+{
+    using Clave = std::tuple<QDate, QString, QString, QString, QString, QString, QString, QString, qint64, int>;
+    std::map<Clave, int> indice;
+    for (const LineaLibroVentas& l : de) {
+        const Clave k{l.Fecha, l.Rif, l.NombreTercero, l.FacturaInicialFinal, l.NotaCreditoInicialFinal,
+                      l.Serie, l.ReporteZ, l.Tipo, l.PorcentajeImpuesto.mantisa(), l.PorcentajeImpuesto.escala()};
+        const auto [it, nuevo] = indice.emplace(k, int(en.size()));
+        if (nuevo) {
+            en.push_back(l);
+            continue;
+        }
+        LineaLibroVentas& g = en[it->second];
+        g.TotalMercancia += l.TotalMercancia;
+        g.TotalImpuesto += l.TotalImpuesto;
+        g.TotalVentaNotaCredito += l.TotalVentaNotaCredito;
+        g.MontoRetenido += l.MontoRetenido;
+        g.VExenta += l.VExenta;
+        g.ComprobanteRetencion = std::max(g.ComprobanteRetencion, l.ComprobanteRetencion);
+        g.DocumentoAfectado = std::max(g.DocumentoAfectado, l.DocumentoAfectado);
+        g.TotalMercanciaTasa10 += l.TotalMercanciaTasa10;
+        g.TotalMercanciaTasa9 += l.TotalMercanciaTasa9;
+        g.TotalMercanciaTasa7 += l.TotalMercanciaTasa7;
+        g.TotalImpuesto10 += l.TotalImpuesto10;
+        g.TotalImpuesto9 += l.TotalImpuesto9;
+        g.TotalImpuesto7 += l.TotalImpuesto7;
+    }
+}
+
+QVector<LineaLibroVentas> ConsolidadoVentas::lineas(const ConsultaLibroVentas& q)
+{
+    QVector<LineaLibroVentas> libro;
+    if (q.consolidado) {
+        QVector<LineaLibroVentas> tiendas;
+        for (const LineaLibroVentas& l : VW_LIBROVENTAS_CONSOLIDADO_TIENDAS(c_, q.matriz, q.desde, q.hasta, q.tasas))
+            if (l.Rif.isEmpty())
+                tiendas.push_back(l);
+        agruparLineas(tiendas, libro);
+    }
+    if (ExisteMovimientoLibroVentas(c_, q.matriz, q.matriz, q.desde, q.hasta))
+        agruparLineas(VW_LIBROVENTAS_CONSOLIDADO(c_, q.matriz, q.desde, q.hasta, q.tasas), libro);
+    else
+        libro += VW_LIBROVENTAS_CONSOLIDADO_SIN_INTERFAZ(c_, q.matriz, q.desde, q.hasta, q.tasas);
+    return libro;
+}
+
+// ---------------------------------------------------------------- the blocks
+
+namespace {
+
+// Where a line's rate falls in the set: the general rate, 0, the own
+// columns 10, 9, 7 (rate set 12 only), or any other.
+enum Categoria { General, Cero, Tasa10, Tasa9, Tasa7, Otra, kCategorias };
+constexpr int kTasasPropias[] = {10, 9, 7};
+
+Categoria categoriaDe(const Decimal& p, TasasLibroVentas t)
+{
+    if (p.esCero())
+        return Cero;
+    if (p == Decimal::entero(t == TasasLibroVentas::De12 ? 12 : 16))
+        return General;
+    if (t == TasasLibroVentas::De12) {
+        if (p == Decimal::entero(10))
+            return Tasa10;
+        if (p == Decimal::entero(9))
+            return Tasa9;
+        if (p == Decimal::entero(7))
+            return Tasa7;
+    }
+    return Otra;
+}
+
+struct Sumas {
+    Monto mercancia, impuesto, venta, exenta, retenido, mercanciaTasa, impuestoTasa;
+    bool hay = false;
+    Decimal tasa;  // of any one line
+};
+using PorCategoria = std::array<Sumas, kCategorias>;
+
+void sumar(PorCategoria& s, const LineaLibroVentas& l, TasasLibroVentas t)
+{
+    const Categoria k = categoriaDe(l.PorcentajeImpuesto, t);
+    Sumas& x = s[k];
+    if (!x.hay)
+        x.tasa = l.PorcentajeImpuesto;
+    x.hay = true;
+    x.mercancia += l.TotalMercancia;
+    x.impuesto += l.TotalImpuesto;
+    x.venta += l.TotalVentaNotaCredito;
+    x.exenta += l.VExenta;
+    x.retenido += l.MontoRetenido;
+    x.mercanciaTasa += k == Tasa10 ? l.TotalMercanciaTasa10 : k == Tasa9 ? l.TotalMercanciaTasa9 : l.TotalMercanciaTasa7;
+    x.impuestoTasa += k == Tasa10 ? l.TotalImpuesto10 : k == Tasa9 ? l.TotalImpuesto9 : l.TotalImpuesto7;
+}
+
+// The sums of the day and printer, and of each invoice range and
+// credit-note range within them, by kind and rate, apart for the
+// customers' lines and the head office's own.
+struct Totales {
+    using Dia = std::tuple<bool, QDate, QString, QString>;             // side, Fecha, Serie, Tipo
+    using Rango = std::tuple<bool, QDate, QString, QString, QString>;  // ... and the range
+    std::map<Dia, PorCategoria> dia;
+    std::map<Rango, PorCategoria> factura, nota;
+
+    Totales(const QVector<LineaLibroVentas>& lineas, TasasLibroVentas t)
+    {
+        for (const LineaLibroVentas& l : lineas) {
+            const bool casa = l.NombreTercero == NombreCasaMatriz;
+            sumar(dia[{casa, l.Fecha, l.Serie, l.Tipo}], l, t);
+            sumar(factura[{casa, l.Fecha, l.Serie, l.Tipo, l.FacturaInicialFinal}], l, t);
+            sumar(nota[{casa, l.Fecha, l.Serie, l.Tipo, l.NotaCreditoInicialFinal}], l, t);
+        }
+    }
+};
+
+// One row of the record source, before its columns.
+struct FilaBloque {
+    LineaLibroVentas l;  // identity, and the amounts at the general rate and 0
+    Monto mercancia[3], impuesto[3], venta[3];
+    Decimal tasa[3];
+    Monto otraMercancia, otraImpuesto, otraVenta;
+    Decimal otraTasa;
+};
+
+// The amounts of a row from the sums of its scope: general and 0, the own
+// rates, any other.
+void desdeSumas(FilaBloque& f, const PorCategoria& s, const PorCategoria& tasaDe)
+{
+    f.l.TotalMercancia = s[General].mercancia + s[Cero].mercancia;
+    f.l.TotalImpuesto = s[General].impuesto + s[Cero].impuesto;
+    f.l.TotalVentaNotaCredito = s[General].venta + s[Cero].venta;
+    f.l.PorcentajeImpuesto = tasaDe[General].hay ? tasaDe[General].tasa : Decimal();
+    for (int i = 0; i < 3; ++i) {
+        const Sumas& x = s[Tasa10 + i];
+        f.mercancia[i] = x.mercanciaTasa;
+        f.impuesto[i] = x.impuestoTasa;
+        f.venta[i] = x.venta;
+        f.tasa[i] = x.mercanciaTasa.esCero() ? Decimal() : Decimal::entero(kTasasPropias[i]);
+    }
+    f.otraMercancia = s[Otra].mercancia;
+    f.otraImpuesto = s[Otra].impuesto;
+    f.otraVenta = s[Otra].venta;
+    f.otraTasa = s[Otra].hay ? s[Otra].tasa : Decimal();
+}
+
+// The groups of a block: the lines of its kind and side (customers or the
+// head office) by the block's keys.
+template <class Clave, class FClave>
+std::map<Clave, FilaBloque> grupos(const QVector<LineaLibroVentas>& lineas, const char* tipo, bool casaMatriz, FClave clave)
+{
+    std::map<Clave, FilaBloque> g;
+    for (const LineaLibroVentas& l : lineas) {
+        if (l.Tipo != QLatin1String(tipo) || (l.NombreTercero == NombreCasaMatriz) != casaMatriz)
+            continue;
+        auto [it, nuevo] = g.try_emplace(clave(l));
+        FilaBloque& f = it->second;
+        if (nuevo) {
+            f.l = l;
+            f.l.MontoRetenido = Monto();
+        } else {
+            f.l.FacturaInicialFinal = std::max(f.l.FacturaInicialFinal, l.FacturaInicialFinal);
+            f.l.NotaCreditoInicialFinal = std::max(f.l.NotaCreditoInicialFinal, l.NotaCreditoInicialFinal);
+            f.l.ComprobanteRetencion = std::max(f.l.ComprobanteRetencion, l.ComprobanteRetencion);
+            f.l.DocumentoAfectado = std::max(f.l.DocumentoAfectado, l.DocumentoAfectado);
+        }
+        f.l.MontoRetenido += l.MontoRetenido;
+    }
+    return g;
+}
+
+const PorCategoria& buscar(const auto& mapa, const auto& clave)
+{
+    static const PorCategoria vacio{};
+    const auto it = mapa.find(clave);
+    return it == mapa.end() ? vacio : it->second;
+}
+
+QVector<FilaBloque> bloques(const QVector<LineaLibroVentas>& lineas, TasasLibroVentas t)
+{
+    const Totales tot(lineas, t);
+    QVector<FilaBloque> filas;
+    using Cliente = std::tuple<QDate, QString, QString, QString, QString, QString, QString>;
+    auto cliente = [](const LineaLibroVentas& l) {
+        return Cliente{l.Fecha, l.Rif, l.NombreTercero, l.Serie, l.ReporteZ, l.FacturaInicialFinal, l.NotaCreditoInicialFinal};
+    };
+    using Retenida = std::tuple<Cliente, QString>;
+    auto retenida = [&](const LineaLibroVentas& l) { return Retenida{cliente(l), l.ComprobanteRetencion}; };
+    using Casa = std::tuple<QDate, QString, QString, QString, QString>;
+    auto casa = [](const LineaLibroVentas& l) { return Casa{l.Fecha, l.Rif, l.NombreTercero, l.Serie, l.ReporteZ}; };
+    auto sinMontos = [](FilaBloque f) {
+        const Monto r = f.l.MontoRetenido;
+        LineaLibroVentas& l = f.l;
+        l.TotalMercancia = l.TotalImpuesto = l.TotalVentaNotaCredito = l.VExenta = Monto();
+        l.PorcentajeImpuesto = Decimal();
+        l.MontoRetenido = r;
+        return f;
+    };
+    // 1 customer sales: the sums of the row's own invoice range
+    for (auto [k, f] : grupos<Cliente>(lineas, "V", false, cliente)) {
+        const PorCategoria& s = buscar(tot.factura, std::tuple{false, f.l.Fecha, f.l.Serie, QStringLiteral("V"), f.l.FacturaInicialFinal});
+        desdeSumas(f, s, s);
+        f.l.MontoRetenido = s[General].retenido + s[Cero].retenido;
+        f.l.VExenta = s[Cero].exenta;
+        filas.push_back(f);
+    }
+    // 2 customer returns: the sums of its credit-note range, the rate of
+    // any return of the day and printer
+    for (auto [k, f] : grupos<Cliente>(lineas, "D", false, cliente)) {
+        const PorCategoria& s = buscar(tot.nota, std::tuple{false, f.l.Fecha, f.l.Serie, QStringLiteral("D"), f.l.NotaCreditoInicialFinal});
+        desdeSumas(f, s, buscar(tot.dia, std::tuple{false, f.l.Fecha, f.l.Serie, QStringLiteral("D")}));
+        f.l.MontoRetenido = s[General].retenido;
+        f.l.VExenta = s[Cero].exenta;
+        filas.push_back(f);
+    }
+    // 3 customer withholdings
+    for (const auto& [k, f] : grupos<Retenida>(lineas, "R", false, retenida))
+        filas.push_back(sinMontos(f));
+    // 4 and 5 head-office sales and returns: the sums of the day and printer
+    for (const char* tipo : {"V", "D"}) {
+        for (auto [k, f] : grupos<Casa>(lineas, tipo, true, casa)) {
+            const PorCategoria& s = buscar(tot.dia, std::tuple{true, f.l.Fecha, f.l.Serie, QString::fromLatin1(tipo)});
+            desdeSumas(f, s, s);
+            f.l.MontoRetenido = (t == TasasLibroVentas::De12 && QLatin1String(tipo) == QLatin1String("D"))
+                                    ? s[General].retenido
+                                    : s[General].retenido + s[Cero].retenido;
+            f.l.VExenta = s[Cero].exenta;
+            filas.push_back(f);
+        }
+    }
+    // 6 head-office withholdings
+    for (const auto& [k, f] : grupos<Retenida>(lineas, "R", true, retenida))
+        filas.push_back(sinMontos(f));
+    return filas;
+}
+
+} // namespace
+
+QStringList ConsolidadoVentas::columnas(TasasLibroVentas t)
+{
+    return columnasLibroVentasComunes(t == TasasLibroVentas::De12 ? QVector<int>(std::begin(kTasasPropias), std::end(kTasasPropias))
+                                                                   : QVector<int>{});
+}
+
+Recordset ConsolidadoVentas::filas(const QVector<LineaLibroVentas>& lineas, const ConsultaLibroVentas& q)
+{
+    QVector<FilaBloque> b = bloques(lineas, q.tasas);
+    // Ordered by date, customer and kind ("V", "R", "D"), or by printer first.
+    std::stable_sort(b.begin(), b.end(), [&](const FilaBloque& x, const FilaBloque& y) {
+        if (!q.porFecha && x.l.Serie != y.l.Serie)
+            return x.l.Serie < y.l.Serie;
+        return std::tie(x.l.Fecha, x.l.NombreTercero, y.l.Tipo) < std::tie(y.l.Fecha, y.l.NombreTercero, x.l.Tipo);
+    });
+    const QString vacio(QLatin1String(""));
+    const QVector<QVariant> cabeza{q.nombreMatriz, q.direccion, q.telefono, vacio, q.matriz, vacio, vacio,
+                                   diaImpreso(q.desde), diaImpreso(q.hasta)};
+    QVector<QVector<QVariant>> filas;
+    filas.reserve(b.size());
+    for (const FilaBloque& f : b) {
+        const LineaLibroVentas& l = f.l;
+        QVector<QVariant> v = cabeza;
+        v << l.Fecha << l.Rif << l.NombreTercero << l.FacturaInicialFinal << l.NotaCreditoInicialFinal << l.Serie
+          << l.ReporteZ << l.TotalMercancia.aVariant() << l.TotalImpuesto.aVariant() << l.TotalVentaNotaCredito.aVariant()
+          << tasaVariant(l.PorcentajeImpuesto) << l.ComprobanteRetencion << l.DocumentoAfectado
+          << l.MontoRetenido.aVariant() << (q.consolidado ? 1 : 0) << 0 << l.VExenta.aVariant();
+        if (q.tasas == TasasLibroVentas::De12)
+            for (int i = 0; i < 3; ++i)
+                v << f.mercancia[i].aVariant() << f.impuesto[i].aVariant() << f.venta[i].aVariant() << tasaVariant(f.tasa[i]);
+        v << l.Tipo << f.otraMercancia.aVariant() << f.otraImpuesto.aVariant() << f.otraVenta.aVariant()
+          << tasaVariant(f.otraTasa);
+        filas.push_back(v);
+    }
+    const QVector<Columna> d = definicionLibroVentas(columnas(q.tasas));
+    Recordset r;
+    r.cargar(d, std::move(filas));
+    return r;
+}
+
+Decimal tasaMayor(const QVector<LineaLibroVentas>& lineas)
+{
+    Decimal mayor;
+    for (const LineaLibroVentas& l : lineas)
+        mayor = std::max(mayor, l.PorcentajeImpuesto);
+    return mayor;
+}
+
+std::optional<QString> reporteLibroVentasFiscal(const QVector<LineaLibroVentas>& lineas, TasasLibroVentas t)
+{
+    if (t == TasasLibroVentas::De16)
+        return QStringLiteral("crpLibroVentasFiscal1612");
+    const Decimal mayor = tasaMayor(lineas);
+    if (mayor == Decimal::entero(12))
+        return QStringLiteral("crpLibroVentasFiscal12");
+    if (mayor == Decimal::entero(10))
+        return QStringLiteral("crpLibroVentasFiscal1210");
+    if (mayor == Decimal::entero(9) || mayor == Decimal::entero(7) || mayor.esCero())
+        return QStringLiteral("crpLibroVentasFiscal1297");
+    return std::nullopt;
+}
+
+void registrarRutinaLibroVentasConsolidado()
+{
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    RutinasReporte::registrar(RutinaLibroVentasConsolidado, [](Conexion& c, const QVariantList& a) {
+        return ConsolidadoVentas(c).filas(ConsultaLibroVentas::desdeArgumentos(a));
+    });
+}
+
+namespace {
+const int g_rutina = (registrarRutinaLibroVentasConsolidado(), 0);
+} // namespace
+
+} // namespace lib

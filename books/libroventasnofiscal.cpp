@@ -1,0 +1,282 @@
+#include "books/libroventasnofiscal.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "books/comun.h"
+#include "books/librocompras.h"
+#include "database/conexion.h"
+#include "reportes/imprimir.h"
+#include "services/codigos.h"
+
+namespace lib {
+
+namespace {
+
+// The sales-book classes of CuentaLibroVentas.
+enum ClaseVentas : int {
+    VentasGeneral = 1,
+    VentasReducida = 2,
+    DevolucionesGeneral = 3,
+    DevolucionesReducida = 4,
+    VentasNoGravadas = 6,
+    Retencion = 8,
+    DevolucionesNoGravadas = 9
+};
+
+QString sqlLineasVentas(bool consolidado)
+{
+    return QStringLiteral(
+               "SELECT M.Fecha, M.Tercero, T.Nombre, M.Documento, M.Documento2, M.Documento3, "
+               "C.CuentaLibroVentas, M.ValorDebito, M.ValorCredito, "
+               "CASE WHEN C.CuentaLibroVentas IN (2, 4) THEN M.PorcentajeImpuesto2 ELSE M.PorcentajeImpuesto END "
+               "FROM MOVIMIENTO M "
+               "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
+               "JOIN TERCERO T ON T.Codigo = M.Tercero "
+               "JOIN EMPRESA E ON E.Codigo = M.Empresa AND E.CodigoMatriz = M.Matriz "
+               "WHERE M.Matriz = ? %1AND M.Fecha BETWEEN ? AND ? AND M.TipoComprobante <> ? "
+               "AND C.CuentaLibroVentas IN (1, 2, 3, 4, 6, 8, 9) "
+               "AND (C.CuentaLibroVentas NOT IN (6, 9) OR E.ExcentaDeImpuesto = 1) "
+               "ORDER BY M.Fecha, T.Nombre, M.Empresa, M.TipoComprobante, M.NumeroComprobante, M.Linea")
+        .arg(consolidado ? QString() : QStringLiteral("AND M.Empresa = ? "));
+}
+
+struct LineaVentas {
+    QDate fecha;
+    QString tercero, nombre, documento, documento2, documento3;
+    int clase = 0;
+    Monto debito, credito;
+    Decimal tasa;  // the line's rate of its class: the second rate for the reduced classes (2, 4)
+};
+
+FilaVentaContable filaBase(const LineaVentas& l, const char* tipo)
+{
+    FilaVentaContable f;
+    f.Fecha = l.fecha;
+    f.Rif = l.tercero;
+    f.NombreTercero = l.nombre;
+    f.Serie = l.documento2;
+    f.ReporteZ = l.documento3;
+    f.Tipo = QLatin1String(tipo);
+    return f;
+}
+
+FilaVentaContable venta(const LineaVentas& l, Monto impuesto, const Decimal& tasa)
+{
+    FilaVentaContable f = filaBase(l, "V");
+    f.FacturaInicialFinal = l.documento;
+    f.TotalImpuesto = impuesto;
+    f.TotalMercancia = baseDeImpuesto(impuesto, tasa);
+    f.TotalVentaNotaCredito = f.TotalMercancia + impuesto;
+    f.PorcentajeImpuesto = tasa;
+    return f;
+}
+
+FilaVentaContable devolucion(const LineaVentas& l, Monto impuesto, const Decimal& tasa)
+{
+    FilaVentaContable f = filaBase(l, "D");
+    f.NotaCreditoInicialFinal = l.documento;
+    f.DocumentoAfectado = l.documento3;
+    f.TotalImpuesto = -impuesto;
+    f.TotalMercancia = -baseDeImpuesto(impuesto, tasa);
+    f.TotalVentaNotaCredito = f.TotalMercancia + f.TotalImpuesto;
+    f.PorcentajeImpuesto = tasa;
+    return f;
+}
+
+void filasDeLinea(const LineaVentas& l, QVector<FilaVentaContable>& filas)
+{
+    const Monto total = l.debito + l.credito;
+    switch (l.clase) {
+    case VentasGeneral:
+    case VentasReducida: {
+        if (!l.credito.esCero())
+            filas.push_back(venta(l, l.credito, l.tasa));
+        if (!l.debito.esCero())
+            filas.push_back(devolucion(l, l.debito, l.tasa));
+        break;
+    }
+    case DevolucionesGeneral:
+    case DevolucionesReducida:
+        if (!l.debito.esCero())
+            filas.push_back(devolucion(l, l.debito, l.tasa));
+        break;
+    case VentasNoGravadas:
+        if (!total.esCero()) {  // the query keeps only the exempt companies' lines
+            FilaVentaContable f = filaBase(l, "V");
+            f.FacturaInicialFinal = l.documento;
+            f.VExenta = total;
+            filas.push_back(f);
+        }
+        break;
+    case DevolucionesNoGravadas:
+        if (!total.esCero()) {
+            FilaVentaContable f = filaBase(l, "D");
+            f.NotaCreditoInicialFinal = l.documento;
+            f.DocumentoAfectado = l.documento2;
+            f.VExenta = -total;
+            filas.push_back(f);
+        }
+        break;
+    case Retencion:
+        if (!total.esCero()) {
+            FilaVentaContable f = filaBase(l, "R");
+            f.Serie.clear();
+            f.ReporteZ.clear();
+            f.ComprobanteRetencion = l.documento;
+            f.DocumentoAfectado = l.documento2;
+            f.MontoRetenido = l.debito - l.credito;
+            filas.push_back(f);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QVariantList ConsultaLibroVentasNoFiscal::argumentos() const
+{
+    return {matriz, empresa, consolidado ? 1 : 0, desde, hasta, nombreMatriz, direccion, telefono};
+}
+
+ConsultaLibroVentasNoFiscal ConsultaLibroVentasNoFiscal::desdeArgumentos(const QVariantList& a)
+{
+    if (a.size() != 8)
+        throw std::invalid_argument("Los argumentos del libro de ventas no son los esperados.");
+    ConsultaLibroVentasNoFiscal q;
+    q.matriz = a[0].toString();
+    q.empresa = a[1].toString();
+    q.consolidado = a[2].toInt() != 0;
+    q.desde = a[3].toDate();
+    q.hasta = a[4].toDate();
+    q.nombreMatriz = a[5].toString();
+    q.direccion = a[6].toString();
+    q.telefono = a[7].toString();
+    return q;
+}
+
+QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
+{
+    QVariantList v{q.matriz};
+    if (!q.consolidado)
+        v << q.empresa;
+    v << q.desde << q.hasta << tipo_comprobante::ventasNoFiscales();
+    const Recordset r = c.consultar(sqlLineasVentas(q.consolidado), v);
+    QVector<FilaVentaContable> filas;
+    filas.reserve(r.cantidad());
+    for (int i = 0; i < r.cantidad(); ++i) {
+        LineaVentas l;
+        l.fecha = r.valor(i, 0).toDate();
+        l.tercero = textoDe(r.valor(i, 1));
+        l.nombre = textoDe(r.valor(i, 2));
+        l.documento = textoDe(r.valor(i, 3));
+        l.documento2 = textoDe(r.valor(i, 4));
+        l.documento3 = textoDe(r.valor(i, 5));
+        l.clase = r.valor(i, 6).toInt();
+        l.debito = montoDe(r.valor(i, 7));
+        l.credito = montoDe(r.valor(i, 8));
+        l.tasa = tasaDe(r.valor(i, 9));
+        filasDeLinea(l, filas);
+    }
+    return filas;
+}
+
+// ---------------------------------------------------------------- record source
+
+namespace {
+
+constexpr int kTasasPropias[] = {10, 9, 7, 16};
+
+const QStringList& nombresColumnas()
+{
+    static const QStringList c = columnasLibroVentasComunes(QVector<int>(std::begin(kTasasPropias), std::end(kTasasPropias)));
+    return c;
+}
+
+QVector<Columna> definicionVentas()
+{
+    return definicionLibroVentas(nombresColumnas());
+}
+
+// The four amount columns of one rate: base, tax, total, rate (the rate
+// only when the base is not 0).
+void columnasDeTasa(FilasLibro& f, bool en, const FilaVentaContable& v, const Decimal& tasa)
+{
+    const Monto cero;
+    f.monto(en ? v.TotalMercancia : cero).monto(en ? v.TotalImpuesto : cero).monto(en ? v.TotalVentaNotaCredito : cero)
+        .tasa(en && !v.TotalMercancia.esCero() ? tasa : Decimal());
+}
+
+void escribirFila(FilasLibro& f, const FilaVentaContable& v, const QVector<QByteArray>& cabeza, bool consolidado)
+{
+    const bool retencion = v.Tipo == QLatin1String("R");
+    const bool gravada = !retencion && v.VExenta.esCero();
+    auto es = [&](int t) { return gravada && v.PorcentajeImpuesto == Decimal::entero(t); };
+    bool propia = es(12);
+    for (int t : kTasasPropias)
+        propia = propia || es(t);
+    for (const QByteArray& c : cabeza)
+        f.fijo(c);
+    f.fecha(v.Fecha).texto(v.Rif).texto(v.NombreTercero).texto(v.FacturaInicialFinal).texto(v.NotaCreditoInicialFinal)
+        .texto(v.Serie).texto(v.ReporteZ);
+    // 17-20: the rate 12 (its rate column reads 12 only when there is a base)
+    columnasDeTasa(f, es(12), v, Decimal::entero(12));
+    f.texto(v.ComprobanteRetencion).texto(v.DocumentoAfectado).monto(v.MontoRetenido).entero(retencion && consolidado ? 1 : 0)
+        .entero(0).monto(retencion ? Monto() : v.VExenta);
+    for (int t : kTasasPropias)
+        columnasDeTasa(f, es(t), v, Decimal::entero(t));
+    f.texto(retencion ? QStringLiteral("R") : v.Tipo);
+    // after Tipo: any other rate
+    columnasDeTasa(f, gravada && !propia, v, v.PorcentajeImpuesto);
+    f.terminarFila();
+}
+
+} // namespace
+
+const QStringList& columnasLibroVentasNoFiscal() { return nombresColumnas(); }
+
+Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, const ConsultaLibroVentasNoFiscal& q)
+{
+    const QVector<QByteArray> cabeza{q.nombreMatriz.toUtf8(), q.direccion.toUtf8(), q.telefono.toUtf8(), QByteArray(),
+                                     q.matriz.toUtf8(), QByteArray(), QByteArray(), diaImpreso(q.desde).toUtf8(),
+                                     diaImpreso(q.hasta).toUtf8()};
+    FilasLibro f(definicionVentas(), filas.size());
+    for (const FilaVentaContable& v : filas)
+        escribirFila(f, v, cabeza, q.consolidado);
+    return f.terminar();
+}
+
+Recordset filasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
+{
+    return filasLibroVentasNoFiscal(lineasLibroVentasNoFiscal(c, q), q);
+}
+
+std::optional<QString> reporteLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas)
+{
+    if (filas.isEmpty())
+        return std::nullopt;
+    Decimal mayor;
+    for (const FilaVentaContable& f : filas)
+        mayor = std::max(mayor, f.PorcentajeImpuesto);
+    return mayor == Decimal::entero(16) ? QStringLiteral("crpLibroVentasNoFiscal16.rpt")
+                                        : QStringLiteral("crpLibroVentasNoFiscal1297.rpt");
+}
+
+void registrarRutinaLibroVentasNoFiscal()
+{
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    RutinasReporte::registrar(RutinaLibroVentasNoFiscal, [](Conexion& c, const QVariantList& a) {
+        return filasLibroVentasNoFiscal(c, ConsultaLibroVentasNoFiscal::desdeArgumentos(a));
+    });
+}
+
+namespace {
+const int g_rutina = (registrarRutinaLibroVentasNoFiscal(), 0);
+} // namespace
+
+} // namespace lib
