@@ -59,6 +59,7 @@ frmComprobanteRetencion::frmComprobanteRetencion(QWidget* padre) : VentanaRegist
     l->addWidget(crearDocumento());
     l->addWidget(crearMontos());
     l->addStretch();
+    setMinimumWidth(860);
     // The amount boxes are tagged as texts: their numbers are read by the
     // model in the program's convention, not by the shell in the locale's.
     declararControles({txtSecuencia, TxtMes, txtAno, txtFechaEmision, txtProveedor, txtNombreProveedor, txtTelefono,
@@ -109,6 +110,7 @@ QGroupBox* frmComprobanteRetencion::crearProveedor()
     txtTelefono = crearCaja(fr, QStringLiteral("txtTelefono"), QStringLiteral("C_NO_Telefono"), 12,
                             CajaEnterAvanza | CajaSeleccionaAlEntrar);
     txtProveedor->setMaximumWidth(130);
+    txtNombreProveedor->setMinimumWidth(320);
     txtTelefono->setMaximumWidth(110);
     g->addWidget(etiqueta(fr, QStringLiteral("Cédula / Rif")), 0, 0);
     g->addWidget(txtProveedor, 0, 1);

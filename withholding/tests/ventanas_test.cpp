@@ -1,0 +1,212 @@
+#include <QDateEdit>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+
+#include "ledgers/frmlistados.h"
+#include "reportes/imprimir.h"
+#include "reportes/reporte.h"
+#include "reportes/vistaprevia.h"
+#include "shell/barra.h"
+#include "shell/principal.h"
+#include "testkit/ventanas.h"
+#include "withholding/codigos.h"
+#include "withholding/frmcomprobanteretencion.h"
+#include "withholding/tests/datos_prueba.h"
+
+using namespace lib;
+using prueba::contar;
+using prueba::ctl;
+
+// The window "Comprobante de Retención (IVA)" opened from its menu node in
+// the main window and driven through the record protocol, as a user does:
+// a voucher keyed by hand and posted, one taken over from an accounting
+// voucher, the '006' voucher in "Verificar Comprobantes". The workstation
+// reads numbers in English; the boxes keep the program's convention. With
+// LIBRANTA_CAPTURAS set to a folder, the windows are saved there.
+class PruebaVentanaRetencion : public QObject, prueba::AbreVentanas {
+    Q_OBJECT
+
+    Conexion& c() { return Conexion::principal(); }
+    // The lookup list's answer: the row `elegir` names in the real result.
+    std::function<int(const Recordset&)> elegir;
+
+    QDate hoy() const { return QDate::currentDate(); }
+
+    VentanaRegistro* abrirPorMenu(frmPrincipal& p, const char* nodo, const char* titulo)
+    {
+        p.clicMenu(QLatin1String(nodo), QString::fromUtf8(titulo));
+        QMdiSubWindow* s = p.area()->activeSubWindow();
+        if (!s)
+            return nullptr;
+        activa_ = qobject_cast<VentanaRegistro*>(s->widget());
+        return activa_;
+    }
+
+private slots:
+    void initTestCase() { seguirVentanaActiva(); }
+    void init()
+    {
+        prueba::abrirBaseDeRetencion(c());
+        sesion().MesProceso = hoy().month();
+        sesion().AnoProceso = hoy().year();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        elegir = [](const Recordset& r) { return r.vacio() ? -1 : 0; };
+        Protocolo::principal().catalogo = [this](const QString& sql, const QVariantList& valores) {
+            QVariantList v = valores;
+            v.removeAll(QStringLiteral("SinMsj"));
+            const Recordset r = c().consultar(sql, v);
+            const int i = elegir(r);
+            QStringList fila;
+            for (int k = 0; i >= 0 && k < r.columnas(); ++k)
+                fila << (r.valor(i, k).isNull() ? QString() : r.valor(i, k).toString());
+            return fila;
+        };
+    }
+    void cleanup()
+    {
+        activa_ = nullptr;
+        Protocolo::principal().catalogo = {};
+        Protocolo::principal().ventanaActiva = [this] { return activa_; };
+        if (MotorReportes::creado())
+            MotorReportes::instancia().cerrarVistas();
+        QLocale::setDefault(QLocale::c());
+        Mensajes::modoNormal();
+        c().cerrar();
+    }
+
+    void menu_y_derechos()
+    {
+        QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ANA"), QStringLiteral("mnu_comprobanteretencion")),
+                 (QStringList{"Nuevo", "Modificar", "Buscar", "Cancelar", "Guardar", "Salir"}));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM GrupoSEG WHERE CodNodo = 'mnu_comprobanteretencion'")), 2);
+    }
+
+    // In a branch the window says so and closes.
+    void solo_casa_matriz()
+    {
+        sesion().EmpresaActual = QStringLiteral("S-1");
+        auto v = abrir<frmComprobanteRetencion>("mnu_comprobanteretencion");
+        QCOMPARE(Mensajes::ultimoTexto(), retencion::MsgSoloMatriz);
+        QVERIFY(v->descargada());
+        activa_ = nullptr;
+        v.release();   // it deletes itself once closed
+    }
+
+    void tecleado_tomado_y_verificado()
+    {
+        Protocolo::principal().ventanaActiva = [this] { return activa_; };
+        frmPrincipal p;
+        p.cargar(false);
+        p.resize(1100, 760);
+        p.show();
+        auto* v = abrirPorMenu(p, "mnu_comprobanteretencion", "Comprobante de Retención (IVA)");
+        QVERIFY(v);
+        QVERIFY(!ctl<QLabel>(v, "lblAprobado")->isVisible());
+
+        // A voucher keyed by hand: the take-over declined (No by default).
+        Mensajes::limpiarRegistro();
+        pulsar("Nuevo");
+        QCOMPARE(Mensajes::ultimoTexto(), retencion::PreguntaCarga);
+        auto* proveedor = ctl<QLineEdit>(v, "txtProveedor");
+        auto* base = ctl<QLineEdit>(v, "txtBaseImponible");
+        auto* iva = ctl<QLineEdit>(v, "txtImpuesto");
+        QVERIFY(!ctl<QLineEdit>(v, "txtAlicuota")->isEnabled());
+        QCOMPARE(ctl<QLineEdit>(v, "txtAlicuota")->text(), QStringLiteral("16,00"));
+        QCOMPARE(ctl<QLineEdit>(v, "txtPorcentajeRetencion")->text(), QStringLiteral("75,00"));
+        proveedor->setText(QStringLiteral("J-3"));
+        QTest::keyClick(proveedor, Qt::Key_Return);
+        QCOMPARE(proveedor->text(), prueba::kProveedor);
+        QCOMPARE(ctl<QLineEdit>(v, "txtNombreProveedor")->text(), QStringLiteral("SUMINISTROS ANDINOS"));
+        ctl<QLineEdit>(v, "txtNumeroFactura")->setText(QStringLiteral("F-0001"));
+        ctl<QLineEdit>(v, "txtControlFactura")->setText(QStringLiteral("00-0001"));
+        // Typed in the program's convention on an English workstation.
+        base->setText(QStringLiteral("1.234,56"));
+        emit base->editingFinished();
+        QCOMPARE(iva->text(), QStringLiteral("197,53"));
+        Mensajes::limpiarRegistro();
+        pulsar("Guardar");   // Yes to the posting question
+        QCOMPARE(Mensajes::registrados().size(), 1);
+        QCOMPARE(Mensajes::registrados().first().texto, retencion::PreguntaCausacion);
+        QCOMPARE(v->accionRegistro(), int(AccGuardado));
+        QCOMPARE(ctl<QLineEdit>(v, "txtSecuencia")->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLineEdit>(v, "TxtMes")->text(), QStringLiteral("%1").arg(hoy().month(), 2, 10, QLatin1Char('0')));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT SUM(ValorCredito) FROM MOVIMIENTO WHERE TipoComprobante = '006'")), 14815);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT BaseImponible FROM COMPROBANTERETENCION WHERE Secuencia = 1")), 123456);
+        QVERIFY(tlbregistro(v)->visibleYHabilitado(opcion::Modificar));
+        captura(&p, "comprobante-retencion-tecleado");
+
+        // A voucher taken over from an accounting voucher of the month.
+        const QDate dia(hoy().year(), hoy().month(), 1);
+        prueba::movimiento(c(), QStringLiteral("001"), QStringLiteral("12"), 1, QStringLiteral("24080201"), 16000, 0, dia,
+                           QStringLiteral("FC"), QStringLiteral("D-77"), prueba::kOtroProveedor, QString(),
+                           QStringLiteral("CTRL-77"));
+        prueba::movimiento(c(), QStringLiteral("001"), QStringLiteral("12"), 2, QStringLiteral("240810"), 0, 12000, dia,
+                           QStringLiteral("FC"), QStringLiteral("D-77"), prueba::kOtroProveedor);
+        prueba::movimiento(c(), QStringLiteral("001"), QStringLiteral("12"), 3, QStringLiteral("220501"), 0, 4000, dia,
+                           QStringLiteral("FC"), QStringLiteral("D-77"), prueba::kOtroProveedor);
+        Mensajes::limpiarRegistro();
+        Mensajes::responderCon({BtnSi});
+        pulsar("Nuevo");
+        QCOMPARE(proveedor->text(), prueba::kOtroProveedor);
+        QCOMPARE(ctl<QLineEdit>(v, "txtNumeroFactura")->text(), QStringLiteral("D-77"));
+        QCOMPARE(ctl<QLineEdit>(v, "txtControlFactura")->text(), QStringLiteral("CTRL-77"));
+        QCOMPARE(base->text(), QStringLiteral("1.000,00"));
+        QCOMPARE(iva->text(), QStringLiteral("160,00"));
+        QVERIFY(ctl<QRadioButton>(v, "optImpuesto_0")->isChecked());
+        ctl<QDateEdit>(v, "txtFecha")->setDate(dia);
+        ctl<QDateEdit>(v, "txtFechaRecibido")->setDate(dia);
+        captura(&p, "comprobante-retencion-tomado");
+        Mensajes::limpiarRegistro();
+        pulsar("Guardar");   // nothing posted, nothing asked
+        QVERIFY2(Mensajes::registrados().isEmpty(), qPrintable(Mensajes::ultimoTexto()));
+        QCOMPARE(ctl<QLineEdit>(v, "txtSecuencia")->text(), QStringLiteral("2"));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '006'")), 2);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT GeneradoAutomatico FROM COMPROBANTERETENCION WHERE Secuencia = 2")), 1);
+
+        // The first one found again, its amount corrected: posted anew.
+        elegir = [](const Recordset& r) { return r.cantidad() - 1; };
+        pulsar("Buscar");
+        QCOMPARE(ctl<QLineEdit>(v, "txtSecuencia")->text(), QStringLiteral("1"));
+        QCOMPARE(base->text(), QStringLiteral("1.234,56"));
+        pulsar("Modificar");
+        QVERIFY(base->isEnabled());
+        QVERIFY(!iva->isEnabled());
+        base->setText(QStringLiteral("1.000"));
+        Mensajes::limpiarRegistro();
+        pulsar("Guardar");
+        QCOMPARE(Mensajes::registrados().size(), 1);
+        QCOMPARE(Mensajes::registrados().first().texto, retencion::preguntaRecausar(QStringLiteral("1")));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT SUM(ValorCredito) FROM MOVIMIENTO WHERE TipoComprobante = '006' "
+                                            "AND NumeroComprobante = '2'")),
+                 12000);
+
+        // The '006' vouchers in "Verificar Comprobantes".
+        auto* w = abrirPorMenu(p, "mnu_verificarcomp", "Verificar Comprobantes");
+        QVERIFY(w);
+        auto* rep = qobject_cast<frmRepVerificacionComp*>(w);
+        QVERIFY(rep);
+        rep->txtAno->setText(QString::number(hoy().year()));
+        rep->cmbMes->setCurrentIndex(hoy().month() - 1);
+        Mensajes::limpiarRegistro();
+        pulsar("Imprimir");
+        QVERIFY2(Mensajes::registrados().isEmpty(), qPrintable(Mensajes::ultimoTexto()));
+        const Recordset& filas = MotorReportes::instancia().ultimo()->filas();
+        QStringList vistos;
+        for (int i = 0; i < filas.cantidad(); ++i)
+            for (int k = 0; k < filas.columnas(); ++k)
+                vistos << filas.valor(i, k).toString().trimmed();
+        QVERIFY2(vistos.contains(QStringLiteral("006")), qPrintable(vistos.join(QLatin1Char('|'))));
+        QWidget* vista = MotorReportes::instancia().vistas().first();
+        vista->resize(1100, 520);
+        captura(vista, "verificar-comprobantes-006");
+    }
+
+private:
+    static BarraRegistro* tlbregistro(VentanaRegistro* v) { return v->tlbregistro(); }
+};
+
+LIBRANTA_DB_TEST(PruebaVentanaRetencion)
+#include "ventanas_test.moc"
