@@ -12,6 +12,7 @@
 
 #include "accounts/frmterceros.h"
 #include "database/conexion.h"
+#include "grid/frmcmddlgspr.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
@@ -286,6 +287,7 @@ void frmComprobanteRetencion::Cargar()
 void frmComprobanteRetencion::Descargar()
 {
     setManejoGenerico(false);
+    DescargarFrmCmdDlgSpr();
 }
 
 bool frmComprobanteRetencion::TieneBotonAprobar() const

@@ -311,6 +311,31 @@ private slots:
         QCOMPARE(m->ultimaSecuencia(), 58LL);
     }
 
+    // The approval state, read only when the toolbar offers "Aprobar": a
+    // new voucher counts as approved until it is rejected.
+    void estado_de_aprobacion()
+    {
+        auto m = modelo();
+        nuevo(*m);
+        QVERIFY(m->Guardar());
+        QVERIFY(m->CargarDatos(1));
+        QVERIFY(m->EtiquetaAprobacion.isEmpty());
+        QVERIFY(!m->sqlBusqueda().contains(QLatin1String("Aprobacion")));
+        m->ConAprobacion = true;
+        QVERIFY(m->CargarDatos(1));
+        QCOMPARE(m->EtiquetaAprobacion, retencion::TextoAprobado);
+        QVERIFY(m->Aprobado);
+        c.ejecutar(QStringLiteral("UPDATE COMPROBANTERETENCION SET IndAprobado = 0"));
+        QVERIFY(m->CargarDatos(1));
+        QCOMPARE(m->EtiquetaAprobacion, retencion::TextoSinAprobar);
+        const Recordset r = c.consultar(m->sqlBusqueda(), m->valoresBusqueda());
+        QCOMPARE(r.texto(QStringLiteral("Aprobacion")), retencion::TextoSinAprobar);
+        QCOMPARE(r.texto(QStringLiteral("Mes")), QStringLiteral("03"));
+        // A voucher gone leaves what is shown.
+        QVERIFY(!m->CargarDatos(7));
+        QCOMPARE(m->f.Secuencia, QStringLiteral("1"));
+    }
+
     // A box that holds no number is refused before anything is asked.
     void caja_no_numerica()
     {
