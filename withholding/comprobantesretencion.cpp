@@ -43,11 +43,82 @@ const ListaColumnas<DatosComprobanteRetencion>& columnasComprobanteRetencion()
     return l;
 }
 
-qlonglong siguienteSecuencia(Conexion& c, const QString& empresa, const QString& matriz)
+qlonglong ultimaSecuencia(Conexion& c, const QString& empresa, const QString& matriz)
 {
     const QVariant v = c.valor(QStringLiteral("SELECT MAX(Secuencia) FROM COMPROBANTERETENCION WHERE Empresa = ? AND Matriz = ?"),
                                {empresa, matriz});
-    return v.isNull() || !v.isValid() ? 1 : v.toLongLong() + 1;
+    return v.isNull() || !v.isValid() ? 0 : v.toLongLong();
+}
+
+qlonglong siguienteSecuencia(Conexion& c, const QString& empresa, const QString& matriz)
+{
+    const QVariant dada = c.valor(QStringLiteral("SELECT UltimaSecuencia FROM CORRRETENCION WHERE Empresa = ? AND Matriz = ?"),
+                                  {empresa, matriz});
+    return std::max(ultimaSecuencia(c, empresa, matriz), dada.isValid() && !dada.isNull() ? dada.toLongLong() : 0) + 1;
+}
+
+int fijarAprobacion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia, bool aprobado,
+                    const QString& usuario)
+{
+    const QString sql = aprobado
+        ? QStringLiteral("UPDATE COMPROBANTERETENCION SET IndAprobado = 1, FechaAprobacion = %1, UsuarioAprobacion = ? "
+                         "WHERE Empresa = ? AND Matriz = ? AND Secuencia = ?")
+              .arg(c.dialecto().ahora())
+        : QStringLiteral("UPDATE COMPROBANTERETENCION SET IndAprobado = 0, FechaAprobacion = NULL, UsuarioAprobacion = ? "
+                         "WHERE Empresa = ? AND Matriz = ? AND Secuencia = ?");
+    return c.ejecutar(sql, {aprobado ? usuario : QString(), empresa, matriz, secuencia});
+}
+
+const ListaColumnas<BitacoraRetencion>& columnasBitacoraRetencion()
+{
+    using L = ListaColumnas<BitacoraRetencion>;
+    using D = BitacoraRetencion;
+    static const L l(QStringLiteral("COMPROBANTERETENCION_BITACORA"), {
+        L::campo("Empresa", &D::Empresa),
+        L::campo("Matriz", &D::Matriz),
+        L::campo("Secuencia", &D::Secuencia),
+        L::campo("Ano", &D::Ano),
+        L::campo("Mes", &D::Mes),
+        L::campo("Tercero", &D::Tercero),
+        L::campo("FechaOperacion", &D::FechaOperacion),
+        L::campo("Usuario", &D::Usuario),
+        L::campo("DireccionIP", &D::DireccionIP),
+        L::campo("NombreEquipo", &D::NombreEquipo),
+        L::campo("Operacion", &D::Operacion),
+    });
+    return l;
+}
+
+int registrarBitacoraRetencion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia,
+                               const QString& usuario, const QString& direccionIP, const QString& equipo,
+                               const QString& operacion)
+{
+    return columnasBitacoraRetencion().insertarDesde(
+        c, QStringLiteral("COMPROBANTERETENCION"),
+        {QStringLiteral("Empresa"), QStringLiteral("Matriz"), QStringLiteral("Secuencia"), QStringLiteral("Ano"),
+         QStringLiteral("Mes"), QStringLiteral("Tercero")},
+        QStringLiteral("R"),
+        {{QStringLiteral("FechaOperacion"), c.dialecto().ahora(), {}},
+         {QStringLiteral("Usuario"), QStringLiteral("?"), {usuario}},
+         {QStringLiteral("DireccionIP"), QStringLiteral("?"), {direccionIP.left(15)}},
+         {QStringLiteral("NombreEquipo"), QStringLiteral("?"), {equipo.left(100)}},
+         {QStringLiteral("Operacion"), QStringLiteral("?"), {operacion}}},
+        QStringLiteral("R.Empresa = ? AND R.Matriz = ? AND R.Secuencia = ?"), {empresa, matriz, secuencia});
+}
+
+int borrarComprobanteRetencion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia)
+{
+    const int n = c.ejecutar(QStringLiteral("DELETE FROM COMPROBANTERETENCION WHERE Empresa = ? AND Matriz = ? AND Secuencia = ?"),
+                             {empresa, matriz, secuencia});
+    if (n == 0)
+        return 0;
+    c.ejecutar(c.dialecto().insertarSiFalta(QStringLiteral("CORRRETENCION"), QStringLiteral("Empresa, Matriz, UltimaSecuencia"),
+                                            QStringLiteral("?, ?, 0"), QStringLiteral("Empresa, Matriz")),
+               {empresa, matriz});
+    c.ejecutar(QStringLiteral("UPDATE CORRRETENCION SET UltimaSecuencia = ? WHERE Empresa = ? AND Matriz = ? "
+                              "AND UltimaSecuencia < ?"),
+               {secuencia, empresa, matriz, secuencia});
+    return n;
 }
 
 std::optional<DatosComprobanteRetencion> leerComprobanteRetencion(Conexion& c, const QString& empresa,

@@ -61,8 +61,10 @@ struct DatosComprobanteRetencion {
 // again.
 const ListaColumnas<DatosComprobanteRetencion>& columnasComprobanteRetencion();
 
-// The highest Secuencia of the company + 1; 1 for its first voucher. The
-// numbering never restarts by year or month.
+// The next Secuencia of the company: above its highest voucher and above
+// every number it ever gave (a deleted last voucher's number is not given
+// again, CORRRETENCION); 1 for its first voucher. The numbering never
+// restarts by year or month.
 qlonglong siguienteSecuencia(Conexion& c, const QString& empresa, const QString& matriz);
 
 // The voucher with its supplier's name and phone; nullopt when there is
@@ -70,10 +72,43 @@ qlonglong siguienteSecuencia(Conexion& c, const QString& empresa, const QString&
 std::optional<DatosComprobanteRetencion> leerComprobanteRetencion(Conexion& c, const QString& empresa,
                                                                   const QString& matriz, qlonglong secuencia);
 
+// The highest Secuencia among the company's vouchers; 0 when it has none.
+qlonglong ultimaSecuencia(Conexion& c, const QString& empresa, const QString& matriz);
+
 // The document data of a later save: supplier, documents, kind, dates of
 // the document, amounts, rates and options; with `numero` also the number
 // of the posting voucher. Returns the rows changed (0: no such voucher).
 int actualizarDocumento(Conexion& c, const DatosComprobanteRetencion& d, bool numero = false);
+
+// The approval state of a voucher: approved (IndAprobado 1, the server's
+// time, the user) or rejected (0, NULL, ''). Returns the rows changed.
+int fijarAprobacion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia, bool aprobado,
+                    const QString& usuario);
+
+// One row of the log of approvals and rejections
+// (COMPROBANTERETENCION_BITACORA), in its column order.
+struct BitacoraRetencion {
+    QString Empresa, Matriz;
+    qlonglong Secuencia = 0;
+    int Ano = 0, Mes = 0;
+    QString Tercero;
+    QDateTime FechaOperacion;
+    QString Usuario, DireccionIP, NombreEquipo, Operacion;
+};
+const ListaColumnas<BitacoraRetencion>& columnasBitacoraRetencion();
+namespace retencion {
+inline const QString OperacionAprobacion = QStringLiteral("APROBACION");
+inline const QString OperacionReprobacion = QStringLiteral("REPROBACION");
+} // namespace retencion
+// The log row of the voucher as it stands, at the server's time; none when
+// the voucher is gone. Returns the rows written.
+int registrarBitacoraRetencion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia,
+                               const QString& usuario, const QString& direccionIP, const QString& equipo,
+                               const QString& operacion);
+
+// Deletes the voucher and keeps its number as given (CORRRETENCION).
+// Returns the rows deleted.
+int borrarComprobanteRetencion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia);
 
 // The window's statements over the company's vouchers joined to their
 // supplier, columns in the window's order, the computed approval state

@@ -271,8 +271,7 @@ void frmComprobanteRetencion::Cargar()
         return;
     }
     modelo_->ConAprobacion = TieneBotonAprobar();
-    abrirConsulta(sqlUltimoComprobanteRetencion(Conexion::principal().dialecto(), modelo_->ConAprobacion),
-                  modelo_->valoresBusqueda());
+    abrirUltimo();
     modelo_->CargarTasas();
     const QDate hoy = modelo_->hoy();
     modelo_->f.FechaEmision = modelo_->f.FechaFactura = modelo_->f.FechaRecibido = hoy;
@@ -383,8 +382,49 @@ void frmComprobanteRetencion::paso(const std::function<void()>& f)
 
 void frmComprobanteRetencion::CargarDatos(qlonglong secuencia)
 {
-    if (modelo_->CargarDatos(secuencia))
-        mostrar();
+    if (!modelo_->CargarDatos(secuencia))
+        return;
+    mostrar();
+    botonesAprobacion();
+}
+
+// "Aprobar" for a voucher that is not approved, "Reprobar" for one that is.
+void frmComprobanteRetencion::botonesAprobacion()
+{
+    if (!modelo_->ConAprobacion)
+        return;
+    tlbregistro()->habilitar(opcion::Aprobar, !modelo_->Aprobado);
+    tlbregistro()->habilitar(opcion::Reprobar, modelo_->Aprobado);
+}
+
+void frmComprobanteRetencion::abrirUltimo()
+{
+    abrirConsulta(sqlUltimoComprobanteRetencion(Conexion::principal().dialecto(), modelo_->ConAprobacion),
+                  modelo_->valoresBusqueda());
+}
+
+void frmComprobanteRetencion::cambiarAprobacion(bool aprobar)
+{
+    leer();
+    const Resultado r = aprobar ? modelo_->Aprobar() : modelo_->Reprobar();
+    if (!r && !r.mensaje().isEmpty())
+        r.mostrar(this);
+    mostrar();
+    botonesAprobacion();
+}
+
+void frmComprobanteRetencion::Aprobar() { cambiarAprobacion(true); }
+void frmComprobanteRetencion::Reprobar() { cambiarAprobacion(false); }
+
+bool frmComprobanteRetencion::Eliminar()
+{
+    leer();
+    const Resultado r = modelo_->Eliminar();
+    if (!r && !r.mensaje().isEmpty())
+        throw FalloResultado(r);   // the dispatcher shows it
+    if (r)
+        abrirUltimo();   // the dispatcher then shows the new last voucher
+    return r.ok();
 }
 
 void frmComprobanteRetencion::abrirSecuencia(qlonglong secuencia)

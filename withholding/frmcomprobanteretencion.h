@@ -25,8 +25,11 @@ class frmComprobanteRetencion : public VentanaRegistro {
 public:
     explicit frmComprobanteRetencion(QWidget* padre = nullptr);
     ~frmComprobanteRetencion() override;
-    Operaciones operaciones() const override { return OpGuardar | OpBuscar; }
+    Operaciones operaciones() const override { return OpGuardar | OpBuscar | OpEliminar | OpAprobar | OpReprobar; }
     bool Guardar() override;
+    bool Eliminar() override;
+    void Aprobar() override;
+    void Reprobar() override;
     void Buscar() override;
     void DespuesDeNavegar(int codigo, bool exito) override;
     void CargarDatos(qlonglong secuencia);
@@ -51,6 +54,9 @@ private:
     void paso(const std::function<void()>& f);
     void BuscarTercero();
     void abrirSecuencia(qlonglong secuencia);
+    void abrirUltimo();
+    void botonesAprobacion();
+    void cambiarAprobacion(bool aprobar);
 
     QLineEdit *txtSecuencia, *TxtMes, *txtAno;
     QDateEdit *txtFechaEmision, *txtFecha, *txtFechaRecibido;

@@ -251,7 +251,7 @@ bool ModeloRetencion::CargarDatos(qlonglong secuencia)
     return true;
 }
 
-qlonglong ModeloRetencion::ultimaSecuencia() { return siguienteSecuencia(c_, x_.Empresa, x_.Matriz) - 1; }
+qlonglong ModeloRetencion::ultimaSecuencia() { return lib::ultimaSecuencia(c_, x_.Empresa, x_.Matriz); }
 
 QString ModeloRetencion::sqlBusqueda() const { return sqlBusquedaComprobanteRetencion(c_.dialecto(), ConAprobacion); }
 QVariantList ModeloRetencion::valoresBusqueda() const { return {x_.Empresa, x_.Matriz}; }
@@ -337,6 +337,19 @@ void ModeloRetencion::causar(DatosComprobanteRetencion& v, const QDate& fecha)
         despuesDeCausar();
 }
 
+// The posted '006' voucher leaves the books as the voiding does it: its
+// lines kept at zero with the voiding user, one row in the modification
+// log. Inside the caller's transaction.
+void ModeloRetencion::anularCausacion(const DatosComprobanteRetencion& v)
+{
+    const QDate publicado = v.FechaEmision;
+    Paso paso(QStringLiteral("anulando la causación %1").arg(v.NumeroComprobante));
+    anularMovimientos(c_, {x_.Empresa, x_.Matriz, tipoCausacion(), v.NumeroComprobante, publicado.year(), publicado.month()},
+                      Anulacion{x_.Usuario});
+    registrarModificacion(c_, {x_.Empresa, x_.Matriz, publicado.year(), publicado.month(), tipoCausacion(),
+                               v.NumeroComprobante, x_.Usuario, QDateTime::currentDateTime(), direccion_, equipo_});
+}
+
 Resultado ModeloRetencion::escribir(DatosComprobanteRetencion& v, bool nuevo, bool causa, bool recausa,
                                     const DatosComprobanteRetencion* guardado)
 {
@@ -365,13 +378,7 @@ Resultado ModeloRetencion::escribir(DatosComprobanteRetencion& v, bool nuevo, bo
             if (MesBloqueado(c_, x_.Empresa, x_.Matriz, publicado.year(), publicado.month())
                 || MesBloqueado(c_, x_.Empresa, x_.Matriz, dia.year(), dia.month()))
                 return Resultado::rechazo(mensajePeriodoBloqueado());
-            Paso paso(QStringLiteral("anulando la causación %1").arg(guardado->NumeroComprobante));
-            const ComprobanteDelMes anterior{x_.Empresa, x_.Matriz, tipoCausacion(), guardado->NumeroComprobante,
-                                             publicado.year(), publicado.month()};
-            anularMovimientos(c_, anterior, Anulacion{x_.Usuario});
-            registrarModificacion(c_, {x_.Empresa, x_.Matriz, publicado.year(), publicado.month(), tipoCausacion(),
-                                       guardado->NumeroComprobante, x_.Usuario, QDateTime::currentDateTime(), direccion_,
-                                       equipo_});
+            anularCausacion(*guardado);
             causar(v, dia);
         }
         Paso paso(QStringLiteral("modificando el comprobante de retención %1").arg(v.Secuencia));
@@ -446,6 +453,74 @@ Resultado ModeloRetencion::Guardar()
     }
     TipoComprobante = v.TipoComprobante;
     NumeroComprobante = v.NumeroComprobante;
+    return Resultado::exito();
+}
+
+// ---------------------------------------------------------------- approval and deletion
+
+qlonglong ModeloRetencion::secuenciaMostrada() const
+{
+    bool ok = false;
+    const qlonglong n = f.Secuencia.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+Resultado ModeloRetencion::cambiarAprobacion(bool aprobar)
+{
+    if (!io_.preguntar(aprobar ? PreguntaAprobar : PreguntaReprobar, false))
+        return Resultado::sinEfecto();
+    // The workstation first: reading it may show a box, never inside the
+    // transaction.
+    const QString direccion = ObtenerDireccionIP();
+    const QString equipo = ObtenerNombreHost();
+    const qlonglong secuencia = secuenciaMostrada();
+    try {
+        Transaccion t(c_);
+        Paso paso(aprobar ? QStringLiteral("aprobando el comprobante de retención %1").arg(secuencia)
+                          : QStringLiteral("reprobando el comprobante de retención %1").arg(secuencia));
+        const int n = fijarAprobacion(c_, x_.Empresa, x_.Matriz, secuencia, aprobar, x_.Usuario);
+        if (n != 1)
+            return Resultado::noGuardado();
+        paso.fijar(QStringLiteral("registrando la bitácora del comprobante de retención %1").arg(secuencia));
+        registrarBitacoraRetencion(c_, x_.Empresa, x_.Matriz, secuencia, x_.Usuario, direccion, equipo,
+                                   aprobar ? OperacionAprobacion : OperacionReprobacion);
+        t.confirmar();
+    } catch (const ErrorBD& e) {
+        return Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
+    }
+    // What the database now holds, not what was asked for.
+    Aprobado = aprobar;
+    EtiquetaAprobacion = aprobar ? TextoAprobado : TextoSinAprobar;
+    return Resultado::exito();
+}
+
+Resultado ModeloRetencion::Eliminar()
+{
+    const qlonglong secuencia = secuenciaMostrada();
+    direccion_ = ObtenerDireccionIP();
+    equipo_ = ObtenerNombreHost();
+    try {
+        Transaccion t(c_);
+        if (const QString sql = c_.dialecto().bloqueoTransaccion(); !sql.isEmpty())
+            c_.ejecutar(sql, {kClaveNumeracionRetencion});
+        // Only the company's last voucher.
+        if (secuencia <= 0 || secuencia != lib::ultimaSecuencia(c_, x_.Empresa, x_.Matriz))
+            return Resultado::sinEfecto();
+        const auto v = leerComprobanteRetencion(c_, x_.Empresa, x_.Matriz, secuencia);
+        if (!v)
+            return Resultado::sinEfecto();
+        if (v->GeneradoAutomatico == 0 && v->TipoComprobante == tipoCausacion() && !v->NumeroComprobante.isEmpty()) {
+            if (MesBloqueado(c_, x_.Empresa, x_.Matriz, v->FechaEmision.year(), v->FechaEmision.month()))
+                return Resultado::rechazo(mensajePeriodoBloqueado());
+            anularCausacion(*v);
+        }
+        Paso paso(QStringLiteral("eliminando el comprobante de retención %1").arg(secuencia));
+        if (borrarComprobanteRetencion(c_, x_.Empresa, x_.Matriz, secuencia) != 1)
+            return Resultado::sinEfecto();
+        t.confirmar();
+    } catch (const ErrorBD& e) {
+        return Resultado::error(e);
+    }
     return Resultado::exito();
 }
 

@@ -95,6 +95,8 @@ inline const QString MsgTasaCero =
     QStringLiteral("La línea de IVA del comprobante no tiene porcentaje de impuesto: no se puede calcular la base imponible.");
 inline const QString MsgDocumentoLargo =
     QStringLiteral("El número del documento no debe pasar de 15 caracteres: es el documento de la causación.");
+inline const QString PreguntaAprobar = QStringLiteral("Desea Aprobar el Comprobante de Retención de IVA...?");
+inline const QString PreguntaReprobar = QStringLiteral("Desea Reprobar el Comprobante de Retención de IVA...?");
 inline const QString MsgFechaFactura = QStringLiteral("La Fecha Factura no puede ser posterior a la fecha de hoy.");
 QString preguntaRecausar(const QString& numero);
 } // namespace retencion
@@ -154,6 +156,18 @@ public:
     Resultado datosTecleados(DatosComprobanteRetencion& v);
     Resultado Guardar();
 
+    // ---------------------------------------------------------------- approval and deletion
+    // Asks, then approves (or rejects) the shown voucher with its log row in
+    // one transaction. The state shown follows what was written: a voucher
+    // that is gone changes nothing and says so.
+    Resultado Aprobar() { return cambiarAprobacion(true); }
+    Resultado Reprobar() { return cambiarAprobacion(false); }
+    // Deletes the shown voucher when it is the company's last one (the
+    // dispatcher has asked): a keyed voucher's '006' posting is voided in
+    // the same transaction and its number is never given again. A refusal
+    // without text: not the last voucher.
+    Resultado Eliminar();
+
     // ---------------------------------------------------------------- take-over
     void SeleccionarComprobanteContable();
     // Fills the voucher from the IVA line of the accounting voucher's
@@ -168,6 +182,9 @@ public:
 
 private:
     QDate mesDeTrabajo() const;
+    Resultado cambiarAprobacion(bool aprobar);
+    void anularCausacion(const DatosComprobanteRetencion& v);
+    qlonglong secuenciaMostrada() const;
     void formatearBase();
     bool recausacionNecesaria(const DatosComprobanteRetencion& v, const DatosComprobanteRetencion& guardado);
     Resultado escribir(DatosComprobanteRetencion& v, bool nuevo, bool causa, bool recausa,

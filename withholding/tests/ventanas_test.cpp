@@ -80,7 +80,7 @@ private slots:
     void menu_y_derechos()
     {
         QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ANA"), QStringLiteral("mnu_comprobanteretencion")),
-                 (QStringList{"Nuevo", "Modificar", "Buscar", "Cancelar", "Guardar", "Salir"}));
+                 (QStringList{"Nuevo", "Modificar", "Eliminar", "Buscar", "Cancelar", "Guardar", "Aprobar", "Reprobar", "Salir"}));
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM GrupoSEG WHERE CodNodo = 'mnu_comprobanteretencion'")), 2);
     }
 
@@ -93,6 +93,41 @@ private slots:
         QVERIFY(v->descargada());
         activa_ = nullptr;
         v.release();   // it deletes itself once closed
+    }
+
+    // Approval through the toolbar, then the last voucher deleted: the
+    // window shows the one before it.
+    void aprobar_y_eliminar()
+    {
+        for (int n : {1, 2})
+            c().ejecutar(QStringLiteral("INSERT INTO COMPROBANTERETENCION (Empresa, Matriz, Secuencia, Ano, Mes, Tercero, "
+                                        "FechaEmision, FechaFactura, FechaRecibido, TipoTransaccion, TipoComprobante, "
+                                        "NumeroComprobante, GeneradoAutomatico, NumeroFactura) "
+                                        "VALUES ('J-1', 'J-1', ?, 2026, 3, ?, ?, ?, ?, 1, '001', '12', 1, ?)"),
+                         {n, prueba::kProveedor, hoy(), hoy(), hoy(), QStringLiteral("F-%1").arg(n)});
+        auto v = abrir<frmComprobanteRetencion>("mnu_comprobanteretencion");
+        auto* etiqueta = ctl<QLabel>(v.get(), "lblAprobado");
+        QVERIFY(etiqueta->isVisibleTo(v.get()));
+        QCOMPARE(etiqueta->text(), retencion::TextoAprobado);
+        QCOMPARE(ctl<QLineEdit>(v.get(), "txtSecuencia")->text(), QStringLiteral("2"));
+        QVERIFY(!v->tlbregistro()->visibleYHabilitado(opcion::Aprobar));
+        QVERIFY(v->tlbregistro()->visibleYHabilitado(opcion::Reprobar));
+        Mensajes::limpiarRegistro();
+        Mensajes::responderCon({BtnSi});
+        pulsar("Reprobar");
+        QCOMPARE(Mensajes::registrados().first().texto, QStringLiteral("Desea Reprobar el Comprobante de Retención de IVA...?"));
+        QCOMPARE(etiqueta->text(), retencion::TextoSinAprobar);
+        QVERIFY(v->tlbregistro()->visibleYHabilitado(opcion::Aprobar));
+        QVERIFY(!v->tlbregistro()->visibleYHabilitado(opcion::Reprobar));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM COMPROBANTERETENCION_BITACORA WHERE Operacion = 'REPROBACION'")), 1);
+        captura(v.get(), "comprobante-retencion-sin-aprobar");
+        Mensajes::limpiarRegistro();
+        Mensajes::responderCon({BtnSi});
+        pulsar("Eliminar");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro eliminado con exito!"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "txtSecuencia")->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "txtNumeroFactura")->text(), QStringLiteral("F-1"));
+        QCOMPARE(etiqueta->text(), retencion::TextoAprobado);
     }
 
     void tecleado_tomado_y_verificado()
