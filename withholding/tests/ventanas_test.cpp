@@ -14,6 +14,7 @@
 #include "testkit/ventanas.h"
 #include "withholding/codigos.h"
 #include "withholding/frmcomprobanteretencion.h"
+#include "withholding/frmcomprobanteretencionmultiple.h"
 #include "withholding/tests/datos_prueba.h"
 
 using namespace lib;
@@ -128,6 +129,43 @@ private slots:
         QCOMPARE(ctl<QLineEdit>(v.get(), "txtSecuencia")->text(), QStringLiteral("1"));
         QCOMPARE(ctl<QLineEdit>(v.get(), "txtNumeroFactura")->text(), QStringLiteral("F-1"));
         QCOMPARE(etiqueta->text(), retencion::TextoAprobado);
+    }
+
+    // The multi-invoice window: empty on opening, the lookup lists every
+    // voucher latest first and shows the chosen header; "Guardar" writes
+    // nothing.
+    void multiple()
+    {
+        for (int n : {1, 2})
+            c().ejecutar(QStringLiteral("INSERT INTO COMPROBANTERETENCION (Empresa, Matriz, Secuencia, Ano, Mes, Tercero, "
+                                        "FechaEmision, FechaFactura, FechaRecibido, TipoTransaccion, TipoComprobante) "
+                                        "VALUES ('J-1', 'J-1', ?, 2026, 3, ?, ?, ?, ?, 1, '001')"),
+                         {n, n == 1 ? prueba::kProveedor : prueba::kOtroProveedor, QDate(2026, 3, n), hoy(), hoy()});
+        QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ANA"), QStringLiteral("mnu_comprobanteretencionmultiple")),
+                 (QStringList{"Nuevo", "Modificar", "Buscar", "Cancelar", "Guardar", "Salir"}));
+        auto v = abrir<frmComprobanteRetencionMultiple>("mnu_comprobanteretencionmultiple");
+        auto* secuencia = ctl<QLineEdit>(v.get(), "txtSecuencia");
+        QVERIFY(secuencia->text().isEmpty());
+        QStringList listados;
+        elegir = [&listados](const Recordset& r) {
+            for (int i = 0; i < r.cantidad(); ++i)
+                listados << r.valor(i, 0).toString();
+            return 1;
+        };
+        pulsar("Buscar");
+        QCOMPARE(listados, (QStringList{"2", "1"}));
+        QCOMPARE(secuencia->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLineEdit>(v.get(), "txtNombreProveedor")->text(), QStringLiteral("SUMINISTROS ANDINOS"));
+        QCOMPARE(ctl<QDateEdit>(v.get(), "txtFechaEmision")->date(), QDate(2026, 3, 1));
+        captura(v.get(), "comprobante-retencion-multiple");
+        pulsar("Nuevo");
+        ctl<QLineEdit>(v.get(), "txtProveedor")->setText(prueba::kProveedor);
+        ctl<QLineEdit>(v.get(), "txtNombreProveedor")->setText(QStringLiteral("X"));
+        pulsar("Guardar");
+        QCOMPARE(v->accionRegistro(), int(AccNuevo));
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM COMPROBANTERETENCION")), 2);
+        pulsar("Cancelar");
+        QCOMPARE(secuencia->text(), QStringLiteral("1"));
     }
 
     void tecleado_tomado_y_verificado()
