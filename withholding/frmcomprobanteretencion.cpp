@@ -19,7 +19,9 @@
 #include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/registroventanas.h"
+#include "reportes/imprimir.h"
 #include "withholding/codigos.h"
+#include "withholding/impresionretencion.h"
 
 namespace lib {
 
@@ -455,7 +457,43 @@ bool frmComprobanteRetencion::Guardar()
         return false;
     }
     abrirSecuencia(modelo_->f.Secuencia.toLongLong());
+    if (preguntar(impresion_retencion::PreguntaImprimir))
+        Imprimir();
+    if (modelo_->Causado && preguntar(impresion_retencion::preguntaCausacion(modelo_->NumeroComprobante)))
+        ImprimirCausacion();
     return true;
+}
+
+// ---------------------------------------------------------------- print
+
+bool frmComprobanteRetencion::preguntar(const QString& texto)
+{
+    return interaccion.preguntar ? interaccion.preguntar(texto, true) : msgPregunta(texto, QStringLiteral("Información"), true);
+}
+
+void frmComprobanteRetencion::Imprimir()
+{
+    const QString secuencia = txtSecuencia->text().trimmed();
+    if (!modelo_ || secuencia.isEmpty())
+        return;
+    const bool direccion = Mensajes::mostrar({impresion_retencion::PreguntaDireccion, QStringLiteral("Información"),
+                                              Icono::Informacion, BtnSi | BtnNo, BtnNo},
+                                             this) == BtnSi;
+    try {
+        ejecutarLlamada(llamadaRetencion(Conexion::principal(), sesion(), secuencia.toLongLong(), direccion));
+    } catch (const std::exception& e) {
+        msgError(e);
+    }
+}
+
+void frmComprobanteRetencion::ImprimirCausacion()
+{
+    try {
+        ejecutarLlamada(llamadaCausacion(Conexion::principal(), sesion(), modelo_->TipoComprobante,
+                                         modelo_->NumeroComprobante, modelo_->hoy()));
+    } catch (const std::exception& e) {
+        msgError(e);
+    }
 }
 
 void frmComprobanteRetencion::DespuesDeNavegar(int codigo, bool exito)

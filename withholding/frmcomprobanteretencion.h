@@ -25,12 +25,18 @@ class frmComprobanteRetencion : public VentanaRegistro {
 public:
     explicit frmComprobanteRetencion(QWidget* padre = nullptr);
     ~frmComprobanteRetencion() override;
-    Operaciones operaciones() const override { return OpGuardar | OpBuscar | OpEliminar | OpAprobar | OpReprobar; }
+    Operaciones operaciones() const override
+    {
+        return OpGuardar | OpBuscar | OpEliminar | OpImprimir | OpAprobar | OpReprobar;
+    }
     bool Guardar() override;
     bool Eliminar() override;
     void Aprobar() override;
     void Reprobar() override;
     void Buscar() override;
+    // The shown voucher through crpRetencion2.rpt, after the address
+    // question.
+    void Imprimir() override;
     void DespuesDeNavegar(int codigo, bool exito) override;
     void CargarDatos(qlonglong secuencia);
 
@@ -57,6 +63,9 @@ private:
     void abrirUltimo();
     void botonesAprobacion();
     void cambiarAprobacion(bool aprobar);
+    // The '006' voucher the last save posted, through crpComprobante.rpt.
+    void ImprimirCausacion();
+    bool preguntar(const QString& texto);
 
     QLineEdit *txtSecuencia, *TxtMes, *txtAno;
     QDateEdit *txtFechaEmision, *txtFecha, *txtFechaRecibido;

@@ -391,6 +391,7 @@ Resultado ModeloRetencion::escribir(DatosComprobanteRetencion& v, bool nuevo, bo
 
 Resultado ModeloRetencion::Guardar()
 {
+    Causado = false;
     const bool nuevo = AccionRegistro == AccNuevo;
     DatosComprobanteRetencion v;
     if (Resultado r = datosTecleados(v); !r)
@@ -453,6 +454,7 @@ Resultado ModeloRetencion::Guardar()
     }
     TipoComprobante = v.TipoComprobante;
     NumeroComprobante = v.NumeroComprobante;
+    Causado = causa || recausa;
     return Resultado::exito();
 }
 

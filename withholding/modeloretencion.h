@@ -116,6 +116,9 @@ public:
     // voucher), 0 keyed (type and number of its '006' posting once saved).
     int Generado = 0;
     QString TipoComprobante, NumeroComprobante;
+    // The last save posted a '006' voucher (a new keyed voucher, or one
+    // posted anew): the window offers to print it.
+    bool Causado = false;
     bool Aprobado = false;
     bool CargaPreguntada = false;
     // The toolbar shows "Aprobar": the reads carry the approval state and

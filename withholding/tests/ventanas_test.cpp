@@ -15,6 +15,7 @@
 #include "withholding/codigos.h"
 #include "withholding/frmcomprobanteretencion.h"
 #include "withholding/frmcomprobanteretencionmultiple.h"
+#include "withholding/impresionretencion.h"
 #include "withholding/tests/datos_prueba.h"
 
 using namespace lib;
@@ -81,7 +82,8 @@ private slots:
     void menu_y_derechos()
     {
         QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ANA"), QStringLiteral("mnu_comprobanteretencion")),
-                 (QStringList{"Nuevo", "Modificar", "Eliminar", "Buscar", "Cancelar", "Guardar", "Aprobar", "Reprobar", "Salir"}));
+                 (QStringList{"Nuevo", "Modificar", "Eliminar", "Buscar", "Imprimir", "Cancelar", "Guardar", "Aprobar", "Reprobar",
+                              "Salir"}));
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM GrupoSEG WHERE CodNodo = 'mnu_comprobanteretencion'")), 2);
     }
 
@@ -200,9 +202,21 @@ private slots:
         emit base->editingFinished();
         QCOMPARE(iva->text(), QStringLiteral("197,53"));
         Mensajes::limpiarRegistro();
-        pulsar("Guardar");   // Yes to the posting question
-        QCOMPARE(Mensajes::registrados().size(), 1);
-        QCOMPARE(Mensajes::registrados().first().texto, retencion::PreguntaCausacion);
+        pulsar("Guardar");   // Yes to the posting and print questions, No to the address
+        QCOMPARE(textos(), (QStringList{retencion::PreguntaCausacion, impresion_retencion::PreguntaImprimir,
+                                        impresion_retencion::PreguntaDireccion,
+                                        impresion_retencion::preguntaCausacion(QStringLiteral("1"))}));
+        QCOMPARE(Mensajes::registrados().at(2).porDefecto, int(BtnNo));
+        QCOMPARE(MotorReportes::instancia().vistas().size(), 2);
+        QVERIFY(MotorReportes::instancia().ultimaRuta().endsWith(QStringLiteral("/crpComprobante_MEDIA.rpt")));
+        QCOMPARE(MotorReportes::instancia().ultimo()->filas().cantidad(), 2);
+        {
+            VistaPreviaReporte* vista = MotorReportes::instancia().vistas().first();
+            vista->resize(1100, 700);
+            vista->fijarZoom(75);
+            captura(vista, "comprobante-retencion-impreso");
+        }
+        MotorReportes::instancia().cerrarVistas();
         QCOMPARE(v->accionRegistro(), int(AccGuardado));
         QCOMPARE(ctl<QLineEdit>(v, "txtSecuencia")->text(), QStringLiteral("1"));
         QCOMPARE(ctl<QLineEdit>(v, "TxtMes")->text(), QStringLiteral("%1").arg(hoy().month(), 2, 10, QLatin1Char('0')));
@@ -233,8 +247,10 @@ private slots:
         ctl<QDateEdit>(v, "txtFechaRecibido")->setDate(dia);
         captura(&p, "comprobante-retencion-tomado");
         Mensajes::limpiarRegistro();
-        pulsar("Guardar");   // nothing posted, nothing asked
-        QVERIFY2(Mensajes::registrados().isEmpty(), qPrintable(Mensajes::ultimoTexto()));
+        Mensajes::responderCon({BtnNo});
+        pulsar("Guardar");   // nothing posted: only the voucher's print offered
+        QCOMPARE(textos(), QStringList{impresion_retencion::PreguntaImprimir});
+        QVERIFY(MotorReportes::instancia().vistas().isEmpty());
         QCOMPARE(ctl<QLineEdit>(v, "txtSecuencia")->text(), QStringLiteral("2"));
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '006'")), 2);
         QCOMPARE(contar(c(), QStringLiteral("SELECT GeneradoAutomatico FROM COMPROBANTERETENCION WHERE Secuencia = 2")), 1);
@@ -244,14 +260,23 @@ private slots:
         pulsar("Buscar");
         QCOMPARE(ctl<QLineEdit>(v, "txtSecuencia")->text(), QStringLiteral("1"));
         QCOMPARE(base->text(), QStringLiteral("1.234,56"));
+        Mensajes::limpiarRegistro();
+        Mensajes::responderCon({BtnSi});
+        pulsar("Imprimir");   // with the supplier's address
+        QCOMPARE(textos(), QStringList{impresion_retencion::PreguntaDireccion});
+        QVERIFY(MotorReportes::instancia().ultimaRuta().endsWith(QStringLiteral("/crpRetencion2.rpt")));
+        QCOMPARE(MotorReportes::instancia().ultimo()->filas().valor(0, 5).toLongLong(), 1LL);
+        MotorReportes::instancia().cerrarVistas();
         pulsar("Modificar");
         QVERIFY(base->isEnabled());
         QVERIFY(!iva->isEnabled());
         base->setText(QStringLiteral("1.000"));
         Mensajes::limpiarRegistro();
-        pulsar("Guardar");
-        QCOMPARE(Mensajes::registrados().size(), 1);
-        QCOMPARE(Mensajes::registrados().first().texto, retencion::preguntaRecausar(QStringLiteral("1")));
+        Mensajes::responderCon({BtnSi, BtnNo, BtnNo});
+        pulsar("Guardar");   // posted anew; neither print
+        QCOMPARE(textos(), (QStringList{retencion::preguntaRecausar(QStringLiteral("1")), impresion_retencion::PreguntaImprimir,
+                                        impresion_retencion::preguntaCausacion(QStringLiteral("2"))}));
+        QVERIFY(MotorReportes::instancia().vistas().isEmpty());
         QCOMPARE(contar(c(), QStringLiteral("SELECT SUM(ValorCredito) FROM MOVIMIENTO WHERE TipoComprobante = '006' "
                                             "AND NumeroComprobante = '2'")),
                  12000);
@@ -278,6 +303,13 @@ private slots:
     }
 
 private:
+    static QStringList textos()
+    {
+        QStringList t;
+        for (const auto& m : Mensajes::registrados())
+            t << m.texto;
+        return t;
+    }
     static BarraRegistro* tlbregistro(VentanaRegistro* v) { return v->tlbregistro(); }
 };
 
