@@ -21,23 +21,12 @@
 #include "shell/registroventanas.h"
 #include "reportes/imprimir.h"
 #include "withholding/codigos.h"
+#include "withholding/fechas.h"
 #include "withholding/impresionretencion.h"
 
 namespace lib {
 
 namespace {
-
-QDateEdit* crearFecha(QWidget* padre, const QString& nombre, const QString& etiqueta = QString())
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(nombre);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    if (!etiqueta.isEmpty())
-        asignarEtiqueta(d, etiqueta);
-    enterComoTab(d);
-    return d;
-}
 
 // Amount and rate boxes: digits, the points of the shown form and one
 // decimal comma (the program's own convention, not the locale's).
@@ -84,7 +73,7 @@ QWidget* frmComprobanteRetencion::crearCabecera()
     txtAno->setMaximumWidth(60);
     TxtMes->setMaximumWidth(40);
     txtSecuencia->setMaximumWidth(90);
-    txtFechaEmision = crearFecha(w, QStringLiteral("txtFechaEmision"), QStringLiteral("F_OB_FechaEmision"));
+    txtFechaEmision = crearFechaRetencion(w, QStringLiteral("txtFechaEmision"), QStringLiteral("F_OB_FechaEmision"));
     lblAprobado = new QLabel(w);
     lblAprobado->setObjectName(QStringLiteral("lblAprobado"));
     QFont f = lblAprobado->font();
@@ -137,8 +126,8 @@ QGroupBox* frmComprobanteRetencion::crearDocumento()
         return crearCaja(fr, QLatin1String(nombre), QLatin1String(etiquetaCol), retencion::LargoDocumento,
                          CajaEnterAvanza | CajaSeleccionaAlEntrar);
     };
-    txtFecha = crearFecha(fr, QStringLiteral("txtFecha"));
-    txtFechaRecibido = crearFecha(fr, QStringLiteral("txtFechaRecibido"));
+    txtFecha = crearFechaRetencion(fr, QStringLiteral("txtFecha"));
+    txtFechaRecibido = crearFechaRetencion(fr, QStringLiteral("txtFechaRecibido"));
     txtNumeroFactura = caja("txtNumeroFactura", "C_NO_Numerofactura");
     txtControlFactura = caja("txtControlFactura", "C_NO_ControlFactura");
     txtNotaDebito = caja("txtNotaDebito", "C_NO_NotaDebito");

@@ -1,4 +1,5 @@
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include "withholding/codigos.h"
 #include "withholding/frmcomprobanteretencion.h"
 #include "withholding/frmcomprobanteretencionmultiple.h"
+#include "withholding/frmreporteretiva.h"
 #include "withholding/impresionretencion.h"
 #include "withholding/tests/datos_prueba.h"
 
@@ -136,6 +138,40 @@ private slots:
     // The multi-invoice window: empty on opening, the lookup lists every
     // voucher latest first and shows the chosen header; "Guardar" writes
     // nothing.
+    // The declaration: the month so far, "Imprimir" only, the company's
+    // vouchers received in the range on the legal landscape layout.
+    void declaracion()
+    {
+        c().ejecutar(QStringLiteral("INSERT INTO COMPROBANTERETENCION (Empresa, Matriz, Secuencia, Ano, Mes, Tercero, "
+                                    "FechaEmision, FechaFactura, FechaRecibido, TipoTransaccion, TipoComprobante, "
+                                    "BaseImponible, Alicuota, Impuesto, PorcentajeRetencion, NumeroFactura) "
+                                    "VALUES ('J-1', 'J-1', 1, ?, ?, ?, ?, ?, ?, 1, '001', 100000, '16.00', 16000, '75.00', 'F-1')"),
+                     {hoy().year(), hoy().month(), prueba::kProveedor, hoy(), hoy(), hoy()});
+        QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ANA"), QStringLiteral("mnu_reporteretiva")),
+                 (QStringList{"Imprimir", "Salir"}));
+        auto v = abrir<frmReporteRetIva>("mnu_reporteretiva");
+        QCOMPARE(v->windowTitle(), QStringLiteral("Retención de I.V.A"));
+        QCOMPARE(v->dtpDesde->date(), QDate(hoy().year(), hoy().month(), 1));
+        QCOMPARE(v->dtpHasta->date(), hoy());
+        QCOMPARE(ctl<QGroupBox>(v.get(), "fraOrden")->title(), QStringLiteral("Fecha Recibido:"));
+        captura(v.get(), "declaracion-retencion-iva");
+        Mensajes::limpiarRegistro();
+        pulsar("Imprimir");
+        QVERIFY2(Mensajes::registrados().isEmpty(), qPrintable(Mensajes::ultimoTexto()));
+        QVERIFY(MotorReportes::instancia().ultimaRuta().endsWith(QStringLiteral("/crpDeclaracion.rpt")));
+        QCOMPARE(MotorReportes::instancia().ultimo()->filas().cantidad(), 1);
+        VistaPreviaReporte* vista = MotorReportes::instancia().vistas().first();
+        vista->resize(1100, 600);
+        vista->fijarZoom(75);
+        captura(vista, "declaracion-retencion-iva-reporte");
+        MotorReportes::instancia().cerrarVistas();
+        // A range with no voucher: the runner's message.
+        v->dtpDesde->setDate(hoy().addDays(1));
+        v->dtpHasta->setDate(hoy().addDays(2));
+        pulsar("Imprimir");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existe ningún registro para el criterio específicado."));
+    }
+
     void multiple()
     {
         for (int n : {1, 2})
