@@ -1,7 +1,7 @@
 #include "withholding/declaracion.h"
 
 #include "database/dialecto.h"
-#include "reportes/imprimir.h"
+#include "withholding/impresionretencion.h"
 #include "services/sesion.h"
 
 namespace lib {
@@ -25,16 +25,8 @@ SentenciaReporte registroDeclaracion(const Dialecto& d, const QString& empresa, 
 
 LlamadaReporte llamadaDeclaracion(const Dialecto& d, const Sesion& s, const QDate& desde, const QDate& hasta)
 {
-    const SentenciaReporte r = registroDeclaracion(d, s.EmpresaActual, s.MatrizActual, desde, hasta);
-    LlamadaReporte l;
-    l.origen = OrigenReporte::consulta(r.sql, r.parametros);
-    l.ruta = s.RutaReporteActual + QLatin1Char('/') + declaracion_retencion::Archivo;
-    l.titulo = declaracion_retencion::Titulo;
-    l.modo = ReporteVistaPrevia;
-    l.orientacion = 2;
-    l.mostrarMensaje = true;
-    l.papel = 5;
-    return l;
+    return llamadaVistaPrevia(registroDeclaracion(d, s.EmpresaActual, s.MatrizActual, desde, hasta), s,
+                              declaracion_retencion::Archivo, declaracion_retencion::Titulo, 2, 5);
 }
 
 } // namespace lib

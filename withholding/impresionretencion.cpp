@@ -36,18 +36,24 @@ SentenciaReporte registroRetencion(Conexion& c, const QString& empresa, const QS
     return r;
 }
 
-LlamadaReporte llamadaRetencion(Conexion& c, const Sesion& s, qlonglong secuencia, bool direccion)
+LlamadaReporte llamadaVistaPrevia(const SentenciaReporte& r, const Sesion& s, const QString& archivo, const QString& titulo,
+                                  int orientacion, int papel)
 {
-    const SentenciaReporte r = registroRetencion(c, s.EmpresaActual, s.MatrizActual, secuencia, direccion);
     LlamadaReporte l;
     l.origen = OrigenReporte::consulta(r.sql, r.parametros);
-    l.ruta = s.RutaReporteActual + QLatin1Char('/') + impresion_retencion::ArchivoRetencion;
-    l.titulo = impresion_retencion::TituloRetencion;
+    l.ruta = s.RutaReporteActual + QLatin1Char('/') + archivo;
+    l.titulo = titulo;
     l.modo = ReporteVistaPrevia;
-    l.orientacion = 2;
+    l.orientacion = orientacion;
     l.mostrarMensaje = true;
-    l.papel = 1;
+    l.papel = papel;
     return l;
+}
+
+LlamadaReporte llamadaRetencion(Conexion& c, const Sesion& s, qlonglong secuencia, bool direccion)
+{
+    return llamadaVistaPrevia(registroRetencion(c, s.EmpresaActual, s.MatrizActual, secuencia, direccion), s,
+                              impresion_retencion::ArchivoRetencion, impresion_retencion::TituloRetencion, 2, 1);
 }
 
 LlamadaReporte llamadaCausacion(Conexion& c, const Sesion& s, const QString& tipo, const QString& numero,

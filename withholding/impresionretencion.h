@@ -42,6 +42,11 @@ inline constexpr int Columnas = 28;
 QString preguntaCausacion(const QString& numero);
 } // namespace impresion_retencion
 
+// A preview call of the withholding reports: the record, the layout of
+// the session's report folder, no printer, the message on no row.
+LlamadaReporte llamadaVistaPrevia(const SentenciaReporte& r, const Sesion& s, const QString& archivo, const QString& titulo,
+                                  int orientacion, int papel);
+
 // The voucher record of the company's voucher `secuencia`; with
 // `direccion` column 26 carries the supplier's address.
 SentenciaReporte registroRetencion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia,
