@@ -12,6 +12,7 @@ QVector<ColumnaTercero>& registro()
         {QStringLiteral("MOVIMIENTO"), QStringLiteral("Tercero")},
         {QStringLiteral("REGISTRO"), QStringLiteral("Tercero")},
         {QStringLiteral("CONSOLIDACION"), QStringLiteral("Tercero")},
+        {QStringLiteral("COMPROBANTERETENCION"), QStringLiteral("Tercero")},
     };
     return r;
 }

@@ -77,6 +77,11 @@ QString Dialecto::montoATexto(const QString& e) const
            a + QStringLiteral(" % 100 AS TEXT), 2, '0'))");
 }
 
+QString Dialecto::eliminarGuion(const QString& expr) const
+{
+    return QStringLiteral("REPLACE(%1, '-', '')").arg(expr);
+}
+
 QString Dialecto::concatenar(const QStringList& exprs) const
 {
     QStringList partes;

@@ -31,6 +31,9 @@ public:
     QString montoATexto(const QString& centimos) const;
     // Text concatenation of the given expressions.
     QString concatenar(const QStringList& exprs) const;
+    // The text expression with every hyphen removed (tax ids printed
+    // without them): REPLACE on every engine.
+    QString eliminarGuion(const QString& expr) const;
     // A text expression to an integer; 0 when it holds anything but digits.
     QString textoAEntero(const QString& expr) const;
     // An expression to text.
