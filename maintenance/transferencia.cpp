@@ -187,8 +187,11 @@ const QVector<TablaTransferida>& tablasTransferidas()
                                      "CuentaCorrMonetAjustDep", "CuentaBanco", "TerceroBanco", "TransferenciaElectronica",
                                      "NumeroCuenta", "Status", "CuentaRetFuente"}),
                       {"Codigo"}, QStringLiteral("Importando 'CUENTAS'..."));
-        TablaTransferida empresa = catalogo(QStringLiteral("EMPRESA"), columnasDe(&columnasEmpresa), {"Codigo", "CodigoMatriz"},
-                                            QStringLiteral("Importando 'EMPRESAS'..."));
+        // The company window's list, and the fiscal sales book's setting that
+        // the books keep in EMPRESA beside it.
+        TablaTransferida empresa = catalogo(QStringLiteral("EMPRESA"),
+                                            [] { return columnasDe(&columnasEmpresa)() << QStringLiteral("LibroVentasFiscal"); },
+                                            {"Codigo", "CodigoMatriz"}, QStringLiteral("Importando 'EMPRESAS'..."));
         empresa.sinTransferir = {QStringLiteral("PasswordOzmar"), QStringLiteral("PasswordNomina")};
         empresa.columnaEmpresa = QStringLiteral("Codigo");
         empresa.columnaMatriz = QStringLiteral("CodigoMatriz");
