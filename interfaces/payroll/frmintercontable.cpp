@@ -273,6 +273,10 @@ ParametrosNomina frmInterContable::parametros() const
     p.empresaActual = s.EmpresaActual;
     p.matrizActual = s.MatrizActual;
     p.usuario = s.UsuarioActual;
+    p.mesProceso = s.MesProceso;
+    p.anoProceso = s.AnoProceso;
+    p.tipoBonificacion = cmbTipoBonificacion->currentIndex() + 1;
+    p.diasBonificacion = cmbDias->currentIndex() < 0 ? QString() : cmbDias->currentText();
     p.equipo = ObtenerNombreHost();
     p.direccionIp = ObtenerDireccionIP();
     return p;
@@ -323,6 +327,12 @@ void frmInterContable::btnAceptar_Click()
         s = n.CopiarLiquidacion();
     else if (optVacaciones->isChecked())
         s = n.CopiarVacaciones();
+    else if (optUtilidad->isChecked())
+        s = n.CopiarUtilidad();
+    else if (optUtilidadCMPLT->isChecked())
+        s = n.CopiarUtilidadComplemento();
+    else if (optBonificaciones->isChecked())
+        s = n.CopiarBonificaciones();
     ocupado(false);
     if (s) {
         for (const QString& a : s->avisos)
