@@ -778,6 +778,26 @@ Fino porTasa(Monto m, const Decimal& tasa)
     return Fino(m.centimos()) * tasa.mantisa() * kSubcentimos / (100 * potencia10(tasa.escala()));
 }
 
+// Day 15 of the working month: the date of the profit-sharing and bonus
+// vouchers, whatever the period.
+QDate diaQuince(const ParametrosNomina& p)
+{
+    return QDate(p.anoProceso > 0 ? p.anoProceso : p.hasta.year(), p.mesProceso > 0 ? p.mesProceso : p.hasta.month(), 15);
+}
+
+// The rows read, to be marked by their keys.
+template <class F> QVector<Documento> marcasDe(const QVector<F>& filas)
+{
+    QVector<Documento> v;
+    v.reserve(filas.size());
+    for (const F& f : filas) {
+        Documento d;
+        d.claveLeida = f.claveLeida;
+        v.push_back(d);
+    }
+    return v;
+}
+
 struct FilaUtilidad {
     QVariantList claveLeida;
     QString clave, cedula, cedulaOrden;
@@ -854,8 +874,7 @@ SalidaCorrida ContabilizacionNomina::copiarUtilidad(bool complemento)
         if (Resultado res = prepararTrabajadores(n_, cedulas, corrida, fichas); !res)
             return rechazo(res);
 
-        // Day 15 of the working month, whatever the period.
-        const QDate fecha(p_.anoProceso > 0 ? p_.anoProceso : p_.hasta.year(), p_.mesProceso > 0 ? p_.mesProceso : p_.hasta.month(), 15);
+        const QDate fecha = diaQuince(p_);
         const QString descripcion = QStringLiteral("UTILIDADES DEL AÑO : ") + QString::number(p_.hasta.year());
         const QString etapa = complemento ? QStringLiteral("Copiando Utilidades Complemento ") : QStringLiteral("Copiando Utilidades ");
         QVector<ComprobanteInterfaz> comprobantes;
@@ -912,14 +931,7 @@ SalidaCorrida ContabilizacionNomina::copiarUtilidad(bool complemento)
 
         // Marked: every row read (posted now, posted by an earlier run whose
         // mark was lost, or a complement of 0), each by its key.
-        QVector<Documento> marcas;
-        marcas.reserve(filas.size());
-        for (const FilaUtilidad& f : filas) {
-            Documento d;
-            d.claveLeida = f.claveLeida;
-            marcas.push_back(d);
-        }
-        return publicar(corrida, comprobantes, marcas,
+        return publicar(corrida, comprobantes, marcasDe(filas),
                         QStringLiteral("UPDATE ") + tabla
                             + QStringLiteral(" SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND Desde = ? AND "
                                              "Hasta = ? AND InterContable = 0"),
@@ -1035,7 +1047,7 @@ SalidaCorrida ContabilizacionNomina::CopiarBonificaciones()
         if (Resultado res = prepararTrabajadores(n_, cedulas, corrida, fichas); !res)
             return rechazo(res);
 
-        const QDate fecha(p_.anoProceso > 0 ? p_.anoProceso : p_.hasta.year(), p_.mesProceso > 0 ? p_.mesProceso : p_.hasta.month(), 15);
+        const QDate fecha = diaQuince(p_);
         const QString nombre = QLatin1String(tipo->nombre);
         QVector<ComprobanteInterfaz> comprobantes;
         const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
@@ -1085,14 +1097,7 @@ SalidaCorrida ContabilizacionNomina::CopiarBonificaciones()
             v.lineas.prepend(lineaNomina(cab, 1, cuenta, QStringLiteral("*"), total, false, descEmpresa));
             comprobantes.push_back(v);
         }
-        QVector<Documento> marcas;
-        marcas.reserve(filas.size());
-        for (const Fila& f : filas) {
-            Documento doc;
-            doc.claveLeida = f.claveLeida;
-            marcas.push_back(doc);
-        }
-        return publicar(corrida, comprobantes, marcas,
+        return publicar(corrida, comprobantes, marcasDe(filas),
                         QStringLiteral("UPDATE BONO SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND TipoBono = ? AND "
                                        "Desde = ? AND Hasta = ? AND InterContable = 0"),
                         SalidaCorrida());
@@ -1215,13 +1220,7 @@ SalidaCorrida ContabilizacionNomina::CopiarProvisiones(int mes, int ano)
             }
             comprobantes.push_back(v);
         }
-        QVector<Documento> marcas;
-        for (const Fila& f : filas) {
-            Documento d;
-            d.claveLeida = f.claveLeida;
-            marcas.push_back(d);
-        }
-        SalidaCorrida s = publicar(corrida, comprobantes, marcas,
+        SalidaCorrida s = publicar(corrida, comprobantes, marcasDe(filas),
                                    QStringLiteral("UPDATE MOVPRESTACION SET InterContable = 1 WHERE Ano = ? AND Mes = ? AND "
                                                   "CodigoEmpresa = ? AND Cedula = ? AND desde = ? AND generadapor = ? AND "
                                                   "InterContable = 0"),

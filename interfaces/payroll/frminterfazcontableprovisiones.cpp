@@ -8,8 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "interfaces/conexionhermana.h"
-#include "services/cifrado.h"
+#include "interfaces/payroll/frmintercontable.h"
 #include "services/equipo.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
@@ -68,27 +67,11 @@ void frmInterfazContableProvisiones::Cargar()
 
 bool frmInterfazContableProvisiones::ConectaInterfaz()
 {
-    // The payroll database with its own settings (the head company's
-    // EMPRESA row), never with the accounting database's login.
-    QString detalle;
-    try {
-        Conexion& contable = Conexion::principal();
-        const AjustesHermana a = leerAjustesHermana(contable, SistemaHermano::Nomina);
-        ConexionInterfaz = std::make_unique<Conexion>(QStringLiteral("frmInterfazContableProvisiones-nomina"));
-        abrirHermana(*ConexionInterfaz, a, contable);
-        return true;
-    } catch (const ErrorBD& e) {
-        detalle = mensajeError(e); // shown under the message: nothing can be read without the payroll database
-    } catch (const ErrorCifrado& e) {
-        detalle = e.texto();       // the same: the stored password cannot be read
-    }
-    ConexionInterfaz.reset();
-    Mensaje m;
-    m.texto = QStringLiteral("No se pudo establecer la conexion con la BD de nomina");
-    m.titulo = QStringLiteral("Información");
-    m.detalle = detalle;
-    Mensajes::mostrar(m, this);
-    return false;
+    // The payroll database with its own settings, never with the
+    // accounting database's login.
+    ConexionInterfaz =
+        conectarNomina(QStringLiteral("frmInterfazContableProvisiones-nomina"), QStringLiteral("Información"), this);
+    return ConexionInterfaz != nullptr;
 }
 
 bool frmInterfazContableProvisiones::progreso(const QString& etapa, qint64 hecho, qint64 total)

@@ -175,6 +175,21 @@ private slots:
         v.release();
     }
 
+    // The provisions window reaches the payroll database with the payroll
+    // settings only: without them it tells so and writes nothing.
+    void provisiones_sin_conexion()
+    {
+        c.ejecutar(QStringLiteral("UPDATE EMPRESA SET BaseDatosNomina = NULL"));
+        auto v = abrir<frmInterfazContableProvisiones>("mnu_interprovisiones");
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No se pudo establecer la conexion con la BD de nomina"));
+        QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Información"));
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 0);
+        QVERIFY(prueba::ctl<QPushButton>(v.get(), "btnAceptar")->isEnabled());
+        v->descargar();
+        v.release();
+    }
+
     void sin_conexion_se_cierra()
     {
         c.ejecutar(QStringLiteral("UPDATE EMPRESA SET BaseDatosNomina = NULL"));
