@@ -728,7 +728,7 @@ namespace {
 // The factor holds 12 (the months of the profit-sharing year), 100 (a
 // percentage) and twelve decimals, so every product the profit-sharing
 // runs form is exact until it is rounded to the cent.
-using Fino = __int128;
+using Fino = Entero128;
 constexpr Fino kSubcentimos = Fino(12) * 100 * 1'000'000'000'000LL;
 
 Fino fino(Monto m) { return Fino(m.centimos()) * kSubcentimos; }

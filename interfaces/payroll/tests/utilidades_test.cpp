@@ -180,6 +180,19 @@ private slots:
                  QStringList({QStringLiteral("4 250501 E-80111222-1 1089.70 0.00"), QStringLiteral("5 131001 E-80111222-1 0.00 7000.00")}));
     }
 
+    // A row whose employee has no record in the payroll cannot get his
+    // third party: the run is refused whole and nothing is marked (no row
+    // is marked without its lines).
+    void sin_ficha_no_se_marca()
+    {
+        n.ejecutar(QStringLiteral("DELETE FROM Trabajador WHERE Cedula = '11222333'"));
+        const SalidaCorrida s = utilidad(parametros());
+        QCOMPARE(s.estado, SalidaCorrida::Rechazado);
+        QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("11222333")), qPrintable(s.resultado.mensaje()));
+        QCOMPARE(lineasContables(), 0);
+        QCOMPARE(contar(n, QStringLiteral("SELECT COUNT(*) FROM Utilidad WHERE InterContable = 1")), 0);
+    }
+
     // A failure on the last company takes back the earlier vouchers too and
     // is told; every row stays pending; the next run posts them once.
     void falla_revierte_todo()
