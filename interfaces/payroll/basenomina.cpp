@@ -16,6 +16,7 @@ CREATE TABLE Empresa (
     Sucursal    VARCHAR(15)  NOT NULL,
     Matriz      VARCHAR(15)  NOT NULL,
     Tipo        SMALLINT     NOT NULL DEFAULT 0,
+    Status      SMALLINT     NOT NULL DEFAULT 1,
     CONSTRAINT PK_Empresa PRIMARY KEY (IdEmpresa)
 );
 CREATE TABLE Concepto (
@@ -36,6 +37,9 @@ CREATE TABLE Trabajador (
     Nacionalidad   VARCHAR(1)   NOT NULL DEFAULT 'V',
     DigitoControl  VARCHAR(2),
     TipoCobro      VARCHAR(20)  NOT NULL DEFAULT '',
+    Condicion      VARCHAR(20)  NOT NULL DEFAULT 'ACTIVO',
+    FechaIngreso   DATE,
+    FechaRetiro    DATE,
     CONSTRAINT PK_Trabajador PRIMARY KEY (Cedula, CodigoEmpresa)
 );
 CREATE TABLE Nomina (
@@ -78,7 +82,72 @@ CREATE TABLE MovLiquidacion (
     Monto           NUMERIC(18,2) NOT NULL DEFAULT 0,
     Signo           VARCHAR(1)    NOT NULL DEFAULT '+'
 );
-CREATE INDEX IX_MovLiquidacion_Liquidacion ON MovLiquidacion (Cedula, CodigoEmpresa, Egreso)
+CREATE INDEX IX_MovLiquidacion_Liquidacion ON MovLiquidacion (Cedula, CodigoEmpresa, Egreso);
+CREATE TABLE Utilidad (
+    Cedula            VARCHAR(15)   NOT NULL,
+    CodigoEmpresa     INTEGER       NOT NULL,
+    Desde             DATE          NOT NULL,
+    Hasta             DATE          NOT NULL,
+    DiasUtilidad      NUMERIC(10,2) NOT NULL DEFAULT 0,
+    NumeroDias        NUMERIC(10,2) NOT NULL DEFAULT 0,
+    Monto             NUMERIC(18,2) NOT NULL DEFAULT 0,
+    MontoInce         NUMERIC(18,2) NOT NULL DEFAULT 0,
+    MontoFAOV         NUMERIC(18,2) NOT NULL DEFAULT 0,
+    Ince              NUMERIC(6,2)  NOT NULL DEFAULT 0,
+    Faov              NUMERIC(6,2)  NOT NULL DEFAULT 0,
+    AnticipoUtilidad  NUMERIC(18,2) NOT NULL DEFAULT 0,
+    ISLR              NUMERIC(18,2) NOT NULL DEFAULT 0,
+    InterContable     SMALLINT      NOT NULL DEFAULT 0,
+    CONSTRAINT PK_Utilidad PRIMARY KEY (Cedula, CodigoEmpresa, Desde, Hasta)
+);
+CREATE TABLE UtilidadComplemento (
+    Cedula              VARCHAR(15)   NOT NULL,
+    CodigoEmpresa       INTEGER       NOT NULL,
+    Desde               DATE          NOT NULL,
+    Hasta               DATE          NOT NULL,
+    DiferenciaUtilidad  NUMERIC(18,2) NOT NULL DEFAULT 0,
+    Ince                NUMERIC(6,2)  NOT NULL DEFAULT 0,
+    Faov                NUMERIC(6,2)  NOT NULL DEFAULT 0,
+    AnticipoUtilidad    NUMERIC(18,2) NOT NULL DEFAULT 0,
+    ISLR                NUMERIC(18,2) NOT NULL DEFAULT 0,
+    InterContable       SMALLINT      NOT NULL DEFAULT 0,
+    CONSTRAINT PK_UtilidadComplemento PRIMARY KEY (Cedula, CodigoEmpresa, Desde, Hasta)
+);
+CREATE TABLE BONOTIPO (
+    Id           INTEGER      NOT NULL,
+    Descripcion  VARCHAR(60)  NOT NULL DEFAULT '',
+    CONSTRAINT PK_BONOTIPO PRIMARY KEY (Id)
+);
+CREATE TABLE BONO (
+    Cedula         VARCHAR(15)   NOT NULL,
+    CodigoEmpresa  INTEGER       NOT NULL,
+    TipoBono       INTEGER       NOT NULL,
+    Desde          DATE          NOT NULL,
+    Hasta          DATE          NOT NULL,
+    FechaPago      DATE          NOT NULL,
+    Dias           INTEGER       NOT NULL DEFAULT 0,
+    Monto          NUMERIC(18,4) NOT NULL DEFAULT 0,
+    InterContable  SMALLINT      NOT NULL DEFAULT 0,
+    CONSTRAINT PK_BONO PRIMARY KEY (Cedula, CodigoEmpresa, TipoBono, Desde, Hasta)
+);
+CREATE TABLE PRESTACION (
+    CodigoEmpresa  INTEGER      NOT NULL,
+    Cedula         VARCHAR(15)  NOT NULL,
+    desde          DATE         NOT NULL,
+    CONSTRAINT PK_PRESTACION PRIMARY KEY (CodigoEmpresa, Cedula, desde)
+);
+CREATE TABLE MOVPRESTACION (
+    Ano            INTEGER       NOT NULL,
+    Mes            INTEGER       NOT NULL,
+    CodigoEmpresa  INTEGER       NOT NULL,
+    Cedula         VARCHAR(15)   NOT NULL,
+    desde          DATE          NOT NULL,
+    Abonocuenta    NUMERIC(18,2) NOT NULL DEFAULT 0,
+    interes        NUMERIC(18,2) NOT NULL DEFAULT 0,
+    generadapor    VARCHAR(2)    NOT NULL DEFAULT 'IT',
+    InterContable  SMALLINT      NOT NULL DEFAULT 0,
+    CONSTRAINT PK_MOVPRESTACION PRIMARY KEY (CodigoEmpresa, Cedula, desde, Ano, Mes, generadapor)
+)
 )");
     Transaccion t(nomina);
     nomina.ejecutarGuion(nomina.dialecto().traducirEsquema(guion));
@@ -94,7 +163,23 @@ QList<QPair<QString, QString>> cuentasDemoNomina()
             {QStringLiteral("237005"), QStringLiteral("RETENCION SSO")},
             {QStringLiteral("136505"), QStringLiteral("PRESTAMOS A TRABAJADORES")},
             {QStringLiteral("250501"), QStringLiteral("NOMINA POR PAGAR")},
-            {QStringLiteral("111005"), QStringLiteral("BANCO DEMO")}};
+            {QStringLiteral("111005"), QStringLiteral("BANCO DEMO")},
+            {QStringLiteral("510560006"), QStringLiteral("UTILIDADES")},
+            {QStringLiteral("520560006"), QStringLiteral("UTILIDADES SUCURSAL")},
+            {QStringLiteral("131001"), QStringLiteral("ANTICIPO DE UTILIDADES")},
+            {QStringLiteral("236505001"), QStringLiteral("RETENCION ISLR")},
+            {QStringLiteral("510563001"), QStringLiteral("BIENESTAR SOCIAL")},
+            {QStringLiteral("520563001"), QStringLiteral("BIENESTAR SOCIAL SUCURSAL")},
+            {QStringLiteral("510517"), QStringLiteral("AUXILIO DE TRANSPORTE")},
+            {QStringLiteral("520517"), QStringLiteral("AUXILIO DE TRANSPORTE SUCURSAL")},
+            {QStringLiteral("510560008"), QStringLiteral("CESTA TICKETS")},
+            {QStringLiteral("520560008"), QStringLiteral("CESTA TICKETS SUCURSAL")},
+            {QStringLiteral("510560001"), QStringLiteral("PRESTACIONES DE ANTIGUEDAD")},
+            {QStringLiteral("520560001"), QStringLiteral("PRESTACIONES DE ANTIGUEDAD SUCURSAL")},
+            {QStringLiteral("510560003"), QStringLiteral("INTERESES SOBRE PRESTACIONES")},
+            {QStringLiteral("520560003"), QStringLiteral("INTERESES SOBRE PRESTACIONES SUCURSAL")},
+            {QStringLiteral("261005"), QStringLiteral("PRESTACIONES POR PAGAR")},
+            {QStringLiteral("261010"), QStringLiteral("INTERESES SOBRE PRESTACIONES POR PAGAR")}};
 }
 
 void cargarDemoNomina(Conexion& nomina, const QString& matriz, const QString& sucursalMatriz, const QString& sucursal,
@@ -154,6 +239,56 @@ void cargarDemoNomina(Conexion& nomina, const QString& matriz, const QString& su
     fila(liq, {QStringLiteral("80111222"), 3, QDate(2022, 6, 15), e2, e2});
     fila(movl, {QStringLiteral("80111222"), 3, e2, QStringLiteral("003"), QStringLiteral("2100.00"), QStringLiteral("+")});
     fila(movl, {QStringLiteral("80111222"), 3, e2, QStringLiteral("100"), QStringLiteral("84.00"), QStringLiteral("-")});
+    // The year's profit sharing and its complement.
+    const QDate a1(mes.year(), 1, 1), a2(mes.year(), 12, 31);
+    const QString uti = QStringLiteral("INSERT INTO Utilidad (Cedula, CodigoEmpresa, Desde, Hasta, DiasUtilidad, NumeroDias, Monto, "
+                                       "MontoInce, MontoFAOV, Ince, Faov, AnticipoUtilidad, ISLR) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    struct U { const char* ced; int emp; const char* dias; const char* num; const char* monto; const char* ince; const char* faov;
+               const char* anticipo; const char* islr; };
+    const U ut[] = {{"1234567", 1, "90", "12", "3000.00", "45.00", "90.00", "2000.00", "100.00"},
+                    {"7654321", 1, "100", "11", "2401.00", "36.68", "73.36", "0", "0"},
+                    {"11222333", 2, "90", "6", "1500.00", "11.25", "22.50", "0", "0"},
+                    {"80111222", 3, "90", "12", "2000.00", "30.00", "60.00", "500.00", "0"}};
+    for (const U& u : ut)
+        fila(uti, {QLatin1String(u.ced), u.emp, a1, a2, QLatin1String(u.dias), QLatin1String(u.num), QLatin1String(u.monto),
+                   QLatin1String(u.ince), QLatin1String(u.faov), QStringLiteral("0.50"), QStringLiteral("1.00"),
+                   QLatin1String(u.anticipo), QLatin1String(u.islr)});
+    const QString com = QStringLiteral("INSERT INTO UtilidadComplemento (Cedula, CodigoEmpresa, Desde, Hasta, DiferenciaUtilidad, "
+                                       "Ince, Faov, AnticipoUtilidad, ISLR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    fila(com, {QStringLiteral("1234567"), 1, a1, a2, QStringLiteral("1000.00"), QStringLiteral("0.50"), QStringLiteral("1.00"), QStringLiteral("0"), QStringLiteral("0")});
+    fila(com, {QStringLiteral("7654321"), 1, a1, a2, QStringLiteral("333.33"), QStringLiteral("2.00"), QStringLiteral("1.00"), QStringLiteral("0"), QStringLiteral("10.00")});
+    fila(com, {QStringLiteral("11222333"), 2, a1, a2, QStringLiteral("0"), QStringLiteral("0.50"), QStringLiteral("1.00"), QStringLiteral("0"), QStringLiteral("0")});
+    fila(com, {QStringLiteral("80111222"), 3, a1, a2, QStringLiteral("200.00"), QStringLiteral("0.50"), QStringLiteral("1.00"), QStringLiteral("0"), QStringLiteral("0")});
+    // One bonus of each of the four types per employee in the fortnight
+    // (15 days for the first), paid on its last day.
+    const QString tb = QStringLiteral("INSERT INTO BONOTIPO (Id, Descripcion) VALUES (?, ?)");
+    fila(tb, {1, QStringLiteral("BIENESTAR SOCIAL")});
+    fila(tb, {2, QStringLiteral("AUXILIO DE TRANSPORTE")});
+    fila(tb, {3, QStringLiteral("BIENESTAR SOCIAL POR LOTES")});
+    fila(tb, {4, QStringLiteral("CESTA TICKETS")});
+    const QString bono = QStringLiteral("INSERT INTO BONO (Cedula, CodigoEmpresa, TipoBono, Desde, Hasta, FechaPago, Dias, Monto) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    struct B { const char* ced; int emp; const char* montos[4]; };
+    const B bonos[] = {{"1234567", 1, {"300.005", "50.00", "120.00", "450.00"}},
+                       {"7654321", 1, {"300.005", "50.00", "120.00", "450.00"}},
+                       {"11222333", 2, {"250.00", "40.00", "100.00", "450.00"}},
+                       {"80111222", 3, {"250.00", "40.00", "100.00", "450.00"}}};
+    for (const B& b : bonos)
+        for (int tipo = 1; tipo <= 4; ++tipo)
+            fila(bono, {QLatin1String(b.ced), b.emp, tipo, d1, d15, d15, tipo == 1 ? 15 : 0, QLatin1String(b.montos[tipo - 1])});
+    // The month's seniority deposit and interest of each employee.
+    const QString pre = QStringLiteral("INSERT INTO PRESTACION (CodigoEmpresa, Cedula, desde) VALUES (?, ?, ?)");
+    const QString mpre = QStringLiteral("INSERT INTO MOVPRESTACION (Ano, Mes, CodigoEmpresa, Cedula, desde, Abonocuenta, interes) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    struct P { const char* ced; int emp; const char* abono; const char* interes; };
+    const P prest[] = {{"1234567", 1, "250.00", "12.50"}, {"7654321", 1, "200.00", "0"},
+                       {"11222333", 2, "150.00", "7.25"}, {"80111222", 3, "180.00", "9.00"}};
+    const QDate ingreso(2019, 3, 1);
+    for (const P& x : prest) {
+        fila(pre, {x.emp, QLatin1String(x.ced), ingreso});
+        fila(mpre, {mes.year(), mes.month(), x.emp, QLatin1String(x.ced), ingreso, QLatin1String(x.abono), QLatin1String(x.interes)});
+    }
     t.confirmar();
 }
 

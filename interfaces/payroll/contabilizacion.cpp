@@ -722,4 +722,514 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
     });
 }
 
+namespace {
+
+// An amount finer than a cent, exact: in units of 1/kSubcentimos of a cent.
+// The factor holds 12 (the months of the profit-sharing year), 100 (a
+// percentage) and twelve decimals, so every product the profit-sharing
+// runs form is exact until it is rounded to the cent.
+using Fino = Entero128;
+constexpr Fino kSubcentimos = Fino(12) * 100 * 1'000'000'000'000LL;
+
+Fino fino(Monto m) { return Fino(m.centimos()) * kSubcentimos; }
+
+// Rounded to the cent, halves away from zero.
+Monto aCentimos(Fino v)
+{
+    const bool negativo = v < 0;
+    const Fino a = negativo ? -v : v;
+    const Fino c = (a + kSubcentimos / 2) / kSubcentimos;
+    if (c > Fino(Monto::kMaximoCentimos))
+        fueraDeRango("un monto");
+    return Monto::centimos(negativo ? -std::int64_t(c) : std::int64_t(c));
+}
+
+Fino potencia10(int e)
+{
+    Fino p = 1;
+    while (e-- > 0)
+        p *= 10;
+    return p;
+}
+
+// A factor of the payroll database (days, a rate) at six decimals at most.
+Decimal factorDe(const QVariant& v)
+{
+    std::optional<Decimal> d = v.isNull() ? Decimal() : Decimal::desdeVariant(v);
+    if (d && d->escala() > 6)
+        d = Decimal::parse(d->toString(6));
+    if (!d)
+        throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Factor inválido en la nómina: %1").arg(v.toString()));
+    return *d;
+}
+
+// The gross profit sharing: the daily wage (Monto / 30, to the cent) times
+// NumeroDias times DiasUtilidad / 12, exact.
+Fino brutoUtilidad(const Decimal& diasUtilidad, const Decimal& numeroDias, Monto monto)
+{
+    const Monto diario = aCentimos(fino(monto) / 30);
+    const Fino v = Fino(diasUtilidad.mantisa()) * numeroDias.mantisa() * diario.centimos() * kSubcentimos;
+    return v / (12 * potencia10(diasUtilidad.escala() + numeroDias.escala()));
+}
+
+// An amount times a rate in percent, exact.
+Fino porTasa(Monto m, const Decimal& tasa)
+{
+    return Fino(m.centimos()) * tasa.mantisa() * kSubcentimos / (100 * potencia10(tasa.escala()));
+}
+
+// Day 15 of the working month: the date of the profit-sharing and bonus
+// vouchers, whatever the period.
+QDate diaQuince(const ParametrosNomina& p)
+{
+    return QDate(p.anoProceso > 0 ? p.anoProceso : p.hasta.year(), p.mesProceso > 0 ? p.mesProceso : p.hasta.month(), 15);
+}
+
+// The rows read, to be marked by their keys.
+template <class F> QVector<Documento> marcasDe(const QVector<F>& filas)
+{
+    QVector<Documento> v;
+    v.reserve(filas.size());
+    for (const F& f : filas) {
+        Documento d;
+        d.claveLeida = f.claveLeida;
+        v.push_back(d);
+    }
+    return v;
+}
+
+struct FilaUtilidad {
+    QVariantList claveLeida;
+    QString clave, cedula, cedulaOrden;
+    qlonglong empresa = 0;
+    QDate hasta;
+    Fino total = 0, ince = 0, faov = 0; // TotalUtilidad, TotalINCE, TotalFAOV
+    Monto anticipo, islr;
+    bool registrado = false, sinImporte = false;
+};
+
+} // namespace
+
+SalidaCorrida ContabilizacionNomina::CopiarUtilidad() { return copiarUtilidad(false); }
+SalidaCorrida ContabilizacionNomina::CopiarUtilidadComplemento() { return copiarUtilidad(true); }
+
+SalidaCorrida ContabilizacionNomina::copiarUtilidad(bool complemento)
+{
+    const QString palabra = complemento ? QStringLiteral("Copiar Utilidad Complemento") : QStringLiteral("Copiar Utilidad");
+    return correr(palabra, [&](CorridaInterfaz& corrida) -> SalidaCorrida {
+        const QString tabla = complemento ? QStringLiteral("UtilidadComplemento") : QStringLiteral("Utilidad");
+        const Rango rango = rangoDe(n_, p_);
+        const QString importes = complemento ? QStringLiteral("U.DiferenciaUtilidad, U.Ince, U.Faov")
+                                             : QStringLiteral("U.DiasUtilidad, U.NumeroDias, U.Monto, U.MontoInce, U.MontoFAOV");
+        // The rows of the period, each date compared as a day; every row is
+        // read with its own payroll company, so that two payroll companies
+        // posting into one accounting company each post their own rows.
+        const Recordset r = [&] {
+            Paso paso(QStringLiteral("leyendo las utilidades de la nómina"));
+            return n_.consultar(QStringLiteral("SELECT U.Cedula, U.CodigoEmpresa, U.Desde, U.Hasta, U.AnticipoUtilidad, U.ISLR, "
+                                               "E.Nombre, E.Sucursal, E.Matriz, E.Tipo, ")
+                                    + importes + QStringLiteral(" FROM ") + tabla
+                                    + QStringLiteral(" U INNER JOIN Empresa E ON U.CodigoEmpresa = E.IdEmpresa "
+                                                     "WHERE U.Cedula <> '0' AND U.Cedula <> '*' AND U.CodigoEmpresa <> 0 AND "
+                                                     "U.InterContable = 0 AND U.Desde >= ? AND U.Desde < ? AND U.Hasta >= ? AND "
+                                                     "U.Hasta < ? AND ")
+                                    + rango.condicion,
+                                {p_.desde, p_.desde.addDays(1), p_.hasta, p_.hasta.addDays(1), rango.valor});
+        }();
+        const QSet<QString> hechas = corrida.clavesRegistradas(tabla, p_.hasta, p_.hasta);
+        Lectura l;
+        QVector<FilaUtilidad> filas;
+        QSet<QString> cedulas;
+        for (int i = 0; i < r.cantidad(); ++i) {
+            FilaUtilidad f;
+            f.claveLeida = {r.valor(i, 0), r.valor(i, 1), r.valor(i, 2), r.valor(i, 3)};
+            f.cedula = claveCedula(r.valor(i, 0).toString());
+            f.cedulaOrden = ordenCedula(f.cedula);
+            f.empresa = r.valor(i, 1).toLongLong();
+            f.hasta = fechaDe(r.valor(i, 3));
+            f.clave = QStringList{f.cedula, QString::number(f.empresa), iso(fechaDe(r.valor(i, 2))), iso(f.hasta)}.join(QLatin1Char('|'));
+            f.registrado = hechas.contains(f.clave);
+            f.anticipo = montoDe(r.valor(i, 4));
+            f.islr = montoDe(r.valor(i, 5));
+            if (complemento) {
+                const Monto diferencia = montoDe(r.valor(i, 10));
+                f.total = fino(diferencia);
+                f.ince = porTasa(diferencia, factorDe(r.valor(i, 11)));
+                f.faov = porTasa(diferencia, factorDe(r.valor(i, 12)));
+                f.sinImporte = diferencia.esCero(); // nothing to post: only marked
+            } else {
+                f.total = brutoUtilidad(factorDe(r.valor(i, 10)), factorDe(r.valor(i, 11)), montoDe(r.valor(i, 12)));
+                f.ince = fino(montoDe(r.valor(i, 13)));
+                f.faov = fino(montoDe(r.valor(i, 14)));
+            }
+            if (!f.registrado && !f.sinImporte) {
+                leerEmpresa(r, i, 6, l, f.empresa);
+                cedulas.insert(f.cedula);
+            }
+            filas.push_back(f);
+        }
+        if (filas.isEmpty())
+            return nada(palabra);
+        QHash<QString, FichaTrabajador> fichas;
+        if (Resultado res = prepararTrabajadores(n_, cedulas, corrida, fichas); !res)
+            return rechazo(res);
+
+        const QDate fecha = diaQuince(p_);
+        const QString descripcion = QStringLiteral("UTILIDADES DEL AÑO : ") + QString::number(p_.hasta.year());
+        const QString etapa = complemento ? QStringLiteral("Copiando Utilidades Complemento ") : QStringLiteral("Copiando Utilidades ");
+        QVector<ComprobanteInterfaz> comprobantes;
+        const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
+        int hecho = 0;
+        for (const EmpresaNomina& e : empresas) {
+            corrida.avanzar(etapa + e.nombre, ++hecho, empresas.size());
+            QVector<const FilaUtilidad*> suyas;
+            for (const FilaUtilidad& f : filas)
+                if (!f.registrado && !f.sinImporte && f.empresa == e.id)
+                    suyas.push_back(&f);
+            std::stable_sort(suyas.begin(), suyas.end(),
+                             [](const FilaUtilidad* a, const FilaUtilidad* b) { return a->cedulaOrden < b->cedulaOrden; });
+            ComprobanteInterfaz v;
+            v.tipo = tipo_comprobante::nomina();
+            v.empresa = e.sucursal;
+            v.matriz = e.matriz;
+            v.ano = fecha.year();
+            v.mes = fecha.month();
+            const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, fecha, tipo_documento::recibo(), fecha};
+            // The totals from the same rounded pieces as the employees'
+            // lines; the contributions are the sums of each employee's own
+            // figures, so the voucher balances to the cent.
+            Monto gasto;
+            Fino ince = 0, faov = 0;
+            Monto islr;
+            for (const FilaUtilidad* f : suyas) {
+                gasto += aCentimos(f->total - f->ince - f->faov - fino(f->islr));
+                ince += f->ince;
+                faov += f->faov;
+                islr += f->islr;
+            }
+            gasto += aCentimos(ince) + aCentimos(faov) + islr;
+            int linea = 1;
+            const QString cuentaGasto = normalizarCodigo(e.sucursal) == normalizarCodigo(e.matriz) ? QStringLiteral("510560006")
+                                                                                                 : QStringLiteral("520560006");
+            v.lineas.push_back(lineaNomina(cab, linea++, cuentaGasto, interfaz::kTerceroEmpresaNomina, gasto, false, descripcion));
+            v.lineas.push_back(lineaNomina(cab, linea++, QStringLiteral("237005"), QStringLiteral("G-20009922-4"), aCentimos(ince), true,
+                                           descripcion));
+            v.lineas.push_back(lineaNomina(cab, linea++, QStringLiteral("237005"), QStringLiteral("G-20000085-6"), aCentimos(faov), true,
+                                           descripcion));
+            for (const FilaUtilidad* f : suyas) {
+                const QString empleado = fichas.value(f->cedula).codigo();
+                const Monto neto = aCentimos(f->total - f->ince - f->faov - fino(f->anticipo) - fino(f->islr));
+                v.lineas.push_back(lineaNomina(cab, linea++, interfaz::kCuentaNominaPorPagar, empleado, neto, true, descripcion));
+                if (f->anticipo > Monto())
+                    v.lineas.push_back(lineaNomina(cab, linea++, QStringLiteral("131001"), empleado, f->anticipo, true, descripcion));
+                if (f->islr > Monto())
+                    v.lineas.push_back(lineaNomina(cab, linea++, QStringLiteral("236505001"), empleado, f->islr, true, descripcion));
+                v.origenes.push_back({tabla, f->clave, f->hasta});
+            }
+            comprobantes.push_back(v);
+        }
+
+        // Marked: every row read (posted now, posted by an earlier run whose
+        // mark was lost, or a complement of 0), each by its key.
+        return publicar(corrida, comprobantes, marcasDe(filas),
+                        QStringLiteral("UPDATE ") + tabla
+                            + QStringLiteral(" SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND Desde = ? AND "
+                                             "Hasta = ? AND InterContable = 0"),
+                        SalidaCorrida());
+    });
+}
+
+namespace {
+
+// The four bonus types: what sets one apart from another. Every type
+// selects alike: the bonus joined to its own worker row (cédula and
+// payroll company) and to its own payroll company, its period within the
+// window's dates.
+struct TipoBonificacion {
+    int numero;
+    const char* nombre;
+    bool conDias;                        // filtered by BONO.Dias (the days list)
+    const char* cuentaMatriz;            // a payroll company posting into its head company
+    const char* cuentaSucursal;          // any other
+    const char* descripcionEmpresa;      // %1 name, %2 from, %3 to, %4 payment date, %5 days
+    const char* descripcionTrabajador;
+};
+constexpr TipoBonificacion kTiposBonificacion[] = {
+    {1, "BIENESTAR SOCIAL", true, "510563001", "520563001", "%1 DE %5 DIAS DESDE:%2 HASTA:%3 FECHA PAGO:%4",
+     "%1 DE %5 DIAS DESDE:%2 HASTA:%3 FECHA PAGO:%4"},
+    {2, "AUXILIO DE TRANSPORTE", false, "510517", "520517", "%1 DESDE:%2 HASTA:%3 FECHA PAGO:%4", "%1 DESDE: %2 HASTA: %3"},
+    {3, "BIENESTAR SOCIAL POR LOTES", false, "510563001", "520563001", "%1 DESDE: %2 HASTA: %3 FECHA PAGO: %4",
+     "%1 DESDE:%2 HASTA:%3 FECHA PAGO:%4"},
+    {4, "CESTA TICKETS", false, "510560008", "520560008", "%1 DESDE: %2 HASTA: %3 FECHA PAGO: %4", "%1 DESDE: %2 HASTA: %3"},
+};
+
+// A payroll amount with any number of decimals (up to six), exact.
+Fino finoDe(const Decimal& d) { return Fino(d.mantisa()) * 100 * kSubcentimos / potencia10(d.escala()); }
+
+} // namespace
+
+SalidaCorrida ContabilizacionNomina::CopiarBonificaciones()
+{
+    const QString palabra = QStringLiteral("Copiar Bonificaciones");
+    const TipoBonificacion* tipo = nullptr;
+    for (const TipoBonificacion& t : kTiposBonificacion)
+        if (t.numero == p_.tipoBonificacion)
+            tipo = &t;
+    if (!tipo)
+        return rechazo(Resultado::rechazo(QStringLiteral("Seleccione el tipo de bonificación."), QString(), kTitulo));
+    const QString dias = p_.diasBonificacion.trimmed();
+    if (tipo->conDias && dias.isEmpty())
+        return rechazo(Resultado::rechazo(
+            QStringLiteral("Especifique la Cantidad de Dias Correspondiente a la Bonificacion Extraordinaria."), QString(), tituloPrograma()));
+    return correr(palabra, [&](CorridaInterfaz& corrida) -> SalidaCorrida {
+        const Rango rango = rangoDe(n_, p_);
+        // A retired worker counts while his retirement falls in the month of
+        // "Desde" or later (year and month together) and not before his entry.
+        QString sql = QStringLiteral(
+            "SELECT B.Cedula, B.CodigoEmpresa, B.TipoBono, B.Desde, B.Hasta, B.Monto, B.FechaPago, E.Nombre, E.Sucursal, E.Matriz, "
+            "E.Tipo FROM BONO B INNER JOIN BONOTIPO BT ON B.TipoBono = BT.Id "
+            "INNER JOIN Trabajador T ON T.Cedula = B.Cedula AND T.CodigoEmpresa = B.CodigoEmpresa "
+            "INNER JOIN Empresa E ON B.CodigoEmpresa = E.IdEmpresa "
+            "WHERE B.Cedula <> '*' AND B.InterContable = 0 AND B.TipoBono = ? AND E.Status = 1 AND B.Desde >= ? AND B.Desde < ? "
+            "AND B.Hasta >= ? AND B.Hasta < ? AND (T.Condicion <> 'RETIRADO' OR (T.FechaRetiro >= ? AND "
+            "T.FechaRetiro >= T.FechaIngreso)) AND ");
+        sql += rango.condicion;
+        const QDate fin = p_.hasta.addDays(1);
+        QVariantList valores{tipo->numero, p_.desde, fin, p_.desde, fin, QDate(p_.desde.year(), p_.desde.month(), 1), rango.valor};
+        if (tipo->conDias) {
+            bool ok = false;
+            const int d = dias.toInt(&ok);
+            if (!ok)
+                return rechazo(Resultado::rechazo(
+                    QStringLiteral("Especifique la Cantidad de Dias Correspondiente a la Bonificacion Extraordinaria."), QString(),
+                    tituloPrograma()));
+            sql += QStringLiteral(" AND B.Dias = ?");
+            valores << d;
+        }
+        const Recordset r = [&] {
+            Paso paso(QStringLiteral("leyendo las bonificaciones de la nómina"));
+            return n_.consultar(sql, valores);
+        }();
+        const QString tabla = QStringLiteral("Bono");
+        const QSet<QString> hechas = corrida.clavesRegistradas(tabla, p_.desde, p_.hasta);
+        struct Fila {
+            QVariantList claveLeida;
+            QString clave, cedula, cedulaOrden;
+            qlonglong empresa = 0;
+            QDate hasta, pago;
+            Fino monto = 0;
+            bool registrado = false;
+        };
+        Lectura l;
+        QVector<Fila> filas;
+        QSet<QString> cedulas;
+        for (int i = 0; i < r.cantidad(); ++i) {
+            Fila f;
+            f.claveLeida = {r.valor(i, 0), r.valor(i, 1), r.valor(i, 2), r.valor(i, 3), r.valor(i, 4)};
+            f.cedula = claveCedula(r.valor(i, 0).toString());
+            f.cedulaOrden = ordenCedula(f.cedula);
+            f.empresa = r.valor(i, 1).toLongLong();
+            f.hasta = fechaDe(r.valor(i, 4));
+            f.pago = fechaDe(r.valor(i, 6));
+            f.clave = QStringList{f.cedula, QString::number(f.empresa), QString::number(tipo->numero), iso(fechaDe(r.valor(i, 3))), iso(f.hasta)}
+                          .join(QLatin1Char('|'));
+            f.monto = finoDe(factorDe(r.valor(i, 5)));
+            f.registrado = hechas.contains(f.clave);
+            if (!f.registrado) {
+                leerEmpresa(r, i, 7, l, f.empresa);
+                cedulas.insert(f.cedula);
+            }
+            filas.push_back(f);
+        }
+        if (filas.isEmpty())
+            return nada(palabra);
+        QHash<QString, FichaTrabajador> fichas;
+        if (Resultado res = prepararTrabajadores(n_, cedulas, corrida, fichas); !res)
+            return rechazo(res);
+
+        const QDate fecha = diaQuince(p_);
+        const QString nombre = QLatin1String(tipo->nombre);
+        QVector<ComprobanteInterfaz> comprobantes;
+        const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
+        int hecho = 0;
+        for (const EmpresaNomina& e : empresas) {
+            corrida.avanzar(QStringLiteral("Copiando Bonificaciones de ") + e.nombre, ++hecho, empresas.size());
+            // Each employee's bonuses to the cent; the debit is their sum,
+            // so the voucher balances.
+            QMap<QString, Fino> porTrabajador;
+            QDate pago;
+            ComprobanteInterfaz v;
+            for (const Fila& f : filas) {
+                if (f.registrado || f.empresa != e.id)
+                    continue;
+                porTrabajador[f.cedulaOrden] += f.monto;
+                pago = std::max(pago, f.pago);
+                v.origenes.push_back({tabla, f.clave, f.hasta});
+            }
+            v.tipo = tipo_comprobante::nomina();
+            v.empresa = e.sucursal;
+            v.matriz = e.matriz;
+            v.ano = fecha.year();
+            v.mes = fecha.month();
+            const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, fecha, tipo_documento::recibo(), fecha};
+            const QString d = corta(p_.desde), h = corta(p_.hasta), fp = corta(pago);
+            const auto describir = [&](const char* forma) {
+                // not every form names every piece: replaced one by one
+                return QString::fromUtf8(forma)
+                    .replace(QLatin1String("%5"), dias)
+                    .replace(QLatin1String("%4"), fp)
+                    .replace(QLatin1String("%3"), h)
+                    .replace(QLatin1String("%2"), d)
+                    .replace(QLatin1String("%1"), nombre);
+            };
+            const QString descEmpresa = describir(tipo->descripcionEmpresa);
+            const QString descTrabajador = describir(tipo->descripcionTrabajador);
+            Monto total;
+            int linea = 2;
+            for (auto it = porTrabajador.cbegin(); it != porTrabajador.cend(); ++it) {
+                const Monto m = aCentimos(it.value());
+                total += m;
+                v.lineas.push_back(lineaNomina(cab, linea++, interfaz::kCuentaNominaPorPagar,
+                                               fichas.value(claveCedula(it.key())).codigo(), m, true, descTrabajador));
+            }
+            const QString cuenta = QLatin1String(normalizarCodigo(e.sucursal) == normalizarCodigo(e.matriz) ? tipo->cuentaMatriz
+                                                                                                         : tipo->cuentaSucursal);
+            v.lineas.prepend(lineaNomina(cab, 1, cuenta, QStringLiteral("*"), total, false, descEmpresa));
+            comprobantes.push_back(v);
+        }
+        return publicar(corrida, comprobantes, marcasDe(filas),
+                        QStringLiteral("UPDATE BONO SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND TipoBono = ? AND "
+                                       "Desde = ? AND Hasta = ? AND InterContable = 0"),
+                        SalidaCorrida());
+    });
+}
+
+std::optional<MesProvision> mesProvision(int mes, int ano)
+{
+    static const char* const palabras[] = {"ENERO ", "FEBRERO ", "MARZO ", "ABRIL ", "MAYO ", "JUNIO ", "JULIO ", "AGOSTO ",
+                                           "SEPTIEMBRE ", "OCTUBRE ", "NOVIEMBRE ", "DICIEMBRE "};
+    if (mes < 1 || mes > 12 || ano < 1 || ano > 9999)
+        return std::nullopt;
+    const QDate primero(ano, mes, 1);
+    MesProvision m;
+    m.fecha = QDate(ano, mes, primero.daysInMonth());
+    m.palabra = QLatin1String(palabras[mes - 1]);
+    m.documento = m.fecha.toString(QStringLiteral("dd-MM-yyyy"));
+    return m;
+}
+
+SalidaCorrida ContabilizacionNomina::CopiarProvisiones(int mes, int ano)
+{
+    const QString vacio = QStringLiteral("No existen registros para subir la Interfaz de provisiones ...!");
+    const auto nadaPendiente = [&] {
+        SalidaCorrida s;
+        s.estado = SalidaCorrida::NadaPendiente;
+        s.resultado = Resultado::rechazo(vacio, QString(), QStringLiteral("Información"));
+        return s;
+    };
+    const std::optional<MesProvision> m = mesProvision(mes, ano);
+    if (!m)
+        return nadaPendiente();
+    const bool sucursal = normalizarCodigo(p_.empresaActual) != normalizarCodigo(p_.matrizActual);
+    return correr(QString(), [&](CorridaInterfaz& corrida) -> SalidaCorrida {
+        // Each movement by its key, so two equal movements of one employee
+        // are each posted once and only the movements posted are marked.
+        const Recordset r = [&] {
+            Paso paso(QStringLiteral("leyendo las provisiones de la nómina"));
+            return n_.consultar(
+                QStringLiteral("SELECT M.Ano, M.Mes, M.CodigoEmpresa, M.Cedula, M.desde, M.Abonocuenta, M.interes, M.generadapor "
+                               "FROM MOVPRESTACION M INNER JOIN TRABAJADOR T ON M.CodigoEmpresa = T.CodigoEmpresa AND M.Cedula = "
+                               "T.Cedula INNER JOIN PRESTACION P ON M.CodigoEmpresa = P.CodigoEmpresa AND M.Cedula = P.Cedula AND "
+                               "M.desde = P.desde INNER JOIN Empresa E ON E.IdEmpresa = M.CodigoEmpresa "
+                               "WHERE M.Ano = ? AND M.Mes = ? AND M.generadapor = 'IT' AND M.InterContable = 0 AND ")
+                    + n_.dialecto().codigoIgual(QStringLiteral("E.Sucursal")),
+                {ano, mes, p_.empresaActual});
+        }();
+        const QString tabla = QStringLiteral("MovPrestacion");
+        const QSet<QString> hechas = corrida.clavesRegistradas(tabla, m->fecha, m->fecha);
+        struct Fila {
+            QVariantList claveLeida;
+            QString clave, cedula, cedulaOrden;
+            Monto abono, interes;
+            bool registrado = false;
+        };
+        QVector<Fila> filas;
+        QSet<QString> cedulas;
+        for (int i = 0; i < r.cantidad(); ++i) {
+            Fila f;
+            f.claveLeida = {r.valor(i, 0), r.valor(i, 1), r.valor(i, 2), r.valor(i, 3), r.valor(i, 4), r.valor(i, 7)};
+            f.cedula = claveCedula(r.valor(i, 3).toString());
+            f.cedulaOrden = ordenCedula(f.cedula);
+            f.clave = QStringList{QString::number(ano), QString::number(mes), QString::number(r.valor(i, 2).toLongLong()), f.cedula,
+                                  iso(fechaDe(r.valor(i, 4)))}
+                          .join(QLatin1Char('|'));
+            f.abono = montoDe(r.valor(i, 5));
+            f.interes = montoDe(r.valor(i, 6));
+            f.registrado = hechas.contains(f.clave);
+            if (!f.registrado)
+                cedulas.insert(f.cedula);
+            filas.push_back(f);
+        }
+        if (filas.isEmpty())
+            return nadaPendiente();
+        // The employees created inside the run, with the engine's code.
+        QHash<QString, FichaTrabajador> fichas;
+        if (Resultado res = prepararTrabajadores(n_, cedulas, corrida, fichas); !res)
+            return rechazo(res);
+        corrida.avanzar(QStringLiteral("Generando interfaz de Provisiones ..."), 0, 1);
+        QVector<int> orden;
+        for (int i = 0; i < filas.size(); ++i)
+            if (!filas[i].registrado)
+                orden.push_back(i);
+        std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+            return fichas.value(filas[a].cedula).codigo() < fichas.value(filas[b].cedula).codigo();
+        });
+        QVector<ComprobanteInterfaz> comprobantes;
+        if (!orden.isEmpty()) {
+            // Written under the head company, numbered in its own series.
+            ComprobanteInterfaz v;
+            v.tipo = tipo_comprobante::provisionesNomina();
+            v.empresa = v.matriz = p_.matrizActual;
+            v.ano = ano;
+            v.mes = mes;
+            v.documentoEsNumero = false;
+            const CabeceraLinea cab{v.empresa, v.matriz, v.tipo, p_.usuario, m->fecha, tipo_documento::nomina(), m->fecha};
+            const QString descripcion = QStringLiteral("ABONO CUENTA ANTIGUEDAD ") + m->palabra + QString::number(ano);
+            const QString gastoAbono = sucursal ? QStringLiteral("520560001") : QStringLiteral("510560001");
+            const QString gastoInteres = sucursal ? QStringLiteral("520560003") : QStringLiteral("510560003");
+            int linea = 1;
+            for (int i : orden) {
+                const Fila& f = filas[i];
+                const QString empleado = fichas.value(f.cedula).codigo();
+                const struct {
+                    QString cuenta;
+                    Monto monto;
+                    bool credito;
+                } cuatro[] = {{gastoAbono, f.abono, false},
+                              {QStringLiteral("261005"), f.abono, true},
+                              {gastoInteres, f.interes, false},
+                              {QStringLiteral("261010"), f.interes, true}};
+                for (const auto& x : cuatro) {
+                    LineaMovimiento l = lineaNomina(cab, linea++, x.cuenta, empleado, x.monto, x.credito, descripcion);
+                    l.Documento = m->documento;
+                    l.PorcentajeImpuesto = Decimal::entero(0);
+                    l.PorcentajeImpuesto2 = Decimal::entero(0);
+                    v.lineas.push_back(l);
+                }
+                v.origenes.push_back({tabla, f.clave, m->fecha});
+            }
+            comprobantes.push_back(v);
+        }
+        SalidaCorrida s = publicar(corrida, comprobantes, marcasDe(filas),
+                                   QStringLiteral("UPDATE MOVPRESTACION SET InterContable = 1 WHERE Ano = ? AND Mes = ? AND "
+                                                  "CodigoEmpresa = ? AND Cedula = ? AND desde = ? AND generadapor = ? AND "
+                                                  "InterContable = 0"),
+                                   SalidaCorrida());
+        if (s.estado == SalidaCorrida::Contabilizado && s.comprobantes > 0)
+            s.resultado = Resultado::rechazo(QStringLiteral("Proceso (Interfaz de Provisiones) finalizado con exito...!"), QString(),
+                                             QStringLiteral("Información"));
+        return s;
+    });
+}
+
 } // namespace lib

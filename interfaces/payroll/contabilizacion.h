@@ -19,6 +19,26 @@
 //   employee; one total with third party 0000486 for a company of Tipo 2);
 //   then the bank summary of the deposits among those documents whose
 //   payroll company posts into the head company.
+// - profit sharing (CopiarUtilidad, table Utilidad) and its complement
+//   (CopiarUtilidadComplemento, table UtilidadComplemento): the pending
+//   rows whose period is exactly the window's; per payroll company the
+//   expense (510560006 when it posts into its head company, else
+//   520560006), the INCE and FAOV contributions (237005, the two public
+//   bodies) and per employee the net payable (250501), the advance
+//   (131001) and the income tax withheld (236505001); dated day 15 of
+//   the working month. A complement row whose difference is 0 has
+//   nothing to post and is only marked.
+// - bonuses (CopiarBonificaciones, table BONO) of the chosen type: the
+//   pending bonuses whose period lies within the window's, of active
+//   payroll companies, of workers not retired before the month of
+//   "Desde"; per payroll company the type's expense account with the
+//   total and per employee 250501 with his bonuses to the cent.
+// - seniority provisions (CopiarProvisiones, window
+//   frmInterfazContableProvisiones): the month's pending 'IT' movements
+//   of MOVPRESTACION of the payroll companies posting into the current
+//   company, four lines each (deposit on the expense account and 261005,
+//   interest on the other expense account and 261010), in one "032"
+//   voucher of the head company dated the month's last day.
 // - vacations: the pending 'VC' documents starting on or before "Hasta";
 //   the net pay always per employee; the voucher in the month of "Hasta".
 // - settlements: the pending settlements registered and ended on or before
@@ -27,6 +47,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "interfaces/corrida.h"
 #include "services/resultado.h"
@@ -39,12 +60,24 @@ class Conexion;
 // frequency 1 (fortnightly) is defined; any other leaves both unchanged.
 void CalcularPeriodoSegunFrequenciaNomina(QDate& desde, QDate& hasta, const QDate& fecha, int frecuencia);
 
+// The month of a provisions run: its last day (the voucher date), its
+// word in the description ("FEBRERO ") and the document ("29-02-2028").
+// Empty for a month outside 1-12.
+struct MesProvision {
+    QDate fecha;
+    QString palabra, documento;
+};
+std::optional<MesProvision> mesProvision(int mes, int ano);
+
 struct ParametrosNomina {
     QDate desde, hasta;            // the window's dates
     bool consolidado = true;       // "Consolidado": every payroll company of the head company
     QString empresaActual, matrizActual, usuario;
     QString equipo, direccionIp;
     QString formulario = QStringLiteral("frmInterContable");
+    int mesProceso = 0, anoProceso = 0; // the working month (0: the month of "Hasta")
+    int tipoBonificacion = 0;      // 1 to 4, the position in the bonus-type list + 1
+    QString diasBonificacion;      // "15" or "30" (type 1 only); empty = none chosen
 };
 
 struct SalidaCorrida {
@@ -67,10 +100,17 @@ public:
     SalidaCorrida CopiarNomina();
     SalidaCorrida CopiarVacaciones();
     SalidaCorrida CopiarLiquidacion();
+    SalidaCorrida CopiarUtilidad();
+    SalidaCorrida CopiarUtilidadComplemento();
+    SalidaCorrida CopiarBonificaciones();
+    // The head-office and branch variants differ in the expense accounts
+    // only: the current company other than its head company is a branch.
+    SalidaCorrida CopiarProvisiones(int mes, int ano);
 
 private:
     enum class Clase { Nomina, Vacaciones };
     SalidaCorrida copiarDocumentos(Clase clase);
+    SalidaCorrida copiarUtilidad(bool complemento);
     template <class F> SalidaCorrida correr(const QString& palabra, F&& cuerpo);
     Conexion& c_;
     Conexion& n_;

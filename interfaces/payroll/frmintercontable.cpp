@@ -188,27 +188,33 @@ void frmInterContable::Descargar()
     ConexionNomina.reset();
 }
 
-void frmInterContable::ConectaNomina()
+std::unique_ptr<Conexion> conectarNomina(const QString& nombre, const QString& titulo, QWidget* ventana)
 {
     QString detalle;
     try {
         Conexion& contable = Conexion::principal();
         const AjustesHermana a = leerAjustesHermana(contable, SistemaHermano::Nomina);
-        ConexionNomina = std::make_unique<Conexion>(QStringLiteral("frmInterContable-nomina"));
-        abrirHermana(*ConexionNomina, a, contable);
-        return;
+        auto n = std::make_unique<Conexion>(nombre);
+        abrirHermana(*n, a, contable);
+        return n;
     } catch (const ErrorBD& e) {
         detalle = mensajeError(e); // shown under the message: the window cannot work without the payroll database
     } catch (const ErrorCifrado& e) {
         detalle = e.texto();       // the same: the stored password cannot be read
     }
-    ConexionNomina.reset();
     Mensaje m;
     m.texto = QStringLiteral("No se pudo establecer la conexion con la BD de nomina");
-    m.titulo = QStringLiteral("Conexion");
+    m.titulo = titulo;
     m.detalle = detalle;
-    Mensajes::mostrar(m, this);
-    descargar();
+    Mensajes::mostrar(m, ventana);
+    return nullptr;
+}
+
+void frmInterContable::ConectaNomina()
+{
+    ConexionNomina = conectarNomina(QStringLiteral("frmInterContable-nomina"), QStringLiteral("Conexion"), this);
+    if (!ConexionNomina)
+        descargar();
 }
 
 void frmInterContable::opcionElegida()
@@ -273,6 +279,10 @@ ParametrosNomina frmInterContable::parametros() const
     p.empresaActual = s.EmpresaActual;
     p.matrizActual = s.MatrizActual;
     p.usuario = s.UsuarioActual;
+    p.mesProceso = s.MesProceso;
+    p.anoProceso = s.AnoProceso;
+    p.tipoBonificacion = cmbTipoBonificacion->currentIndex() + 1;
+    p.diasBonificacion = cmbDias->currentIndex() < 0 ? QString() : cmbDias->currentText();
     p.equipo = ObtenerNombreHost();
     p.direccionIp = ObtenerDireccionIP();
     return p;
@@ -323,6 +333,12 @@ void frmInterContable::btnAceptar_Click()
         s = n.CopiarLiquidacion();
     else if (optVacaciones->isChecked())
         s = n.CopiarVacaciones();
+    else if (optUtilidad->isChecked())
+        s = n.CopiarUtilidad();
+    else if (optUtilidadCMPLT->isChecked())
+        s = n.CopiarUtilidadComplemento();
+    else if (optBonificaciones->isChecked())
+        s = n.CopiarBonificaciones();
     ocupado(false);
     if (s) {
         for (const QString& a : s->avisos)

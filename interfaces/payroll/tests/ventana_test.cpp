@@ -2,6 +2,7 @@
 // connection on load, and a run from OK to the closed window.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QtTest>
@@ -9,6 +10,7 @@
 #include "datos_nomina.h"
 #include "interfaces/payroll/contabilizacion.h"
 #include "interfaces/payroll/frmintercontable.h"
+#include "interfaces/payroll/frminterfazcontableprovisiones.h"
 #include "testkit/ventanas.h"
 
 using namespace lib;
@@ -121,6 +123,69 @@ private slots:
         prueba::ctl<QRadioButton>(v.get(), "optNomina")->click();
         QVERIFY(!prueba::ctl<QWidget>(v.get(), "fraBonificacion")->isEnabled());
         QCOMPARE(tipo->currentIndex(), -1);
+        v->descargar();
+        v.release();
+    }
+
+    // The profit sharing, its complement and a bonus from the window.
+    void utilidad_complemento_y_bono()
+    {
+        sesion().MesProceso = 12;
+        sesion().AnoProceso = 2026;
+        struct Caso {
+            const char* opcion;
+            qlonglong lineas;
+            const char* captura;
+        };
+        const Caso casos[] = {{"optUtilidad", 16, "interfaz_nomina_utilidad"},
+                              {"optUtilidadCMPLT", 26, nullptr},
+                              {"optBonificaciones", 33, "interfaz_nomina_bonificaciones"}};
+        for (const Caso& k : casos) {
+            auto v = abrir<frmInterContable>("mnu_intercontable");
+            prueba::ctl<QRadioButton>(v.get(), k.opcion)->click();
+            prueba::ctl<QDateEdit>(v.get(), "dtpDesde")->setDate(k.lineas == 33 ? prueba::kDesde : QDate(2026, 1, 1));
+            prueba::ctl<QDateEdit>(v.get(), "dtpHasta")->setDate(k.lineas == 33 ? prueba::kHasta : QDate(2026, 12, 31));
+            if (k.captura)
+                captura(v.get(), k.captura);
+            prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+            QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("El proceso ha finalizado."));
+            QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), k.lineas);
+            QVERIFY(v->descargada());
+            v.release();
+        }
+    }
+
+    // A month of provisions of the head company; the window stays open.
+    void provisiones()
+    {
+        sesion().MesProceso = 12;
+        sesion().AnoProceso = 2026;
+        auto v = abrir<frmInterfazContableProvisiones>("mnu_interprovisiones");
+        QCOMPARE(prueba::ctl<QLineEdit>(v.get(), "txtMes")->text(), QStringLiteral("12"));
+        QCOMPARE(prueba::ctl<QLineEdit>(v.get(), "txtAno")->text(), QStringLiteral("2026"));
+        captura(v.get(), "interfaz_provisiones");
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso (Interfaz de Provisiones) finalizado con exito...!"));
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '032'")), 12);
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existen registros para subir la Interfaz de provisiones ...!"));
+        QVERIFY(!v->descargada());
+        prueba::ctl<QPushButton>(v.get(), "btnCancelar")->click();
+        QVERIFY(v->descargada());
+        v.release();
+    }
+
+    // The provisions window reaches the payroll database with the payroll
+    // settings only: without them it tells so and writes nothing.
+    void provisiones_sin_conexion()
+    {
+        c.ejecutar(QStringLiteral("UPDATE EMPRESA SET BaseDatosNomina = NULL"));
+        auto v = abrir<frmInterfazContableProvisiones>("mnu_interprovisiones");
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No se pudo establecer la conexion con la BD de nomina"));
+        QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Información"));
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 0);
+        QVERIFY(prueba::ctl<QPushButton>(v.get(), "btnAceptar")->isEnabled());
         v->descargar();
         v.release();
     }

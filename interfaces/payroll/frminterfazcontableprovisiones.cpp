@@ -1,0 +1,126 @@
+#include "interfaces/payroll/frminterfazcontableprovisiones.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "interfaces/payroll/frmintercontable.h"
+#include "services/equipo.h"
+#include "services/mensajes.h"
+#include "services/sesion.h"
+#include "shell/controles.h"
+#include "shell/registroventanas.h"
+
+namespace lib {
+
+frmInterfazContableProvisiones::frmInterfazContableProvisiones(QWidget* padre) : Ventana(padre)
+{
+    setObjectName(QStringLiteral("frmInterfazContableProvisiones"));
+    setWindowTitle(QStringLiteral("Interfaz Contable (Provisiones)"));
+    auto* l = new QGridLayout(this);
+    lblEmpresaSeleccionada = new QLabel(this);
+    lblEmpresaSeleccionada->setObjectName(QStringLiteral("lblEmpresaSeleccionada"));
+    QFont negrita = lblEmpresaSeleccionada->font();
+    negrita.setBold(true);
+    lblEmpresaSeleccionada->setFont(negrita);
+    l->addWidget(lblEmpresaSeleccionada, 0, 0, 1, 4);
+    txtMes = crearCaja(this, QStringLiteral("txtMes"), QStringLiteral("Mes"), 2, validadorDigitos());
+    txtAno = crearCaja(this, QStringLiteral("txtAno"), QStringLiteral("Año"), 4, validadorDigitos());
+    l->addWidget(new QLabel(QStringLiteral("Mes"), this), 1, 0);
+    l->addWidget(txtMes, 1, 1);
+    l->addWidget(new QLabel(QStringLiteral("Año"), this), 1, 2);
+    l->addWidget(txtAno, 1, 3);
+    lblMensaje = new QLabel(this);
+    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    l->addWidget(lblMensaje, 2, 0, 1, 4);
+    Progreso = new QProgressBar(this);
+    Progreso->setObjectName(QStringLiteral("Progreso"));
+    Progreso->setTextVisible(false);
+    l->addWidget(Progreso, 3, 0, 1, 4);
+    auto* botones = new QHBoxLayout;
+    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    botones->addStretch();
+    botones->addWidget(btnAceptar);
+    botones->addWidget(btnCancelar);
+    l->addLayout(botones, 4, 0, 1, 4);
+    connect(btnAceptar, &QPushButton::clicked, this, &frmInterfazContableProvisiones::btnAceptar_Click);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { descargar(); });
+}
+
+frmInterfazContableProvisiones::~frmInterfazContableProvisiones() = default;
+
+void frmInterfazContableProvisiones::Cargar()
+{
+    Sesion& s = sesion();
+    s.ManejoGenerico = false;
+    txtMes->setText(QString::number(s.MesProceso));
+    txtAno->setText(QString::number(s.AnoProceso));
+    lblEmpresaSeleccionada->setText(s.NombreEmpresaActual);
+}
+
+bool frmInterfazContableProvisiones::ConectaInterfaz()
+{
+    // The payroll database with its own settings, never with the
+    // accounting database's login.
+    ConexionInterfaz =
+        conectarNomina(QStringLiteral("frmInterfazContableProvisiones-nomina"), QStringLiteral("Información"), this);
+    return ConexionInterfaz != nullptr;
+}
+
+bool frmInterfazContableProvisiones::progreso(const QString& etapa, qint64 hecho, qint64 total)
+{
+    lblMensaje->setText(etapa);
+    const int maximo = int(std::max<qint64>(1, total));
+    Progreso->setRange(0, maximo);
+    Progreso->setValue(int(std::min<qint64>(hecho, maximo)));
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void frmInterfazContableProvisiones::ProcesarProvisiones()
+{
+    if (!ConectaInterfaz())
+        return;
+    const Sesion& s = sesion();
+    ParametrosNomina p;
+    p.empresaActual = s.EmpresaActual;
+    p.matrizActual = s.MatrizActual;
+    p.usuario = s.UsuarioActual;
+    p.equipo = ObtenerNombreHost();
+    p.direccionIp = ObtenerDireccionIP();
+    p.formulario = objectName();
+    const int mes = txtMes->text().toInt(), ano = txtAno->text().toInt();
+    const std::optional<MesProvision> m = mesProvision(mes, ano);
+    p.desde = m ? QDate(ano, mes, 1) : QDate();
+    p.hasta = m ? m->fecha : QDate();
+    ContabilizacionNomina n(Conexion::principal(), *ConexionInterfaz, p);
+    n.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SalidaCorrida r = n.CopiarProvisiones(mes, ano);
+    QApplication::restoreOverrideCursor();
+    ConexionInterfaz->cerrar();
+    ConexionInterfaz.reset();
+    lblMensaje->clear();
+    Progreso->setValue(Progreso->minimum());
+    r.resultado.mostrar(this);
+}
+
+void frmInterfazContableProvisiones::btnAceptar_Click()
+{
+    btnAceptar->setEnabled(false);
+    btnCancelar->setEnabled(false);
+    ProcesarProvisiones();
+    btnAceptar->setEnabled(true);
+    btnCancelar->setEnabled(true);
+}
+
+LIBRANTA_VENTANA(frmInterfazContableProvisiones, "frmInterfazContableProvisiones", TipoVentana::Hija)
+
+} // namespace lib
