@@ -12,6 +12,8 @@ QVector<ColumnaTercero>& registro()
         {QStringLiteral("MOVIMIENTO"), QStringLiteral("Tercero")},
         {QStringLiteral("REGISTRO"), QStringLiteral("Tercero")},
         {QStringLiteral("CONSOLIDACION"), QStringLiteral("Tercero")},
+        // The beneficiary of an electronic transfer (payments/).
+        {QStringLiteral("TRANSFERENCIAELECTRONICA"), QStringLiteral("Tercero")},
     };
     return r;
 }
