@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "grid/catalogo.h"
 #include "journal/aprobacion.h"
 #include "payments/frmtercerotransferenciae.h"
 #include "payments/frmtransferenciaelectronica.h"
@@ -261,15 +262,30 @@ private slots:
         QVERIFY(!habilitado(v.get(), opcion::Eliminar));
         captura(v.get(), "transferencia_en_revision");
 
-        // The corrected one is deleted; its voucher is a candidate again.
-        elegir_ = QStringList{QStringLiteral("002"), n1};
+        // The program's own lookup list: the row under review in its
+        // colour; the first row chosen.
+        Protocolo::principal().catalogo = {};
+        int mostradas = 0;
+        frmCatalogo::setGanchoPrueba([&](frmCatalogo& f) {
+            ++mostradas;
+            f.resize(1100, 160);
+            captura(&f, "transferencias_por_status");
+            f.elegir();
+        });
         pulsar("Buscar");
+        QCOMPARE(mostradas, 1);
+        QCOMPARE(ctl<QLineEdit>(v.get(), "txtNumeroComprobante")->text(), n1);
+        QCOMPARE(status->text(), QString());
+
+        // The corrected one is deleted; its voucher is a candidate again,
+        // the only one: the list gives it without showing itself.
         pulsar("Eliminar");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro eliminado con exito!"));
-        elegir_.clear();
         pulsar("Nuevo");
-        QCOMPARE(filas_.size(), 1);
-        QCOMPARE(filas_[0].value(1), n1);
+        QCOMPARE(mostradas, 1);
+        QCOMPARE(ctl<QLineEdit>(v.get(), "txtNumeroComprobante")->text(), n1);
+        QCOMPARE(monto->text(), QStringLiteral("1,250.50"));
+        frmCatalogo::setGanchoPrueba({});
     }
 };
 
