@@ -1,0 +1,103 @@
+#pragma once
+// The records of a bank payment file, built from tables of fixed-width
+// fields: each field has its width, its alignment and pad character, what
+// a value longer than the width does (cut, or stop the file), and its
+// source. The bytes are the contract: every record is checked against its
+// layout's length, every character must exist in Windows-1252, lines end
+// in CR LF (the last one too), amounts and dates are written in the
+// layout's own form, never the workstation's.
+//
+//   const QVector<CampoArchivo> detalle = {
+//       fijo("2"),
+//       {15, AlinearDerecha, '0', Exceso::Rechazar, "identificación", [](const FilaPago& f) { return ...; }},
+//       ...};
+//   QString linea = armarRegistro(detalle, fila, 400);   // throws ErrorArchivoPago naming the field
+//   QByteArray bytes = codificarArchivo({linea1, linea2});
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <stdexcept>
+
+#include "database/monto.h"
+
+namespace lib {
+
+// A transfer row as a payment file reads it.
+struct FilaPago {
+    QString TipoComprobante, NumeroComprobante;
+    QDate Fecha;
+    QString Tercero, NombreTercero;
+    QString NumeroCuentaEmpresa, NumeroCuentaTercero, CodigoBancoTercero, Email, Observacion;
+    lib::Monto Monto;
+    QDate FechaValor;
+    int secuencia = 0;   // 1 for the first detail written
+    // "002-15": how a message names the transfer.
+    QString nombre() const { return TipoComprobante + QLatin1Char('-') + NumeroComprobante; }
+};
+
+// What the whole file knows: the lot, the value date, the company, and the
+// totals of the rows written.
+struct LotePago {
+    int lote = 0;
+    QDate fechaValor;
+    QString empresa;               // the company's code (its tax id, with dashes)
+    QString numeroCuentaEmpresa;   // the paying bank account
+    int cantidad = 0;
+    lib::Monto total;
+};
+
+// A field or record a bank would refuse: nothing is written.
+class ErrorArchivoPago : public std::runtime_error {
+public:
+    explicit ErrorArchivoPago(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+enum class Alinear { Izquierda, Derecha };
+enum class Exceso { Cortar, Rechazar, Exacto };   // Exacto: the value must fill the width
+
+struct CampoArchivo {
+    int ancho = 0;
+    Alinear alinear = Alinear::Izquierda;
+    QChar relleno = QLatin1Char(' ');
+    Exceso exceso = Exceso::Rechazar;
+    QString nombre;   // as a message names it
+    std::function<QString(const LotePago&, const FilaPago&)> fuente;
+};
+
+// A constant text: its width is its length.
+CampoArchivo fijo(const QString& texto);
+// `n` copies of a character.
+CampoArchivo relleno(int n, QChar c);
+
+// The line of one record: each field's value fitted to its width. Throws
+// ErrorArchivoPago naming the field (and the transfer, when a row is given)
+// for a value that does not fit, and when the line is not `largo` long.
+QString armarRegistro(const QVector<CampoArchivo>& campos, const LotePago& lote, const FilaPago& fila, int largo,
+                      const QString& registro);
+
+// The file's bytes: Windows-1252, CR LF after every line. Throws
+// ErrorArchivoPago naming a character the code page lacks (or a control
+// character) and its line.
+QByteArray codificarArchivo(const QStringList& lineas);
+
+// Amounts and dates in the layouts' own forms.
+namespace formato {
+// Cents as digits without separator, zero-padded to `ancho` ("00000000000123450").
+QString centimos(const lib::Monto& m, int ancho);
+// "YYYYMMDD".
+QString fecha(const QDate& d);
+// Only the digits of a text.
+QString digitos(const QString& t);
+// The tax id without its dashes.
+QString sinGuiones(const QString& t);
+} // namespace formato
+
+} // namespace lib

@@ -1,0 +1,131 @@
+#pragma once
+// The generator of bank payment files: the reviewed transfers of one bank
+// account (and value date, where the bank's layout uses it) become one
+// file in the bank's layout under the company's next lot number, and
+// "PROCESADO" (status 2), in one transaction. One class for every bank,
+// told by a bank description (account filter, file prefix, value-date use,
+// the records it writes).
+//
+//   GeneradorPagos g(c, banco::mercantil(), empresa, matriz, usuario);
+//   Recordset filas = c.consultar(g.sqlFilas(), g.valoresFilas(cuenta, fecha));   // the grid
+//   g.revisar(cuenta, fecha, {{clave, true}, ...});       // status 1 ticked, 0 cleared
+//   ArchivoGenerado a;
+//   Resultado r = g.generar(cuenta, fecha, carpeta, a);     // a.ruta, a.lote, a.filas
+//
+// Every statement is limited to the company: another company's rows on the
+// same account are neither shown, nor written, nor marked. The lot number
+// is drawn inside the generation's transaction under the register's lock
+// (SQLite's BEGIN IMMEDIATE, PostgreSQL's advisory lock), so two
+// workstations never get one lot. The file is written whole to a
+// temporary owner-only file beside its target before anything is marked,
+// and renamed to its name only after the commit; a failure leaves neither
+// the file nor a mark; an existing file is never replaced (the new one
+// takes the next free name).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "payments/archivopago.h"
+#include "services/resultado.h"
+
+namespace lib {
+
+class Conexion;
+
+// What a bank's layout needs.
+struct DescripcionBanco {
+    QString nombre;           // "Mercantil"
+    QString ventana;          // the window's registered name
+    QString filtroCuenta;     // LIKE pattern on CUENTACONTABLE.NumeroCuenta: "0105%"
+    QString prefijoArchivo;   // "MER "
+    bool usaFechaValor = true;
+    // The file's lines for the rows written (in writing order, numbered
+    // from 1): header, details, trailer. Throws ErrorArchivoPago.
+    std::function<QStringList(const LotePago&, const QVector<FilaPago>&)> lineas;
+};
+
+namespace generador {
+inline const QString MsgSoloMatriz =
+    QStringLiteral("Debe generar el archivo de transferencia electronica solo en casa matriz..! ");
+inline const QString MsgSinInformacion = QStringLiteral("No existe información para generar el archivo...!");
+inline const QString MsgRifInvalido = QStringLiteral("Rif de empresa no valido...!");
+inline const QString MsgGenerado = QStringLiteral("Archivo TXT generado con exito...!");
+inline const QString PreguntaRevision =
+    QStringLiteral("Desea imprimir el reporte de los documentos en estado de revisión...?");
+inline const QString PreguntaGenerar =
+    QStringLiteral("Desea generar el archivo de transferencia con la información seleccionada...?");
+} // namespace generador
+
+// A grid row's identity and its mark.
+struct MarcaRevision {
+    QString TipoComprobante, NumeroComprobante;
+    QDate Fecha;
+    bool marcada = false;
+};
+
+struct ArchivoGenerado {
+    QString ruta;
+    int lote = 0;
+    int filas = 0;
+};
+
+class GeneradorPagos {
+public:
+    GeneradorPagos(Conexion& c, DescripcionBanco banco, QString empresa, QString matriz, QString usuario);
+
+    const DescripcionBanco& banco() const { return banco_; }
+    void fijarReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
+    // Test hook: runs after the file is written and the rows are marked,
+    // before the commit (a failure thrown there rolls everything back).
+    std::function<void()> antesDeConfirmar;
+
+    // The bank's accounts enabled for transfers (Codigo, Nombre; by name).
+    QString sqlCuentas() const;
+    QVariantList valoresCuentas() const;
+    // The grid: the company's rows of the account (and value date) not yet
+    // written, with Tercero, Nombre, FechaValor, Monto, TipoComprobante,
+    // NumeroComprobante, Fecha, Status.
+    QString sqlFilas() const;
+    QVariantList valoresFilas(const QString& cuenta, const QDate& fechaValor) const;
+
+    // Stores each mark: status 1 ticked, 0 clear, for rows not yet written.
+    // Returns the rows changed.
+    int revisar(const QString& cuenta, const QDate& fechaValor, const QVector<MarcaRevision>& marcas);
+    // The review report's record source (crpRevisionTransferencia).
+    QString sqlRevision() const;
+    QVariantList valoresRevision(const QString& cuenta, const QDate& fechaValor) const;
+
+    // The checks before the question: rows reviewed (status 1), and the
+    // company's tax id of ten characters without dashes.
+    Resultado validar(const QString& cuenta, const QDate& fechaValor);
+    // The generation (see above). On success `hecho` names the file.
+    Resultado generar(const QString& cuenta, const QDate& fechaValor, const QString& carpeta, ArchivoGenerado& hecho);
+
+    // The lot a generation now would take (largest of the company + 1).
+    int siguienteLote();
+
+private:
+    QString condicion(const QString& alias) const;
+    QVariantList valores(const QString& cuenta, const QDate& fechaValor) const;
+    QVector<FilaPago> leerRevisadas(const QString& cuenta, const QDate& fechaValor);
+    QDateTime ahora() const;
+
+    Conexion& c_;
+    DescripcionBanco banco_;
+    QString empresa_, matriz_, usuario_;
+    std::function<QDateTime()> reloj_;
+};
+
+// The banks' descriptions.
+namespace banco {
+DescripcionBanco mercantil();
+// The identification digits of a beneficiary's tax id in the Mercantil
+// layout (zero-padded to 15).
+QString identificacionMercantil(const QString& tercero);
+} // namespace banco
+
+} // namespace lib

@@ -1,0 +1,246 @@
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "payments/generador.h"
+#include "payments/transferencias.h"
+#include "payments/tests/datos_prueba.h"
+#include "testkit/prueba.h"
+
+using namespace lib;
+using prueba::contar;
+
+namespace {
+const QString Empresa = QStringLiteral("J-12345678-9");
+
+// A reviewed transfer of the company (status 1) on the Mercantil account.
+void revisada(Conexion& c, const QString& numero, const QString& tercero, const QString& cuentaTercero,
+                   const QString& banco, qint64 centimos, const QString& email, const QString& observacion,
+                   const QDate& valor = QDate(2026, 12, 15), const QString& empresa = Empresa, int status = 1)
+{
+    c.ejecutar(QStringLiteral("INSERT INTO TRANSFERENCIAELECTRONICA (Empresa, Matriz, TipoComprobante, NumeroComprobante, "
+                              "Fecha, FechaCreacion, FechaModificacion, FechaTransferencia, Usuario, UsuarioModificador, "
+                              "UsuarioTransferencia, Tercero, Cuenta, NumeroCuentaEmpresa, NumeroCuentaTercero, "
+                              "CodigoBancoTercero, Email, Contacto, Monto, FechaValor, Observacion, Status) "
+                              "VALUES (?, ?, '002', ?, ?, ?, ?, ?, 'ADMIN', 'ADMIN', 'ADMIN', ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)"),
+               {empresa, empresa, numero, QDate(2026, 12, 10), QDateTime(QDate(2026, 12, 10), QTime(9, 0)),
+                QDateTime(QDate(2026, 12, 10), QTime(9, 0)), QDateTime(QDate(2026, 12, 10), QTime(9, 0)), tercero,
+                prueba::BancoTE, prueba::NumeroBancoTE, cuentaTercero, banco, email, centimos, valor, observacion, status});
+}
+
+QByteArray n(int veces, char c) { return QByteArray(veces, c); }
+// Left-aligned, blank-padded (bytes already in Windows-1252).
+QByteArray izq(const QByteArray& t, int ancho) { return t + n(ancho - int(t.size()), ' '); }
+} // namespace
+
+// The payment file generator on the Mercantil layout: the golden file of a
+// small lot, the tax-id forms, the review and the generation with their
+// status changes, the lot numbers, and what stops a file.
+class PruebaGeneradorPagos : public QObject {
+    Q_OBJECT
+    Conexion c{QStringLiteral("prueba-generador")};
+    QTemporaryDir carpeta;
+    const QDate valor{2026, 12, 15};
+
+    GeneradorPagos generador(Conexion& con, const QString& empresa = Empresa)
+    {
+        GeneradorPagos g(con, banco::mercantil(), empresa, empresa, QStringLiteral("TESORERO"));
+        g.fijarReloj([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 5)); });
+        return g;
+    }
+    QStringList archivos() const { return QDir(carpeta.path()).entryList(QDir::Files, QDir::Name); }
+    qlonglong conStatus(int status, const QString& empresa = Empresa)
+    {
+        return contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Status = ? AND Empresa = ?"),
+                      {status, empresa});
+    }
+
+private slots:
+    void init()
+    {
+        prueba::abrirBaseDeTransferencias(c);
+        c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES (?, 'PAGADORA', 1, ?, 12)"),
+                   {Empresa, Empresa});
+        prueba::proveedor(c, QStringLiteral("V-12345678-9"), QStringLiteral("JOSÉ PEÑA"), 1, QStringLiteral("01340000000000000011"),
+                          QStringLiteral("UNIOVECA"));
+        prueba::proveedor(c, QStringLiteral("J-30123456-7"),
+                          QStringLiteral("DISTRIBUIDORA DE SUMINISTROS INDUSTRIALES Y COMERCIALES DEL CENTRO C.A. 75"), 1,
+                          QStringLiteral("01050000000000000022"), QStringLiteral("BAMRVECA"));
+        prueba::proveedor(c, QStringLiteral("E-87654321"), QStringLiteral("ANA"), 1, QStringLiteral("01080000000000000033"),
+                          QStringLiteral("BPROVECA"));
+        revisada(c, QStringLiteral("1"), QStringLiteral("V-12345678-9"), QStringLiteral("01340000000000000011"),
+                      QStringLiteral("UNIOVECA"), 10000, QStringLiteral("jose@correo.com"), QStringLiteral("PAGO FACTURA Nº 1"));
+        revisada(c, QStringLiteral("2"), QStringLiteral("J-30123456-7"), QStringLiteral("01050000000000000022"),
+                      QStringLiteral("bamrveca"), 25050, QString(), QString());
+        revisada(c, QStringLiteral("3"), QStringLiteral("E-87654321"), QStringLiteral("01080000000000000033"),
+                      QStringLiteral("BPROVECA"), 75, QStringLiteral("ana@correo.com"), QStringLiteral("ANTICIPO"));
+        // Another value date, and another company's reviewed row on the same account.
+        revisada(c, QStringLiteral("4"), QStringLiteral("E-87654321"), QStringLiteral("01080000000000000033"),
+                      QStringLiteral("BPROVECA"), 500, QString(), QString(), valor.addDays(1));
+        revisada(c, QStringLiteral("1"), QStringLiteral("E-87654321"), QStringLiteral("01080000000000000033"),
+                      QStringLiteral("BPROVECA"), 999, QString(), QString(), valor, QStringLiteral("J-1"));
+        QVERIFY(carpeta.isValid());
+        for (const QString& f : archivos())
+            QFile::remove(QDir(carpeta.path()).filePath(f));
+    }
+    void cleanup() { prueba::cerrarBaseDeTransferencias(c); }
+
+    // The expected bytes, written field by field from the layout.
+    void mercantil_archivo_dorado()
+    {
+        GeneradorPagos g = generador(c);
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QCOMPARE(a.lote, 1);
+        QCOMPARE(a.filas, 3);
+        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("MER 20261217 093005.TXT"));
+        QCOMPARE(archivos(), QStringList{QStringLiteral("MER 20261217 093005.TXT")});
+        QFile f(a.ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(QFileInfo(a.ruta).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        const QByteArray encabezado = "1" "BAMRVECA    " "000000000000001" "PROVE" "0000000062" "J" "000000123456789"
+                                      "00000003" "00000000000035125" "20261215" "01050000000000000001" "0000000"
+                                      "00000001" "0000" "00000000"
+                                      + n(261, '0');
+        const QByteArray d1 = "2" "V" "000000012345678" "3" + n(12, '0') + n(15, ' ') + n(15, '0')
+                              + "01340000000000000011" "00000000000010000" + n(16, ' ') + "0000000062" "000"
+                              + izq("JOS\xC9 PE\xD1" "A", 60) + "0000000" "00000001" + izq("jose@correo.com", 50) + "0000"
+                              + n(30, ' ') + izq("PAGO FACTURA N\xBA" " 1", 80) + n(35, '0');
+        const QByteArray d2 = "2" "J" "000000301234567" "1" + n(12, '0') + n(15, ' ') + n(15, '0')
+                              + "01050000000000000022" "00000000000025050" + n(16, ' ') + "0000000062" "000"
+                              + "DISTRIBUIDORA DE SUMINISTROS INDUSTRIALES Y COMERCIALES DEL" + " " + "0000000" "00000002"
+                              + n(50, ' ') + "0000" + n(30, ' ') + n(80, ' ') + n(35, '0');
+        const QByteArray d3 = "2" "E" "000000087654321" "3" + n(12, '0') + n(15, ' ') + n(15, '0')
+                              + "01080000000000000033" "00000000000000075" + n(16, ' ') + "0000000062" "000"
+                              + izq("ANA", 60) + "0000000" "00000003" + izq("ana@correo.com", 50) + "0000" + n(30, ' ')
+                              + izq("ANTICIPO", 80) + n(35, '0');
+        for (const QByteArray& linea : {encabezado, d1, d2, d3})
+            QCOMPARE(linea.size(), 400);
+        QCOMPARE(bytes, encabezado + "\r\n" + d1 + "\r\n" + d2 + "\r\n" + d3 + "\r\n");
+
+        // The written rows are processed under the lot; the other value
+        // date and the other company's row keep their status.
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Empresa = ? AND Status = 2 "
+                                          "AND Secuencia = 1 AND UsuarioTransferencia = 'TESORERO'"),
+                        {Empresa}),
+                 3);
+        QCOMPARE(conStatus(1), 1);
+        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Empresa = 'J-1' AND Secuencia = 0")), 1);
+        // The grid no longer shows them.
+        QCOMPARE(c.consultar(g.sqlFilas(), g.valoresFilas(prueba::BancoTE, valor)).cantidad(), 0);
+    }
+
+    // The identification digits of every tax-id form.
+    void identificacion_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("digitos");
+        QTest::newRow("V con digito") << "V-12345678-9" << "12345678";
+        QTest::newRow("V sin digito") << "V-12345678" << "12345678";
+        QTest::newRow("v minuscula") << "v-12345678" << "12345678";
+        QTest::newRow("E con digito") << "E-87654321-0" << "87654321";
+        QTest::newRow("J") << "J-12345678-9" << "123456789";
+        QTest::newRow("G") << "G-11111111-1" << "111111111";
+    }
+    void identificacion()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, digitos);
+        QCOMPARE(banco::identificacionMercantil(codigo), digitos);
+    }
+
+    // The review stores the marks of the company's rows only; a new lot
+    // per generation, whichever connection draws it; a failure after the
+    // file is written leaves no file and no mark.
+    void revision_lotes_y_fallo()
+    {
+        GeneradorPagos g = generador(c);
+        const Recordset grid = c.consultar(g.sqlFilas(), g.valoresFilas(prueba::BancoTE, valor));
+        QCOMPARE(grid.cantidad(), 3);
+        // Clear the second: it goes back to 0.
+        QVector<MarcaRevision> marcas;
+        for (int i = 0; i < grid.cantidad(); ++i)
+            marcas << MarcaRevision{grid.valor(i, 4).toString(), grid.valor(i, 5).toString(),
+                                    transferencia::fechaDeLista(grid.valor(i, 6).toString()), i != 1};
+        QCOMPARE(marcas[2].Fecha, QDate(2026, 12, 10));
+        QCOMPARE(g.revisar(prueba::BancoTE, valor, marcas), 3);
+        QCOMPARE(conStatus(0), 1);
+        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+
+        // A failure after the file is written and the rows are marked.
+        g.antesDeConfirmar = [] { throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("corte simulado")); };
+        ArchivoGenerado a;
+        QVERIFY(!g.generar(prueba::BancoTE, valor, carpeta.path(), a));
+        QCOMPARE(archivos(), QStringList());
+        QCOMPARE(conStatus(1), 3);   // two reviewed here and the other value date
+        QCOMPARE(contar(c, QStringLiteral("SELECT MAX(Secuencia) FROM TRANSFERENCIAELECTRONICA")), 0);
+        g.antesDeConfirmar = {};
+        QVERIFY(g.generar(prueba::BancoTE, valor, carpeta.path(), a));
+        QCOMPARE(a.lote, 1);
+        QCOMPARE(a.filas, 2);
+
+        // Another workstation reviews the rest and generates in the same
+        // second: lot 2, a file of its own.
+        Conexion otra(QStringLiteral("prueba-generador-2"));
+        otra.abrir(prueba::ultimosParametros());
+        GeneradorPagos h = generador(otra);
+        QCOMPARE(h.siguienteLote(), 2);
+        QCOMPARE(h.revisar(prueba::BancoTE, valor,
+                           {MarcaRevision{marcas[1].TipoComprobante, marcas[1].NumeroComprobante, marcas[1].Fecha, true}}),
+                 1);
+        ArchivoGenerado b;
+        QVERIFY(h.generar(prueba::BancoTE, valor, carpeta.path(), b));
+        QCOMPARE(b.lote, 2);
+        QStringList hechos = archivos();
+        hechos.sort();
+        QCOMPARE(hechos, (QStringList{"MER 20261217 093005 (2).TXT", "MER 20261217 093005.TXT"}));
+        otra.cerrar();
+        // Nothing reviewed is left.
+        QCOMPARE(g.generar(prueba::BancoTE, valor, carpeta.path(), a).mensaje(), generador::MsgSinInformacion);
+    }
+
+    // What a bank would refuse stops the file: nothing is written or marked.
+    void rechazos_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");   // contained in the refusal
+        QTest::newRow("cuenta de 19 digitos") << "UPDATE TRANSFERENCIAELECTRONICA SET NumeroCuentaTercero = '0134000000000000001' "
+                                                 "WHERE NumeroComprobante = '3'"
+                                              << "de la transferencia 002-3: el campo \"cuenta del beneficiario\"";
+        QTest::newRow("caracter fuera del codigo") << "UPDATE TRANSFERENCIAELECTRONICA SET Observacion = 'PAGO Ł' "
+                                                      "WHERE NumeroComprobante = '1'"
+                                                   << "\"Ł\"";
+        QTest::newRow("nada revisado") << "UPDATE TRANSFERENCIAELECTRONICA SET Status = 0" << generador::MsgSinInformacion;
+    }
+    void rechazos()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        c.ejecutar(cambio);
+        const qlonglong revisadas = conStatus(1);
+        GeneradorPagos g = generador(c);
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
+        QVERIFY(!r);
+        QVERIFY2(r.mensaje().contains(mensaje), qPrintable(r.mensaje()));
+        QCOMPARE(archivos(), QStringList());
+        QCOMPARE(conStatus(1), revisadas);
+        QCOMPARE(conStatus(2), 0);
+    }
+
+    void rif_de_la_empresa()
+    {
+        revisada(c, QStringLiteral("9"), QStringLiteral("E-87654321"), QStringLiteral("01080000000000000033"),
+                      QStringLiteral("BPROVECA"), 100, QString(), QString(), valor, QStringLiteral("J-1"));
+        GeneradorPagos g = generador(c, QStringLiteral("J-1"));
+        ArchivoGenerado a;
+        QCOMPARE(g.generar(prueba::BancoTE, valor, carpeta.path(), a).mensaje(), generador::MsgRifInvalido);
+        QCOMPARE(archivos(), QStringList());
+    }
+};
+
+LIBRANTA_DB_TEST(PruebaGeneradorPagos)
+#include "generador_test.moc"
