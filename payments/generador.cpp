@@ -9,6 +9,7 @@
 #include "database/dialecto.h"
 #include "database/errores.h"
 #include "payments/transferencias.h"
+#include "services/sesion.h"
 
 namespace lib {
 
@@ -91,26 +92,20 @@ int GeneradorPagos::revisar(const QString& cuenta, const QDate& fechaValor, cons
     return n;
 }
 
-QString GeneradorPagos::sqlRevision() const
+SentenciaReporte GeneradorPagos::revision(const QString& cuenta, const QDate& fechaValor, const Sesion& s) const
 {
-    // The company header (first layout) and the tax-id label come first,
-    // as bound values.
-    QStringList cabecera;
-    for (const char* n : {"NombreEmpresa", "CodigoEmpresa", "Vacio1", "TelefonoEmpresa", "Vacio2", "DireccionEmpresa",
-                          "CodigoMatrizEncabezado", "NombreMatrizEncabezado", "EtiquetaIDEmpresa"})
-        cabecera << QStringLiteral("CAST(? AS VARCHAR(250)) AS ") + QLatin1String(n);
-    return QStringLiteral("SELECT ") + cabecera.join(QStringLiteral(", "))
-           + QStringLiteral(", T.NumeroComprobante, T.Cuenta, CU.Nombre AS NombreCuenta, T.NumeroCuentaEmpresa, "
-                            "TE.Nombre AS NombreTercero, T.NumeroCuentaTercero, T.Monto, T.FechaValor, T.Observacion "
-                            "FROM TRANSFERENCIAELECTRONICA T INNER JOIN CUENTACONTABLE CU ON T.Cuenta = CU.Codigo "
-                            "INNER JOIN TERCERO TE ON T.Tercero = TE.Codigo WHERE ")
-           + condicion(QStringLiteral("T")) + QStringLiteral(" AND T.Status = 1 ORDER BY T.TipoComprobante, ")
-           + c_.dialecto().textoAEntero(QStringLiteral("T.NumeroComprobante"));
-}
-
-QVariantList GeneradorPagos::valoresRevision(const QString& cuenta, const QDate& fechaValor) const
-{
-    return valores(cuenta, fechaValor);
+    SentenciaReporte r;
+    r.sql = QStringLiteral("SELECT ") + columnasEncabezadoLargo() + QStringLiteral(", ") + textoLibre()
+            + QStringLiteral(" AS NombreIDEmpresa, T.NumeroComprobante, T.Cuenta, CU.Nombre AS NombreCuenta, "
+                             "T.NumeroCuentaEmpresa, TE.Nombre AS NombreTercero, T.NumeroCuentaTercero, T.Monto, "
+                             "T.FechaValor, T.Observacion FROM TRANSFERENCIAELECTRONICA T "
+                             "INNER JOIN CUENTACONTABLE CU ON T.Cuenta = CU.Codigo "
+                             "INNER JOIN TERCERO TE ON T.Tercero = TE.Codigo WHERE ")
+            + condicion(QStringLiteral("T")) + QStringLiteral(" AND T.Status = 1 ORDER BY T.TipoComprobante, ")
+            + c_.dialecto().textoAEntero(QStringLiteral("T.NumeroComprobante"));
+    r.parametros = valoresEncabezadoLargo(s);
+    r.parametros << s.EtiquetaIDEmpresa << valores(cuenta, fechaValor);
+    return r;
 }
 
 Resultado GeneradorPagos::validar(const QString& cuenta, const QDate& fechaValor)

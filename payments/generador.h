@@ -30,11 +30,13 @@
 #include <functional>
 
 #include "payments/archivopago.h"
+#include "reportes/encabezado.h"
 #include "services/resultado.h"
 
 namespace lib {
 
 class Conexion;
+struct Sesion;
 
 // What a bank's layout needs.
 struct DescripcionBanco {
@@ -95,9 +97,9 @@ public:
     // Stores each mark: status 1 ticked, 0 clear, for rows not yet written.
     // Returns the rows changed.
     int revisar(const QString& cuenta, const QDate& fechaValor, const QVector<MarcaRevision>& marcas);
-    // The review report's record source (crpRevisionTransferencia).
-    QString sqlRevision() const;
-    QVariantList valoresRevision(const QString& cuenta, const QDate& fechaValor) const;
+    // The review report's record source (crpRevisionTransferencia): the
+    // long company header and the tax-id label, then the reviewed rows.
+    SentenciaReporte revision(const QString& cuenta, const QDate& fechaValor, const Sesion& s) const;
 
     // The checks before the question: rows reviewed (status 1), and the
     // company's tax id of ten characters without dashes.

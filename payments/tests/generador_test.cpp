@@ -1,10 +1,18 @@
+#include <QDateEdit>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <QComboBox>
+
+#include "grid/spread.h"
+#include "payments/frmgenerartxt.h"
 #include "payments/generador.h"
+#include "reportes/imprimir.h"
+#include "shell/etiquetas.h"
 #include "payments/transferencias.h"
 #include "payments/tests/datos_prueba.h"
 #include "testkit/prueba.h"
+#include "testkit/ventanas.h"
 
 using namespace lib;
 using prueba::contar;
@@ -95,6 +103,8 @@ private slots:
         QCOMPARE(a.filas, 3);
         QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("MER 20261217 093005.TXT"));
         QCOMPARE(archivos(), QStringList{QStringLiteral("MER 20261217 093005.TXT")});
+        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
+            QFile::copy(a.ruta, d + QStringLiteral("/mercantil-ejemplo.TXT"));
         QFile f(a.ruta);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -229,6 +239,64 @@ private slots:
         QCOMPARE(archivos(), QStringList());
         QCOMPARE(conStatus(1), revisadas);
         QCOMPARE(conStatus(2), 0);
+    }
+
+    // The window as a treasurer uses it: the account picked, one mark
+    // cleared, the review stored and its report, the file generated into
+    // the chosen folder; the grid keeps the row not paid.
+    void ventana_mercantil()
+    {
+        // The window works on the program's connection, to this database.
+        Conexion::principal().abrir(prueba::ultimosParametros());
+        struct Cierre {
+            ~Cierre() { Conexion::principal().cerrar(); }
+        } cierre;
+        Sesion& s = sesion();
+        s.EmpresaActual = s.MatrizActual = Empresa;
+        s.NombreEmpresaActual = QStringLiteral("PAGADORA C.A.");
+        s.CodigoEmpresaEncabezado = Empresa;
+        s.EtiquetaIDEmpresa = QStringLiteral("RIF");
+        s.NodoActual = QStringLiteral("mnu_generartxtmercantil");
+        auto v = std::make_unique<frmGenerarTXTTransEMercantil>();
+        QVERIFY(v->cargar());
+        v->fijarCarpeta(carpeta.path());
+        v->generador()->fijarReloj([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 5)); });
+        v->show();
+        auto* grid = v->findChild<Spread*>(QStringLiteral("SpreadMovimiento"));
+        v->findChild<QDateEdit*>(QStringLiteral("dtpFechaValor"))->setDate(valor);
+        QVERIFY(grid->texto(frmGenerarTXT::ColTipo, 1).isEmpty());   // no account yet
+        v->findChild<ComboDatos*>(QStringLiteral("cmbCuenta"))->setTextoLigado(prueba::BancoTE);
+        QCOMPARE(grid->texto(frmGenerarTXT::ColNumero, 3), QStringLiteral("3"));
+        QVERIFY(grid->texto(frmGenerarTXT::ColTipo, 4).isEmpty());   // the other value date, the other company
+        QVERIFY(grid->marcada(frmGenerarTXT::ColMarca, 2));
+        grid->setMarcada(frmGenerarTXT::ColMarca, 2, false);
+        prueba::captura(v.get(), QStringLiteral("generar_mercantil"));
+        v->Revisar();   // the report question: No
+        QCOMPARE(Mensajes::ultimoTexto(), generador::PreguntaRevision);
+        QCOMPARE(conStatus(0), 1);
+
+        // The review report, rendered to PDF.
+        const SentenciaReporte rep = v->generador()->revision(prueba::BancoTE, valor, s);
+        const QString pdf = carpeta.filePath(QStringLiteral("revision.pdf"));
+        ReporteAPdf(CarpetaReportesPredeterminada() + QStringLiteral("/crpRevisionTransferencia.rpt"),
+                    c.consultar(rep.sql, rep.parametros), pdf, 2);
+        if (!qEnvironmentVariableIsEmpty("LIBRANTA_CAPTURAS") && prueba::motor() == Motor::SQLite)
+            QFile::copy(pdf, qEnvironmentVariable("LIBRANTA_CAPTURAS") + QStringLiteral("/revision_transferencia.pdf"));
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        const QString t = prueba::textoPdf(pdf);
+        QVERIFY2(t.contains(QStringLiteral("JOSÉ PEÑA")) && t.contains(QStringLiteral("ANA")), qPrintable(t));
+        QVERIFY(!t.contains(QStringLiteral("DISTRIBUIDORA")));
+        QVERIFY2(t.contains(QStringLiteral("100,75")) || t.contains(QStringLiteral("100.75")), qPrintable(t));
+        QFile::remove(pdf);
+
+        Mensajes::responderCon({BtnSi});
+        v->Generar();
+        QVERIFY2(Mensajes::ultimoTexto().startsWith(generador::MsgGenerado), qPrintable(Mensajes::ultimoTexto()));
+        QCOMPARE(archivos(), QStringList{QStringLiteral("MER 20261217 093005.TXT")});
+        QCOMPARE(grid->texto(frmGenerarTXT::ColNumero, 1), QStringLiteral("2"));
+        QVERIFY(grid->texto(frmGenerarTXT::ColTipo, 2).isEmpty());
+        v->descargar();
+        v.release();   // deletes itself
     }
 
     void rif_de_la_empresa()
