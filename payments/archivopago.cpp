@@ -90,6 +90,18 @@ QString formato::centimos(const lib::Monto& m, int ancho)
 
 QString formato::fecha(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
+QString formato::fechaDia(const QDate& d, QChar separador)
+{
+    return d.toString(QStringLiteral("dd%1MM%1yyyy").arg(separador));
+}
+
+QString formato::montoConSeparador(const lib::Monto& m, int enteros, QChar separador)
+{
+    const lib::Monto a = m.abs();
+    return QString::number(a.parteEntera()).rightJustified(enteros, QLatin1Char('0')) + separador
+           + QString::number(a.parteCentimos()).rightJustified(2, QLatin1Char('0'));
+}
+
 QString formato::digitos(const QString& t)
 {
     QString r;

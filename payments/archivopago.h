@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -34,6 +35,7 @@ struct FilaPago {
     QString NumeroCuentaEmpresa, NumeroCuentaTercero, CodigoBancoTercero, Email, Observacion;
     lib::Monto Monto;
     QDate FechaValor;
+    int TipoCuentaTercero = 0;   // TERCERO.TipoCuentaBanco: 1 savings, 2 current
     int secuencia = 0;   // 1 for the first detail written
     // "002-15": how a message names the transfer.
     QString nombre() const { return TipoComprobante + QLatin1Char('-') + NumeroComprobante; }
@@ -45,6 +47,8 @@ struct LotePago {
     int lote = 0;
     QDate fechaValor;
     QString empresa;               // the company's code (its tax id, with dashes)
+    QString nombreEmpresa;
+    QDateTime momento;             // when the file is generated
     QString numeroCuentaEmpresa;   // the paying bank account
     int cantidad = 0;
     lib::Monto total;
@@ -94,6 +98,11 @@ namespace formato {
 QString centimos(const lib::Monto& m, int ancho);
 // "YYYYMMDD".
 QString fecha(const QDate& d);
+// "DD/MM/YYYY" with the given separator.
+QString fechaDia(const QDate& d, QChar separador = QLatin1Char('/'));
+// The whole part zero-padded to `enteros` digits, the separator, two
+// decimals: "000000000001234,50".
+QString montoConSeparador(const lib::Monto& m, int enteros, QChar separador);
 // Only the digits of a text.
 QString digitos(const QString& t);
 // The tax id without its dashes.

@@ -51,7 +51,6 @@ frmGenerarTXT::frmGenerarTXT(DescripcionBanco banco, QWidget* padre) : Ventana(p
     dtpFechaValor->setObjectName(QStringLiteral("dtpFechaValor"));
     dtpFechaValor->setCalendarPopup(true);
     dtpFechaValor->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dtpFechaValor->setEnabled(banco_.usaFechaValor);
     lblRuta = new QLabel(this);
     lblRuta->setObjectName(QStringLiteral("lblRuta"));
     cmdRuta = new QPushButton(QStringLiteral("..."), this);
@@ -61,8 +60,12 @@ frmGenerarTXT::frmGenerarTXT(DescripcionBanco banco, QWidget* padre) : Ventana(p
         enterComoTab(w);
     g->addWidget(new QLabel(QStringLiteral("Cuenta"), this), 0, 0);
     g->addWidget(cmbCuenta, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Fecha Valor"), this), 0, 2, Qt::AlignRight);
+    auto* lblFechaValor = new QLabel(QStringLiteral("Fecha Valor"), this);
+    g->addWidget(lblFechaValor, 0, 2, Qt::AlignRight);
     g->addWidget(dtpFechaValor, 0, 3);
+    // A bank without a value date takes every reviewed row of the account.
+    lblFechaValor->setVisible(banco_.usaFechaValor);
+    dtpFechaValor->setVisible(banco_.usaFechaValor);
     g->addWidget(new QLabel(QStringLiteral("Ruta"), this), 1, 0);
     g->addWidget(lblRuta, 1, 1, 1, 2);
     g->addWidget(cmdRuta, 1, 3, Qt::AlignLeft);
@@ -280,5 +283,9 @@ void frmGenerarTXT::Generar()
 frmGenerarTXTTransEMercantil::frmGenerarTXTTransEMercantil(QWidget* padre) : frmGenerarTXT(banco::mercantil(), padre) {}
 
 LIBRANTA_VENTANA(frmGenerarTXTTransEMercantil, "frmGenerarTXTTransEMercantil", TipoVentana::Hija)
+
+frmGenerarTXTTransferenciaE::frmGenerarTXTTransferenciaE(QWidget* padre) : frmGenerarTXT(banco::venezuela(), padre) {}
+
+LIBRANTA_VENTANA(frmGenerarTXTTransferenciaE, "frmGenerarTXTTransferenciaE", TipoVentana::Hija)
 
 } // namespace lib

@@ -76,4 +76,11 @@ public:
     explicit frmGenerarTXTTransEMercantil(QWidget* padre = nullptr);
 };
 
+// Banco de Venezuela: no value date.
+class frmGenerarTXTTransferenciaE : public frmGenerarTXT {
+    Q_OBJECT
+public:
+    explicit frmGenerarTXTTransferenciaE(QWidget* padre = nullptr);
+};
+
 } // namespace lib

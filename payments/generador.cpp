@@ -137,7 +137,7 @@ QVector<FilaPago> GeneradorPagos::leerRevisadas(const QString& cuenta, const QDa
 {
     const Recordset r = c_.consultar(
         QStringLiteral("SELECT T.TipoComprobante, T.NumeroComprobante, T.Fecha, T.Tercero, TE.Nombre, T.NumeroCuentaEmpresa, "
-                       "T.NumeroCuentaTercero, T.CodigoBancoTercero, T.Email, T.Observacion, T.Monto, T.FechaValor "
+                       "T.NumeroCuentaTercero, T.CodigoBancoTercero, T.Email, T.Observacion, T.Monto, T.FechaValor, TE.TipoCuentaBanco "
                        "FROM TRANSFERENCIAELECTRONICA T INNER JOIN TERCERO TE ON T.Tercero = TE.Codigo WHERE ")
             + condicion(QStringLiteral("T")) + QStringLiteral(" AND T.Status = 1 ORDER BY T.FechaValor, T.TipoComprobante, ")
             + c_.dialecto().textoAEntero(QStringLiteral("T.NumeroComprobante")) + QStringLiteral(", T.Fecha"),
@@ -158,6 +158,7 @@ QVector<FilaPago> GeneradorPagos::leerRevisadas(const QString& cuenta, const QDa
         f.Observacion = texto(9);
         f.Monto = Monto::desdeCentimosVariant(r.valor(i, 10)).value_or(Monto());
         f.FechaValor = transferencia::fechaDeLista(texto(11));
+        f.TipoCuentaTercero = r.valor(i, 12).toInt();
         f.secuencia = int(v.size()) + 1;
         v << f;
     }
@@ -196,6 +197,10 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
         lote.lote = siguienteLote();
         lote.fechaValor = fechaValor;
         lote.empresa = empresa_;
+        lote.nombreEmpresa = c_.valor(QStringLiteral("SELECT Nombre FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+                                      {empresa_, matriz_})
+                                 .toString();
+        lote.momento = momento;
         const QVector<FilaPago> filas = leerRevisadas(cuenta, fechaValor);
         if (filas.isEmpty())
             return Resultado::rechazo(generador::MsgSinInformacion);

@@ -126,8 +126,14 @@ private:
 namespace banco {
 DescripcionBanco mercantil();
 // The identification digits of a beneficiary's tax id in the Mercantil
-// layout (zero-padded to 15).
+// layout (before the zero-padding to 15).
 QString identificacionMercantil(const QString& tercero);
+// Banco de Venezuela: no value date; a header, a debit and a credit
+// record per transfer, a totals record.
+DescripcionBanco venezuela();
+// The beneficiary's id of its credit record: V and E with nine digits,
+// other codes without their dashes.
+QString identificacionVenezuela(const QString& tercero);
 } // namespace banco
 
 } // namespace lib

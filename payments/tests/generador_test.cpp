@@ -49,9 +49,9 @@ class PruebaGeneradorPagos : public QObject {
     QTemporaryDir carpeta;
     const QDate valor{2026, 12, 15};
 
-    GeneradorPagos generador(Conexion& con, const QString& empresa = Empresa)
+    GeneradorPagos generador(Conexion& con, const QString& empresa = Empresa, DescripcionBanco b = banco::mercantil())
     {
-        GeneradorPagos g(con, banco::mercantil(), empresa, empresa, QStringLiteral("TESORERO"));
+        GeneradorPagos g(con, std::move(b), empresa, empresa, QStringLiteral("TESORERO"));
         g.fijarReloj([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 5)); });
         return g;
     }
@@ -143,23 +143,124 @@ private slots:
         QCOMPARE(c.consultar(g.sqlFilas(), g.valoresFilas(prueba::BancoTE, valor)).cantidad(), 0);
     }
 
-    // The identification digits of every tax-id form.
+    // The beneficiary's id of every tax-id form, in each bank's layout
+    // ("!" where the layout refuses the code).
     void identificacion_data()
     {
         QTest::addColumn<QString>("codigo");
-        QTest::addColumn<QString>("digitos");
-        QTest::newRow("V con digito") << "V-12345678-9" << "12345678";
-        QTest::newRow("V sin digito") << "V-12345678" << "12345678";
-        QTest::newRow("v minuscula") << "v-12345678" << "12345678";
-        QTest::newRow("E con digito") << "E-87654321-0" << "87654321";
-        QTest::newRow("J") << "J-12345678-9" << "123456789";
-        QTest::newRow("G") << "G-11111111-1" << "111111111";
+        QTest::addColumn<QString>("mercantil");
+        QTest::addColumn<QString>("venezuela");
+        QTest::newRow("V con digito") << "V-12345678-9" << "12345678" << "V012345678";
+        QTest::newRow("V sin digito") << "V-12345678" << "12345678" << "V012345678";
+        QTest::newRow("v minuscula con digito") << "v-1234567-8" << "1234567" << "V001234567";
+        QTest::newRow("v minuscula") << "v-12345678" << "12345678" << "V012345678";
+        QTest::newRow("E sin digito") << "E-81234567" << "81234567" << "E081234567";
+        QTest::newRow("E con digito") << "E-87654321-0" << "87654321" << "E087654321";
+        QTest::newRow("J") << "J-12345678-9" << "123456789" << "J123456789";
+        QTest::newRow("G") << "G-11111111-1" << "111111111" << "G111111111";
+        QTest::newRow("V con letras") << "V-12A45678" << "!" << "!";
     }
     void identificacion()
     {
         QFETCH(QString, codigo);
-        QFETCH(QString, digitos);
-        QCOMPARE(banco::identificacionMercantil(codigo), digitos);
+        QFETCH(QString, mercantil);
+        QFETCH(QString, venezuela);
+        const auto id = [](auto f) {
+            try {
+                return f();
+            } catch (const ErrorArchivoPago&) {
+                return QStringLiteral("!");
+            }
+        };
+        QCOMPARE(id([&] { return banco::identificacionMercantil(codigo); }), mercantil);
+        QCOMPARE(id([&] { return banco::identificacionVenezuela(codigo); }), venezuela);
+    }
+
+    // Banco de Venezuela: no value date, so both dates of the account go,
+    // each debit with its own; the layout's comma and "DD/MM/YYYY".
+    void venezuela_archivo_dorado()
+    {
+        c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Nombre = 'PAGADORA DE SERVICIOS GENERALES DEL CENTRO C.A.'"));
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET NumeroCuentaEmpresa = '01020000000000000001'"));
+        c.ejecutar(QStringLiteral("UPDATE TERCERO SET TipoCuentaBanco = 1 WHERE Codigo = 'V-12345678-9'"));
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET CodigoBancoTercero = 'BSCHVECA' WHERE NumeroComprobante = '3'"));
+        GeneradorPagos g = generador(c, Empresa, banco::venezuela());
+        QCOMPARE(c.consultar(g.sqlFilas(), g.valoresFilas(prueba::BancoTE, QDate())).cantidad(), 4);
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, QDate(), carpeta.path(), a);
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QCOMPARE(a.lote, 1);
+        QCOMPARE(a.filas, 4);
+        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("VEN 20261217 093005.TXT"));
+        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
+            QFile::copy(a.ruta, d + QStringLiteral("/venezuela-ejemplo.TXT"));
+        QFile f(a.ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+
+        const QByteArray empresa = "J123456789" "PAGADORA DE SERVICIOS GENERALES DEL";
+        const QByteArray cuenta = "00" "01020000000000000001";
+        const QByteArray encabezado = "HEADER  " "00000001" "00071930" "J123456789" "17/12/2026" "17/12/2026";
+        const QByteArray d1 = "DEBITO  " "00000001" + empresa + "15/12/2026" + cuenta + "000000000000100,00" "VEB" "40 ";
+        const QByteArray c1 = "CREDITO " "00000001" "V012345678" + izq("JOS\xC9 PE\xD1" "A", 30) + "01" "01340000000000000011"
+                              "000000000000100,00" "00" + izq("UNIOVECA", 12) + n(7, ' ') + izq("jose@correo.com", 50);
+        const QByteArray d2 = "DEBITO  " "00000002" + empresa + "15/12/2026" + cuenta + "000000000000250,50" "VEB" "40 ";
+        const QByteArray c2 = "CREDITO " "00000002" "J301234567" "DISTRIBUIDORA DE SUMINISTROS I" "00" "01050000000000000022"
+                              "000000000000250,50" "00" + izq("bamrveca", 12) + n(7, ' ') + n(50, ' ');
+        const QByteArray d3 = "DEBITO  " "00000003" + empresa + "15/12/2026" + cuenta + "000000000000000,75" "VEB" "40 ";
+        const QByteArray c3 = "CREDITO " "00000003" "E087654321" + izq("ANA", 30) + "00" "01080000000000000033"
+                              "000000000000000,75" "10" "BSCHVECA    " + n(7, ' ') + izq("ana@correo.com", 50);
+        const QByteArray d4 = "DEBITO  " "00000004" + empresa + "16/12/2026" + cuenta + "000000000000005,00" "VEB" "40 ";
+        const QByteArray c4 = "CREDITO " "00000004" "E087654321" + izq("ANA", 30) + "00" "01080000000000000033"
+                              "000000000000005,00" "00" + izq("BPROVECA", 12) + n(7, ' ') + n(50, ' ');
+        const QByteArray totales = "TOTAL   " "00004" "00004" "000000000000356,25";
+        QCOMPARE(encabezado.size(), 54);
+        for (const QByteArray& linea : {d1, d2, d3, d4})
+            QCOMPARE(linea.size(), 117);
+        for (const QByteArray& linea : {c1, c2, c3, c4})
+            QCOMPARE(linea.size(), 167);
+        QCOMPARE(totales.size(), 36);
+        QByteArray esperado;
+        for (const QByteArray& linea : {encabezado, d1, c1, d2, c2, d3, c3, d4, c4, totales})
+            esperado += linea + "\r\n";
+        QCOMPARE(bytes, esperado);
+        // Every reviewed row of the company on the account is processed;
+        // the other company's row keeps its status.
+        QCOMPARE(conStatus(2), 4);
+        QCOMPARE(conStatus(1), 0);
+        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+    }
+
+    // A row the Banco de Venezuela layout would misplace is refused.
+    void venezuela_rechazos_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("tipo de cuenta 0") << "UPDATE TERCERO SET TipoCuentaBanco = 0 WHERE Codigo = 'E-87654321'"
+                                          << "de la transferencia 002-3: el campo \"tipo de cuenta del beneficiario\"";
+        QTest::newRow("codigo de banco de 13") << "UPDATE TRANSFERENCIAELECTRONICA SET CodigoBancoTercero = 'BANCOLARGO123' "
+                                                  "WHERE NumeroComprobante = '2'"
+                                               << "de la transferencia 002-2: el campo \"código del banco del beneficiario\"";
+        QTest::newRow("RIF de 8 caracteres")
+            << "INSERT INTO TERCERO (Codigo, Nombre, Direccion, TipoPersona, TipoRegimen, TransferenciaElectronica, "
+               "CuentaBanco, CodigoBanco, Email, Contacto, TipoCuentaBanco) VALUES ('J-3012345', 'CORTO', 'CARACAS', 0, '1', 1, "
+               "'01050000000000000022', 'BAMRVECA', 'c@c', 'T', 2);"
+               "UPDATE TRANSFERENCIAELECTRONICA SET Tercero = 'J-3012345' WHERE NumeroComprobante = '2'"
+            << "de la transferencia 002-2: el campo \"RIF o cédula del beneficiario\" (J3012345)";
+    }
+    void venezuela_rechazos()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        for (const QString& sentencia : cambio.split(QLatin1Char(';')))
+            c.ejecutar(sentencia);
+        GeneradorPagos g = generador(c, Empresa, banco::venezuela());
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, QDate(), carpeta.path(), a);
+        QVERIFY(!r);
+        QVERIFY2(r.mensaje().contains(mensaje), qPrintable(r.mensaje()));
+        QCOMPARE(archivos(), QStringList());
+        QCOMPARE(conStatus(2), 0);
     }
 
     // The review stores the marks of the company's rows only; a new lot
@@ -295,6 +396,50 @@ private slots:
         QCOMPARE(archivos(), QStringList{QStringLiteral("MER 20261217 093005.TXT")});
         QCOMPARE(grid->texto(frmGenerarTXT::ColNumero, 1), QStringLiteral("2"));
         QVERIFY(grid->texto(frmGenerarTXT::ColTipo, 2).isEmpty());
+        v->descargar();
+        v.release();   // deletes itself
+    }
+
+    // The Banco de Venezuela window: only its bank's accounts, no value
+    // date; both dates of the account in the grid and in the file.
+    void ventana_venezuela()
+    {
+        const QString cuentaVenezuela = QStringLiteral("111005003");
+        prueba::cuentaContable(c, cuentaVenezuela, QStringLiteral("BANCO DE VENEZUELA"), 1, QStringLiteral("01020000000000000003"));
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Cuenta = ?, NumeroCuentaEmpresa = '01020000000000000003'"),
+                   {cuentaVenezuela});
+        Conexion::principal().abrir(prueba::ultimosParametros());
+        struct Cierre {
+            ~Cierre() { Conexion::principal().cerrar(); }
+        } cierre;
+        Sesion& s = sesion();
+        s.EmpresaActual = s.MatrizActual = Empresa;
+        s.NombreEmpresaActual = QStringLiteral("PAGADORA C.A.");
+        s.NodoActual = QStringLiteral("mnu_generartxtvenezuela");
+        auto v = std::make_unique<frmGenerarTXTTransferenciaE>();
+        QCOMPARE(v->windowTitle(), QStringLiteral("Revisar y Generar Archivos TXT (Venezuela)"));
+        QVERIFY(v->cargar());
+        v->fijarCarpeta(carpeta.path());
+        v->generador()->fijarReloj([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 5)); });
+        v->show();
+        QVERIFY(!v->findChild<QDateEdit*>(QStringLiteral("dtpFechaValor"))->isVisible());
+        auto* cmb = v->findChild<ComboDatos*>(QStringLiteral("cmbCuenta"));
+        QStringList nombres;
+        for (int i = 0; i < cmb->count(); ++i)
+            nombres << cmb->itemText(i);
+        QVERIFY2(nombres.join(QLatin1Char('|')).contains(QStringLiteral("BANCO DE VENEZUELA")), qPrintable(nombres.join('|')));
+        QVERIFY(!nombres.join(QLatin1Char('|')).contains(QStringLiteral("MERCANTIL")));
+        cmb->setTextoLigado(cuentaVenezuela);
+        auto* grid = v->findChild<Spread*>(QStringLiteral("SpreadMovimiento"));
+        QCOMPARE(grid->texto(frmGenerarTXT::ColNumero, 4), QStringLiteral("4"));   // the other value date too
+        QVERIFY(grid->texto(frmGenerarTXT::ColTipo, 5).isEmpty());                 // not the other company's
+        prueba::captura(v.get(), QStringLiteral("generar_venezuela"));
+        Mensajes::responderCon({BtnSi});
+        v->Generar();
+        QVERIFY2(Mensajes::ultimoTexto().startsWith(generador::MsgGenerado), qPrintable(Mensajes::ultimoTexto()));
+        QCOMPARE(archivos(), QStringList{QStringLiteral("VEN 20261217 093005.TXT")});
+        QCOMPARE(conStatus(2), 4);
+        QVERIFY(grid->texto(frmGenerarTXT::ColTipo, 1).isEmpty());
         v->descargar();
         v.release();   // deletes itself
     }
