@@ -25,7 +25,8 @@ QString armarRegistro(const QVector<CampoArchivo>& campos, const LotePago& lote,
         return ErrorArchivoPago(t + QStringLiteral(": ") + que);
     };
     QString linea;
-    linea.reserve(largo);
+    if (largo > 0)
+        linea.reserve(largo);
     for (const CampoArchivo& c : campos) {
         QString v = c.fuente(lote, fila);
         if (v.size() > c.ancho) {
@@ -34,14 +35,19 @@ QString armarRegistro(const QVector<CampoArchivo>& campos, const LotePago& lote,
                                 .arg(c.nombre, v).arg(v.size()).arg(c.ancho));
             v = v.left(c.ancho);
         } else if (v.size() < c.ancho) {
+            if (c.alinear == Alinear::SinRelleno && v.isEmpty())
+                throw falla(QStringLiteral("el campo \"%1\" está vacío.").arg(c.nombre));
             if (c.exceso == Exceso::Exacto)
                 throw falla(QStringLiteral("el campo \"%1\" (%2) tiene %3 caracteres; debe tener %4.")
                                 .arg(c.nombre, v).arg(v.size()).arg(c.ancho));
-            v = c.alinear == Alinear::Izquierda ? v.leftJustified(c.ancho, c.relleno) : v.rightJustified(c.ancho, c.relleno);
+            if (c.alinear == Alinear::Izquierda)
+                v = v.leftJustified(c.ancho, c.relleno);
+            else if (c.alinear == Alinear::Derecha)
+                v = v.rightJustified(c.ancho, c.relleno);
         }
         linea += v;
     }
-    if (linea.size() != largo)
+    if (largo != SinLargoFijo && linea.size() != largo)
         throw falla(QStringLiteral("tiene %1 caracteres; el banco espera %2.").arg(linea.size()).arg(largo));
     return linea;
 }

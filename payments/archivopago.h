@@ -64,7 +64,8 @@ private:
     QString texto_;
 };
 
-enum class Alinear { Izquierda, Derecha };
+// SinRelleno: a field of variable width, up to its width (a separated layout).
+enum class Alinear { Izquierda, Derecha, SinRelleno };
 enum class Exceso { Cortar, Rechazar, Exacto };   // Exacto: the value must fill the width
 
 struct CampoArchivo {
@@ -83,7 +84,9 @@ CampoArchivo relleno(int n, QChar c);
 
 // The line of one record: each field's value fitted to its width. Throws
 // ErrorArchivoPago naming the field (and the transfer, when a row is given)
-// for a value that does not fit, and when the line is not `largo` long.
+// for a value that does not fit, and when the line is not `largo` long
+// (SinLargoFijo: a line of separated fields, any length).
+inline constexpr int SinLargoFijo = -1;
 QString armarRegistro(const QVector<CampoArchivo>& campos, const LotePago& lote, const FilaPago& fila, int largo,
                       const QString& registro);
 
@@ -100,6 +103,11 @@ QString centimos(const lib::Monto& m, int ancho);
 QString fecha(const QDate& d);
 // "DD/MM/YYYY" with the given separator.
 QString fechaDia(const QDate& d, QChar separador = QLatin1Char('/'));
+// The separators of the layouts' amounts: those of the Venezuelan
+// workstations the layouts were written on, fixed so that the same rows
+// give the same bytes on every machine.
+inline constexpr QChar SeparadorDecimal = QLatin1Char(',');
+inline constexpr QChar SeparadorMiles = QLatin1Char('.');
 // The whole part zero-padded to `enteros` digits, the separator, two
 // decimals: "000000000001234,50".
 QString montoConSeparador(const lib::Monto& m, int enteros, QChar separador);

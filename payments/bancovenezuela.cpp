@@ -12,7 +12,7 @@ namespace {
 using F = CampoArchivo;
 using Fuente = std::function<QString(const LotePago&, const FilaPago&)>;
 const QString kCodigoMismoBanco = QStringLiteral("BSCHVECA");
-constexpr QChar kDecimal = QLatin1Char(',');
+constexpr QChar kDecimal = formato::SeparadorDecimal;
 constexpr int kEncabezado = 54, kDebito = 117, kCredito = 167, kTotales = 36;
 
 F ceros(int ancho, const QString& nombre, Fuente fuente)

@@ -288,4 +288,8 @@ frmGenerarTXTTransferenciaE::frmGenerarTXTTransferenciaE(QWidget* padre) : frmGe
 
 LIBRANTA_VENTANA(frmGenerarTXTTransferenciaE, "frmGenerarTXTTransferenciaE", TipoVentana::Hija)
 
+frmGenerarTXTTransECaribe::frmGenerarTXTTransECaribe(QWidget* padre) : frmGenerarTXT(banco::caribe(), padre) {}
+
+LIBRANTA_VENTANA(frmGenerarTXTTransECaribe, "frmGenerarTXTTransECaribe", TipoVentana::Hija)
+
 } // namespace lib

@@ -83,4 +83,11 @@ public:
     explicit frmGenerarTXTTransferenciaE(QWidget* padre = nullptr);
 };
 
+// Caribe.
+class frmGenerarTXTTransECaribe : public frmGenerarTXT {
+    Q_OBJECT
+public:
+    explicit frmGenerarTXTTransECaribe(QWidget* padre = nullptr);
+};
+
 } // namespace lib

@@ -134,6 +134,8 @@ DescripcionBanco venezuela();
 // The beneficiary's id of its credit record: V and E with nine digits,
 // other codes without their dashes.
 QString identificacionVenezuela(const QString& tercero);
+// Caribe: one line of three "/"-separated fields per transfer.
+DescripcionBanco caribe();
 } // namespace banco
 
 } // namespace lib

@@ -263,6 +263,54 @@ private slots:
         QCOMPARE(conStatus(2), 0);
     }
 
+    // Caribe: "/"-separated lines of the value date, nothing filled; the
+    // amount grouped with the layouts' fixed separators.
+    void caribe_archivo_dorado()
+    {
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Monto = 123456750 WHERE NumeroComprobante = '2'"));
+        c.ejecutar(QStringLiteral("UPDATE TERCERO SET Nombre = ? WHERE Codigo = 'E-87654321'"),
+                   {QStringLiteral("ANA MARÍA RODRÍGUEZ DE LA ROS")});   // 29 characters: whole
+        GeneradorPagos g = generador(c, Empresa, banco::caribe());
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QCOMPARE(a.filas, 3);
+        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("CAR 20261217 093005.TXT"));
+        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
+            QFile::copy(a.ruta, d + QStringLiteral("/caribe-ejemplo.TXT"));
+        QFile f(a.ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("01340000000000000011/100,00/JOS\xC9 PE\xD1" "A\r\n"
+                                         "01050000000000000022/1.234.567,50/DISTRIBUIDORA DE SUMINISTROS I\r\n"
+                                         "01080000000000000033/0,75/ANA MAR\xCD" "A RODR\xCD" "GUEZ DE LA ROS\r\n"));
+        // The other value date and the other company keep their status.
+        QCOMPARE(conStatus(2), 3);
+        QCOMPARE(conStatus(1), 1);
+        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+    }
+
+    // A "/" inside a name would split its line into four fields.
+    void caribe_rechazos_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("barra") << "ANA S/N" << "de la transferencia 002-3: el campo \"nombre del beneficiario\" (ANA S/N) lleva \"/\"";
+        QTest::newRow("vacio") << "" << "de la transferencia 002-3: el campo \"nombre del beneficiario\" está vacío";
+    }
+    void caribe_rechazos()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, mensaje);
+        c.ejecutar(QStringLiteral("UPDATE TERCERO SET Nombre = ? WHERE Codigo = 'E-87654321'"), {nombre});
+        GeneradorPagos g = generador(c, Empresa, banco::caribe());
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
+        QVERIFY(!r);
+        QVERIFY2(r.mensaje().contains(mensaje), qPrintable(r.mensaje()));
+        QCOMPARE(archivos(), QStringList());
+        QCOMPARE(conStatus(2), 0);
+    }
+
     // The review stores the marks of the company's rows only; a new lot
     // per generation, whichever connection draws it; a failure after the
     // file is written leaves no file and no mark.
