@@ -36,6 +36,7 @@ struct FilaPago {
     lib::Monto Monto;
     QDate FechaValor;
     int TipoCuentaTercero = 0;   // TERCERO.TipoCuentaBanco: 1 savings, 2 current
+    QString TelefonoTercero;     // TERCERO.Telefono1
     int secuencia = 0;   // 1 for the first detail written
     // "002-15": how a message names the transfer.
     QString nombre() const { return TipoComprobante + QLatin1Char('-') + NumeroComprobante; }

@@ -292,4 +292,8 @@ frmGenerarTXTTransECaribe::frmGenerarTXTTransECaribe(QWidget* padre) : frmGenera
 
 LIBRANTA_VENTANA(frmGenerarTXTTransECaribe, "frmGenerarTXTTransECaribe", TipoVentana::Hija)
 
+frmGenerarTXTTransEBOD::frmGenerarTXTTransEBOD(QWidget* padre) : frmGenerarTXT(banco::bod(), padre) {}
+
+LIBRANTA_VENTANA(frmGenerarTXTTransEBOD, "frmGenerarTXTTransEBOD", TipoVentana::Hija)
+
 } // namespace lib

@@ -90,4 +90,11 @@ public:
     explicit frmGenerarTXTTransECaribe(QWidget* padre = nullptr);
 };
 
+// BOD.
+class frmGenerarTXTTransEBOD : public frmGenerarTXT {
+    Q_OBJECT
+public:
+    explicit frmGenerarTXTTransEBOD(QWidget* padre = nullptr);
+};
+
 } // namespace lib

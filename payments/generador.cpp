@@ -137,7 +137,7 @@ QVector<FilaPago> GeneradorPagos::leerRevisadas(const QString& cuenta, const QDa
 {
     const Recordset r = c_.consultar(
         QStringLiteral("SELECT T.TipoComprobante, T.NumeroComprobante, T.Fecha, T.Tercero, TE.Nombre, T.NumeroCuentaEmpresa, "
-                       "T.NumeroCuentaTercero, T.CodigoBancoTercero, T.Email, T.Observacion, T.Monto, T.FechaValor, TE.TipoCuentaBanco "
+                       "T.NumeroCuentaTercero, T.CodigoBancoTercero, T.Email, T.Observacion, T.Monto, T.FechaValor, TE.TipoCuentaBanco, TE.Telefono1 "
                        "FROM TRANSFERENCIAELECTRONICA T INNER JOIN TERCERO TE ON T.Tercero = TE.Codigo WHERE ")
             + condicion(QStringLiteral("T")) + QStringLiteral(" AND T.Status = 1 ORDER BY T.FechaValor, T.TipoComprobante, ")
             + c_.dialecto().textoAEntero(QStringLiteral("T.NumeroComprobante")) + QStringLiteral(", T.Fecha"),
@@ -159,6 +159,7 @@ QVector<FilaPago> GeneradorPagos::leerRevisadas(const QString& cuenta, const QDa
         f.Monto = Monto::desdeCentimosVariant(r.valor(i, 10)).value_or(Monto());
         f.FechaValor = transferencia::fechaDeLista(texto(11));
         f.TipoCuentaTercero = r.valor(i, 12).toInt();
+        f.TelefonoTercero = texto(13);
         f.secuencia = int(v.size()) + 1;
         v << f;
     }
@@ -205,7 +206,7 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
         if (filas.isEmpty())
             return Resultado::rechazo(generador::MsgSinInformacion);
         for (const FilaPago& f : filas) {
-            if (lote.cantidad > 0 && f.NumeroCuentaEmpresa != lote.numeroCuentaEmpresa)
+            if (banco_.unaCuentaEmpresa && lote.cantidad > 0 && f.NumeroCuentaEmpresa != lote.numeroCuentaEmpresa)
                 return Resultado::rechazo(QStringLiteral("Las transferencias revisadas llevan distintos números de cuenta "
                                                          "de la empresa (%1 y %2): revíselas.")
                                               .arg(lote.numeroCuentaEmpresa, f.NumeroCuentaEmpresa));

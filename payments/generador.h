@@ -45,6 +45,9 @@ struct DescripcionBanco {
     QString filtroCuenta;     // LIKE pattern on CUENTACONTABLE.NumeroCuenta: "0105%"
     QString prefijoArchivo;   // "MER "
     bool usaFechaValor = true;
+    // Whether the layout has one company account number per file (rows of
+    // two are then refused) or groups the rows by it.
+    bool unaCuentaEmpresa = true;
     // The file's lines for the rows written (in writing order, numbered
     // from 1): header, details, trailer. Throws ErrorArchivoPago.
     std::function<QStringList(const LotePago&, const QVector<FilaPago>&)> lineas;
@@ -136,6 +139,14 @@ DescripcionBanco venezuela();
 QString identificacionVenezuela(const QString& tercero);
 // Caribe: one line of three "/"-separated fields per transfer.
 DescripcionBanco caribe();
+// BOD: a header record per company account number, a detail record per
+// transfer, 250 characters each.
+DescripcionBanco bod();
+// The beneficiary's id of the BOD detail record: the letter and nine digits.
+QString identificacionBod(const QString& tercero);
+// The voucher number's reference in the BOD detail record: its last nine
+// digits (a ten-digit number keeps its last digit).
+QString referenciaBod(const QString& numeroComprobante);
 } // namespace banco
 
 } // namespace lib

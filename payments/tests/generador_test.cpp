@@ -150,21 +150,24 @@ private slots:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("mercantil");
         QTest::addColumn<QString>("venezuela");
-        QTest::newRow("V con digito") << "V-12345678-9" << "12345678" << "V012345678";
-        QTest::newRow("V sin digito") << "V-12345678" << "12345678" << "V012345678";
-        QTest::newRow("v minuscula con digito") << "v-1234567-8" << "1234567" << "V001234567";
-        QTest::newRow("v minuscula") << "v-12345678" << "12345678" << "V012345678";
-        QTest::newRow("E sin digito") << "E-81234567" << "81234567" << "E081234567";
-        QTest::newRow("E con digito") << "E-87654321-0" << "87654321" << "E087654321";
-        QTest::newRow("J") << "J-12345678-9" << "123456789" << "J123456789";
-        QTest::newRow("G") << "G-11111111-1" << "111111111" << "G111111111";
-        QTest::newRow("V con letras") << "V-12A45678" << "!" << "!";
+        QTest::addColumn<QString>("bod");
+        QTest::newRow("V con digito") << "V-12345678-9" << "12345678" << "V012345678" << "V012345678";
+        QTest::newRow("V sin digito") << "V-12345678" << "12345678" << "V012345678" << "V012345678";
+        QTest::newRow("v minuscula con digito") << "v-1234567-8" << "1234567" << "V001234567" << "V001234567";
+        QTest::newRow("v minuscula") << "v-12345678" << "12345678" << "V012345678" << "V012345678";
+        QTest::newRow("E sin digito") << "E-81234567" << "81234567" << "E081234567" << "E081234567";
+        QTest::newRow("E con digito") << "E-87654321-0" << "87654321" << "E087654321" << "E087654321";
+        QTest::newRow("J") << "J-12345678-9" << "123456789" << "J123456789" << "J123456789";
+        QTest::newRow("G") << "G-11111111-1" << "111111111" << "G111111111" << "G111111111";
+        QTest::newRow("G con digito") << "G-20000001-5" << "200000015" << "G200000015" << "G200000015";
+        QTest::newRow("V con letras") << "V-12A45678" << "!" << "!" << "!";
     }
     void identificacion()
     {
         QFETCH(QString, codigo);
         QFETCH(QString, mercantil);
         QFETCH(QString, venezuela);
+        QFETCH(QString, bod);
         const auto id = [](auto f) {
             try {
                 return f();
@@ -174,6 +177,7 @@ private slots:
         };
         QCOMPARE(id([&] { return banco::identificacionMercantil(codigo); }), mercantil);
         QCOMPARE(id([&] { return banco::identificacionVenezuela(codigo); }), venezuela);
+        QCOMPARE(id([&] { return banco::identificacionBod(codigo); }), bod);
     }
 
     // Banco de Venezuela: no value date, so both dates of the account go,
@@ -309,6 +313,74 @@ private slots:
         QVERIFY2(r.mensaje().contains(mensaje), qPrintable(r.mensaje()));
         QCOMPARE(archivos(), QStringList());
         QCOMPARE(conStatus(2), 0);
+    }
+
+    // BOD: a header per company account number with its own count and
+    // total, the filtered name and remark, the voucher number's last nine
+    // digits.
+    void bod_archivo_dorado()
+    {
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET NumeroCuentaTercero = '01160000000000000022' "
+                                  "WHERE NumeroComprobante = '2'"));
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET NumeroComprobante = '1234567890', "
+                                  "NumeroCuentaEmpresa = '01160000000000000009' WHERE NumeroComprobante = '3'"));
+        c.ejecutar(QStringLiteral("UPDATE TERCERO SET Telefono1 = '(0212) 555-1234' WHERE Codigo = 'V-12345678-9'"));
+        GeneradorPagos g = generador(c, Empresa, banco::bod());
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QCOMPARE(a.filas, 3);
+        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("BOD 20261217 093005.TXT"));
+        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
+            QFile::copy(a.ruta, d + QStringLiteral("/bod-ejemplo.TXT"));
+        QFile f(a.ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+
+        const QByteArray empresa = "01" "PROVEEDORES         " "J" "123456789" "90000" "123456789" "001" "000000001" "20261215";
+        const QByteArray e1 = empresa + "000002" "00000000000035050" "VEB" + n(158, ' ');
+        const QByteArray e2 = empresa + "000001" "00000000000000075" "VEB" + n(158, ' ');
+        const QByteArray d1 = "02" "V012345678" + izq("JOS PEA", 60) + "000000001" + izq("PAGO FACTURA N ", 30) + "BAN"
+                              "01340000000000000011" "0134" "20261215" "000000000010000" "VEB" + n(15, '0')
+                              + izq("jose@correo.com", 40) + "02125551234" + n(20, ' ');
+        const QByteArray d2 = "02" "J301234567" "DISTRIBUIDORA DE SUMINISTROS INDUSTRIALES Y COMERCIALES DEL " "000000002"
+                              + n(30, ' ') + "CTA" "01160000000000000022" "0116" "20261215" "000000000025050" "VEB" + n(15, '0')
+                              + n(40, ' ') + n(11, ' ') + n(20, ' ');
+        const QByteArray d3 = "02" "E087654321" + izq("ANA", 60) + "234567890" + izq("ANTICIPO", 30) + "BAN"
+                              "01080000000000000033" "0108" "20261215" "000000000000075" "VEB" + n(15, '0')
+                              + izq("ana@correo.com", 40) + n(11, ' ') + n(20, ' ');
+        QByteArray esperado;
+        for (const QByteArray& linea : {e1, e2, d1, d2, d3}) {
+            QCOMPARE(linea.size(), 250);
+            esperado += linea + "\r\n";
+        }
+        QCOMPARE(bytes, esperado);
+        QCOMPARE(conStatus(2), 3);
+        QCOMPARE(conStatus(1), 1);
+        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+    }
+
+    // The voucher number's reference: its last nine digits.
+    void referencia_bod_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("referencia");
+        QTest::newRow("diez con ceros") << "0000012345" << "000012345";
+        QTest::newRow("corto") << "1" << "000000001";
+        QTest::newRow("diez digitos") << "1234567890" << "234567890";
+        QTest::newRow("con letras") << "12A" << "!";
+    }
+    void referencia_bod()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, referencia);
+        QString r;
+        try {
+            r = banco::referenciaBod(numero);
+        } catch (const ErrorArchivoPago&) {
+            r = QStringLiteral("!");
+        }
+        QCOMPARE(r, referencia);
     }
 
     // The review stores the marks of the company's rows only; a new lot

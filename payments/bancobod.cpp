@@ -1,0 +1,155 @@
+// The payment file of the bank BOD: a header record "01" per company
+// account number of the rows written (its count and total), then a detail
+// record "02" per transfer; 250 characters each. The beneficiary's name and
+// the remark keep only ASCII letters, space, "/" (and "." in the name).
+#include "payments/generador.h"
+
+#include <QMap>
+
+namespace lib {
+
+namespace {
+
+using F = CampoArchivo;
+using Fuente = std::function<QString(const LotePago&, const FilaPago&)>;
+constexpr int kLargo = 250;
+
+F ceros(int ancho, const QString& nombre, Fuente fuente)
+{
+    return {ancho, Alinear::Derecha, QLatin1Char('0'), Exceso::Rechazar, nombre, std::move(fuente)};
+}
+F texto(int ancho, const QString& nombre, Fuente fuente)
+{
+    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Cortar, nombre, std::move(fuente)};
+}
+F exacto(int ancho, const QString& nombre, Fuente fuente)
+{
+    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Exacto, nombre, std::move(fuente)};
+}
+
+// The characters of `t` found in `conjunto` (ASCII, without regard to case).
+QString solo(const QString& t, QLatin1StringView conjunto)
+{
+    QString r;
+    for (QChar ch : t)
+        if (ch.unicode() < 0x80 && QLatin1StringView(conjunto).contains(ch, Qt::CaseInsensitive))
+            r += ch;
+    return r;
+}
+constexpr QLatin1StringView kLetras("/abcdefghijklmnopqrstuvwxyz ");
+constexpr QLatin1StringView kLetrasYPunto("/abcdefghijklmnopqrstuvwxyz .");
+constexpr QLatin1StringView kDigitos("0123456789");
+
+// The company's letter and nine digits (the generation check gave ten
+// characters without dashes).
+QString digitosEmpresa(const LotePago& l)
+{
+    const QString d = formato::sinGuiones(l.empresa).mid(1, 9);
+    if (formato::digitos(d) != d || d.size() != 9)
+        throw ErrorArchivoPago(QStringLiteral("El RIF de la empresa \"%1\" no da nueve dígitos.").arg(l.empresa));
+    return d;
+}
+
+const QVector<F>& encabezado()
+{
+    // The group's count and total travel in the lot passed for the group.
+    static const QVector<F> c = {
+        fijo(QStringLiteral("01")),
+        fijo(QStringLiteral("PROVEEDORES         ")),
+        exacto(1, QStringLiteral("letra del RIF de la empresa"), [](const LotePago& l, const FilaPago&) { return l.empresa.left(1).toUpper(); }),
+        exacto(9, QStringLiteral("RIF de la empresa"), [](const LotePago& l, const FilaPago&) { return digitosEmpresa(l); }),
+        fijo(QStringLiteral("90000")),
+        exacto(9, QStringLiteral("RIF de la empresa"), [](const LotePago& l, const FilaPago&) { return digitosEmpresa(l); }),
+        fijo(QStringLiteral("001")),
+        ceros(9, QStringLiteral("lote"), [](const LotePago& l, const FilaPago&) { return QString::number(l.lote); }),
+        exacto(8, QStringLiteral("fecha valor"), [](const LotePago& l, const FilaPago&) { return formato::fecha(l.fechaValor); }),
+        ceros(6, QStringLiteral("cantidad"), [](const LotePago& l, const FilaPago&) { return QString::number(l.cantidad); }),
+        ceros(17, QStringLiteral("total"), [](const LotePago& l, const FilaPago&) { return formato::centimos(l.total, 0); }),
+        fijo(QStringLiteral("VEB")),
+        relleno(158, QLatin1Char(' ')),
+    };
+    return c;
+}
+
+const QVector<F>& detalle()
+{
+    static const QVector<F> c = {
+        fijo(QStringLiteral("02")),
+        exacto(10, QStringLiteral("RIF o cédula del beneficiario"),
+               [](const LotePago&, const FilaPago& f) { return banco::identificacionBod(f.Tercero); }),
+        texto(60, QStringLiteral("nombre del beneficiario"),
+              [](const LotePago&, const FilaPago& f) { return solo(f.NombreTercero, kLetrasYPunto); }),
+        exacto(9, QStringLiteral("número del comprobante"),
+               [](const LotePago&, const FilaPago& f) { return banco::referenciaBod(f.NumeroComprobante); }),
+        texto(30, QStringLiteral("observación"), [](const LotePago&, const FilaPago& f) { return solo(f.Observacion, kLetras); }),
+        exacto(3, QStringLiteral("mismo banco"), [](const LotePago&, const FilaPago& f) {
+            return f.NumeroCuentaTercero.startsWith(QLatin1String("0116")) ? QStringLiteral("CTA") : QStringLiteral("BAN");
+        }),
+        exacto(20, QStringLiteral("cuenta del beneficiario"), [](const LotePago&, const FilaPago& f) { return f.NumeroCuentaTercero; }),
+        exacto(4, QStringLiteral("banco del beneficiario"), [](const LotePago&, const FilaPago& f) { return f.NumeroCuentaTercero.left(4); }),
+        exacto(8, QStringLiteral("fecha valor"), [](const LotePago& l, const FilaPago&) { return formato::fecha(l.fechaValor); }),
+        ceros(15, QStringLiteral("monto"), [](const LotePago&, const FilaPago& f) { return formato::centimos(f.Monto, 0); }),
+        fijo(QStringLiteral("VEB")),
+        relleno(15, QLatin1Char('0')),
+        texto(40, QStringLiteral("correo"), [](const LotePago&, const FilaPago& f) { return f.Email; }),
+        texto(11, QStringLiteral("teléfono"), [](const LotePago&, const FilaPago& f) { return solo(f.TelefonoTercero, kDigitos); }),
+        relleno(20, QLatin1Char(' ')),
+    };
+    return c;
+}
+
+} // namespace
+
+QString banco::identificacionBod(const QString& tercero)
+{
+    const QString d = identificacionMercantil(tercero);
+    if (d.size() > 9)
+        throw ErrorArchivoPago(
+            QStringLiteral("El RIF o cédula \"%1\" no da los nueve dígitos del campo \"RIF o cédula del beneficiario\".").arg(tercero));
+    return tercero.left(1).toUpper() + d.rightJustified(9, QLatin1Char('0'));
+}
+
+QString banco::referenciaBod(const QString& numeroComprobante)
+{
+    const QString n = numeroComprobante.trimmed();
+    if (n.isEmpty() || formato::digitos(n) != n)
+        throw ErrorArchivoPago(
+            QStringLiteral("El número de comprobante \"%1\" no es un número para el campo \"número del comprobante\".").arg(numeroComprobante));
+    return n.right(9).rightJustified(9, QLatin1Char('0'));
+}
+
+DescripcionBanco banco::bod()
+{
+    DescripcionBanco b;
+    b.nombre = QStringLiteral("BOD");
+    b.ventana = QStringLiteral("frmGenerarTXTTransEBOD");
+    b.filtroCuenta = QStringLiteral("0116%");
+    b.prefijoArchivo = QStringLiteral("BOD ");
+    b.usaFechaValor = true;
+    b.unaCuentaEmpresa = false;
+    b.lineas = [](const LotePago& l, const QVector<FilaPago>& filas) {
+        // One header per company account number (by number), each with the
+        // count and total of its rows; then every detail.
+        QMap<QString, LotePago> grupos;
+        for (const FilaPago& f : filas) {
+            LotePago& g = grupos[f.NumeroCuentaEmpresa];
+            if (g.cantidad == 0) {
+                g = l;
+                g.numeroCuentaEmpresa = f.NumeroCuentaEmpresa;
+                g.cantidad = 0;
+                g.total = Monto();
+            }
+            ++g.cantidad;
+            g.total = g.total + f.Monto;
+        }
+        QStringList v;
+        for (const LotePago& g : grupos)
+            v << armarRegistro(encabezado(), g, FilaPago(), kLargo, QStringLiteral("01"));
+        for (const FilaPago& f : filas)
+            v << armarRegistro(detalle(), l, f, kLargo, QStringLiteral("02"));
+        return v;
+    };
+    return b;
+}
+
+} // namespace lib
