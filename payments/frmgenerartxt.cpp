@@ -296,4 +296,8 @@ frmGenerarTXTTransEBOD::frmGenerarTXTTransEBOD(QWidget* padre) : frmGenerarTXT(b
 
 LIBRANTA_VENTANA(frmGenerarTXTTransEBOD, "frmGenerarTXTTransEBOD", TipoVentana::Hija)
 
+frmGenerarTXTTransEProvincial::frmGenerarTXTTransEProvincial(QWidget* padre) : frmGenerarTXT(banco::provincial(), padre) {}
+
+LIBRANTA_VENTANA(frmGenerarTXTTransEProvincial, "frmGenerarTXTTransEProvincial", TipoVentana::Hija)
+
 } // namespace lib

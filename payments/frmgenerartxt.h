@@ -97,4 +97,11 @@ public:
     explicit frmGenerarTXTTransEBOD(QWidget* padre = nullptr);
 };
 
+// Provincial.
+class frmGenerarTXTTransEProvincial : public frmGenerarTXT {
+    Q_OBJECT
+public:
+    explicit frmGenerarTXTTransEProvincial(QWidget* padre = nullptr);
+};
+
 } // namespace lib

@@ -147,6 +147,8 @@ QString identificacionBod(const QString& tercero);
 // The voucher number's reference in the BOD detail record: its last nine
 // digits (a ten-digit number keeps its last digit).
 QString referenciaBod(const QString& numeroComprobante);
+// Provincial: one line of 88 characters per transfer, the lot first.
+DescripcionBanco provincial();
 } // namespace banco
 
 } // namespace lib

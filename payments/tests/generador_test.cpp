@@ -150,12 +150,13 @@ private slots:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("mercantil");
         QTest::addColumn<QString>("venezuela");
-        QTest::addColumn<QString>("bod");
+        QTest::addColumn<QString>("bod");   // and Provincial, which builds it alike
         QTest::newRow("V con digito") << "V-12345678-9" << "12345678" << "V012345678" << "V012345678";
         QTest::newRow("V sin digito") << "V-12345678" << "12345678" << "V012345678" << "V012345678";
         QTest::newRow("v minuscula con digito") << "v-1234567-8" << "1234567" << "V001234567" << "V001234567";
         QTest::newRow("v minuscula") << "v-12345678" << "12345678" << "V012345678" << "V012345678";
         QTest::newRow("E sin digito") << "E-81234567" << "81234567" << "E081234567" << "E081234567";
+        QTest::newRow("E de siete") << "E-8123456" << "8123456" << "E008123456" << "E008123456";
         QTest::newRow("E con digito") << "E-87654321-0" << "87654321" << "E087654321" << "E087654321";
         QTest::newRow("J") << "J-12345678-9" << "123456789" << "J123456789" << "J123456789";
         QTest::newRow("G") << "G-11111111-1" << "111111111" << "G111111111" << "G111111111";
@@ -381,6 +382,31 @@ private slots:
             r = QStringLiteral("!");
         }
         QCOMPARE(r, referencia);
+    }
+
+    // Provincial: a line per transfer, the lot first (lot 12 after a lot 11).
+    void provincial_archivo_dorado()
+    {
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Status = 2, Secuencia = 11 WHERE NumeroComprobante = '4'"));
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Monto = 123450 WHERE NumeroComprobante = '2'"));
+        GeneradorPagos g = generador(c, Empresa, banco::provincial());
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QCOMPARE(a.lote, 12);
+        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("PRO 20261217 093005.TXT"));
+        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
+            QFile::copy(a.ruta, d + QStringLiteral("/provincial-ejemplo.TXT"));
+        QFile f(a.ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray l1 = "00000012" "V012345678" "01340000000000000011" "000000000010000" + izq("JOS\xC9 PE\xD1" "A", 35);
+        const QByteArray l2 = "00000012" "J301234567" "01050000000000000022" "000000000123450" "DISTRIBUIDORA DE SUMINISTROS INDUST";
+        const QByteArray l3 = "00000012" "E087654321" "01080000000000000033" "000000000000075" + izq("ANA", 35);
+        for (const QByteArray& linea : {l1, l2, l3})
+            QCOMPARE(linea.size(), 88);
+        QCOMPARE(f.readAll(), l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n");
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Status = 2 AND Secuencia = 12")), 3);
+        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
     }
 
     // The review stores the marks of the company's rows only; a new lot
