@@ -8,6 +8,23 @@ CampoArchivo fijo(const QString& texto)
             [texto](const LotePago&, const FilaPago&) { return texto; }};
 }
 
+CampoArchivo campo::ceros(int ancho, const QString& nombre, FuenteCampo fuente)
+{
+    return {ancho, Alinear::Derecha, QLatin1Char('0'), Exceso::Rechazar, nombre, std::move(fuente)};
+}
+CampoArchivo campo::texto(int ancho, const QString& nombre, FuenteCampo fuente)
+{
+    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Cortar, nombre, std::move(fuente)};
+}
+CampoArchivo campo::ajustado(int ancho, const QString& nombre, FuenteCampo fuente)
+{
+    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Rechazar, nombre, std::move(fuente)};
+}
+CampoArchivo campo::exacto(int ancho, const QString& nombre, FuenteCampo fuente)
+{
+    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Exacto, nombre, std::move(fuente)};
+}
+
 CampoArchivo relleno(int n, QChar c)
 {
     const QString t(n, c);

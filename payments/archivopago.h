@@ -78,6 +78,20 @@ struct CampoArchivo {
     std::function<QString(const LotePago&, const FilaPago&)> fuente;
 };
 
+using FuenteCampo = std::function<QString(const LotePago&, const FilaPago&)>;
+
+// The usual kinds of field.
+namespace campo {
+// A number right-aligned and zero-filled, which a longer value stops.
+CampoArchivo ceros(int ancho, const QString& nombre, FuenteCampo fuente);
+// A text left-aligned and blank-filled, cut to the width.
+CampoArchivo texto(int ancho, const QString& nombre, FuenteCampo fuente);
+// A text left-aligned and blank-filled, which a longer value stops.
+CampoArchivo ajustado(int ancho, const QString& nombre, FuenteCampo fuente);
+// A value that must fill its width exactly (account numbers, dates).
+CampoArchivo exacto(int ancho, const QString& nombre, FuenteCampo fuente);
+} // namespace campo
+
 // A constant text: its width is its length.
 CampoArchivo fijo(const QString& texto);
 // `n` copies of a character.

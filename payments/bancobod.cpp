@@ -11,21 +11,10 @@ namespace lib {
 namespace {
 
 using F = CampoArchivo;
-using Fuente = std::function<QString(const LotePago&, const FilaPago&)>;
+using namespace campo;
+using Fuente = FuenteCampo;
 constexpr int kLargo = 250;
 
-F ceros(int ancho, const QString& nombre, Fuente fuente)
-{
-    return {ancho, Alinear::Derecha, QLatin1Char('0'), Exceso::Rechazar, nombre, std::move(fuente)};
-}
-F texto(int ancho, const QString& nombre, Fuente fuente)
-{
-    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Cortar, nombre, std::move(fuente)};
-}
-F exacto(int ancho, const QString& nombre, Fuente fuente)
-{
-    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Exacto, nombre, std::move(fuente)};
-}
 
 // The characters of `t` found in `conjunto` (ASCII, without regard to case).
 QString solo(const QString& t, QLatin1StringView conjunto)

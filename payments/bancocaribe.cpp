@@ -24,8 +24,7 @@ QString sinSeparador(const QString& v, const QString& campo, const FilaPago& f)
 const QVector<F>& linea()
 {
     static const QVector<F> c = {
-        {20, Alinear::Izquierda, QLatin1Char(' '), Exceso::Exacto, QStringLiteral("cuenta del beneficiario"),
-         [](const LotePago&, const FilaPago& f) { return f.NumeroCuentaTercero; }},
+        campo::exacto(20, QStringLiteral("cuenta del beneficiario"), [](const LotePago&, const FilaPago& f) { return f.NumeroCuentaTercero; }),
         fijo(QString(kSeparador)),
         {24, Alinear::SinRelleno, QLatin1Char(' '), Exceso::Rechazar, QStringLiteral("monto"),
          [](const LotePago&, const FilaPago& f) { return f.Monto.abs().formatear(formato::SeparadorMiles, formato::SeparadorDecimal); }},

@@ -7,24 +7,10 @@ namespace lib {
 namespace {
 
 using F = CampoArchivo;
+using namespace campo;
 constexpr int kLargo = 400;
 const QString kCodigoBanco = QStringLiteral("BAMRVECA");
 
-// A right-aligned zero-padded number that a longer value stops.
-F ceros(int ancho, const QString& nombre, std::function<QString(const LotePago&, const FilaPago&)> fuente)
-{
-    return {ancho, Alinear::Derecha, QLatin1Char('0'), Exceso::Rechazar, nombre, std::move(fuente)};
-}
-// A left-aligned blank-padded text, cut to the width (the layout cuts it).
-F texto(int ancho, const QString& nombre, std::function<QString(const LotePago&, const FilaPago&)> fuente)
-{
-    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Cortar, nombre, std::move(fuente)};
-}
-// A value that must fill its width exactly (account numbers, dates).
-F exacto(int ancho, const QString& nombre, std::function<QString(const LotePago&, const FilaPago&)> fuente)
-{
-    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Exacto, nombre, std::move(fuente)};
-}
 
 QString soloDigitos(const QString& t, const QString& campo, const QString& origen)
 {

@@ -7,22 +7,19 @@ namespace lib {
 namespace {
 
 using F = CampoArchivo;
+using namespace campo;
 constexpr int kLargo = 88;
 
 const QVector<F>& linea()
 {
     static const QVector<F> c = {
-        {8, Alinear::Derecha, QLatin1Char('0'), Exceso::Rechazar, QStringLiteral("lote"),
-         [](const LotePago& l, const FilaPago&) { return QString::number(l.lote); }},
+        ceros(8, QStringLiteral("lote"), [](const LotePago& l, const FilaPago&) { return QString::number(l.lote); }),
         // The letter and nine digits, as the BOD layout builds them.
-        {10, Alinear::Izquierda, QLatin1Char(' '), Exceso::Exacto, QStringLiteral("RIF o cédula del beneficiario"),
-         [](const LotePago&, const FilaPago& f) { return banco::identificacionBod(f.Tercero); }},
-        {20, Alinear::Izquierda, QLatin1Char(' '), Exceso::Exacto, QStringLiteral("cuenta del beneficiario"),
-         [](const LotePago&, const FilaPago& f) { return f.NumeroCuentaTercero; }},
-        {15, Alinear::Derecha, QLatin1Char('0'), Exceso::Rechazar, QStringLiteral("monto"),
-         [](const LotePago&, const FilaPago& f) { return formato::centimos(f.Monto, 0); }},
-        {35, Alinear::Izquierda, QLatin1Char(' '), Exceso::Cortar, QStringLiteral("nombre del beneficiario"),
-         [](const LotePago&, const FilaPago& f) { return f.NombreTercero; }},
+        exacto(10, QStringLiteral("RIF o cédula del beneficiario"),
+               [](const LotePago&, const FilaPago& f) { return banco::identificacionBod(f.Tercero); }),
+        exacto(20, QStringLiteral("cuenta del beneficiario"), [](const LotePago&, const FilaPago& f) { return f.NumeroCuentaTercero; }),
+        ceros(15, QStringLiteral("monto"), [](const LotePago&, const FilaPago& f) { return formato::centimos(f.Monto, 0); }),
+        texto(35, QStringLiteral("nombre del beneficiario"), [](const LotePago&, const FilaPago& f) { return f.NombreTercero; }),
     };
     return c;
 }

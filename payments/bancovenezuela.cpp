@@ -10,28 +10,12 @@ namespace lib {
 namespace {
 
 using F = CampoArchivo;
-using Fuente = std::function<QString(const LotePago&, const FilaPago&)>;
+using namespace campo;
+using Fuente = FuenteCampo;
 const QString kCodigoMismoBanco = QStringLiteral("BSCHVECA");
 constexpr QChar kDecimal = formato::SeparadorDecimal;
 constexpr int kEncabezado = 54, kDebito = 117, kCredito = 167, kTotales = 36;
 
-F ceros(int ancho, const QString& nombre, Fuente fuente)
-{
-    return {ancho, Alinear::Derecha, QLatin1Char('0'), Exceso::Rechazar, nombre, std::move(fuente)};
-}
-F texto(int ancho, const QString& nombre, Fuente fuente)
-{
-    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Cortar, nombre, std::move(fuente)};
-}
-// Left-aligned and blank-filled, never cut.
-F ajustado(int ancho, const QString& nombre, Fuente fuente)
-{
-    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Rechazar, nombre, std::move(fuente)};
-}
-F exacto(int ancho, const QString& nombre, Fuente fuente)
-{
-    return {ancho, Alinear::Izquierda, QLatin1Char(' '), Exceso::Exacto, nombre, std::move(fuente)};
-}
 F monto(const QString& nombre, Fuente fuente)
 {
     return exacto(18, nombre, std::move(fuente));

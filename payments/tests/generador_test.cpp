@@ -62,6 +62,41 @@ class PruebaGeneradorPagos : public QObject {
                       {status, empresa});
     }
 
+    // Generates the file of bank `b` (value date `fecha`) and reads it
+    // back: its name checked, a copy kept for docs/ with the screenshots.
+    bool generarYLeer(const DescripcionBanco& b, const QDate& fecha, const QString& nombre, ArchivoGenerado& a,
+                      QByteArray& bytes)
+    {
+        GeneradorPagos g = generador(c, Empresa, b);
+        if (const Resultado r = g.generar(prueba::BancoTE, fecha, carpeta.path(), a); !r) {
+            qWarning("%s", qPrintable(r.mensaje()));
+            return false;
+        }
+        if (QFileInfo(a.ruta).fileName() != nombre) {
+            qWarning("%s", qPrintable(a.ruta));
+            return false;
+        }
+        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
+            QFile::copy(a.ruta, d + QLatin1Char('/') + b.nombre.toLower() + QStringLiteral("-ejemplo.TXT"));
+        QFile f(a.ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        bytes = f.readAll();
+        return true;
+    }
+    // A generation of bank `b` refused with a message holding `mensaje`:
+    // no file, no row processed.
+    void rehusada(const DescripcionBanco& b, const QDate& fecha, const QString& mensaje)
+    {
+        GeneradorPagos g = generador(c, Empresa, b);
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, fecha, carpeta.path(), a);
+        QVERIFY(!r);
+        QVERIFY2(r.mensaje().contains(mensaje), qPrintable(r.mensaje()));
+        QCOMPARE(archivos(), QStringList());
+        QCOMPARE(conStatus(2), 0);
+    }
+
 private slots:
     void init()
     {
@@ -95,19 +130,12 @@ private slots:
     // The expected bytes, written field by field from the layout.
     void mercantil_archivo_dorado()
     {
-        GeneradorPagos g = generador(c);
         ArchivoGenerado a;
-        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
-        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QByteArray bytes;
+        QVERIFY(generarYLeer(banco::mercantil(), valor, QStringLiteral("MER 20261217 093005.TXT"), a, bytes));
         QCOMPARE(a.lote, 1);
         QCOMPARE(a.filas, 3);
-        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("MER 20261217 093005.TXT"));
         QCOMPARE(archivos(), QStringList{QStringLiteral("MER 20261217 093005.TXT")});
-        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
-            QFile::copy(a.ruta, d + QStringLiteral("/mercantil-ejemplo.TXT"));
-        QFile f(a.ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
         QCOMPARE(QFileInfo(a.ruta).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
         const QByteArray encabezado = "1" "BAMRVECA    " "000000000000001" "PROVE" "0000000062" "J" "000000123456789"
@@ -140,6 +168,7 @@ private slots:
         QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Empresa = 'J-1' AND Secuencia = 0")), 1);
         // The grid no longer shows them.
+        const GeneradorPagos g = generador(c);
         QCOMPARE(c.consultar(g.sqlFilas(), g.valoresFilas(prueba::BancoTE, valor)).cantidad(), 0);
     }
 
@@ -189,19 +218,13 @@ private slots:
         c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET NumeroCuentaEmpresa = '01020000000000000001'"));
         c.ejecutar(QStringLiteral("UPDATE TERCERO SET TipoCuentaBanco = 1 WHERE Codigo = 'V-12345678-9'"));
         c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET CodigoBancoTercero = 'BSCHVECA' WHERE NumeroComprobante = '3'"));
-        GeneradorPagos g = generador(c, Empresa, banco::venezuela());
+        const GeneradorPagos g = generador(c, Empresa, banco::venezuela());
         QCOMPARE(c.consultar(g.sqlFilas(), g.valoresFilas(prueba::BancoTE, QDate())).cantidad(), 4);
         ArchivoGenerado a;
-        const Resultado r = g.generar(prueba::BancoTE, QDate(), carpeta.path(), a);
-        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QByteArray bytes;
+        QVERIFY(generarYLeer(banco::venezuela(), QDate(), QStringLiteral("VEN 20261217 093005.TXT"), a, bytes));
         QCOMPARE(a.lote, 1);
         QCOMPARE(a.filas, 4);
-        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("VEN 20261217 093005.TXT"));
-        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
-            QFile::copy(a.ruta, d + QStringLiteral("/venezuela-ejemplo.TXT"));
-        QFile f(a.ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
 
         const QByteArray empresa = "J123456789" "PAGADORA DE SERVICIOS GENERALES DEL";
         const QByteArray cuenta = "00" "01020000000000000001";
@@ -259,13 +282,7 @@ private slots:
         QFETCH(QString, mensaje);
         for (const QString& sentencia : cambio.split(QLatin1Char(';')))
             c.ejecutar(sentencia);
-        GeneradorPagos g = generador(c, Empresa, banco::venezuela());
-        ArchivoGenerado a;
-        const Resultado r = g.generar(prueba::BancoTE, QDate(), carpeta.path(), a);
-        QVERIFY(!r);
-        QVERIFY2(r.mensaje().contains(mensaje), qPrintable(r.mensaje()));
-        QCOMPARE(archivos(), QStringList());
-        QCOMPARE(conStatus(2), 0);
+        rehusada(banco::venezuela(), QDate(), mensaje);
     }
 
     // Caribe: "/"-separated lines of the value date, nothing filled; the
@@ -275,17 +292,11 @@ private slots:
         c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Monto = 123456750 WHERE NumeroComprobante = '2'"));
         c.ejecutar(QStringLiteral("UPDATE TERCERO SET Nombre = ? WHERE Codigo = 'E-87654321'"),
                    {QStringLiteral("ANA MARÍA RODRÍGUEZ DE LA ROS")});   // 29 characters: whole
-        GeneradorPagos g = generador(c, Empresa, banco::caribe());
         ArchivoGenerado a;
-        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
-        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QByteArray bytes;
+        QVERIFY(generarYLeer(banco::caribe(), valor, QStringLiteral("CAR 20261217 093005.TXT"), a, bytes));
         QCOMPARE(a.filas, 3);
-        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("CAR 20261217 093005.TXT"));
-        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
-            QFile::copy(a.ruta, d + QStringLiteral("/caribe-ejemplo.TXT"));
-        QFile f(a.ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("01340000000000000011/100,00/JOS\xC9 PE\xD1" "A\r\n"
+        QCOMPARE(bytes, QByteArray("01340000000000000011/100,00/JOS\xC9 PE\xD1" "A\r\n"
                                          "01050000000000000022/1.234.567,50/DISTRIBUIDORA DE SUMINISTROS I\r\n"
                                          "01080000000000000033/0,75/ANA MAR\xCD" "A RODR\xCD" "GUEZ DE LA ROS\r\n"));
         // The other value date and the other company keep their status.
@@ -307,13 +318,7 @@ private slots:
         QFETCH(QString, nombre);
         QFETCH(QString, mensaje);
         c.ejecutar(QStringLiteral("UPDATE TERCERO SET Nombre = ? WHERE Codigo = 'E-87654321'"), {nombre});
-        GeneradorPagos g = generador(c, Empresa, banco::caribe());
-        ArchivoGenerado a;
-        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
-        QVERIFY(!r);
-        QVERIFY2(r.mensaje().contains(mensaje), qPrintable(r.mensaje()));
-        QCOMPARE(archivos(), QStringList());
-        QCOMPARE(conStatus(2), 0);
+        rehusada(banco::caribe(), valor, mensaje);
     }
 
     // BOD: a header per company account number with its own count and
@@ -326,17 +331,10 @@ private slots:
         c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET NumeroComprobante = '1234567890', "
                                   "NumeroCuentaEmpresa = '01160000000000000009' WHERE NumeroComprobante = '3'"));
         c.ejecutar(QStringLiteral("UPDATE TERCERO SET Telefono1 = '(0212) 555-1234' WHERE Codigo = 'V-12345678-9'"));
-        GeneradorPagos g = generador(c, Empresa, banco::bod());
         ArchivoGenerado a;
-        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
-        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QByteArray bytes;
+        QVERIFY(generarYLeer(banco::bod(), valor, QStringLiteral("BOD 20261217 093005.TXT"), a, bytes));
         QCOMPARE(a.filas, 3);
-        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("BOD 20261217 093005.TXT"));
-        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
-            QFile::copy(a.ruta, d + QStringLiteral("/bod-ejemplo.TXT"));
-        QFile f(a.ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
 
         const QByteArray empresa = "01" "PROVEEDORES         " "J" "123456789" "90000" "123456789" "001" "000000001" "20261215";
         const QByteArray e1 = empresa + "000002" "00000000000035050" "VEB" + n(158, ' ');
@@ -389,22 +387,16 @@ private slots:
     {
         c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Status = 2, Secuencia = 11 WHERE NumeroComprobante = '4'"));
         c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Monto = 123450 WHERE NumeroComprobante = '2'"));
-        GeneradorPagos g = generador(c, Empresa, banco::provincial());
         ArchivoGenerado a;
-        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
-        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QByteArray bytes;
+        QVERIFY(generarYLeer(banco::provincial(), valor, QStringLiteral("PRO 20261217 093005.TXT"), a, bytes));
         QCOMPARE(a.lote, 12);
-        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("PRO 20261217 093005.TXT"));
-        if (const QString d = qEnvironmentVariable("LIBRANTA_CAPTURAS"); !d.isEmpty() && prueba::motor() == Motor::SQLite)
-            QFile::copy(a.ruta, d + QStringLiteral("/provincial-ejemplo.TXT"));
-        QFile f(a.ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray l1 = "00000012" "V012345678" "01340000000000000011" "000000000010000" + izq("JOS\xC9 PE\xD1" "A", 35);
         const QByteArray l2 = "00000012" "J301234567" "01050000000000000022" "000000000123450" "DISTRIBUIDORA DE SUMINISTROS INDUST";
         const QByteArray l3 = "00000012" "E087654321" "01080000000000000033" "000000000000075" + izq("ANA", 35);
         for (const QByteArray& linea : {l1, l2, l3})
             QCOMPARE(linea.size(), 88);
-        QCOMPARE(f.readAll(), l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n");
+        QCOMPARE(bytes, l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n");
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Status = 2 AND Secuencia = 12")), 3);
         QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
     }
