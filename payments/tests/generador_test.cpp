@@ -36,6 +36,14 @@ void revisada(Conexion& c, const QString& numero, const QString& tercero, const 
 }
 
 QByteArray n(int veces, char c) { return QByteArray(veces, c); }
+// A file's bytes: every line ended by CR LF.
+QByteArray lineas(std::initializer_list<QByteArray> l)
+{
+    QByteArray b;
+    for (const QByteArray& x : l)
+        b += x + "\r\n";
+    return b;
+}
 // Left-aligned, blank-padded (bytes already in Windows-1252).
 QByteArray izq(const QByteArray& t, int ancho) { return t + n(ancho - int(t.size()), ' '); }
 } // namespace
@@ -156,7 +164,7 @@ private slots:
                               + izq("ANTICIPO", 80) + n(35, '0');
         for (const QByteArray& linea : {encabezado, d1, d2, d3})
             QCOMPARE(linea.size(), 400);
-        QCOMPARE(bytes, encabezado + "\r\n" + d1 + "\r\n" + d2 + "\r\n" + d3 + "\r\n");
+        QCOMPARE(bytes, lineas({encabezado, d1, d2, d3}));
 
         // The written rows are processed under the lot; the other value
         // date and the other company's row keep their status.
@@ -248,10 +256,7 @@ private slots:
         for (const QByteArray& linea : {c1, c2, c3, c4})
             QCOMPARE(linea.size(), 167);
         QCOMPARE(totales.size(), 36);
-        QByteArray esperado;
-        for (const QByteArray& linea : {encabezado, d1, c1, d2, c2, d3, c3, d4, c4, totales})
-            esperado += linea + "\r\n";
-        QCOMPARE(bytes, esperado);
+        QCOMPARE(bytes, lineas({encabezado, d1, c1, d2, c2, d3, c3, d4, c4, totales}));
         // Every reviewed row of the company on the account is processed;
         // the other company's row keeps its status.
         QCOMPARE(conStatus(2), 4);
@@ -348,12 +353,9 @@ private slots:
         const QByteArray d3 = "02" "E087654321" + izq("ANA", 60) + "234567890" + izq("ANTICIPO", 30) + "BAN"
                               "01080000000000000033" "0108" "20261215" "000000000000075" "VEB" + n(15, '0')
                               + izq("ana@correo.com", 40) + n(11, ' ') + n(20, ' ');
-        QByteArray esperado;
-        for (const QByteArray& linea : {e1, e2, d1, d2, d3}) {
+        for (const QByteArray& linea : {e1, e2, d1, d2, d3})
             QCOMPARE(linea.size(), 250);
-            esperado += linea + "\r\n";
-        }
-        QCOMPARE(bytes, esperado);
+        QCOMPARE(bytes, lineas({e1, e2, d1, d2, d3}));
         QCOMPARE(conStatus(2), 3);
         QCOMPARE(conStatus(1), 1);
         QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
@@ -396,7 +398,7 @@ private slots:
         const QByteArray l3 = "00000012" "E087654321" "01080000000000000033" "000000000000075" + izq("ANA", 35);
         for (const QByteArray& linea : {l1, l2, l3})
             QCOMPARE(linea.size(), 88);
-        QCOMPARE(bytes, l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n");
+        QCOMPARE(bytes, lineas({l1, l2, l3}));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Status = 2 AND Secuencia = 12")), 3);
         QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
     }
