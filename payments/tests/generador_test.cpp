@@ -92,6 +92,14 @@ class PruebaGeneradorPagos : public QObject {
         bytes = f.readAll();
         return true;
     }
+    // The company's rows processed and still reviewed; the other
+    // company's reviewed row never changes.
+    void quedan(int procesadas, int revisadas)
+    {
+        QCOMPARE(conStatus(2), procesadas);
+        QCOMPARE(conStatus(1), revisadas);
+        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+    }
     // A generation of bank `b` refused with a message holding `mensaje`:
     // no file, no row processed.
     void rehusada(const DescripcionBanco& b, const QDate& fecha, const QString& mensaje)
@@ -259,9 +267,7 @@ private slots:
         QCOMPARE(bytes, lineas({encabezado, d1, c1, d2, c2, d3, c3, d4, c4, totales}));
         // Every reviewed row of the company on the account is processed;
         // the other company's row keeps its status.
-        QCOMPARE(conStatus(2), 4);
-        QCOMPARE(conStatus(1), 0);
-        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+        quedan(4, 0);
     }
 
     // A row the Banco de Venezuela layout would misplace is refused.
@@ -305,9 +311,7 @@ private slots:
                                          "01050000000000000022/1.234.567,50/DISTRIBUIDORA DE SUMINISTROS I\r\n"
                                          "01080000000000000033/0,75/ANA MAR\xCD" "A RODR\xCD" "GUEZ DE LA ROS\r\n"));
         // The other value date and the other company keep their status.
-        QCOMPARE(conStatus(2), 3);
-        QCOMPARE(conStatus(1), 1);
-        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+        quedan(3, 1);
     }
 
     // A "/" inside a name would split its line into four fields.
@@ -356,9 +360,7 @@ private slots:
         for (const QByteArray& linea : {e1, e2, d1, d2, d3})
             QCOMPARE(linea.size(), 250);
         QCOMPARE(bytes, lineas({e1, e2, d1, d2, d3}));
-        QCOMPARE(conStatus(2), 3);
-        QCOMPARE(conStatus(1), 1);
-        QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+        quedan(3, 1);
     }
 
     // The voucher number's reference: its last nine digits.
