@@ -1,5 +1,7 @@
 #include "payments/archivopago.h"
 
+#include <QMap>
+
 namespace lib {
 
 CampoArchivo fijo(const QString& texto)
@@ -69,6 +71,23 @@ QString armarRegistro(const QVector<CampoArchivo>& campos, const LotePago& lote,
     return linea;
 }
 
+QVector<LotePago> lotesPorCuentaEmpresa(const LotePago& lote, const QVector<FilaPago>& filas)
+{
+    QMap<QString, LotePago> grupos;
+    for (const FilaPago& f : filas) {
+        auto it = grupos.find(f.NumeroCuentaEmpresa);
+        if (it == grupos.end()) {
+            it = grupos.insert(f.NumeroCuentaEmpresa, lote);
+            it->numeroCuentaEmpresa = f.NumeroCuentaEmpresa;
+            it->cantidad = 0;
+            it->total = Monto();
+        }
+        ++it->cantidad;
+        it->total = it->total + f.Monto;
+    }
+    return QVector<LotePago>(grupos.cbegin(), grupos.cend());
+}
+
 namespace {
 // Windows-1252 in 0x80-0x9F (0 where the code page has no character).
 const char16_t kAltos[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -123,6 +142,23 @@ QString formato::montoConSeparador(const lib::Monto& m, int enteros, QChar separ
     const lib::Monto a = m.abs();
     return QString::number(a.parteEntera()).rightJustified(enteros, QLatin1Char('0')) + separador
            + QString::number(a.parteCentimos()).rightJustified(2, QLatin1Char('0'));
+}
+
+QString formato::solo(const QString& t, QLatin1StringView conjunto)
+{
+    QString r;
+    for (QChar ch : t)
+        if (ch.unicode() < 0x80 && conjunto.contains(ch, Qt::CaseInsensitive))
+            r += ch;
+    return r;
+}
+
+QString formato::nueveDigitosEmpresa(const QString& empresa)
+{
+    const QString d = sinGuiones(empresa).mid(1, 9);
+    if (digitos(d) != d || d.size() != 9)
+        throw ErrorArchivoPago(QStringLiteral("El RIF de la empresa \"%1\" no da nueve dígitos.").arg(empresa));
+    return d;
 }
 
 QString formato::digitos(const QString& t)

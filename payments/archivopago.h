@@ -105,6 +105,10 @@ inline constexpr int SinLargoFijo = -1;
 QString armarRegistro(const QVector<CampoArchivo>& campos, const LotePago& lote, const FilaPago& fila, int largo,
                       const QString& registro);
 
+// The lot split by company account number (in its order), each part with
+// the count and total of its rows: the layouts with a header per account.
+QVector<LotePago> lotesPorCuentaEmpresa(const LotePago& lote, const QVector<FilaPago>& filas);
+
 // The file's bytes: Windows-1252, CR LF after every line. Throws
 // ErrorArchivoPago naming a character the code page lacks (or a control
 // character) and its line.
@@ -128,6 +132,12 @@ inline constexpr QChar SeparadorMiles = QLatin1Char('.');
 QString montoConSeparador(const lib::Monto& m, int enteros, QChar separador);
 // Only the digits of a text.
 QString digitos(const QString& t);
+// The characters of `t` that stand in `conjunto` (ASCII, without regard to
+// case), in their order; every other character is dropped.
+QString solo(const QString& t, QLatin1StringView conjunto);
+// The nine digits of the company's tax id (its characters 2 to 10 without
+// dashes); throws ErrorArchivoPago when they are not nine digits.
+QString nueveDigitosEmpresa(const QString& empresa);
 // The tax id without its dashes.
 QString sinGuiones(const QString& t);
 } // namespace formato

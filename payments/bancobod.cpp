@@ -4,8 +4,6 @@
 // the remark keep only ASCII letters, space, "/" (and "." in the name).
 #include "payments/generador.h"
 
-#include <QMap>
-
 namespace lib {
 
 namespace {
@@ -16,28 +14,12 @@ using Fuente = FuenteCampo;
 constexpr int kLargo = 250;
 
 
-// The characters of `t` found in `conjunto` (ASCII, without regard to case).
-QString solo(const QString& t, QLatin1StringView conjunto)
-{
-    QString r;
-    for (QChar ch : t)
-        if (ch.unicode() < 0x80 && QLatin1StringView(conjunto).contains(ch, Qt::CaseInsensitive))
-            r += ch;
-    return r;
-}
+using formato::solo;
 constexpr QLatin1StringView kLetras("/abcdefghijklmnopqrstuvwxyz ");
 constexpr QLatin1StringView kLetrasYPunto("/abcdefghijklmnopqrstuvwxyz .");
 constexpr QLatin1StringView kDigitos("0123456789");
 
-// The company's letter and nine digits (the generation check gave ten
-// characters without dashes).
-QString digitosEmpresa(const LotePago& l)
-{
-    const QString d = formato::sinGuiones(l.empresa).mid(1, 9);
-    if (formato::digitos(d) != d || d.size() != 9)
-        throw ErrorArchivoPago(QStringLiteral("El RIF de la empresa \"%1\" no da nueve dígitos.").arg(l.empresa));
-    return d;
-}
+QString digitosEmpresa(const LotePago& l) { return formato::nueveDigitosEmpresa(l.empresa); }
 
 const QVector<F>& encabezado()
 {
@@ -117,22 +99,8 @@ DescripcionBanco banco::bod()
     b.usaFechaValor = true;
     b.unaCuentaEmpresa = false;
     b.lineas = [](const LotePago& l, const QVector<FilaPago>& filas) {
-        // One header per company account number (by number), each with the
-        // count and total of its rows; then every detail.
-        QMap<QString, LotePago> grupos;
-        for (const FilaPago& f : filas) {
-            LotePago& g = grupos[f.NumeroCuentaEmpresa];
-            if (g.cantidad == 0) {
-                g = l;
-                g.numeroCuentaEmpresa = f.NumeroCuentaEmpresa;
-                g.cantidad = 0;
-                g.total = Monto();
-            }
-            ++g.cantidad;
-            g.total = g.total + f.Monto;
-        }
         QStringList v;
-        for (const LotePago& g : grupos)
+        for (const LotePago& g : lotesPorCuentaEmpresa(l, filas))
             v << armarRegistro(encabezado(), g, FilaPago(), kLargo, QStringLiteral("01"));
         for (const FilaPago& f : filas)
             v << armarRegistro(detalle(), l, f, kLargo, QStringLiteral("02"));

@@ -300,4 +300,11 @@ frmGenerarTXTTransEProvincial::frmGenerarTXTTransEProvincial(QWidget* padre) : f
 
 LIBRANTA_VENTANA(frmGenerarTXTTransEProvincial, "frmGenerarTXTTransEProvincial", TipoVentana::Hija)
 
+frmGenerarTXTTransferenciaEExterior::frmGenerarTXTTransferenciaEExterior(QWidget* padre)
+    : frmGenerarTXT(banco::exterior(), padre)
+{
+}
+
+LIBRANTA_VENTANA(frmGenerarTXTTransferenciaEExterior, "frmGenerarTXTTransferenciaEExterior", TipoVentana::Hija)
+
 } // namespace lib

@@ -104,4 +104,11 @@ public:
     explicit frmGenerarTXTTransEProvincial(QWidget* padre = nullptr);
 };
 
+// Exterior.
+class frmGenerarTXTTransferenciaEExterior : public frmGenerarTXT {
+    Q_OBJECT
+public:
+    explicit frmGenerarTXTTransferenciaEExterior(QWidget* padre = nullptr);
+};
+
 } // namespace lib

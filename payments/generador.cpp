@@ -48,18 +48,18 @@ QVariantList GeneradorPagos::valoresCuentas() const { return {banco_.filtroCuent
 
 // The company's rows of one account (and value date): alias.Empresa = ?
 // AND alias.Matriz = ? AND alias.Cuenta = ? [AND alias.FechaValor = ?].
-QString GeneradorPagos::condicion(const QString& a) const
+QString GeneradorPagos::condicion(const QString& a, bool conFecha) const
 {
     QString s = QStringLiteral("%1.Empresa = ? AND %1.Matriz = ? AND %1.Cuenta = ?").arg(a);
-    if (banco_.usaFechaValor)
+    if (banco_.usaFechaValor && conFecha)
         s += QStringLiteral(" AND %1.FechaValor = ?").arg(a);
     return s;
 }
 
-QVariantList GeneradorPagos::valores(const QString& cuenta, const QDate& fechaValor) const
+QVariantList GeneradorPagos::valores(const QString& cuenta, const QDate& fechaValor, bool conFecha) const
 {
     QVariantList v{empresa_, matriz_, cuenta};
-    if (banco_.usaFechaValor)
+    if (banco_.usaFechaValor && conFecha)
         v << fechaValor;
     return v;
 }
@@ -101,10 +101,11 @@ SentenciaReporte GeneradorPagos::revision(const QString& cuenta, const QDate& fe
                              "T.FechaValor, T.Observacion FROM TRANSFERENCIAELECTRONICA T "
                              "INNER JOIN CUENTACONTABLE CU ON T.Cuenta = CU.Codigo "
                              "INNER JOIN TERCERO TE ON T.Tercero = TE.Codigo WHERE ")
-            + condicion(QStringLiteral("T")) + QStringLiteral(" AND T.Status = 1 ORDER BY T.TipoComprobante, ")
+            + condicion(QStringLiteral("T"), !banco_.revisionDeTodasLasFechas)
+            + QStringLiteral(" AND T.Status = 1 ORDER BY T.TipoComprobante, ")
             + c_.dialecto().textoAEntero(QStringLiteral("T.NumeroComprobante"));
     r.parametros = valoresEncabezadoLargo(s);
-    r.parametros << s.EtiquetaIDEmpresa << valores(cuenta, fechaValor);
+    r.parametros << s.EtiquetaIDEmpresa << valores(cuenta, fechaValor, !banco_.revisionDeTodasLasFechas);
     return r;
 }
 

@@ -48,6 +48,9 @@ struct DescripcionBanco {
     // Whether the layout has one company account number per file (rows of
     // two are then refused) or groups the rows by it.
     bool unaCuentaEmpresa = true;
+    // Whether the review report lists the reviewed rows of every value date
+    // (the grid, the file and the marks still take the chosen one).
+    bool revisionDeTodasLasFechas = false;
     // The file's lines for the rows written (in writing order, numbered
     // from 1): header, details, trailer. Throws ErrorArchivoPago.
     std::function<QStringList(const LotePago&, const QVector<FilaPago>&)> lineas;
@@ -114,8 +117,8 @@ public:
     int siguienteLote();
 
 private:
-    QString condicion(const QString& alias) const;
-    QVariantList valores(const QString& cuenta, const QDate& fechaValor) const;
+    QString condicion(const QString& alias, bool conFecha = true) const;
+    QVariantList valores(const QString& cuenta, const QDate& fechaValor, bool conFecha = true) const;
     QVector<FilaPago> leerRevisadas(const QString& cuenta, const QDate& fechaValor);
     QDateTime ahora() const;
 
@@ -149,6 +152,12 @@ QString identificacionBod(const QString& tercero);
 QString referenciaBod(const QString& numeroComprobante);
 // Provincial: one line of 88 characters per transfer, the lot first.
 DescripcionBanco provincial();
+// Exterior: a header per company account number, a detail of 274
+// characters per transfer; the review report of every value date.
+DescripcionBanco exterior();
+// The beneficiary's id of the Exterior detail: "N" and the letter and nine
+// digits for a person, "J" and the code without dashes otherwise.
+QString identificacionExterior(const QString& tercero);
 } // namespace banco
 
 } // namespace lib

@@ -196,17 +196,18 @@ private slots:
         QTest::addColumn<QString>("mercantil");
         QTest::addColumn<QString>("venezuela");
         QTest::addColumn<QString>("bod");   // and Provincial, which builds it alike
-        QTest::newRow("V con digito") << "V-12345678-9" << "12345678" << "V012345678" << "V012345678";
-        QTest::newRow("V sin digito") << "V-12345678" << "12345678" << "V012345678" << "V012345678";
-        QTest::newRow("v minuscula con digito") << "v-1234567-8" << "1234567" << "V001234567" << "V001234567";
-        QTest::newRow("v minuscula") << "v-12345678" << "12345678" << "V012345678" << "V012345678";
-        QTest::newRow("E sin digito") << "E-81234567" << "81234567" << "E081234567" << "E081234567";
-        QTest::newRow("E de siete") << "E-8123456" << "8123456" << "E008123456" << "E008123456";
-        QTest::newRow("E con digito") << "E-87654321-0" << "87654321" << "E087654321" << "E087654321";
-        QTest::newRow("J") << "J-12345678-9" << "123456789" << "J123456789" << "J123456789";
-        QTest::newRow("G") << "G-11111111-1" << "111111111" << "G111111111" << "G111111111";
-        QTest::newRow("G con digito") << "G-20000001-5" << "200000015" << "G200000015" << "G200000015";
-        QTest::newRow("V con letras") << "V-12A45678" << "!" << "!" << "!";
+        QTest::addColumn<QString>("exterior");
+        QTest::newRow("V con digito") << "V-12345678-9" << "12345678" << "V012345678" << "V012345678" << "NV012345678";
+        QTest::newRow("V sin digito") << "V-12345678" << "12345678" << "V012345678" << "V012345678" << "NV012345678";
+        QTest::newRow("v minuscula con digito") << "v-1234567-8" << "1234567" << "V001234567" << "V001234567" << "NV001234567";
+        QTest::newRow("v minuscula") << "v-12345678" << "12345678" << "V012345678" << "V012345678" << "NV012345678";
+        QTest::newRow("E sin digito") << "E-81234567" << "81234567" << "E081234567" << "E081234567" << "NE081234567";
+        QTest::newRow("E de siete") << "E-8123456" << "8123456" << "E008123456" << "E008123456" << "NE008123456";
+        QTest::newRow("E con digito") << "E-87654321-0" << "87654321" << "E087654321" << "E087654321" << "NE087654321";
+        QTest::newRow("J") << "J-12345678-9" << "123456789" << "J123456789" << "J123456789" << "JJ123456789";
+        QTest::newRow("G") << "G-11111111-1" << "111111111" << "G111111111" << "G111111111" << "JG111111111";
+        QTest::newRow("G con digito") << "G-20000001-5" << "200000015" << "G200000015" << "G200000015" << "JG200000015";
+        QTest::newRow("V con letras") << "V-12A45678" << "!" << "!" << "!" << "!";
     }
     void identificacion()
     {
@@ -214,6 +215,7 @@ private slots:
         QFETCH(QString, mercantil);
         QFETCH(QString, venezuela);
         QFETCH(QString, bod);
+        QFETCH(QString, exterior);
         const auto id = [](auto f) {
             try {
                 return f();
@@ -224,6 +226,7 @@ private slots:
         QCOMPARE(id([&] { return banco::identificacionMercantil(codigo); }), mercantil);
         QCOMPARE(id([&] { return banco::identificacionVenezuela(codigo); }), venezuela);
         QCOMPARE(id([&] { return banco::identificacionBod(codigo); }), bod);
+        QCOMPARE(id([&] { return banco::identificacionExterior(codigo); }), exterior);
     }
 
     // Banco de Venezuela: no value date, so both dates of the account go,
@@ -403,6 +406,38 @@ private slots:
         QCOMPARE(bytes, lineas({l1, l2, l3}));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Status = 2 AND Secuencia = 12")), 3);
         QCOMPARE(conStatus(1, QStringLiteral("J-1")), 1);
+    }
+
+    // Exterior: the header writes the company account without its leading
+    // zero and every other digit; the review report lists both value
+    // dates while the file takes the chosen one.
+    void exterior_archivo_dorado()
+    {
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET NumeroCuentaEmpresa = '01150000000000000001'"));
+        c.ejecutar(QStringLiteral("UPDATE TERCERO SET Nombre = ? WHERE Codigo = 'E-87654321'"), {QStringLiteral("José Peña y Cía. 2")});
+        Sesion s;
+        s.EmpresaActual = s.MatrizActual = s.CodigoEmpresaEncabezado = Empresa;
+        s.EtiquetaIDEmpresa = QStringLiteral("RIF");
+        const GeneradorPagos g = generador(c, Empresa, banco::exterior());
+        const SentenciaReporte rep = g.revision(prueba::BancoTE, valor, s);
+        QCOMPARE(c.consultar(rep.sql, rep.parametros).cantidad(), 4);
+        const SentenciaReporte repMercantil = generador(c).revision(prueba::BancoTE, valor, s);
+        QCOMPARE(c.consultar(repMercantil.sql, repMercantil.parametros).cantidad(), 3);
+
+        ArchivoGenerado a;
+        QByteArray bytes;
+        QVERIFY(generarYLeer(banco::exterior(), valor, QStringLiteral("EXT 20261217 093005.TXT"), a, bytes));
+        const QByteArray e = "J" "123456789" "1150000000000000001" "00003" "000000035125" "20261215" "01" + n(19, ' ');
+        const QByteArray d1 = izq("JOS PEA", 50) + "000000100,00" + izq("PAGO FACTURA N 1", 120) + "013" "01340000000000000011"
+                              + izq("jose@correo.com", 50) + "00000001" "NV012345678";
+        const QByteArray d2 = QByteArray("DISTRIBUIDORA DE SUMINISTROS INDUSTRIALES Y COMERC") + "000000250,50" + n(120, ' ')
+                              + "010" "01050000000000000022" + n(50, ' ') + "00000002" "JJ301234567";
+        const QByteArray d3 = izq("Jos Pea y Ca 2", 50) + "000000000,75" + izq("ANTICIPO", 120) + "010" "01080000000000000033"
+                              + izq("ana@correo.com", 50) + "00000003" "NE087654321";
+        for (const QByteArray& linea : {d1, d2, d3})
+            QCOMPARE(linea.size(), 274);
+        QCOMPARE(bytes, lineas({e, d1, d2, d3}));
+        quedan(3, 1);
     }
 
     // The review stores the marks of the company's rows only; a new lot

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ADMIN"), QStringLiteral("mnu_transferenciaelectronica")),
                  (QStringList{"Nuevo", "Modificar", "Eliminar", "Buscar", "Cancelar", "Guardar", "Salir"}));
         QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ADMIN"), QStringLiteral("mnu_tercerotransferencia")).size(), 8);
-        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM SEG WHERE NodoPadre = 'mnu_transferencias'")), 7);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM SEG WHERE NodoPadre = 'mnu_transferencias'")), 8);
     }
 
     // The beneficiary window: the flag rules the five bank fields; the
