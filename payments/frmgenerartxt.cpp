@@ -280,31 +280,16 @@ void frmGenerarTXT::Generar()
     msgInformacion(generador::MsgGenerado + QStringLiteral("\n") + QDir::toNativeSeparators(hecho.ruta));
 }
 
-frmGenerarTXTTransEMercantil::frmGenerarTXTTransEMercantil(QWidget* padre) : frmGenerarTXT(banco::mercantil(), padre) {}
-
-LIBRANTA_VENTANA(frmGenerarTXTTransEMercantil, "frmGenerarTXTTransEMercantil", TipoVentana::Hija)
-
-frmGenerarTXTTransferenciaE::frmGenerarTXTTransferenciaE(QWidget* padre) : frmGenerarTXT(banco::venezuela(), padre) {}
-
-LIBRANTA_VENTANA(frmGenerarTXTTransferenciaE, "frmGenerarTXTTransferenciaE", TipoVentana::Hija)
-
-frmGenerarTXTTransECaribe::frmGenerarTXTTransECaribe(QWidget* padre) : frmGenerarTXT(banco::caribe(), padre) {}
-
-LIBRANTA_VENTANA(frmGenerarTXTTransECaribe, "frmGenerarTXTTransECaribe", TipoVentana::Hija)
-
-frmGenerarTXTTransEBOD::frmGenerarTXTTransEBOD(QWidget* padre) : frmGenerarTXT(banco::bod(), padre) {}
-
-LIBRANTA_VENTANA(frmGenerarTXTTransEBOD, "frmGenerarTXTTransEBOD", TipoVentana::Hija)
-
-frmGenerarTXTTransEProvincial::frmGenerarTXTTransEProvincial(QWidget* padre) : frmGenerarTXT(banco::provincial(), padre) {}
-
-LIBRANTA_VENTANA(frmGenerarTXTTransEProvincial, "frmGenerarTXTTransEProvincial", TipoVentana::Hija)
-
-frmGenerarTXTTransferenciaEExterior::frmGenerarTXTTransferenciaEExterior(QWidget* padre)
-    : frmGenerarTXT(banco::exterior(), padre)
-{
-}
-
-LIBRANTA_VENTANA(frmGenerarTXTTransferenciaEExterior, "frmGenerarTXTTransferenciaEExterior", TipoVentana::Hija)
+namespace {
+// Each bank's window is the frame told by the bank's description, under
+// the window name its menu node opens.
+const int ventanasDeBancos = [] {
+    for (DescripcionBanco (*banco)() : {banco::mercantil, banco::venezuela, banco::caribe, banco::bod, banco::provincial,
+                                        banco::exterior})
+        registrarVentana(banco().ventana.toUtf8().constData(), TipoVentana::Hija,
+                         [banco] { return static_cast<Ventana*>(new frmGenerarTXT(banco())); });
+    return 0;
+}();
+} // namespace
 
 } // namespace lib

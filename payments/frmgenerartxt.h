@@ -69,46 +69,4 @@ private:
     QMenu* menuMarcar;
 };
 
-// Banco Mercantil.
-class frmGenerarTXTTransEMercantil : public frmGenerarTXT {
-    Q_OBJECT
-public:
-    explicit frmGenerarTXTTransEMercantil(QWidget* padre = nullptr);
-};
-
-// Banco de Venezuela: no value date.
-class frmGenerarTXTTransferenciaE : public frmGenerarTXT {
-    Q_OBJECT
-public:
-    explicit frmGenerarTXTTransferenciaE(QWidget* padre = nullptr);
-};
-
-// Caribe.
-class frmGenerarTXTTransECaribe : public frmGenerarTXT {
-    Q_OBJECT
-public:
-    explicit frmGenerarTXTTransECaribe(QWidget* padre = nullptr);
-};
-
-// BOD.
-class frmGenerarTXTTransEBOD : public frmGenerarTXT {
-    Q_OBJECT
-public:
-    explicit frmGenerarTXTTransEBOD(QWidget* padre = nullptr);
-};
-
-// Provincial.
-class frmGenerarTXTTransEProvincial : public frmGenerarTXT {
-    Q_OBJECT
-public:
-    explicit frmGenerarTXTTransEProvincial(QWidget* padre = nullptr);
-};
-
-// Exterior.
-class frmGenerarTXTTransferenciaEExterior : public frmGenerarTXT {
-    Q_OBJECT
-public:
-    explicit frmGenerarTXTTransferenciaEExterior(QWidget* padre = nullptr);
-};
-
 } // namespace lib

@@ -535,7 +535,7 @@ private slots:
         s.CodigoEmpresaEncabezado = Empresa;
         s.EtiquetaIDEmpresa = QStringLiteral("RIF");
         s.NodoActual = QStringLiteral("mnu_generartxtmercantil");
-        auto v = std::make_unique<frmGenerarTXTTransEMercantil>();
+        auto v = std::make_unique<frmGenerarTXT>(banco::mercantil());
         QVERIFY(v->cargar());
         v->fijarCarpeta(carpeta.path());
         v->generador()->fijarReloj([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30, 5)); });
@@ -593,7 +593,7 @@ private slots:
         s.EmpresaActual = s.MatrizActual = Empresa;
         s.NombreEmpresaActual = QStringLiteral("PAGADORA C.A.");
         s.NodoActual = QStringLiteral("mnu_generartxtvenezuela");
-        auto v = std::make_unique<frmGenerarTXTTransferenciaE>();
+        auto v = std::make_unique<frmGenerarTXT>(banco::venezuela());
         QCOMPARE(v->windowTitle(), QStringLiteral("Revisar y Generar Archivos TXT (Venezuela)"));
         QVERIFY(v->cargar());
         v->fijarCarpeta(carpeta.path());

@@ -11,6 +11,7 @@
 #include "services/cifrado.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"
+#include "shell/registroventanas.h"
 #include "testkit/ventanas.h"
 
 using namespace lib;
@@ -111,6 +112,13 @@ private slots:
                  (QStringList{"Nuevo", "Modificar", "Eliminar", "Buscar", "Cancelar", "Guardar", "Salir"}));
         QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ADMIN"), QStringLiteral("mnu_tercerotransferencia")).size(), 8);
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM SEG WHERE NodoPadre = 'mnu_transferencias'")), 8);
+        // Every node of the sub-menu opens a window of its own name.
+        const Recordset formas = c().consultar(QStringLiteral("SELECT Forma FROM SEG WHERE NodoPadre = 'mnu_transferencias'"));
+        for (int i = 0; i < formas.cantidad(); ++i) {
+            const QString forma = formas.valor(i, 0).toString();
+            std::unique_ptr<Ventana> v(RegistroVentanas::instancia().crear(forma));
+            QVERIFY2(v && v->objectName() == forma, qPrintable(forma));
+        }
     }
 
     // The beneficiary window: the flag rules the five bank fields; the
