@@ -285,7 +285,7 @@ namespace {
 // the window name its menu node opens.
 const int ventanasDeBancos = [] {
     for (DescripcionBanco (*banco)() : {banco::mercantil, banco::venezuela, banco::caribe, banco::bod, banco::provincial,
-                                        banco::exterior})
+                                        banco::exterior, banco::banesco})
         registrarVentana(banco().ventana.toUtf8().constData(), TipoVentana::Hija,
                          [banco] { return static_cast<Ventana*>(new frmGenerarTXT(banco())); });
     return 0;

@@ -155,6 +155,9 @@ DescripcionBanco provincial();
 // Exterior: a header per company account number, a detail of 274
 // characters per transfer; the review report of every value date.
 DescripcionBanco exterior();
+// Banesco: a flat multiple-payment message (HDR, 01, 02 and 03 per
+// transfer, 06 per company account number).
+DescripcionBanco banesco();
 // The beneficiary's id of the Exterior detail: "N" and the letter and nine
 // digits for a person, "J" and the code without dashes otherwise.
 QString identificacionExterior(const QString& tercero);

@@ -440,6 +440,46 @@ private slots:
         quedan(3, 1);
     }
 
+    // Banesco: the message's header and start, a debit and a credit per
+    // transfer, a totals record per company account number.
+    void banesco_archivo_dorado()
+    {
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET NumeroCuentaEmpresa = '01340000000000000009' "
+                                  "WHERE NumeroComprobante = '3'"));
+        ArchivoGenerado a;
+        QByteArray bytes;
+        QVERIFY(generarYLeer(banco::banesco(), valor, QStringLiteral("BAN 20261217 093005.TXT"), a, bytes));
+        const QByteArray hdr = "HDR" "BANESCO        " "E" "D  95B" "PAYMUL" "P";
+        const QByteArray inicio = "01" "SCV" + n(32, ' ') + "9  " + izq("1", 35) + "20261217093005";
+        const auto debito = [](const QByteArray& ref, const QByteArray& monto, const QByteArray& cuenta) {
+            return "02" + izq(ref, 30) + izq("J123456789", 17) + izq("PAGADORA", 35) + monto + "VES " + cuenta + n(14, ' ')
+                   + "BANESCO    " "20261215";
+        };
+        const auto credito = [](const QByteArray& ref, const QByteArray& monto, const QByteArray& cuenta, const QByteArray& id,
+                                const QByteArray& nombre, const QByteArray& forma) {
+            return "03" + izq(ref, 30) + monto + "VES" + cuenta + n(10, ' ') + izq(cuenta.left(4), 11) + n(3, ' ') + izq(id, 17)
+                   + izq(nombre, 70) + n(201, ' ') + forma;
+        };
+        const QByteArray d1 = debito("00000001", "000000000010000", "01050000000000000001");
+        const QByteArray c1 = credito("00000001", "000000000010000", "01340000000000000011", "V012345678", "JOS\xC9 PE\xD1" "A", "42 ");
+        const QByteArray d2 = debito("00000002", "000000000025050", "01050000000000000001");
+        const QByteArray c2 = credito("00000002", "000000000025050", "01050000000000000022", "J301234567",
+                                      "DISTRIBUIDORA DE SUMINISTROS INDUSTRIALES Y COMERCIALES DEL CENTRO C.A", "425");
+        const QByteArray d3 = debito("00000003", "000000000000075", "01340000000000000009");
+        const QByteArray c3 = credito("00000003", "000000000000075", "01080000000000000033", "E087654321", "ANA", "425");
+        const QByteArray t1 = "06" "000000000000002" "000000000000002" "000000000035050";
+        const QByteArray t2 = "06" "000000000000001" "000000000000001" "000000000000075";
+        QCOMPARE(hdr.size(), 32);
+        QCOMPARE(inicio.size(), 89);
+        for (const QByteArray& linea : {d1, d2, d3})
+            QCOMPARE(linea.size(), 156);
+        for (const QByteArray& linea : {c1, c2, c3})
+            QCOMPARE(linea.size(), 385);
+        QCOMPARE(t1.size(), 47);
+        QCOMPARE(bytes, lineas({hdr, inicio, d1, c1, d2, c2, d3, c3, t1, t2}));
+        quedan(3, 1);
+    }
+
     // The review stores the marks of the company's rows only; a new lot
     // per generation, whichever connection draws it; a failure after the
     // file is written leaves no file and no mark.

@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ADMIN"), QStringLiteral("mnu_transferenciaelectronica")),
                  (QStringList{"Nuevo", "Modificar", "Eliminar", "Buscar", "Cancelar", "Guardar", "Salir"}));
         QCOMPARE(opcionesConcedidas(c(), QStringLiteral("ADMIN"), QStringLiteral("mnu_tercerotransferencia")).size(), 8);
-        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM SEG WHERE NodoPadre = 'mnu_transferencias'")), 8);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM SEG WHERE NodoPadre = 'mnu_transferencias'")), 9);
         // Every node of the sub-menu opens a window of its own name.
         const Recordset formas = c().consultar(QStringLiteral("SELECT Forma FROM SEG WHERE NodoPadre = 'mnu_transferencias'"));
         for (int i = 0; i < formas.cantidad(); ++i) {
