@@ -47,6 +47,7 @@ DescripcionBanco banco::caribe()
     b.filtroCuenta = QStringLiteral("0114%");
     b.prefijoArchivo = QStringLiteral("CAR ");
     b.usaFechaValor = true;
+    b.unaCuentaEmpresa = false;   // no header names the company's account
     b.lineas = [](const LotePago& l, const QVector<FilaPago>& filas) {
         QStringList v;
         for (const FilaPago& f : filas)

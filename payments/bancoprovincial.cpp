@@ -34,6 +34,7 @@ DescripcionBanco banco::provincial()
     b.filtroCuenta = QStringLiteral("0108%");
     b.prefijoArchivo = QStringLiteral("PRO ");
     b.usaFechaValor = true;
+    b.unaCuentaEmpresa = false;   // no header names the company's account
     b.lineas = [](const LotePago& l, const QVector<FilaPago>& filas) {
         QStringList v;
         for (const FilaPago& f : filas)

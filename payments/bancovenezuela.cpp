@@ -115,6 +115,7 @@ DescripcionBanco banco::venezuela()
     b.filtroCuenta = QStringLiteral("0102%");
     b.prefijoArchivo = QStringLiteral("VEN ");
     b.usaFechaValor = false;
+    b.unaCuentaEmpresa = false;   // no header names the company's account
     b.lineas = [](const LotePago& l, const QVector<FilaPago>& filas) {
         QStringList v{armarRegistro(encabezado(), l, FilaPago(), kEncabezado, QStringLiteral("HEADER"))};
         for (const FilaPago& f : filas) {

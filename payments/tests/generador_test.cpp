@@ -541,6 +541,9 @@ private slots:
         QTest::newRow("caracter fuera del codigo") << "UPDATE TRANSFERENCIAELECTRONICA SET Observacion = 'PAGO Ł' "
                                                       "WHERE NumeroComprobante = '1'"
                                                    << "\"Ł\"";
+        QTest::newRow("dos cuentas de la empresa") << "UPDATE TRANSFERENCIAELECTRONICA SET NumeroCuentaEmpresa = "
+                                                     "'01050000000000000009' WHERE NumeroComprobante = '3'"
+                                                  << "distintos números de cuenta de la empresa";
         QTest::newRow("nada revisado") << "UPDATE TRANSFERENCIAELECTRONICA SET Status = 0" << generador::MsgSinInformacion;
     }
     void rechazos()
