@@ -13,6 +13,8 @@ QVector<ColumnaTercero>& registro()
         {QStringLiteral("REGISTRO"), QStringLiteral("Tercero")},
         {QStringLiteral("CONSOLIDACION"), QStringLiteral("Tercero")},
         {QStringLiteral("COMPROBANTERETENCION"), QStringLiteral("Tercero")},
+        // The beneficiary of an electronic transfer (payments/).
+        {QStringLiteral("TRANSFERENCIAELECTRONICA"), QStringLiteral("Tercero")},
     };
     return r;
 }

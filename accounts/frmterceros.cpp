@@ -139,6 +139,20 @@ DatosTercero ControlesTercero::datosTercero() const
     return d;
 }
 
+bool ControlesTercero::guardarTercero(QWidget* ventana, const DatosTercero& d, bool nuevo)
+{
+    if (!mostrarRechazo(Terceros(Conexion::principal()).guardar(d, nuevo), ventana, chkTributario))
+        return false;
+    // The boxes show what was stored.
+    const DatosTercero n = Terceros::normalizar(d);
+    txtCodigo->setText(n.Codigo);
+    ponerTexto(txtNombre, n.Nombre);
+    ponerTexto(txtDireccion, n.Direccion);
+    TxtTelefono1->setText(n.Telefono1);
+    TxtTelefono2->setText(n.Telefono2);
+    return true;
+}
+
 void ControlesTercero::CargarRegimenes()
 {
     ConfigurarControlDatos(cmbContribuyente, Regimenes::sqlListado(), QStringLiteral("Codigo"), QStringLiteral("Nombre"));
@@ -164,20 +178,7 @@ void frmTercero::Cargar()
     cargarCatalogo(Terceros::sqlListado());
 }
 
-bool frmTercero::Guardar()
-{
-    const DatosTercero d = datosTercero();
-    if (!mostrarRechazo(Terceros(Conexion::principal()).guardar(d, accionRegistro() == AccNuevo), this, chkTributario))
-        return false;
-    // The boxes show what was stored.
-    const DatosTercero n = Terceros::normalizar(d);
-    txtCodigo->setText(n.Codigo);
-    ponerTexto(txtNombre, n.Nombre);
-    ponerTexto(txtDireccion, n.Direccion);
-    TxtTelefono1->setText(n.Telefono1);
-    TxtTelefono2->setText(n.Telefono2);
-    return true;
-}
+bool frmTercero::Guardar() { return guardarTercero(this, datosTercero(), accionRegistro() == AccNuevo); }
 
 bool frmTercero::Eliminar() { return eliminado(Terceros(Conexion::principal()).eliminar(txtCodigo->text())); }
 

@@ -42,6 +42,10 @@ struct ControlesTercero {
     // The controls in the order the generic handling walks them.
     QList<QWidget*> controlesEnOrden() const;
     DatosTercero datosTercero() const;
+    // Saves the record through the rule class (Terceros::guardar): a
+    // refusal is shown (the tax-authority one clears its box) and gives
+    // false; after a save the boxes show what was stored.
+    bool guardarTercero(QWidget* ventana, const DatosTercero& d, bool nuevo);
     // Binds the regime list.
     void CargarRegimenes();
 };

@@ -1,5 +1,7 @@
 #include "accounts/terceros.h"
 
+#include <algorithm>
+
 #include "accounts/regimenes.h"
 #include "database/columnas.h"
 #include "database/conexion.h"
@@ -23,6 +25,12 @@ const ListaColumnas<DatosTercero>& columnasTercero()
         L::campo("SujetoAReteFuente", &DatosTercero::SujetoAReteFuente),
         L::campo("SujetoAReteIVA", &DatosTercero::SujetoAReteIVA),
         L::campo("Tributario", &DatosTercero::Tributario),
+        L::campo("TransferenciaElectronica", &DatosTercero::TransferenciaElectronica),
+        L::campo("CuentaBanco", &DatosTercero::CuentaBanco),
+        L::campo("CodigoBanco", &DatosTercero::CodigoBanco),
+        L::campo("Email", &DatosTercero::Email),
+        L::campo("Contacto", &DatosTercero::Contacto),
+        L::campo("TipoCuentaBanco", &DatosTercero::TipoCuentaBanco),
     });
     return l;
 }
@@ -82,6 +90,18 @@ DatosTercero Terceros::normalizar(const DatosTercero& d)
     n.TipoRegimen = normalizarCodigo(d.TipoRegimen.trimmed());
     n.Telefono1 = limpio(d.Telefono1);
     n.Telefono2 = limpio(d.Telefono2);
+    const auto recortado = [](const std::optional<QString>& t) -> std::optional<QString> {
+        return t ? std::optional<QString>(t->trimmed()) : std::nullopt;
+    };
+    n.CuentaBanco = recortado(d.CuentaBanco);
+    n.CodigoBanco = recortado(d.CodigoBanco);
+    n.Email = recortado(d.Email);
+    n.Contacto = recortado(d.Contacto);
+    if (d.TransferenciaElectronica.has_value() && !*d.TransferenciaElectronica) {
+        // No transfers: no bank data kept.
+        n.CuentaBanco = n.CodigoBanco = n.Email = n.Contacto = QString();
+        n.TipoCuentaBanco = tercero::SinTipoCuenta;
+    }
     return n;
 }
 
@@ -116,6 +136,34 @@ QStringList Terceros::inexistentes(Conexion& c, const QStringList& codigos)
     return faltan;
 }
 
+Resultado Terceros::validarBancarios(const DatosTercero& d)
+{
+    if (!d.TransferenciaElectronica.value_or(false))
+        return Resultado::exito();
+    const auto vacio = [](const std::optional<QString>& t) { return !t || t->isEmpty(); };
+    if (vacio(d.CuentaBanco))
+        return Resultado::rechazo(MsgVacio, QStringLiteral("txtCuenta"), QStringLiteral("Error"));
+    if (vacio(d.CodigoBanco))
+        return Resultado::rechazo(MsgVacio, QStringLiteral("cmbBancos"), QStringLiteral("Error"));
+    const int tipo = d.TipoCuentaBanco.value_or(tercero::SinTipoCuenta);
+    if (tipo != tercero::CuentaAhorro && tipo != tercero::CuentaCorriente)
+        return Resultado::rechazo(MsgVacio, QStringLiteral("cmbTipoCuenta"), QStringLiteral("Error"));
+    if (vacio(d.Email))
+        return Resultado::rechazo(MsgVacio, QStringLiteral("txtEmail"), QStringLiteral("Error"));
+    if (vacio(d.Contacto))
+        return Resultado::rechazo(MsgVacio, QStringLiteral("txtContacto"), QStringLiteral("Error"));
+    // Twenty digits: the payment files carry the number as it stands.
+    const QString& cuenta = *d.CuentaBanco;
+    const bool soloDigitos = std::all_of(cuenta.begin(), cuenta.end(), [](QChar ch) {
+        return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    });
+    if (cuenta.size() != tercero::LargoCuentaBanco || !soloDigitos)
+        return Resultado::rechazo(tercero::MsgLargoCuenta, QStringLiteral("txtCuenta"));
+    if (!d.Email->contains(QLatin1Char('@')))
+        return Resultado::rechazo(tercero::MsgEmail, QStringLiteral("txtEmail"));
+    return Resultado::exito();
+}
+
 bool Terceros::otroTributario(const QString& codigo)
 {
     return c_.valor(QStringLiteral("SELECT COUNT(*) FROM TERCERO WHERE Codigo <> ? AND Tributario = 1"),
@@ -136,6 +184,8 @@ Resultado Terceros::guardar(const DatosTercero& datos, bool nuevo)
     const DatosTercero d = normalizar(datos);
     try {
         if (Resultado r = faltante(d); !r)
+            return r;
+        if (Resultado r = validarBancarios(d); !r)
             return r;
         if (Resultado r = validarTributario(d.Codigo, d.Tributario); !r)
             return r;
@@ -193,12 +243,23 @@ TerceroCreado Terceros::entrega(const DatosTercero& g)
     return t;
 }
 
-QString Terceros::sqlListado()
+namespace {
+QString listado(const QString& columnasMas)
 {
     return QStringLiteral("SELECT T.Codigo, T.Nombre, T.Direccion, T.TipoPersona, TC.Codigo AS CodRegimen, "
                           "TC.Nombre AS Regimen, T.Telefono1, T.Telefono2, T.SujetoAReteFuente, T.SujetoAReteIVA, "
-                          "T.Tributario FROM TERCERO T INNER JOIN REGIMEN TC ON T.TipoRegimen = TC.Codigo "
-                          "WHERE T.Codigo <> '*' ORDER BY T.Codigo");
+                          "T.Tributario%1 FROM TERCERO T INNER JOIN REGIMEN TC ON T.TipoRegimen = TC.Codigo "
+                          "WHERE T.Codigo <> '*' ORDER BY T.Codigo")
+        .arg(columnasMas);
+}
+} // namespace
+
+QString Terceros::sqlListado() { return listado(QString()); }
+
+QString Terceros::sqlListadoBancario()
+{
+    return listado(QStringLiteral(", T.TransferenciaElectronica, T.CuentaBanco, T.CodigoBanco, T.TipoCuentaBanco, "
+                                  "T.Email, T.Contacto"));
 }
 
 SentenciaReporte Terceros::reporte(const QString& codigo, const Sesion& s)

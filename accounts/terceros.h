@@ -34,7 +34,17 @@ enum TipoPersona : int { Juridico = 0, Natural = 1, Extranjero = 2 };
 // "JURIDICO", "NATURAL", "EXTRANJERO", in position order.
 QStringList nombresTipoPersona();
 
+// The bank data of a beneficiary of electronic transfers.
+inline constexpr int LargoCuentaBanco = 20;     // digits, exactly, when transfers are allowed
+inline constexpr int LargoCodigoBanco = 15;
+inline constexpr int LargoEmail = 200;
+inline constexpr int LargoContacto = 200;
+// Account types of TipoCuentaBanco: 0 while none is chosen.
+enum TipoCuentaBanco : int { SinTipoCuenta = 0, CuentaAhorro = 1, CuentaCorriente = 2 };
+
 inline const QString MsgTributario = QStringLiteral("¡Existe un tercero tributario!");
+inline const QString MsgLargoCuenta = QStringLiteral("La longitud de la cuenta debe se de 20 digitos...!");
+inline const QString MsgEmail = QStringLiteral("Debe ser un email valido...!");
 inline const QString MsgCodigoCorto = QStringLiteral("El codigo del terccero debe ser mayor a seis caracteres!");
 } // namespace tercero
 
@@ -49,6 +59,16 @@ struct DatosTercero {
     bool SujetoAReteFuente = false;
     bool SujetoAReteIVA = false;
     bool Tributario = false;  // the tax authority: one third party at most
+    // The bank data, written by the beneficiaries' window only: an empty
+    // field is left out of the insert and the update, so the third
+    // parties' own window keeps what is stored. With the transfer flag
+    // set, the six are checked together (Terceros::guardar).
+    std::optional<bool> TransferenciaElectronica;
+    std::optional<QString> CuentaBanco;
+    std::optional<QString> CodigoBanco;
+    std::optional<int> TipoCuentaBanco;
+    std::optional<QString> Email;
+    std::optional<QString> Contacto;
 };
 
 // What the quick-add dialog hands back to the window that opened it. An
@@ -71,8 +91,17 @@ public:
     explicit Terceros(Conexion& c) : c_(c) {}
 
     // The stored form: the code normalised (capitals, no trailing blanks);
-    // name, address and phones trimmed and in capitals.
+    // name, address and phones trimmed and in capitals; account number,
+    // bank, e-mail and contact trimmed, and all of them empty (the type 0)
+    // when the transfer flag is clear.
     static DatosTercero normalizar(const DatosTercero& d);
+
+    // The bank data of a normalised record whose transfer flag is set:
+    // account, bank, type, e-mail and contact required ("¡El campo no
+    // debe estar vacío!"), the account exactly 20 digits
+    // (tercero::MsgLargoCuenta, focus "txtCuenta"), the e-mail with an
+    // "@" (tercero::MsgEmail, focus "txtEmail").
+    static Resultado validarBancarios(const DatosTercero& d);
 
     // The single-holder rule of the tax-authority flag: refused (focus on
     // "chkTributario") when the flag is set and another third party
@@ -80,7 +109,8 @@ public:
     Resultado validarTributario(const QString& codigo, bool tributario);
 
     // Inserts (nuevo) or updates the third party, stored as normalizar()
-    // gives it. Refusals: required values missing, the tax-authority rule,
+    // gives it. Refusals: required values missing, the bank data
+    // (validarBancarios), the tax-authority rule,
     // a new code of six characters or fewer once trimmed (focus on
     // "txtCodigo"). A duplicate code gives "Registro duplicado!"; an update
     // that finds no row, and any other failure, "Registros no se
@@ -113,6 +143,8 @@ public:
     // The window's list (the regime's code as CodRegimen); the none marker
     // is never listed, a third party whose regime is missing neither.
     static QString sqlListado();
+    // The same with the six bank columns (the beneficiaries' window).
+    static QString sqlListadoBancario();
     // The sheet of one third party (crpTercero): short company header, no
     // tax-id label column.
     static SentenciaReporte reporte(const QString& codigo, const Sesion& s);

@@ -118,6 +118,76 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TERCERO")), antes + (r.ok() && nuevo ? 1 : 0));
     }
 
+    // The bank data of a beneficiary: with the transfer flag the account is
+    // exactly 20 digits, the e-mail holds an "@", bank and type are
+    // required; with the flag clear nothing of it is stored. A save of the
+    // third parties' own window (no bank fields) keeps what is stored.
+    void datos_bancarios_data()
+    {
+        QTest::addColumn<bool>("permite");
+        QTest::addColumn<QString>("cuenta");
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("foco");
+        const QString veinte = QStringLiteral("01050000000000000001");
+        const QString largo = tercero::MsgLargoCuenta;
+        const QString vacio = QStringLiteral("¡El campo no debe estar vacío!");
+        QTest::newRow("completos") << true << " " + veinte + " " << "BAMRVECA" << 2 << " pagos@x.com " << "" << "";
+        QTest::newRow("arroba sola") << true << veinte << "CETLVECA" << 1 << "@" << "" << "";
+        QTest::newRow("diecinueve digitos") << true << veinte.left(19) << "BAMRVECA" << 1 << "a@b" << largo << "txtCuenta";
+        QTest::newRow("veinte con una letra") << true << veinte.left(19) + "A" << "BAMRVECA" << 1 << "a@b" << largo
+                                              << "txtCuenta";
+        QTest::newRow("veinte con un guion") << true << "0105-000000000000001" << "BAMRVECA" << 1 << "a@b" << largo
+                                             << "txtCuenta";
+        QTest::newRow("sin arroba") << true << veinte << "BAMRVECA" << 1 << "pagos.x.com" << tercero::MsgEmail << "txtEmail";
+        QTest::newRow("sin cuenta") << true << "" << "BAMRVECA" << 1 << "a@b" << vacio << "txtCuenta";
+        QTest::newRow("sin banco") << true << veinte << "" << 1 << "a@b" << vacio << "cmbBancos";
+        QTest::newRow("sin tipo") << true << veinte << "BAMRVECA" << 0 << "a@b" << vacio << "cmbTipoCuenta";
+        QTest::newRow("sin permiso nada se guarda") << false << "123" << "BAMRVECA" << 2 << "no es correo" << "" << "";
+    }
+    void datos_bancarios()
+    {
+        QFETCH(bool, permite);
+        QFETCH(QString, cuenta);
+        QFETCH(QString, banco);
+        QFETCH(int, tipo);
+        QFETCH(QString, email);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, foco);
+        Terceros t(c);
+        DatosTercero d = prueba::tercero(QStringLiteral("J-30000001-1"), QStringLiteral("proveedor"));
+        d.TransferenciaElectronica = permite;
+        d.CuentaBanco = cuenta;
+        d.CodigoBanco = banco;
+        d.TipoCuentaBanco = tipo;
+        d.Email = email;
+        d.Contacto = QStringLiteral("  ana  ");
+        const Resultado r = t.guardar(d, true);
+        QCOMPARE(r.mensaje(), mensaje);
+        QCOMPARE(r.foco(), foco);
+        if (!r) {
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TERCERO WHERE Codigo = 'J-30000001-1'")), 0);
+            return;
+        }
+        const auto leido = [&] { return *t.leer(QStringLiteral("J-30000001-1")); };
+        DatosTercero g = leido();
+        QCOMPARE(g.TransferenciaElectronica.value_or(!permite), permite);
+        QCOMPARE(*g.CuentaBanco, permite ? cuenta.trimmed() : QString());
+        QCOMPARE(*g.CodigoBanco, permite ? banco : QString());
+        QCOMPARE(*g.TipoCuentaBanco, permite ? tipo : 0);
+        QCOMPARE(*g.Email, permite ? email.trimmed() : QString());
+        QCOMPARE(*g.Contacto, permite ? QStringLiteral("ana") : QString());
+        // The third parties' window changes the name only.
+        QVERIFY(t.guardar(prueba::tercero(QStringLiteral("J-30000001-1"), QStringLiteral("otro nombre")), false));
+        const DatosTercero h = leido();
+        QCOMPARE(h.Nombre, QStringLiteral("OTRO NOMBRE"));
+        QCOMPARE(*h.CuentaBanco, *g.CuentaBanco);
+        QCOMPARE(*h.TipoCuentaBanco, *g.TipoCuentaBanco);
+        QCOMPARE(*h.Email, *g.Email);
+    }
+
     void un_solo_tributario()
     {
         Terceros t(c);

@@ -1,0 +1,72 @@
+#pragma once
+// The generator windows of the bank payment files: one frame for every
+// bank, told by its description (payments/generador.h). The treasurer
+// picks a bank account and a value date, ticks the transfers to pay,
+// stores the marks ("&Revisión", with the review report), and generates
+// the file ("&Generar") in the folder shown under "Ruta" (a per-user
+// setting). Head company only; no record toolbar: its own buttons, a
+// popup menu on the grid (Marcar, Desmarcar) and Esc.
+
+#include <QDate>
+#include <optional>
+
+#include "payments/generador.h"
+#include "shell/ventana.h"
+
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace lib {
+
+class ComboDatos;
+class Spread;
+
+class frmGenerarTXT : public Ventana {
+    Q_OBJECT
+public:
+    frmGenerarTXT(DescripcionBanco banco, QWidget* padre = nullptr);
+    ~frmGenerarTXT() override;
+
+    GeneradorPagos* generador() { return generador_ ? &*generador_ : nullptr; }
+    // The output folder (the setting, or the per-user default, created
+    // owner-only).
+    QString carpeta() const { return carpeta_; }
+    void fijarCarpeta(const QString& carpeta);
+
+    void CargarTransferencias();
+    void MarcarTodos(bool marcar);
+    void Revisar();
+    void Generar();
+    void ImprimirRevision();
+
+    // The grid's columns.
+    enum Columna { ColTercero = 1, ColNombre, ColFechaValor, ColMonto, ColTipo, ColNumero, ColFecha, ColMarca };
+
+protected:
+    void Cargar() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    int filas() const;
+    QString cuenta() const;
+
+    DescripcionBanco banco_;
+    std::optional<GeneradorPagos> generador_;
+    QString carpeta_;
+
+    ComboDatos* cmbCuenta;
+    QDateEdit* dtpFechaValor;
+    QLabel* lblRuta;
+    QPushButton* cmdRuta;
+    Spread* SpreadMovimiento;
+    QPushButton* cmdRevision;
+    QPushButton* cmdGenerarTXT;
+    QPushButton* cmdSalir;
+    QProgressBar* prbTerm;
+    QMenu* menuMarcar;
+};
+
+} // namespace lib
