@@ -252,19 +252,17 @@ void frmImpCompRetIVA::Aceptar()
     if (msgPregunta(QStringLiteral("Desea imprimir la causación ") + tipo + QStringLiteral(" - ") + p.Numero
                         + QStringLiteral("...?"),
                     QStringLiteral("Información"), true))
-        ImprimirCausacionRetencion(tipo, p.Numero);
+        ImprimirCausacionRetencion(p.Numero);
     Cancelar();
 }
 
-void frmImpCompRetIVA::ImprimirCausacionRetencion(const QString& tipo, const QString& numero)
+void frmImpCompRetIVA::ImprimirCausacionRetencion(const QString& numero)
 {
     // The voucher's print of the journal (crpComprobante.rpt, "Comprobantes",
     // preview): its lines by this user in the working month.
     try {
         const Sesion& s = sesion();
-        const ImpresionRegistro p(Conexion::principal(), s,
-                                  {s.EmpresaActual, s.MatrizActual, tipo, numero, s.UsuarioActual, s.AnoProceso,
-                                   s.MesProceso});
+        const ImpresionRegistro p(Conexion::principal(), s, impresionCausacion(ContextoImportacion::deSesion(s), numero));
         ejecutarLlamada(p.llamadaComprobante());
     } catch (const std::exception& e) {
         msgExclamacion(QString::fromUtf8(e.what()));

@@ -43,7 +43,7 @@ protected:
 
 private:
     void mostrarFilas();
-    void ImprimirCausacionRetencion(const QString& tipo, const QString& numero);
+    void ImprimirCausacionRetencion(const QString& numero);
 
     QLineEdit* txtRuta;
     QPushButton* cmdBuscar;

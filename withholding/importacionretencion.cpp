@@ -63,6 +63,11 @@ ContextoImportacion ContextoImportacion::deSesion(const Sesion& s)
     return {s.EmpresaActual, s.MatrizActual, s.UsuarioActual, s.AnoProceso, s.MesProceso};
 }
 
+ComprobanteImpreso impresionCausacion(const ContextoImportacion& x, const QString& numero)
+{
+    return {x.Empresa, x.Matriz, retencion::tipoCausacion(), numero, x.Usuario, x.AnoProceso, x.MesProceso};
+}
+
 Resultado ImportacionRetencion::CargarArchivo(const QByteArray& bytes)
 {
     Cancelar();

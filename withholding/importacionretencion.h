@@ -30,6 +30,7 @@
 #include "database/columnas.h"
 #include "database/monto.h"
 #include "database/movimiento.h"
+#include "journal/impresionregistro.h"
 #include "services/resultado.h"
 #include "withholding/archivoretencion.h"
 
@@ -82,6 +83,10 @@ struct CausacionRecibida {
     QString Numero;
     int Comprobantes = 0;
 };
+
+// The '006' voucher just posted, as the journal's voucher print takes it
+// (crpComprobante.rpt, its lines by this user in the working month).
+ComprobanteImpreso impresionCausacion(const ContextoImportacion& x, const QString& numero);
 
 class ImportacionRetencion {
 public:

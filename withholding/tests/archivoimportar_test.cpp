@@ -146,6 +146,15 @@ private slots:
             QCOMPARE(r.valor(i, 13).toString(), QStringLiteral("*"));
         }
         QVERIFY(im.filas()[0].Cargado);
+        // The print takes the voucher's two lines, joined to their types,
+        // accounts, sender and user.
+        const SentenciaReporte sr =
+            ImpresionRegistro(c(), sesion(), impresionCausacion(ContextoImportacion::deSesion(sesion()), p.Numero))
+                .registroComprobante();
+        const Recordset impreso = c().consultar(sr.sql, sr.parametros);
+        QCOMPARE(impreso.cantidad(), 2);
+        QCOMPARE(impreso.valor(0, 12).toString(), QStringLiteral("240807"));
+        QCOMPARE(impreso.valor(1, 17).toString(), documento);
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM RETENCIONRECIBIDA WHERE Envia = ? AND NumeroComprobante = '1'"),
                         {kEnvia}),
                  1);
