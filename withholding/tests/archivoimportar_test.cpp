@@ -4,9 +4,11 @@
 #include <mutex>
 #include <thread>
 
+#include "database/migraciones.h"
 #include "grid/spread.h"
 #include "shell/periodo.h"
 #include "testkit/ventanas.h"
+#include "withholding/exportacionretencion.h"
 #include "withholding/frmimpcompretiva.h"
 #include "withholding/importacionretencion.h"
 #include "withholding/tests/datos_prueba.h"
@@ -354,6 +356,49 @@ private slots:
         ImportacionRetencion im = importacion();
         QVERIFY(im.CargarArchivo(archivo({recibido(1, 1, 160000)})));
         QVERIFY(im.filas()[0].Cargado);
+    }
+
+    // Two installations: the agent J-9 exports from its own database the
+    // vouchers it issued to J-1; J-1 imports the file into this one and
+    // posts them.
+    void de_una_instalacion_a_otra()
+    {
+        QTemporaryDir d;
+        try {
+            Conexion agente(QStringLiteral("agente"));
+            ParametrosConexion p;
+            p.baseDatos = QDir(d.path()).filePath(QStringLiteral("agente.db"));
+            p.crearSiFalta = true;
+            agente.abrir(p);
+            aplicarMigraciones(agente);
+            agente.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano, AgenteRetencion) "
+                                           "VALUES ('J-9', 'AGENTE & CIA', 1, 'J-9', 12, 2025, 1)"));
+            prueba::tercero(agente, QStringLiteral("J-1"), QStringLiteral("EMPRESA J-1"), 1);
+            for (int n : {1, 2})
+                agente.ejecutar(QStringLiteral("INSERT INTO COMPROBANTERETENCION (Empresa, Matriz, Secuencia, Ano, Mes, "
+                                               "Tercero, FechaEmision, FechaFactura, FechaRecibido, NumeroFactura, "
+                                               "TipoTransaccion, Impuesto, PorcentajeRetencion, TipoComprobante) "
+                                               "VALUES ('J-9', 'J-9', ?, 2026, 3, 'J-1', ?, ?, ?, ?, 1, 160000, 75, '006')"),
+                                {n, QDate(2026, 3, n), QDate(2026, 3, n), QDate(2026, 3, n), QStringLiteral("F-%1").arg(n)});
+            const auto filas = CargarComprobantesProveedor(agente, QStringLiteral("J-9"), QStringLiteral("J-9"),
+                                                           QStringLiteral("J-1"), QDate(2026, 3, 1), QDate(2026, 3, 31));
+            QCOMPARE(filas.size(), 2);
+            QVERIFY(ExportarComprobantesRetencion(d.path(), {QStringLiteral("J-9"), QStringLiteral("AGENTE & CIA")}, filas, {}));
+            agente.cerrar();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        prueba::tercero(c(), QStringLiteral("J-9"), QStringLiteral("AGENTE & CIA"), 0);
+        ImportacionRetencion im = importacion();
+        const Resultado r = im.CargarRuta(QDir(d.path()).filePath(retencion::NombreArchivoRetencion));
+        QVERIFY2(r, qPrintable(r.mensaje()));
+        QCOMPARE(im.Origen(), QStringLiteral("AGENTE & CIA"));
+        QCOMPARE(im.filas().size(), 2);
+        QCOMPARE(im.filas()[0].Numero, QStringLiteral("20260300000002"));   // the highest Secuencia first
+        QVERIFY(im.GenerarCausacionRetencion(20).resultado);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT SUM(ValorDebito) FROM MOVIMIENTO WHERE TipoComprobante = '006' AND "
+                                            "Cuenta = '240807' AND Tercero = 'J-9'")),
+                 240000);
     }
 
     // The window: a file loaded, posted with the day typed, the print
