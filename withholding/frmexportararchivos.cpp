@@ -252,8 +252,13 @@ void frmExportarArchivos::ExportarComprobantesRetencion()
     const Resultado r = lib::ExportarComprobantesRetencion(
         txtRuta->text().trimmed(), {s.EmpresaActual, s.NombreEmpresaActual}, comprobantesAEnviar(filas_, textos),
         [](const QString& ruta) {
-            return msgPregunta(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"),
-                               QStringLiteral("Información"), false);
+            // The question with the normal pointer.
+            QApplication::restoreOverrideCursor();
+            const bool si = msgPregunta(QStringLiteral("El archivo ") + ruta
+                                            + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"),
+                                        QStringLiteral("Información"), false);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return si;
         });
     QApplication::restoreOverrideCursor();
     lstDisponibles->setEnabled(true);
