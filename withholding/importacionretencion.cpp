@@ -141,10 +141,22 @@ Resultado ImportacionRetencion::ValidarCausacionRetencion(const QString& dia)
         for (const QString& cuenta : {retencion::CuentaRetencionRecibida, retencion::CuentaClientesRetencion})
             if (Resultado r = ValidarCuentaCausacion(c_, cuenta); !r)
                 return r;
-        return ValidarDocumentosCausacion(c_);
+        if (Resultado r = ValidarDocumentosCausacion(c_); !r)
+            return r;
     } catch (const ErrorBD& e) {
         return Resultado::error(e);
     }
+    // The invoice or credit-note number becomes the document of a ledger
+    // line, which holds 15 characters: a longer one is refused here, the
+    // same on every engine, rather than cut or left to the engine.
+    for (const FilaImportacion& f : filas_) {
+        const QString documento = esNotaCredito(f) ? f.v.NotaCredito : f.v.NumeroFactura;
+        if (!f.Cargado && !f.Tipo.isEmpty() && documento.size() > retencion::LargoDocumentoLibro)
+            return Resultado::rechazo(QStringLiteral("El documento %1 del comprobante %2 pasa de %3 caracteres...!")
+                                          .arg(documento, f.Numero)
+                                          .arg(retencion::LargoDocumentoLibro));
+    }
+    return Resultado::exito();
 }
 
 bool ImportacionRetencion::HayComprobantesPendientes() const

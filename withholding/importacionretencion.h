@@ -109,7 +109,9 @@ public:
 
     // The checks before posting: the day of the working month, the
     // accounts 240807 and 130505 (existing, detail, documents), the
-    // document types 'FC' and 'FR'. The first failure gives its message.
+    // document types 'FC' and 'FR', and that no pending voucher's invoice
+    // or credit-note number is longer than a ledger line's document (15).
+    // The first failure gives its message.
     Resultado ValidarCausacionRetencion(const QString& dia);
     bool HayComprobantesPendientes() const;
     // The rates in force over the whole working month (0 and 0 when no

@@ -292,6 +292,19 @@ private slots:
             QCOMPARE(r.foco(), QStringLiteral("txtDia"));
     }
 
+    // An invoice number longer than a ledger document is refused before
+    // anything is written.
+    void documento_largo()
+    {
+        DatosComprobanteRetencion v = recibido(1, 1, 160000);
+        v.NumeroFactura = QStringLiteral("1234567890123456");
+        ImportacionRetencion im = importacion();
+        QVERIFY(im.CargarArchivo(archivo({v})));
+        QCOMPARE(im.ValidarCausacionRetencion(QStringLiteral("5")).mensaje(),
+                 QStringLiteral("El documento 1234567890123456 del comprobante 20260300000001 pasa de 15 caracteres...!"));
+        QCOMPARE(lineas(), 0);
+    }
+
     // A rate change inside the month leaves no rate for the whole month.
     void tasas_del_mes()
     {
