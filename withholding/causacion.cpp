@@ -11,9 +11,16 @@ namespace {
 
 Resultado rechazoCausacion(const QString& texto) { return Resultado::rechazo(texto, QString(), QStringLiteral("Información")); }
 
-// One account of the posting: exists, is a detail account, carries
-// documents; the first that fails gives its message.
-Resultado validarCuenta(Conexion& c, const QString& cuenta)
+bool esNotaCredito(const DatosComprobanteRetencion& v) { return v.TipoTransaccion == retencion::NotaCredito; }
+
+bool postea(const DatosComprobanteRetencion& v)
+{
+    return v.TipoTransaccion >= retencion::Factura && v.TipoTransaccion <= retencion::FormaExportacion;
+}
+
+} // namespace
+
+Resultado ValidarCuentaCausacion(Conexion& c, const QString& cuenta)
 {
     const Recordset r = c.consultar(QStringLiteral("SELECT EsPadre, ManejaDoc FROM CUENTACONTABLE WHERE Codigo = ?"), {cuenta});
     if (r.vacio())
@@ -25,24 +32,21 @@ Resultado validarCuenta(Conexion& c, const QString& cuenta)
     return Resultado::exito();
 }
 
-bool esNotaCredito(const DatosComprobanteRetencion& v) { return v.TipoTransaccion == retencion::NotaCredito; }
-
-bool postea(const DatosComprobanteRetencion& v)
+Resultado ValidarDocumentosCausacion(Conexion& c)
 {
-    return v.TipoTransaccion >= retencion::Factura && v.TipoTransaccion <= retencion::FormaExportacion;
+    for (const QString& documento : retencion::documentosCausacion())
+        if (c.valor(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTO WHERE Codigo = ?"), {documento}).toLongLong() == 0)
+            return rechazoCausacion(QStringLiteral("Debe crear el documento %1...! ").arg(documento));
+    return Resultado::exito();
 }
-
-} // namespace
 
 Resultado ValidarCuentasCausacion(Conexion& c)
 {
     try {
         for (const QString& cuenta : retencion::cuentasCausacion())
-            if (Resultado r = validarCuenta(c, cuenta); !r)
+            if (Resultado r = ValidarCuentaCausacion(c, cuenta); !r)
                 return r;
-        for (const QString& documento : retencion::documentosCausacion())
-            if (c.valor(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTO WHERE Codigo = ?"), {documento}).toLongLong() == 0)
-                return rechazoCausacion(QStringLiteral("Debe crear el documento %1...! ").arg(documento));
+        return ValidarDocumentosCausacion(c);
     } catch (const ErrorBD& e) {
         return Resultado::rechazo(mensajeError(e)).conDetalle(detalleError(e));
     }

@@ -45,6 +45,11 @@ struct DatosCausacion {
 // types 'FC' and 'FR' exist. A refusal carries the check's message
 // (exclamation icon, "Información"); reads only.
 Resultado ValidarCuentasCausacion(Conexion& c);
+// Its two steps, which the posting of received vouchers shares: one
+// account (exists, detail, documents), and the document types 'FC' and
+// 'FR'. Throw the engine's ErrorBD.
+Resultado ValidarCuentaCausacion(Conexion& c, const QString& cuenta);
+Resultado ValidarDocumentosCausacion(Conexion& c);
 
 // The withholding account of the voucher: 240811 for the reduced rate,
 // 240810 for the general and any other rate.
