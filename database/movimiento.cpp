@@ -171,6 +171,38 @@ int fijarSerialMovimiento(Conexion& c, const ComprobanteDelMes& v, int linea, co
                       QVariantList{serial} + valoresDe(v) + QVariantList{linea});
 }
 
+namespace {
+QString sentenciaConciliado(const QList<int>& siEs)
+{
+    QString sql = QStringLiteral("UPDATE MOVIMIENTO SET Conciliado = ? WHERE Empresa = ? AND Matriz = ? "
+                                 "AND TipoComprobante = ? AND NumeroComprobante = ? AND Fecha = ? AND Linea = ?");
+    if (!siEs.isEmpty()) {
+        QStringList marcas;
+        for (int m : siEs)
+            marcas << QString::number(m);   // fixed marks of the caller, never typed text
+        sql += QStringLiteral(" AND Conciliado IN (%1)").arg(marcas.join(QStringLiteral(", ")));
+    }
+    return sql;
+}
+QVariantList valoresConciliado(const LineaDelLibro& l, int marca)
+{
+    return {marca, l.empresa, l.matriz, l.tipo, l.numero, l.fecha, l.linea};
+}
+} // namespace
+
+int fijarConciliado(Conexion& c, const LineaDelLibro& l, int marca, const QList<int>& siEs)
+{
+    return c.ejecutar(sentenciaConciliado(siEs), valoresConciliado(l, marca));
+}
+
+qint64 fijarConciliadoLote(Conexion& c, const QVector<LineaDelLibro>& lineas, int marca, const QList<int>& siEs)
+{
+    if (lineas.isEmpty())
+        return 0;
+    return c.escribirLote(sentenciaConciliado(siEs), lineas.size(),
+                          [&](qint64 i, QVariantList& v) { v = valoresConciliado(lineas[i], marca); });
+}
+
 const ListaColumnas<ModificacionMovimiento>& columnasModificacionMovimiento()
 {
     using L = ListaColumnas<ModificacionMovimiento>;
