@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -19,6 +18,7 @@
 #include "reconciliation/frmimprimirconciliacion.h"
 #include "reconciliation/importacion.h"
 #include "services/archivos.h"
+#include "services/meses.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
@@ -62,22 +62,22 @@ struct Columna {
 // Statement grids: Fecha, Tipo Doc., Documento, Descripción, Valor, Seleccionar, Linea.
 QVector<Columna> columnasBanco(bool conCasilla)
 {
-    return {{"Fecha", 9.08, TipoCelda::Fecha, false},      {"Tipo Doc.", 6.5, TipoCelda::Edicion, false},
+    return {{"Fecha", 10.5, TipoCelda::Fecha, false},      {"Tipo Doc.", 8.0, TipoCelda::Edicion, false},
             {"Documento", 10.83, TipoCelda::Edicion, false}, {"Descripción", 40.1, TipoCelda::Edicion, false},
-            {"Valor", 12.25, TipoCelda::Moneda, false},      {"Seleccionar", 7.75, TipoCelda::Casilla, !conCasilla},
+            {"Valor", 12.25, TipoCelda::Moneda, false},      {"Seleccionar", 10.0, TipoCelda::Casilla, !conCasilla},
             {"Linea", 6, TipoCelda::Entero, true}};
 }
 // Ledger grids: Fecha, T. Cmp, Nº  Cmp., T.Doc, Documento, Descripción, Valor, Seleccionar, Linea.
 QVector<Columna> columnasLibro(bool conCasilla, bool movimiento)
 {
-    return {{"Fecha", 7.87, TipoCelda::Fecha, false},
-            {movimiento ? "T. Cmp" : "T. Com", 5.0, TipoCelda::Edicion, false},
-            {movimiento ? "Nº  Cmp." : "Nº  Com.", 6.0, TipoCelda::Edicion, false},
-            {"T.Doc", 4.5, TipoCelda::Edicion, false},
-            {"Documento", 8.75, TipoCelda::Edicion, false},
+    return {{"Fecha", 10.5, TipoCelda::Fecha, false},
+            {movimiento ? "T. Cmp" : "T. Com", 6.5, TipoCelda::Edicion, false},
+            {movimiento ? "Nº  Cmp." : "Nº  Com.", 7.5, TipoCelda::Edicion, false},
+            {"T.Doc", 5.5, TipoCelda::Edicion, false},
+            {"Documento", 10.0, TipoCelda::Edicion, false},
             {"Descripción", movimiento ? 28.37 : 36.75, TipoCelda::Edicion, false},
             {"Valor", 12.0, TipoCelda::Moneda, false},
-            {"Seleccionar", 8.58, TipoCelda::Casilla, !conCasilla},
+            {"Seleccionar", 10.0, TipoCelda::Casilla, !conCasilla},
             {"Linea", 6, TipoCelda::Entero, true}};
 }
 
@@ -423,7 +423,7 @@ void frmConciliacionBancaria::elegirCuenta(const QString& codigo, const QString&
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const PeriodoConciliacion& p = modelo_->periodo();
     if (p.desde.isValid())
-        TabConciliacion->setTabText(0, QLocale().toString(p.desde, QStringLiteral("MMMM")) + QLatin1Char('/') +
+        TabConciliacion->setTabText(0, NombreMes(p.mes) + QLatin1Char('/') +
                                            QString::number(p.ano));
     txtCodBanco->setText(codigo);
     txtNombre->setText(nombre);

@@ -23,8 +23,8 @@ frmFormatoConciliacion::frmFormatoConciliacion(QWidget* padre) : QDialog(padre)
 
 QPixmap frmFormatoConciliacion::dibujo()
 {
-    const int ancho = 980, alto = 360, fila = 26, x0 = 40, y0 = 40;
-    const int col[] = {190, 180, 170, 210, 170};
+    const int ancho = 1000, alto = 360, fila = 26, x0 = 40, y0 = 40;
+    const int col[] = {225, 180, 160, 205, 170};
     QPixmap p(ancho, alto);
     p.fill(Qt::white);
     QPainter g(&p);

@@ -100,7 +100,7 @@ private slots:
         QTest::mouseClick(ctl<QPushButton>(v.get(), "BtnBanco"), Qt::LeftButton);
         QCOMPARE(ctl<QLineEdit>(v.get(), "txtCodBanco")->text(), kBanco);
         QVERIFY(!ctl<QPushButton>(v.get(), "BtnBanco")->isEnabled());
-        QVERIFY(tab->tabText(0).endsWith(QStringLiteral("/2020")));
+        QCOMPARE(tab->tabText(0), QStringLiteral("Julio/2020"));
 
         // import: 34 lines of July
         frmConciliacionBancaria::setArchivoPrueba(ruta);
@@ -197,8 +197,11 @@ private slots:
             QVERIFY(t.contains(QStringLiteral("DOCUMENTOS POR REVISAR DEL BANCO")));
             QVERIFY(t.contains(QStringLiteral("COMISION BANCARIA")));
         }
-        if (!qEnvironmentVariable("LIBRANTA_CAPTURAS").isEmpty() && prueba::motor() == Motor::SQLite)
-            QFile::copy(pdf, qEnvironmentVariable("LIBRANTA_CAPTURAS") + QStringLiteral("/conciliacion.pdf"));
+        if (!qEnvironmentVariable("LIBRANTA_CAPTURAS").isEmpty() && prueba::motor() == Motor::SQLite) {
+            const QString copia = qEnvironmentVariable("LIBRANTA_CAPTURAS") + QStringLiteral("/conciliacion.pdf");
+            QFile::remove(copia);
+            QFile::copy(pdf, copia);
+        }
 
         // Cancelar: back to no account
         prueba::pulsar("Cancelar");
