@@ -1,13 +1,15 @@
 // Bank reconciliation: the import of a statement workbook of N lines
 // (LIBRANTA_BENCH_ROWS, 50,000 by default) and the automatic match of its
 // lines against 4 N ledger lines of the account, beside the raw engine's
-// insert of the same N lines and a raw join of them with the ledger.
+// insert of the same N lines, a raw join of them with the ledger and the
+// same marks written.
 //
 // The program's round reads the .xlsx, checks it, inserts the month's lines
 // in one transaction and runs the automatic match (one transaction: the
 // candidates' join, the ledger marks, the statement marks and links). The
 // raw round inserts the same N rows with one prepared statement in one
-// transaction and runs the same join, reading every row. Each round starts
+// transaction, runs the same join reading every row, and writes the same
+// marks and links with three prepared statements. Each round starts
 // from no statement line and every ledger line pending (untimed).
 
 #include <xlsxwriter.h>
@@ -66,10 +68,10 @@ QString escribirEstado(const QString& carpeta, int n)
 
 const QString kJoin = QStringLiteral(
     "SELECT K.Id, M.TipoComprobante, M.NumeroComprobante, M.Fecha, M.Linea "
-    "FROM Conciliacion K JOIN MOVIMIENTO M ON M.Empresa = K.Empresa AND M.Matriz = K.Matriz "
-    "AND M.Cuenta = K.Cuenta AND M.Documento = K.Documento AND ABS(M.ValorDebito - M.ValorCredito) = ABS(K.Valor) "
-    "WHERE K.Empresa = ? AND K.Matriz = ? AND K.Cuenta = ? AND K.Status = 0 AND K.Fecha >= ? AND K.Fecha <= ? "
-    "AND M.Fecha >= ? AND M.Fecha <= ? AND M.Conciliado = 0");
+    "FROM MOVIMIENTO M CROSS JOIN Conciliacion K "
+    "WHERE M.Empresa = ? AND M.Matriz = ? AND M.Cuenta = ? AND M.Fecha >= ? AND M.Fecha <= ? AND M.Conciliado = 0 "
+    "AND K.Empresa = M.Empresa AND K.Matriz = M.Matriz AND K.Cuenta = M.Cuenta AND K.Documento = M.Documento "
+    "AND ABS(K.Valor) = ABS(M.ValorDebito - M.ValorCredito) AND K.Status = 0 AND K.Fecha >= ? AND K.Fecha <= ?");
 
 } // namespace
 
@@ -107,6 +109,28 @@ int main(int argc, char** argv)
             filas.push_back(crudo.valores({QDate(2020, 7, 1 + j % 28), documento(4 * j), kCuenta, QStringLiteral("PAGO %1").arg(j),
                                            qlonglong(-(1000 + ((4 * j) % 9000))), QString::number(j + 1), ahora}));
         const int unir = crudo.preparar(kJoin);
+        // The marks the run writes, by the same keys: ledger line 4 j for
+        // statement line j, save every tenth (two ledger lines answer).
+        const int marcarLibro = crudo.preparar(QStringLiteral(
+            "UPDATE MOVIMIENTO SET Conciliado = 1 WHERE Empresa = 'J-1' AND Matriz = 'J-1' AND TipoComprobante = '010' "
+            "AND NumeroComprobante = ? AND Fecha = ? AND Linea = ? AND Conciliado IN (0)"));
+        const int marcarEstado = crudo.preparar(QStringLiteral(
+            "UPDATE Conciliacion SET Status = 1, TipoComprobante = '010', NumeroComprobante = ?, FechaMov = ?, "
+            "LineaEnMov = ? WHERE Empresa = 'J-1' AND Matriz = 'J-1' AND Cuenta = ? AND Documento = ? AND Status IN (0, 9)"));
+        const int enlazar = crudo.preparar(QStringLiteral(
+            "INSERT INTO ConciliacionEnlace (IdConciliacion, Empresa, Matriz, TipoComprobante, NumeroComprobante, FechaMov, "
+            "LineaEnMov) SELECT Id, 'J-1', 'J-1', '010', ?, ?, ? FROM Conciliacion WHERE Empresa = 'J-1' AND Matriz = 'J-1' "
+            "AND Cuenta = ? AND Documento = ?"));
+        std::vector<banco::Crudo::Valores> marcasLibro, marcasEstado;
+        for (int j = 0; j < n; ++j) {
+            if (j % 10 == 0)
+                continue;
+            const int k = 4 * j;
+            const QString numero = QString::number(k / 50 + 1);
+            const QDate fecha(2020, 7, 1 + k % 28);
+            marcasLibro.push_back(crudo.valores({numero, fecha, k % 50 + 1}));
+            marcasEstado.push_back(crudo.valores({numero, fecha, k % 50 + 1, kCuenta, documento(k)}));
+        }
         const banco::Crudo::Valores valoresJoin =
             crudo.valores({QStringLiteral("J-1"), QStringLiteral("J-1"), kCuenta, p.desde, p.hasta, p.desde, p.hasta});
 
@@ -140,6 +164,11 @@ int main(int argc, char** argv)
                 for (const banco::Crudo::Valores& v : filas)
                     crudo.correr(insertar, v);
                 leidas = crudo.correr(unir, valoresJoin).filas;
+                for (size_t i = 0; i < marcasLibro.size(); ++i) {
+                    crudo.correr(marcarLibro, marcasLibro[i]);
+                    crudo.correr(marcarEstado, marcasEstado[i]);
+                    crudo.correr(enlazar, marcasEstado[i]);
+                }
                 crudo.orden("COMMIT");
             },
             2.0);

@@ -598,6 +598,28 @@ void frmConciliacionBancaria::conciliarAutomatico()
                                 .arg(res.lineas));
 }
 
+bool frmConciliacionBancaria::operar(const QString& pregunta, const QString& aviso, const std::function<Resultado()>& op)
+{
+    if (!preguntar(pregunta))
+        return true;
+    progreso(aviso, 0, 1);
+    const Resultado r = op();
+    pintarTodo();
+    terminarProgreso();
+    if (!r) {
+        r.mostrar(this);
+        return false;
+    }
+    return true;
+}
+
+void frmConciliacionBancaria::volverABanco(int fila)
+{
+    volverA(SpreadBanco, fila);
+    modelo_->cargarPropuestas(SpreadBanco->filaActiva() - 1);
+    pintarPropuestas();
+}
+
 void frmConciliacionBancaria::conciliarManualBanco()
 {
     const int fila = SpreadBanco->filaActiva();
@@ -614,19 +636,8 @@ void frmConciliacionBancaria::conciliarManualBanco()
         msgInformacion(ModeloConciliacion::kMsgMontos, sesion().NombreDelSistema);
         return;
     }
-    if (preguntar(kMsgConciliar)) {
-        progreso(QStringLiteral("Conciliando ...."), 0, 1);
-        const Resultado r = modelo_->conciliarDesdeBanco(i);
-        pintarTodo();
-        terminarProgreso();
-        if (!r) {
-            r.mostrar(this);
-            return;
-        }
-    }
-    volverA(SpreadBanco, fila);
-    modelo_->cargarPropuestas(SpreadBanco->filaActiva() - 1);
-    pintarPropuestas();
+    if (operar(kMsgConciliar, QStringLiteral("Conciliando ...."), [&] { return modelo_->conciliarDesdeBanco(i); }))
+        volverABanco(fila);
 }
 
 void frmConciliacionBancaria::conciliarManualEmpresa()
@@ -641,53 +652,26 @@ void frmConciliacionBancaria::conciliarManualEmpresa()
         msgInformacion(ModeloConciliacion::kMsgMontos, sesion().NombreDelSistema);
         return;
     }
-    if (preguntar(kMsgConciliar)) {
-        progreso(QStringLiteral("Conciliando ...."), 0, 1);
-        const Resultado r = modelo_->conciliarDesdeEmpresa(i);
-        pintarTodo();
-        terminarProgreso();
-        if (!r) {
-            r.mostrar(this);
-            return;
-        }
-    }
-    volverA(SpreadEmpresa, fila);
+    if (operar(kMsgConciliar, QStringLiteral("Conciliando ...."), [&] { return modelo_->conciliarDesdeEmpresa(i); }))
+        volverA(SpreadEmpresa, fila);
 }
 
 void frmConciliacionBancaria::revisarBanco()
 {
     const int fila = SpreadBanco->filaActiva();
-    if (preguntar(QStringLiteral("¿Esta seguro de marcar el documento ") + modelo_->documentosMarcadosPropuestas() +
-                  QStringLiteral(" para su revisión.?"))) {
-        progreso(QStringLiteral("Conciliando . . ."), 0, 1);
-        const Resultado r = modelo_->revisarPropuestas();
-        pintarTodo();
-        terminarProgreso();
-        if (!r) {
-            r.mostrar(this);
-            return;
-        }
-    }
-    volverA(SpreadBanco, fila);
-    modelo_->cargarPropuestas(SpreadBanco->filaActiva() - 1);
-    pintarPropuestas();
+    if (operar(QStringLiteral("¿Esta seguro de marcar el documento ") + modelo_->documentosMarcadosPropuestas() +
+                   QStringLiteral(" para su revisión.?"),
+               QStringLiteral("Conciliando . . ."), [&] { return modelo_->revisarPropuestas(); }))
+        volverABanco(fila);
 }
 
 void frmConciliacionBancaria::revisarEmpresa()
 {
     const int fila = SpreadEmpresa->filaActiva();
-    if (preguntar(QStringLiteral("¿Esta seguro de marcar el/los documento(s) ") + modelo_->documentosMarcadosBancoMes() +
-                  QStringLiteral(" para su revisión.?"))) {
-        progreso(QStringLiteral("Conciliando . . ."), 0, 1);
-        const Resultado r = modelo_->revisarBancoMes();
-        pintarTodo();
-        terminarProgreso();
-        if (!r) {
-            r.mostrar(this);
-            return;
-        }
-    }
-    volverA(SpreadEmpresa, fila);
+    if (operar(QStringLiteral("¿Esta seguro de marcar el/los documento(s) ") + modelo_->documentosMarcadosBancoMes() +
+                   QStringLiteral(" para su revisión.?"),
+               QStringLiteral("Conciliando . . ."), [&] { return modelo_->revisarBancoMes(); }))
+        volverA(SpreadEmpresa, fila);
 }
 
 // ---------------------------------------------------------------- menus

@@ -12,6 +12,7 @@
 // (frmFormatoConciliacion) are opened from here only, modally.
 
 #include <QPointer>
+#include <functional>
 
 #include "reconciliation/modeloconciliacion.h"
 #include "shell/protocolo.h"
@@ -86,6 +87,11 @@ private:
     void terminarProgreso();
     bool preguntar(const QString& texto);
     void volverA(Spread* g, int fila);
+    // Asks `pregunta`; on Yes runs `op` under the progress message and
+    // repaints. False when the operation failed (its message shown).
+    bool operar(const QString& pregunta, const QString& aviso, const std::function<Resultado()>& op);
+    // Back to row `fila` of the statement list with its proposals.
+    void volverABanco(int fila);
     Spread* grilla(const QString& nombre) const;
 
     std::unique_ptr<ModeloConciliacion> modelo_;

@@ -299,13 +299,20 @@ Resultado ModeloConciliacion::conciliarDesdeBanco(int fila)
     });
 }
 
-Resultado ModeloConciliacion::conciliarDesdeEmpresa(int fila)
+Resultado ModeloConciliacion::abiertaEnEmpresa(int fila) const
 {
     if (fila < 0 || fila >= empresa_.size())
         return Resultado::aviso(kMsgElegir, QStringLiteral("SpreadEmpresa"));
-    const FilaLibro e = empresa_[fila];
-    if (e.estado != EstadoLibro::Pendiente && e.estado != EstadoLibro::Revision)
+    if (empresa_[fila].estado != EstadoLibro::Pendiente && empresa_[fila].estado != EstadoLibro::Revision)
         return Resultado::aviso(kMsgYaConciliado, QStringLiteral("SpreadEmpresa"));
+    return Resultado::exito();
+}
+
+Resultado ModeloConciliacion::conciliarDesdeEmpresa(int fila)
+{
+    if (const Resultado r = abiertaEnEmpresa(fila); !r)
+        return r;
+    const FilaLibro e = empresa_[fila];
     if (!montosCoinciden(seleccionadoBancoMes(), e.valor, false))
         return Resultado::aviso(kMsgMontos, QStringLiteral("SpreadEmpresa"));
     QVector<FilaBanco> marcadas;
@@ -399,11 +406,9 @@ Resultado ModeloConciliacion::restaurarEmpresa(int fila)
 
 Resultado ModeloConciliacion::conciliarMismaEmpresa(int fila)
 {
-    if (fila < 0 || fila >= empresa_.size())
-        return Resultado::aviso(kMsgElegir, QStringLiteral("SpreadEmpresa"));
+    if (const Resultado r = abiertaEnEmpresa(fila); !r)
+        return r;
     const FilaLibro e = empresa_[fila];
-    if (e.estado != EstadoLibro::Pendiente && e.estado != EstadoLibro::Revision)
-        return Resultado::aviso(kMsgYaConciliado, QStringLiteral("SpreadEmpresa"));
     return escribir([&] {
         if (ActualizarCampoEnMovimiento(c_, p_, cuenta_, PeticionMovimiento::sobre(e.libro, EstadoLibro::MismaEmpresa)) == 0)
             throw Rechazo{Resultado::aviso(kMsgCambiado.arg(e.documento))};
@@ -446,17 +451,20 @@ Resultado ConciliarAutomaticamente(Conexion& c, const PeriodoConciliacion& p, co
                 *resumen = res;
             return Resultado::aviso(ModeloConciliacion::kMsgSinPendientes);
         }
+        // The month's ledger lines of the account are read once and each
+        // probes the statement lines by document (IX_Conciliacion_Documento):
+        // SQLite keeps the order of a CROSS JOIN, PostgreSQL plans it freely.
         const Recordset candidatos = c.consultar(
             QStringLiteral("SELECT K.Id, M.TipoComprobante, M.NumeroComprobante, M.Fecha, M.Linea "
-                           "FROM Conciliacion K JOIN MOVIMIENTO M ON M.Empresa = K.Empresa AND M.Matriz = K.Matriz "
-                           "AND M.Cuenta = K.Cuenta AND M.Documento = K.Documento "
-                           "AND ABS(M.ValorDebito - M.ValorCredito) = ABS(K.Valor) "
-                           "WHERE K.Empresa = ? AND K.Matriz = ? AND K.Cuenta = ? AND K.Status = 0 AND K.Linea <> '-' "
-                           "AND K.Fecha >= ? AND K.Fecha <= ? AND M.Fecha >= ? AND M.Fecha <= ? AND M.Conciliado = 0 "
-                           "AND M.TipoComprobante <> '-' AND M.NumeroComprobante <> '-' AND M.Usuario <> '-' "
-                           "AND M.TipoComprobante <> ? AND M.ValorDebito - M.ValorCredito <> 0 "
+                           "FROM MOVIMIENTO M CROSS JOIN Conciliacion K "
+                           "WHERE M.Empresa = ? AND M.Matriz = ? AND M.Cuenta = ? AND M.Fecha >= ? AND M.Fecha <= ? "
+                           "AND M.Conciliado = 0 AND M.TipoComprobante <> '-' AND M.NumeroComprobante <> '-' "
+                           "AND M.Usuario <> '-' AND M.TipoComprobante <> ? AND M.ValorDebito - M.ValorCredito <> 0 "
+                           "AND K.Empresa = M.Empresa AND K.Matriz = M.Matriz AND K.Cuenta = M.Cuenta "
+                           "AND K.Documento = M.Documento AND ABS(K.Valor) = ABS(M.ValorDebito - M.ValorCredito) "
+                           "AND K.Status = 0 AND K.Linea <> '-' AND K.Fecha >= ? AND K.Fecha <= ? "
                            "ORDER BY K.Id, M.Fecha, M.TipoComprobante, M.NumeroComprobante, M.Linea"),
-            {p.empresa, p.matriz, cuenta, p.desde, p.hasta, p.desde, p.hasta, tipo_comprobante::saldosIniciales()});
+            {p.empresa, p.matriz, cuenta, p.desde, p.hasta, tipo_comprobante::saldosIniciales(), p.desde, p.hasta});
         // Each statement line in order: the candidates not taken by an
         // earlier line of the run; exactly one is a match.
         QHash<qint64, QVector<LineaDelLibro>> porLinea;

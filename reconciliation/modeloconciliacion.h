@@ -142,6 +142,9 @@ public:
                                        ResumenAutomatico* resumen = nullptr);
 
 private:
+    // Success when row `fila` of the company list is open (pending or for
+    // review); otherwise the warning that stops the operation.
+    Resultado abiertaEnEmpresa(int fila) const;
     Resultado escribir(const std::function<Resultado()>& pasos);
     void liberarGrupo(QVector<qint64> lineas, QVector<LineaDelLibro> libro);
     Conexion& c_;
