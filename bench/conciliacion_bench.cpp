@@ -1,16 +1,18 @@
 // Bank reconciliation: the import of a statement workbook of N lines
 // (LIBRANTA_BENCH_ROWS, 50,000 by default) and the automatic match of its
 // lines against 4 N ledger lines of the account, beside the raw engine's
-// insert of the same N lines, a raw join of them with the ledger and the
-// same marks written.
+// insert of the same N lines, the same reads of both sides and the same
+// marks written.
 //
 // The program's round reads the .xlsx, checks it, inserts the month's lines
 // in one transaction and runs the automatic match (one transaction: the
-// candidates' join, the ledger marks, the statement marks and links). The
+// month's pending statement lines and ledger lines read once each, matched
+// in memory, then the ledger marks, the statement marks and the links). The
 // raw round inserts the same N rows with one prepared statement in one
-// transaction, runs the same join reading every row, and writes the same
-// marks and links with three prepared statements. Each round starts
-// from no statement line and every ledger line pending (untimed).
+// transaction, runs the same two reads reading every row, and writes the
+// same marks and links with three prepared statements. Each round starts
+// from no statement line and every ledger line pending (untimed). The raw
+// side neither parses a workbook nor matches: that is the program's cost.
 
 #include <xlsxwriter.h>
 
@@ -66,12 +68,16 @@ QString escribirEstado(const QString& carpeta, int n)
     return ruta;
 }
 
-const QString kJoin = QStringLiteral(
-    "SELECT K.Id, M.TipoComprobante, M.NumeroComprobante, M.Fecha, M.Linea "
-    "FROM MOVIMIENTO M CROSS JOIN Conciliacion K "
-    "WHERE M.Empresa = ? AND M.Matriz = ? AND M.Cuenta = ? AND M.Fecha >= ? AND M.Fecha <= ? AND M.Conciliado = 0 "
-    "AND K.Empresa = M.Empresa AND K.Matriz = M.Matriz AND K.Cuenta = M.Cuenta AND K.Documento = M.Documento "
-    "AND ABS(K.Valor) = ABS(M.ValorDebito - M.ValorCredito) AND K.Status = 0 AND K.Fecha >= ? AND K.Fecha <= ?");
+// The automatic run's two reads: the month's pending statement lines and
+// the month's pending ledger lines of the account.
+const QString kLineas = QStringLiteral(
+    "SELECT Id, Documento, Valor FROM Conciliacion WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? AND Status = 0 "
+    "AND Linea <> '-' AND Fecha >= ? AND Fecha <= ? ORDER BY Id");
+const QString kLibro = QStringLiteral(
+    "SELECT TipoComprobante, NumeroComprobante, Fecha, Linea, Documento, ValorDebito - ValorCredito FROM MOVIMIENTO "
+    "WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? AND Fecha >= ? AND Fecha <= ? AND Conciliado = 0 "
+    "AND TipoComprobante <> '-' AND NumeroComprobante <> '-' AND Usuario <> '-' AND TipoComprobante <> '999' "
+    "AND ValorDebito - ValorCredito <> 0 ORDER BY Fecha, TipoComprobante, NumeroComprobante, Linea");
 
 } // namespace
 
@@ -108,7 +114,8 @@ int main(int argc, char** argv)
         for (int j = 0; j < n; ++j)
             filas.push_back(crudo.valores({QDate(2020, 7, 1 + j % 28), documento(4 * j), kCuenta, QStringLiteral("PAGO %1").arg(j),
                                            qlonglong(-(1000 + ((4 * j) % 9000))), QString::number(j + 1), ahora}));
-        const int unir = crudo.preparar(kJoin);
+        const int leerLineas = crudo.preparar(kLineas);
+        const int leerLibro = crudo.preparar(kLibro);
         // The marks the run writes, by the same keys: ledger line 4 j for
         // statement line j, save every tenth (two ledger lines answer).
         const int marcarLibro = crudo.preparar(QStringLiteral(
@@ -116,11 +123,16 @@ int main(int argc, char** argv)
             "AND NumeroComprobante = ? AND Fecha = ? AND Linea = ? AND Conciliado IN (0)"));
         const int marcarEstado = crudo.preparar(QStringLiteral(
             "UPDATE Conciliacion SET Status = 1, TipoComprobante = '010', NumeroComprobante = ?, FechaMov = ?, "
-            "LineaEnMov = ? WHERE Empresa = 'J-1' AND Matriz = 'J-1' AND Cuenta = ? AND Documento = ? AND Status IN (0, 9)"));
+            "LineaEnMov = ? WHERE Empresa = 'J-1' AND Matriz = 'J-1' AND Cuenta = ? AND Fecha = ? AND TipoDocumento = 'FC' "
+            "AND Documento = ? AND Valor = ? AND Descripcion = ? AND Ocurrencia = 1 AND Status IN (0, 9)"));
         const int enlazar = crudo.preparar(QStringLiteral(
             "INSERT INTO ConciliacionEnlace (IdConciliacion, Empresa, Matriz, TipoComprobante, NumeroComprobante, FechaMov, "
             "LineaEnMov) SELECT Id, 'J-1', 'J-1', '010', ?, ?, ? FROM Conciliacion WHERE Empresa = 'J-1' AND Matriz = 'J-1' "
-            "AND Cuenta = ? AND Documento = ?"));
+            "AND Cuenta = ? AND Fecha = ? AND TipoDocumento = 'FC' AND Documento = ? AND Valor = ? AND Descripcion = ? "
+            "AND Ocurrencia = 1"));
+        const int contarEnlaces = crudo.preparar(QStringLiteral(
+            "SELECT K.Id FROM Conciliacion K JOIN ConciliacionEnlace E ON E.IdConciliacion = K.Id WHERE K.Status = 1"));
+        const banco::Crudo::Valores sinValores = crudo.valores({});
         std::vector<banco::Crudo::Valores> marcasLibro, marcasEstado;
         for (int j = 0; j < n; ++j) {
             if (j % 10 == 0)
@@ -129,10 +141,13 @@ int main(int argc, char** argv)
             const QString numero = QString::number(k / 50 + 1);
             const QDate fecha(2020, 7, 1 + k % 28);
             marcasLibro.push_back(crudo.valores({numero, fecha, k % 50 + 1}));
-            marcasEstado.push_back(crudo.valores({numero, fecha, k % 50 + 1, kCuenta, documento(k)}));
+            // the statement line by its unique key (the program goes by Id)
+            marcasEstado.push_back(crudo.valores({numero, fecha, k % 50 + 1, kCuenta, QDate(2020, 7, 1 + j % 28),
+                                                  documento(k), qlonglong(-(1000 + (k % 9000))),
+                                                  QStringLiteral("PAGO %1").arg(j)}));
         }
-        const banco::Crudo::Valores valoresJoin =
-            crudo.valores({QStringLiteral("J-1"), QStringLiteral("J-1"), kCuenta, p.desde, p.hasta, p.desde, p.hasta});
+        const banco::Crudo::Valores valoresLectura =
+            crudo.valores({QStringLiteral("J-1"), QStringLiteral("J-1"), kCuenta, p.desde, p.hasta});
 
         int conciliadas = 0;
         qint64 leidas = 0;
@@ -163,17 +178,23 @@ int main(int argc, char** argv)
                 crudo.orden("BEGIN");
                 for (const banco::Crudo::Valores& v : filas)
                     crudo.correr(insertar, v);
-                leidas = crudo.correr(unir, valoresJoin).filas;
+                leidas = crudo.correr(leerLineas, valoresLectura).filas + crudo.correr(leerLibro, valoresLectura).filas;
                 for (size_t i = 0; i < marcasLibro.size(); ++i) {
                     crudo.correr(marcarLibro, marcasLibro[i]);
                     crudo.correr(marcarEstado, marcasEstado[i]);
                     crudo.correr(enlazar, marcasEstado[i]);
                 }
                 crudo.orden("COMMIT");
+                // a smoke run (no figure kept) checks that the raw side wrote its marks
+                if (qEnvironmentVariableIsSet("LIBRANTA_BENCH_SMOKE")) {
+                    const qint64 enlaces = crudo.correr(contarEnlaces, sinValores).filas;
+                    if (enlaces != qint64(marcasLibro.size()))
+                        banco::fallar(QStringLiteral("el lado crudo enlazó %1 de %2 líneas").arg(enlaces).arg(marcasLibro.size()));
+                }
             },
             2.0);
         const int esperadas = n - (n + 9) / 10;
-        std::printf("\n%d of %d statement lines matched (expected %d); the raw join read %lld rows\n", conciliadas, n,
+        std::printf("\n%d of %d statement lines matched (expected %d); the raw reads read %lld rows\n", conciliadas, n,
                     esperadas, static_cast<long long>(leidas));
         if (conciliadas != esperadas)
             banco::fallar(QStringLiteral("se conciliaron %1 líneas, no %2").arg(conciliadas).arg(esperadas));

@@ -439,11 +439,12 @@ Resultado ConciliarAutomaticamente(Conexion& c, const PeriodoConciliacion& p, co
     ResumenAutomatico res;
     try {
         Transaccion t(c);
-        // The pending statement lines of the month, and every candidate of
-        // each (same document, same absolute amount, pending) in one join.
+        // The pending statement lines of the month; the candidates of each
+        // are the pending ledger lines of the same document and absolute
+        // amount (below).
         const Recordset lineas = c.consultar(
-            QStringLiteral("SELECT Id FROM Conciliacion WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? AND Status = 0 "
-                           "AND Linea <> '-' AND Fecha >= ? AND Fecha <= ? ORDER BY Id"),
+            QStringLiteral("SELECT Id, Documento, Valor FROM Conciliacion WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? "
+                           "AND Status = 0 AND Linea <> '-' AND Fecha >= ? AND Fecha <= ? ORDER BY Id"),
             {p.empresa, p.matriz, cuenta, p.desde, p.hasta});
         res.lineas = lineas.cantidad();
         if (res.lineas == 0) {
@@ -451,28 +452,27 @@ Resultado ConciliarAutomaticamente(Conexion& c, const PeriodoConciliacion& p, co
                 *resumen = res;
             return Resultado::aviso(ModeloConciliacion::kMsgSinPendientes);
         }
-        // The month's ledger lines of the account are read once and each
-        // probes the statement lines by document (IX_Conciliacion_Documento):
-        // SQLite keeps the order of a CROSS JOIN, PostgreSQL plans it freely.
-        const Recordset candidatos = c.consultar(
-            QStringLiteral("SELECT K.Id, M.TipoComprobante, M.NumeroComprobante, M.Fecha, M.Linea "
-                           "FROM MOVIMIENTO M CROSS JOIN Conciliacion K "
-                           "WHERE M.Empresa = ? AND M.Matriz = ? AND M.Cuenta = ? AND M.Fecha >= ? AND M.Fecha <= ? "
-                           "AND M.Conciliado = 0 AND M.TipoComprobante <> '-' AND M.NumeroComprobante <> '-' "
-                           "AND M.Usuario <> '-' AND M.TipoComprobante <> ? AND M.ValorDebito - M.ValorCredito <> 0 "
-                           "AND K.Empresa = M.Empresa AND K.Matriz = M.Matriz AND K.Cuenta = M.Cuenta "
-                           "AND K.Documento = M.Documento AND ABS(K.Valor) = ABS(M.ValorDebito - M.ValorCredito) "
-                           "AND K.Status = 0 AND K.Linea <> '-' AND K.Fecha >= ? AND K.Fecha <= ? "
-                           "ORDER BY K.Id, M.Fecha, M.TipoComprobante, M.NumeroComprobante, M.Linea"),
-            {p.empresa, p.matriz, cuenta, p.desde, p.hasta, tipo_comprobante::saldosIniciales(), p.desde, p.hasta});
-        // Each statement line in order: the candidates not taken by an
-        // earlier line of the run; exactly one is a match.
-        QHash<qint64, QVector<LineaDelLibro>> porLinea;
-        porLinea.reserve(candidatos.cantidad());
-        for (int i = 0; i < candidatos.cantidad(); ++i)
-            porLinea[candidatos.valor(i, 0).toLongLong()] << LineaDelLibro{
-                p.empresa, p.matriz, candidatos.valor(i, 1).toString(), candidatos.valor(i, 2).toString(),
-                candidatos.valor(i, 3).toDate(), candidatos.valor(i, 4).toInt()};
+        // The month's pending ledger lines of the account, read once, by
+        // document and absolute amount. Two single-table reads and a match
+        // in memory: a join of the two tables would leave the plan to the
+        // engine's figures of a statement table just filled (on PostgreSQL
+        // a nested loop over the whole month per statement line).
+        const Recordset libroMes = c.consultar(
+            QStringLiteral("SELECT TipoComprobante, NumeroComprobante, Fecha, Linea, Documento, ValorDebito - ValorCredito "
+                           "FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? AND Fecha >= ? AND Fecha <= ? "
+                           "AND Conciliado = 0 AND TipoComprobante <> '-' AND NumeroComprobante <> '-' AND Usuario <> '-' "
+                           "AND TipoComprobante <> ? AND ValorDebito - ValorCredito <> 0 "
+                           "ORDER BY Fecha, TipoComprobante, NumeroComprobante, Linea"),
+            {p.empresa, p.matriz, cuenta, p.desde, p.hasta, tipo_comprobante::saldosIniciales()});
+        auto documentoYMonto = [](const QString& documento, qint64 valor) {
+            return documento + QChar(0) + QString::number(valor < 0 ? -valor : valor);
+        };
+        QHash<QString, QVector<LineaDelLibro>> candidatos;
+        candidatos.reserve(libroMes.cantidad());
+        for (int i = 0; i < libroMes.cantidad(); ++i)
+            candidatos[documentoYMonto(libroMes.valor(i, 4).toString(), libroMes.valor(i, 5).toLongLong())]
+                << LineaDelLibro{p.empresa, p.matriz, libroMes.valor(i, 0).toString(), libroMes.valor(i, 1).toString(),
+                                 libroMes.valor(i, 2).toDate(), libroMes.valor(i, 3).toInt()};
         QSet<QString> tomadas;
         auto clave = [](const LineaDelLibro& l) {
             return l.tipo + QChar(0) + l.numero + QChar(0) + l.fecha.toString(Qt::ISODate) + QChar(0) +
@@ -484,7 +484,8 @@ Resultado ConciliarAutomaticamente(Conexion& c, const PeriodoConciliacion& p, co
             if (progreso && (i % 1000 == 0 || i + 1 == lineas.cantidad()))
                 progreso(i + 1, lineas.cantidad());
             const qint64 id = lineas.valor(i, 0).toLongLong();
-            const QVector<LineaDelLibro> cands = porLinea.value(id);
+            const QVector<LineaDelLibro> cands =
+                candidatos.value(documentoYMonto(lineas.valor(i, 1).toString(), lineas.valor(i, 2).toLongLong()));
             LineaDelLibro unica;
             int n = 0;
             for (const LineaDelLibro& l : cands)

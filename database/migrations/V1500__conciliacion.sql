@@ -33,7 +33,6 @@ CREATE UNIQUE INDEX UX_Conciliacion_Linea ON Conciliacion (Empresa, Matriz, Cuen
                                                            Valor, Descripcion, Ocurrencia);
 CREATE INDEX IX_Conciliacion_Cuenta ON Conciliacion (Cuenta);
 CREATE INDEX IX_Conciliacion_Status ON Conciliacion (Empresa, Matriz, Cuenta, Status, Fecha);
-CREATE INDEX IX_Conciliacion_Documento ON Conciliacion (Empresa, Matriz, Cuenta, Documento, Status, Fecha);
 
 -- The ledger lines (MOVIMIENTO has no key: company, head company, voucher
 -- type and number, date and line) matched with a statement line; a match
