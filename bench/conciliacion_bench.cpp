@@ -124,7 +124,7 @@ int main(int argc, char** argv)
         const int marcarEstado = crudo.preparar(QStringLiteral(
             "UPDATE Conciliacion SET Status = 1, TipoComprobante = '010', NumeroComprobante = ?, FechaMov = ?, "
             "LineaEnMov = ? WHERE Empresa = 'J-1' AND Matriz = 'J-1' AND Cuenta = ? AND Fecha = ? AND TipoDocumento = 'FC' "
-            "AND Documento = ? AND Valor = ? AND Descripcion = ? AND Ocurrencia = 1 AND Status IN (0, 9)"));
+            "AND Documento = ? AND Valor = ? AND Descripcion = ? AND Ocurrencia = 1"));
         const int enlazar = crudo.preparar(QStringLiteral(
             "INSERT INTO ConciliacionEnlace (IdConciliacion, Empresa, Matriz, TipoComprobante, NumeroComprobante, FechaMov, "
             "LineaEnMov) SELECT Id, 'J-1', 'J-1', '010', ?, ?, ? FROM Conciliacion WHERE Empresa = 'J-1' AND Matriz = 'J-1' "
@@ -159,8 +159,14 @@ int main(int argc, char** argv)
         const banco::Comparacion r = banco::comparar(
             "importar + conciliar", rondas,
             [&] {
-                c.ejecutar(QStringLiteral("DELETE FROM ConciliacionEnlace"));
-                c.ejecutar(QStringLiteral("DELETE FROM Conciliacion"));
+                // PostgreSQL: a DELETE would leave the dead links for the
+                // foreign key's check of every deleted statement line
+                if (c.motor() == lib::Motor::PostgreSQL) {
+                    c.ejecutar(QStringLiteral("TRUNCATE ConciliacionEnlace, Conciliacion"));
+                } else {
+                    c.ejecutar(QStringLiteral("DELETE FROM ConciliacionEnlace"));
+                    c.ejecutar(QStringLiteral("DELETE FROM Conciliacion"));
+                }
                 c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET Conciliado = 0 WHERE Conciliado <> 0"));
             },
             [&] {

@@ -31,8 +31,11 @@ CREATE TABLE Conciliacion (
 );
 CREATE UNIQUE INDEX UX_Conciliacion_Linea ON Conciliacion (Empresa, Matriz, Cuenta, Fecha, TipoDocumento, Documento,
                                                            Valor, Descripcion, Ocurrencia);
-CREATE INDEX IX_Conciliacion_Cuenta ON Conciliacion (Cuenta);
 CREATE INDEX IX_Conciliacion_Status ON Conciliacion (Empresa, Matriz, Cuenta, Status, Fecha);
+-- No index on Cuenta alone: with the figures of a table just filled,
+-- PostgreSQL would take it for the lookups by company and account (a scan of
+-- the whole account per line); the account's foreign key is checked only
+-- when an account is deleted.
 
 -- The ledger lines (MOVIMIENTO has no key: company, head company, voucher
 -- type and number, date and line) matched with a statement line; a match

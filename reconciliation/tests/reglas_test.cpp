@@ -301,6 +301,24 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ConciliacionEnlace")), 1);
     }
 
+    // The batch of marks goes in statements of 200 lines: 450 lines cross
+    // two boundaries; a line already marked is left as it is.
+    void marcas_en_lote_de_varias_sentencias()
+    {
+        QVector<LineaDelLibro> lineas;
+        for (int i = 1; i <= 450; ++i) {
+            prueba::libro(c, QString::number(i), 1, QDate(2020, 7, 1 + i % 28), QStringLiteral("D%1").arg(i), 100 + i,
+                          i == 333 ? 2 : 0);
+            lineas << LineaDelLibro{QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("010"), QString::number(i),
+                                    QDate(2020, 7, 1 + i % 28), 1};
+        }
+        QCOMPARE(fijarConciliadoLote(c, lineas, 1, {0}), qint64(449));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Conciliado = 1")), 449);
+        QCOMPARE(prueba::conciliado(c, QStringLiteral("333")), 2);
+        QCOMPARE(fijarConciliadoLote(c, lineas, 0), qint64(450));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Conciliado = 0")), 450);
+    }
+
     void automatica_sin_pendientes()
     {
         const Resultado r = ConciliarAutomaticamente(c, periodo(), kBanco);
