@@ -199,36 +199,19 @@ int fijarConciliado(Conexion& c, const LineaDelLibro& l, int marca, const QList<
 
 qint64 fijarConciliadoLote(Conexion& c, const QVector<LineaDelLibro>& lineas, int marca, const QList<int>& siEs)
 {
-    // Statements of up to kPorSentencia lines each (one OR arm a line, each
-    // arm a lookup of IX_MOVIMIENTO_Comprobante): tens of thousands of
-    // single-line statements cost PostgreSQL far more than the rows.
-    constexpr int kPorSentencia = 200;
-    const QString arma = QStringLiteral("(Empresa = ? AND Matriz = ? AND TipoComprobante = ? AND NumeroComprobante = ? "
-                                        "AND Fecha = ? AND Linea = ?)");
-    QString marcas;
-    if (!siEs.isEmpty()) {
-        QStringList m;
-        for (int x : siEs)
-            m << QString::number(x);   // fixed marks of the caller, never typed text
-        marcas = QStringLiteral(" AND Conciliado IN (%1)").arg(m.join(QStringLiteral(", ")));
-    }
-    qint64 n = 0;
+    // One prepared statement a line, run one after another in one
+    // transaction: the same lines as one pipelined batch
+    // (Conexion::escribirLote) took PostgreSQL over ten minutes at 45,000
+    // lines (docs/performance.md, "Bank reconciliation").
+    if (lineas.isEmpty())
+        return 0;
     std::optional<Transaccion> propia;
     if (!c.enTransaccion())
         propia.emplace(c);
-    for (qsizetype desde = 0; desde < lineas.size(); desde += kPorSentencia) {
-        const qsizetype hasta = std::min<qsizetype>(lineas.size(), desde + kPorSentencia);
-        QStringList armas;
-        QVariantList v{marca};
-        for (qsizetype i = desde; i < hasta; ++i) {
-            const LineaDelLibro& l = lineas[i];
-            armas << arma;
-            v << l.empresa << l.matriz << l.tipo << l.numero << l.fecha << l.linea;
-        }
-        n += c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET Conciliado = ? WHERE (") +
-                            armas.join(QStringLiteral(" OR ")) + QLatin1Char(')') + marcas,
-                        v);
-    }
+    const QString sql = sentenciaConciliado(siEs);
+    qint64 n = 0;
+    for (const LineaDelLibro& l : lineas)
+        n += c.ejecutar(sql, valoresConciliado(l, marca));
     if (propia)
         propia->confirmar();
     return n;

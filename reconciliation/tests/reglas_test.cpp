@@ -301,8 +301,8 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ConciliacionEnlace")), 1);
     }
 
-    // The batch of marks goes in statements of 200 lines: 450 lines cross
-    // two boundaries; a line already marked is left as it is.
+    // A batch of 450 marks: a line already marked is left as it is, and the
+    // count is of the lines changed.
     void marcas_en_lote_de_varias_sentencias()
     {
         QVector<LineaDelLibro> lineas;
