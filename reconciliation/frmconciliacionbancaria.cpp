@@ -196,7 +196,7 @@ frmConciliacionBancaria::frmConciliacionBancaria(QWidget* padre) : VentanaRegist
     l->addWidget(TabConciliacion, 1);
     crearMenus();
     conectarGrillas();
-    resize(980, 640);
+    resize(980, 580);   // fits the work area of a 1366 x 768 screen
 }
 
 frmConciliacionBancaria::~frmConciliacionBancaria() = default;
