@@ -1,5 +1,7 @@
 #include "database/movimiento.h"
 
+#include <optional>
+
 #include <QHash>
 
 #include "database/conexion.h"
@@ -228,6 +230,50 @@ int fijarSerialMovimiento(Conexion& c, const ComprobanteDelMes& v, int linea, co
     return c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET Serial = ? WHERE ") + kPropias +
                           QStringLiteral(" AND Linea = ?"),
                       QVariantList{serial} + valoresDe(v) + QVariantList{linea});
+}
+
+namespace {
+QString sentenciaConciliado(const QList<int>& siEs)
+{
+    QString sql = QStringLiteral("UPDATE MOVIMIENTO SET Conciliado = ? WHERE Empresa = ? AND Matriz = ? "
+                                 "AND TipoComprobante = ? AND NumeroComprobante = ? AND Fecha = ? AND Linea = ?");
+    if (!siEs.isEmpty()) {
+        QStringList marcas;
+        for (int m : siEs)
+            marcas << QString::number(m);   // fixed marks of the caller, never typed text
+        sql += QStringLiteral(" AND Conciliado IN (%1)").arg(marcas.join(QStringLiteral(", ")));
+    }
+    return sql;
+}
+QVariantList valoresConciliado(const LineaDelLibro& l, int marca)
+{
+    return {marca, l.empresa, l.matriz, l.tipo, l.numero, l.fecha, l.linea};
+}
+} // namespace
+
+int fijarConciliado(Conexion& c, const LineaDelLibro& l, int marca, const QList<int>& siEs)
+{
+    return c.ejecutar(sentenciaConciliado(siEs), valoresConciliado(l, marca));
+}
+
+qint64 fijarConciliadoLote(Conexion& c, const QVector<LineaDelLibro>& lineas, int marca, const QList<int>& siEs)
+{
+    // One prepared statement a line, run one after another in one
+    // transaction: the same lines as one pipelined batch
+    // (Conexion::escribirLote) took PostgreSQL over ten minutes at 45,000
+    // lines (docs/performance.md, "Bank reconciliation").
+    if (lineas.isEmpty())
+        return 0;
+    std::optional<Transaccion> propia;
+    if (!c.enTransaccion())
+        propia.emplace(c);
+    const QString sql = sentenciaConciliado(siEs);
+    qint64 n = 0;
+    for (const LineaDelLibro& l : lineas)
+        n += c.ejecutar(sql, valoresConciliado(l, marca));
+    if (propia)
+        propia->confirmar();
+    return n;
 }
 
 const ListaColumnas<ModificacionMovimiento>& columnasModificacionMovimiento()

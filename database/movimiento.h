@@ -147,6 +147,22 @@ int borrarGenerados(Conexion& c, const ComprobanteDelMes& v);
 // changed.
 int fijarSerialMovimiento(Conexion& c, const ComprobanteDelMes& v, int linea, const QString& serial);
 
+// One posted line, as the reconciliation knows it: the table has no key,
+// so a line is its company, head company, voucher type and number, date
+// and line number.
+struct LineaDelLibro {
+    QString empresa, matriz, tipo, numero;
+    QDate fecha;
+    int linea = 0;
+};
+// The reconciliation mark (Conciliado: 0 pending, 1 matched automatically,
+// 2 by hand, 3 within the company, 9 for review) of one line, written only
+// where the line's mark is one of `siEs` (empty: whatever it is). Returns
+// the lines changed.
+int fijarConciliado(Conexion& c, const LineaDelLibro& l, int marca, const QList<int>& siEs = {});
+// The same for many lines in one batch (Conexion::escribirLote).
+qint64 fijarConciliadoLote(Conexion& c, const QVector<LineaDelLibro>& lineas, int marca, const QList<int>& siEs = {});
+
 // A row of the log of vouchers reopened or voided
 // (BITACORAMODIFICACIONMOVIMIENTO); the moment is kept to the second.
 struct ModificacionMovimiento {
