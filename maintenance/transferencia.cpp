@@ -19,10 +19,12 @@
 #include "database/errores.h"
 #include "database/movimiento.h"
 #include "maintenance/zip.h"
+#include "payments/transferencias.h"
 #include "shell/usuariosbd.h"
 #include "vouchers/cheques.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/documentos.h"
+#include "withholding/comprobantesretencion.h"
 
 namespace lib {
 
@@ -233,6 +235,25 @@ const QVector<TablaTransferida>& tablasTransferidas()
                        columnasFijas({"Empresa", "Matriz", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
                                       "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre", "Ano"}),
                        QStringLiteral("PERIODOS"));
+        // Withholding vouchers and their numbering, and the electronic
+        // transfers registered from the company's payment vouchers. The
+        // withholding approval log and the interface runs' logs and source
+        // keys stay with the installation that wrote them; the bank
+        // reconciliation links name ledger lines by their identity in this
+        // database and are not carried either.
+        t << deEmpresa(QStringLiteral("COMPROBANTERETENCION"),
+                       [] {
+                           // The approval's columns, which the approval writes
+                           // beside the voucher's own list.
+                           return columnasDe(&columnasComprobanteRetencion)()
+                               << QStringLiteral("IndAprobado") << QStringLiteral("FechaAprobacion")
+                               << QStringLiteral("UsuarioAprobacion");
+                       },
+                       QStringLiteral("COMPROBANTES DE RETENCION"));
+        t << deEmpresa(QStringLiteral("CORRRETENCION"), columnasFijas({"Empresa", "Matriz", "UltimaSecuencia"}),
+                       QStringLiteral("CORRELATIVOS DE RETENCION"));
+        t << deEmpresa(QStringLiteral("TRANSFERENCIAELECTRONICA"), columnasDe(&columnasTransferencia),
+                       QStringLiteral("TRANSFERENCIAS ELECTRONICAS"));
         return t;
     }();
     return tablas;
