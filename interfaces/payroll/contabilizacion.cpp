@@ -810,6 +810,29 @@ struct FilaUtilidad {
 
 } // namespace
 
+namespace {
+
+const QString kTerceroInce = QStringLiteral("G-20009922-4");
+const QString kTerceroFaov = QStringLiteral("G-20000085-6");
+
+QVector<DatosTercero> tercerosDeAportes()
+{
+    QVector<DatosTercero> v;
+    for (const auto& [codigo, nombre] :
+         {std::pair{kTerceroInce, QStringLiteral("INSTITUTO NACIONAL DE CAPACITACION Y EDUCACION SOCIALISTA (INCES)")},
+          std::pair{kTerceroFaov, QStringLiteral("BANCO NACIONAL DE VIVIENDA Y HABITAT (FAOV)")}}) {
+        DatosTercero t;
+        t.Codigo = codigo;
+        t.Nombre = nombre;
+        t.TipoPersona = 0;
+        t.TipoRegimen = QStringLiteral("1");
+        v.push_back(t);
+    }
+    return v;
+}
+
+} // namespace
+
 SalidaCorrida ContabilizacionNomina::CopiarUtilidad() { return copiarUtilidad(false); }
 SalidaCorrida ContabilizacionNomina::CopiarUtilidadComplemento() { return copiarUtilidad(true); }
 
@@ -874,6 +897,11 @@ SalidaCorrida ContabilizacionNomina::copiarUtilidad(bool complemento)
         if (Resultado res = prepararTrabajadores(n_, cedulas, corrida, fichas); !res)
             return rechazo(res);
 
+        // The two public bodies that receive the INCE and FAOV contributions
+        // are created with the run's other third parties where the chart of
+        // third parties does not have them yet.
+        corrida.agregarTerceros(tercerosDeAportes());
+
         const QDate fecha = diaQuince(p_);
         const QString descripcion = QStringLiteral("UTILIDADES DEL AÑO : ") + QString::number(p_.hasta.year());
         const QString etapa = complemento ? QStringLiteral("Copiando Utilidades Complemento ") : QStringLiteral("Copiando Utilidades ");
@@ -912,9 +940,9 @@ SalidaCorrida ContabilizacionNomina::copiarUtilidad(bool complemento)
             const QString cuentaGasto = normalizarCodigo(e.sucursal) == normalizarCodigo(e.matriz) ? QStringLiteral("510560006")
                                                                                                  : QStringLiteral("520560006");
             v.lineas.push_back(lineaNomina(cab, linea++, cuentaGasto, interfaz::kTerceroEmpresaNomina, gasto, false, descripcion));
-            v.lineas.push_back(lineaNomina(cab, linea++, QStringLiteral("237005"), QStringLiteral("G-20009922-4"), aCentimos(ince), true,
+            v.lineas.push_back(lineaNomina(cab, linea++, QStringLiteral("237005"), kTerceroInce, aCentimos(ince), true,
                                            descripcion));
-            v.lineas.push_back(lineaNomina(cab, linea++, QStringLiteral("237005"), QStringLiteral("G-20000085-6"), aCentimos(faov), true,
+            v.lineas.push_back(lineaNomina(cab, linea++, QStringLiteral("237005"), kTerceroFaov, aCentimos(faov), true,
                                            descripcion));
             for (const FilaUtilidad* f : suyas) {
                 const QString empleado = fichas.value(f->cedula).codigo();
