@@ -184,6 +184,11 @@ int main(int argc, char** argv)
                 crudo.orden("BEGIN");
                 for (const banco::Crudo::Valores& v : filas)
                     crudo.correr(insertar, v);
+                // PostgreSQL plans the marks by the statement line's key on
+                // the statistics of a table it has just filled: without them
+                // the raw side read a day of statement lines per mark
+                if (banco::motor() == lib::Motor::PostgreSQL)
+                    crudo.orden("ANALYZE Conciliacion");
                 leidas = crudo.correr(leerLineas, valoresLectura).filas + crudo.correr(leerLibro, valoresLectura).filas;
                 for (size_t i = 0; i < marcasLibro.size(); ++i) {
                     crudo.correr(marcarLibro, marcasLibro[i]);

@@ -256,17 +256,35 @@ int fijarConciliado(Conexion& c, const LineaDelLibro& l, int marca, const QList<
     return c.ejecutar(sentenciaConciliado(siEs), valoresConciliado(l, marca));
 }
 
+namespace {
+// PostgreSQL plans a line's UPDATE on the ledger's statistics. On a ledger
+// never analyzed (just loaded: a new database, a transfer) it takes the
+// narrower index on company, head company and date for it and reads the
+// whole day of the company for every line; within one transaction that plan
+// is kept even after the server's own analysis comes, so a batch of 45,000
+// lines against 200,000 took over ten minutes. The ledger is analyzed first
+// when it has no statistics at all (once, in a few tenths of a second).
+void asegurarEstadisticasPg(Conexion& c)
+{
+    if (c.motor() != Motor::PostgreSQL)
+        return;
+    const Recordset r = c.consultar(QStringLiteral(
+        "SELECT COUNT(*) FROM pg_stats WHERE schemaname = current_schema() AND tablename = ?"), {QStringLiteral("movimiento")});
+    if (r.valor(0, 0).toLongLong() == 0)
+        c.ejecutar(QStringLiteral("ANALYZE MOVIMIENTO"));
+}
+} // namespace
+
 qint64 fijarConciliadoLote(Conexion& c, const QVector<LineaDelLibro>& lineas, int marca, const QList<int>& siEs)
 {
     // One prepared statement a line, run one after another in one
-    // transaction: the same lines as one pipelined batch
-    // (Conexion::escribirLote) took PostgreSQL over ten minutes at 45,000
-    // lines (docs/performance.md, "Bank reconciliation").
+    // transaction (docs/performance.md, "Bank reconciliation").
     if (lineas.isEmpty())
         return 0;
     std::optional<Transaccion> propia;
     if (!c.enTransaccion())
         propia.emplace(c);
+    asegurarEstadisticasPg(c);
     const QString sql = sentenciaConciliado(siEs);
     qint64 n = 0;
     for (const LineaDelLibro& l : lineas)
