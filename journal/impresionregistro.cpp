@@ -122,11 +122,11 @@ QVariantList ImpresionRegistro::argumentosRetencion() const
     return a;
 }
 
-LlamadaReporte ImpresionRegistro::llamadaRetencion() const
+LlamadaReporte ImpresionRegistro::llamadaRetencion(const QString& archivo) const
 {
     LlamadaReporte l;
     l.origen = OrigenReporte::rutina(impresion_registro::RutinaRetencion, argumentosRetencion());
-    l.ruta = s_.RutaReporteActual + QLatin1Char('/') + impresion_registro::ArchivoRetencion;
+    l.ruta = s_.RutaReporteActual + QLatin1Char('/') + archivo;
     l.titulo = impresion_registro::TituloRetencion;
     l.modo = ReporteVistaPrevia;
     l.orientacion = 1;

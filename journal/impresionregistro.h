@@ -4,6 +4,8 @@
 // lines of the child vouchers it generated in other companies of the
 // group) and the ISLR withholding receipt of the same voucher
 // (crpFormatoRetencionF_MEDIA.rpt), whose rows a report routine computes.
+// The same routine gives the rows of the ISLR withholding certificate of a
+// posted voucher (withholding/certificadoislr.h).
 // Usable without a screen; the window asks the receipt's question and runs
 // the report runner with the calls built here.
 //
@@ -69,9 +71,10 @@ public:
     // The voucher's call on the runner (preview).
     LlamadaReporte llamadaComprobante() const;
 
-    // The receipt routine's arguments, and its call.
+    // The receipt routine's arguments, and its call on that layout (the
+    // half-page receipt; the withholding certificate passes its own).
     QVariantList argumentosRetencion() const;
-    LlamadaReporte llamadaRetencion() const;
+    LlamadaReporte llamadaRetencion(const QString& archivo = impresion_registro::ArchivoRetencion) const;
 
     // The receipt's rows (the routine's body): one per base account, third
     // party and concept of the voucher (own lines) and of its child
