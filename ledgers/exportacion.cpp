@@ -3,10 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-#include <xlsxwriter.h>
 
 #include "database/conexion.h"
+#include "ledgers/hojaxlsx.h"
 #include "services/utilidades.h"
 
 namespace lib {
@@ -21,7 +20,6 @@ constexpr int kPrimeraFila = 2;     // row 3
 constexpr double kCentimosPorUnidad = 100.0;
 const QString kSinConsolidacion = QStringLiteral("0");
 const QString kSinFechaDoc = QStringLiteral(" ");
-const char* kFormatoFecha = "dd/mm/yyyy";
 
 enum Col {
     CEmpresaCons, CEmpresa, CCuenta, CTercero, CNombre, CFecha, CFechaDoc, CTipo, CNumero, CTipoDoc, CDocumento,
@@ -38,65 +36,6 @@ QDate fechaDe(const QVariant& v)
         return v.toDateTime().date();
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
-
-class ErrorHoja : public std::runtime_error {
-public:
-    explicit ErrorHoja(const QString& t) : std::runtime_error(t.toStdString()), texto(t) {}
-    QString texto;
-};
-
-// One workbook being written; every failed write throws ErrorHoja.
-class Hoja {
-public:
-    explicit Hoja(const QString& ruta)
-    {
-        const QByteArray r = QFile::encodeName(ruta);
-        libro_ = workbook_new(r.constData());
-        if (!libro_)
-            throw ErrorHoja(QStringLiteral("No se pudo crear el archivo %1.").arg(ruta));
-        hoja_ = workbook_add_worksheet(libro_, nullptr);
-        negrita_ = workbook_add_format(libro_);
-        format_set_bold(negrita_);
-        fecha_ = workbook_add_format(libro_);
-        format_set_num_format(fecha_, kFormatoFecha);
-    }
-    ~Hoja()
-    {
-        if (libro_)
-            workbook_close(libro_);
-    }
-    Hoja(const Hoja&) = delete;
-    Hoja& operator=(const Hoja&) = delete;
-
-    void texto(int fila, int col, const QString& t, bool negrita = false)
-    {
-        const QByteArray u = t.toUtf8();
-        revisar(worksheet_write_string(hoja_, lxw_row_t(fila), lxw_col_t(col), u.constData(), negrita ? negrita_ : nullptr));
-    }
-    void numero(int fila, int col, double v) { revisar(worksheet_write_number(hoja_, lxw_row_t(fila), lxw_col_t(col), v, nullptr)); }
-    void fecha(int fila, int col, const QDate& d)
-    {
-        lxw_datetime f{d.year(), d.month(), d.day(), 0, 0, 0};
-        revisar(worksheet_write_datetime(hoja_, lxw_row_t(fila), lxw_col_t(col), &f, fecha_));
-    }
-    void cerrar()
-    {
-        lxw_workbook* l = libro_;
-        libro_ = nullptr;
-        revisar(workbook_close(l));
-    }
-
-private:
-    static void revisar(lxw_error e)
-    {
-        if (e != LXW_NO_ERROR)
-            throw ErrorHoja(QStringLiteral("No se pudo escribir el libro: %1").arg(QString::fromUtf8(lxw_strerror(e))));
-    }
-    lxw_workbook* libro_ = nullptr;
-    lxw_worksheet* hoja_ = nullptr;
-    lxw_format* negrita_ = nullptr;
-    lxw_format* fecha_ = nullptr;
-};
 
 // The voucher number as a number of its own size (up to ten digits, no
 // 32-bit limit); leading zeros drop.
@@ -185,32 +124,13 @@ const QStringList& ExportacionLibro::encabezados()
 
 Resultado ExportacionLibro::escribir(const Recordset& filas, const QString& ruta)
 {
-    const QFileInfo destino(ruta);
-    // The workbook is written beside its final name and takes that name
-    // only once complete (a new file, with the permissions any new file
-    // of the user gets).
-    const QString temporal = destino.absoluteDir().filePath(
-        QStringLiteral(".%1-%2.tmp").arg(destino.completeBaseName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
-    try {
-        Hoja h(temporal);
+    return escribirLibroNuevo(ruta, [&](Hoja& h) {
         const QStringList& e = encabezados();
         for (int c = 0; c < e.size(); ++c)
             h.texto(kFilaEncabezado, kPrimeraColumna + c, e[c], true);
         for (int i = 0; i < filas.cantidad(); ++i)
             escribirFila(h, kPrimeraFila + i, filas, i);
-        h.cerrar();
-    } catch (const ErrorHoja& x) {
-        QFile::remove(temporal);
-        return Resultado::rechazo(x.texto);
-    } catch (const std::exception& x) {
-        QFile::remove(temporal);
-        return Resultado::rechazo(QString::fromUtf8(x.what()));
-    }
-    if (!QFile::rename(temporal, destino.absoluteFilePath())) {
-        QFile::remove(temporal);
-        return Resultado::rechazo(QStringLiteral("No se pudo guardar el archivo %1.").arg(ruta));
-    }
-    return Resultado::exito();
+    });
 }
 
 QString ExportacionLibro::conExtension(const QString& ruta)
