@@ -17,7 +17,6 @@ namespace {
 constexpr int kPrimeraColumna = 1;  // B
 constexpr int kFilaEncabezado = 1;  // row 2
 constexpr int kPrimeraFila = 2;     // row 3
-constexpr double kCentimosPorUnidad = 100.0;
 const QString kSinConsolidacion = QStringLiteral("0");
 const QString kSinFechaDoc = QStringLiteral(" ");
 
@@ -25,17 +24,6 @@ enum Col {
     CEmpresaCons, CEmpresa, CCuenta, CTercero, CNombre, CFecha, CFechaDoc, CTipo, CNumero, CTipoDoc, CDocumento,
     CDocumento2, CDocumento3, CDebito, CCredito, CUsuario, CDescripcion, CColumnas
 };
-
-QDate fechaDe(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 // The voucher number as a number of its own size (up to ten digits, no
 // 32-bit limit); leading zeros drop.
@@ -48,12 +36,6 @@ double numeroComprobante(const QString& t)
     return double(n);
 }
 
-double unidades(const QVariant& v)
-{
-    const Monto m = Monto::desdeCentimosVariant(v).value_or(Monto());
-    return double(m.centimos()) / kCentimosPorUnidad;
-}
-
 void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
 {
     auto t = [&](int c) { return r.valor(i, c).isNull() ? QString() : r.valor(i, c).toString(); };
@@ -62,8 +44,8 @@ void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
         h.texto(fila, b + CEmpresaCons, cons);
     for (int c : {CEmpresa, CCuenta, CTercero, CNombre})
         h.texto(fila, b + c, t(c));
-    h.fecha(fila, b + CFecha, fechaDe(r.valor(i, CFecha)));
-    if (const QDate doc = fechaDe(r.valor(i, CFechaDoc)); doc.isValid())
+    h.fecha(fila, b + CFecha, Hoja::fechaDe(r.valor(i, CFecha)));
+    if (const QDate doc = Hoja::fechaDe(r.valor(i, CFechaDoc)); doc.isValid())
         h.fecha(fila, b + CFechaDoc, doc);
     else
         h.texto(fila, b + CFechaDoc, kSinFechaDoc);
@@ -71,8 +53,8 @@ void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
     h.numero(fila, b + CNumero, numeroComprobante(t(CNumero)));
     for (int c : {CTipoDoc, CDocumento, CDocumento2, CDocumento3})
         h.texto(fila, b + c, t(c));
-    h.numero(fila, b + CDebito, unidades(r.valor(i, CDebito)));
-    h.numero(fila, b + CCredito, unidades(r.valor(i, CCredito)));
+    h.monto(fila, b + CDebito, r.valor(i, CDebito));
+    h.monto(fila, b + CCredito, r.valor(i, CCredito));
     h.texto(fila, b + CUsuario, t(CUsuario));
     h.texto(fila, b + CDescripcion, t(CDescripcion));
 }

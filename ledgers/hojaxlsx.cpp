@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <xlsxwriter.h>
 
+#include "database/monto.h"
+
 namespace lib {
 
 namespace {
@@ -54,6 +56,23 @@ void Hoja::fecha(int fila, int col, const QDate& d)
 {
     lxw_datetime f{d.year(), d.month(), d.day(), 0, 0, 0};
     revisar(worksheet_write_datetime(hoja_, lxw_row_t(fila), lxw_col_t(col), &f, fecha_));
+}
+
+void Hoja::monto(int fila, int col, const QVariant& centimos)
+{
+    const Monto m = Monto::desdeCentimosVariant(centimos).value_or(Monto());
+    numero(fila, col, double(m.centimos()) / 100.0);
+}
+
+QDate Hoja::fechaDe(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
 void Hoja::cerrar()

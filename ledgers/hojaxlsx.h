@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <stdexcept>
 
@@ -41,7 +42,13 @@ public:
     void numero(int fila, int col, double v);
     // A date cell without time, shown dd/mm/yyyy.
     void fecha(int fila, int col, const QDate& d);
+    // An amount in cents (as the database gives it) as a number in units.
+    void monto(int fila, int col, const QVariant& centimos);
     void cerrar();
+
+    // A date column's value (date, date and time, or ISO text) as a date;
+    // invalid for a null.
+    static QDate fechaDe(const QVariant& v);
 
 private:
     lxw_workbook* libro_ = nullptr;

@@ -13,7 +13,6 @@ namespace {
 constexpr int kPrimeraColumna = 1;  // B
 constexpr int kFilaEncabezado = 1;  // row 2
 constexpr int kPrimeraFila = 3;     // row 4
-constexpr double kCentimosPorUnidad = 100.0;
 
 enum Col { CTercero, CFactura, CControl, CFecha, CConcepto, CValor, CPorcentaje, CRetenida };
 
@@ -54,23 +53,6 @@ QString parte(bool natural)
         .arg(sufijo, mismoDocumento, natural ? QStringLiteral("1") : QStringLiteral("0"), agrupado, kLineas, grupo);
 }
 
-QDate fechaDe(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-double unidades(const QVariant& v)
-{
-    const Monto m = Monto::desdeCentimosVariant(v).value_or(Monto());
-    return double(m.centimos()) / kCentimosPorUnidad;
-}
-
 void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
 {
     auto t = [&](int c) { return r.valor(i, c).isNull() ? QString() : r.valor(i, c).toString(); };
@@ -79,13 +61,13 @@ void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
     h.texto(fila, b + CFactura, t(CFactura));
     if (const QString control = t(CControl); !control.isEmpty())
         h.texto(fila, b + CControl, control);
-    if (const QDate d = fechaDe(r.valor(i, CFecha)); d.isValid())
+    if (const QDate d = Hoja::fechaDe(r.valor(i, CFecha)); d.isValid())
         h.fecha(fila, b + CFecha, d);
     h.texto(fila, b + CConcepto, t(CConcepto));
-    h.numero(fila, b + CValor, unidades(r.valor(i, CValor)));
+    h.monto(fila, b + CValor, r.valor(i, CValor));
     if (const std::optional<Decimal> p = Decimal::desdeVariant(r.valor(i, CPorcentaje)))
         h.numero(fila, b + CPorcentaje, p->toString().toDouble());
-    h.numero(fila, b + CRetenida, unidades(r.valor(i, CRetenida)));
+    h.monto(fila, b + CRetenida, r.valor(i, CRetenida));
 }
 
 } // namespace
