@@ -3,10 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-#include <xlsxwriter.h>
 
 #include "database/conexion.h"
+#include "ledgers/hojaxlsx.h"
 #include "services/utilidades.h"
 
 namespace lib {
@@ -18,84 +17,12 @@ namespace {
 constexpr int kPrimeraColumna = 1;  // B
 constexpr int kFilaEncabezado = 1;  // row 2
 constexpr int kPrimeraFila = 2;     // row 3
-constexpr double kCentimosPorUnidad = 100.0;
 const QString kSinConsolidacion = QStringLiteral("0");
 const QString kSinFechaDoc = QStringLiteral(" ");
-const char* kFormatoFecha = "dd/mm/yyyy";
 
 enum Col {
     CEmpresaCons, CEmpresa, CCuenta, CTercero, CNombre, CFecha, CFechaDoc, CTipo, CNumero, CTipoDoc, CDocumento,
     CDocumento2, CDocumento3, CDebito, CCredito, CUsuario, CDescripcion, CColumnas
-};
-
-QDate fechaDe(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-class ErrorHoja : public std::runtime_error {
-public:
-    explicit ErrorHoja(const QString& t) : std::runtime_error(t.toStdString()), texto(t) {}
-    QString texto;
-};
-
-// One workbook being written; every failed write throws ErrorHoja.
-class Hoja {
-public:
-    explicit Hoja(const QString& ruta)
-    {
-        const QByteArray r = QFile::encodeName(ruta);
-        libro_ = workbook_new(r.constData());
-        if (!libro_)
-            throw ErrorHoja(QStringLiteral("No se pudo crear el archivo %1.").arg(ruta));
-        hoja_ = workbook_add_worksheet(libro_, nullptr);
-        negrita_ = workbook_add_format(libro_);
-        format_set_bold(negrita_);
-        fecha_ = workbook_add_format(libro_);
-        format_set_num_format(fecha_, kFormatoFecha);
-    }
-    ~Hoja()
-    {
-        if (libro_)
-            workbook_close(libro_);
-    }
-    Hoja(const Hoja&) = delete;
-    Hoja& operator=(const Hoja&) = delete;
-
-    void texto(int fila, int col, const QString& t, bool negrita = false)
-    {
-        const QByteArray u = t.toUtf8();
-        revisar(worksheet_write_string(hoja_, lxw_row_t(fila), lxw_col_t(col), u.constData(), negrita ? negrita_ : nullptr));
-    }
-    void numero(int fila, int col, double v) { revisar(worksheet_write_number(hoja_, lxw_row_t(fila), lxw_col_t(col), v, nullptr)); }
-    void fecha(int fila, int col, const QDate& d)
-    {
-        lxw_datetime f{d.year(), d.month(), d.day(), 0, 0, 0};
-        revisar(worksheet_write_datetime(hoja_, lxw_row_t(fila), lxw_col_t(col), &f, fecha_));
-    }
-    void cerrar()
-    {
-        lxw_workbook* l = libro_;
-        libro_ = nullptr;
-        revisar(workbook_close(l));
-    }
-
-private:
-    static void revisar(lxw_error e)
-    {
-        if (e != LXW_NO_ERROR)
-            throw ErrorHoja(QStringLiteral("No se pudo escribir el libro: %1").arg(QString::fromUtf8(lxw_strerror(e))));
-    }
-    lxw_workbook* libro_ = nullptr;
-    lxw_worksheet* hoja_ = nullptr;
-    lxw_format* negrita_ = nullptr;
-    lxw_format* fecha_ = nullptr;
 };
 
 // The voucher number as a number of its own size (up to ten digits, no
@@ -109,12 +36,6 @@ double numeroComprobante(const QString& t)
     return double(n);
 }
 
-double unidades(const QVariant& v)
-{
-    const Monto m = Monto::desdeCentimosVariant(v).value_or(Monto());
-    return double(m.centimos()) / kCentimosPorUnidad;
-}
-
 void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
 {
     auto t = [&](int c) { return r.valor(i, c).isNull() ? QString() : r.valor(i, c).toString(); };
@@ -123,8 +44,8 @@ void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
         h.texto(fila, b + CEmpresaCons, cons);
     for (int c : {CEmpresa, CCuenta, CTercero, CNombre})
         h.texto(fila, b + c, t(c));
-    h.fecha(fila, b + CFecha, fechaDe(r.valor(i, CFecha)));
-    if (const QDate doc = fechaDe(r.valor(i, CFechaDoc)); doc.isValid())
+    h.fecha(fila, b + CFecha, Hoja::fechaDe(r.valor(i, CFecha)));
+    if (const QDate doc = Hoja::fechaDe(r.valor(i, CFechaDoc)); doc.isValid())
         h.fecha(fila, b + CFechaDoc, doc);
     else
         h.texto(fila, b + CFechaDoc, kSinFechaDoc);
@@ -132,8 +53,8 @@ void escribirFila(Hoja& h, int fila, const Recordset& r, int i)
     h.numero(fila, b + CNumero, numeroComprobante(t(CNumero)));
     for (int c : {CTipoDoc, CDocumento, CDocumento2, CDocumento3})
         h.texto(fila, b + c, t(c));
-    h.numero(fila, b + CDebito, unidades(r.valor(i, CDebito)));
-    h.numero(fila, b + CCredito, unidades(r.valor(i, CCredito)));
+    h.monto(fila, b + CDebito, r.valor(i, CDebito));
+    h.monto(fila, b + CCredito, r.valor(i, CCredito));
     h.texto(fila, b + CUsuario, t(CUsuario));
     h.texto(fila, b + CDescripcion, t(CDescripcion));
 }
@@ -185,32 +106,13 @@ const QStringList& ExportacionLibro::encabezados()
 
 Resultado ExportacionLibro::escribir(const Recordset& filas, const QString& ruta)
 {
-    const QFileInfo destino(ruta);
-    // The workbook is written beside its final name and takes that name
-    // only once complete (a new file, with the permissions any new file
-    // of the user gets).
-    const QString temporal = destino.absoluteDir().filePath(
-        QStringLiteral(".%1-%2.tmp").arg(destino.completeBaseName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
-    try {
-        Hoja h(temporal);
+    return escribirLibroNuevo(ruta, [&](Hoja& h) {
         const QStringList& e = encabezados();
         for (int c = 0; c < e.size(); ++c)
             h.texto(kFilaEncabezado, kPrimeraColumna + c, e[c], true);
         for (int i = 0; i < filas.cantidad(); ++i)
             escribirFila(h, kPrimeraFila + i, filas, i);
-        h.cerrar();
-    } catch (const ErrorHoja& x) {
-        QFile::remove(temporal);
-        return Resultado::rechazo(x.texto);
-    } catch (const std::exception& x) {
-        QFile::remove(temporal);
-        return Resultado::rechazo(QString::fromUtf8(x.what()));
-    }
-    if (!QFile::rename(temporal, destino.absoluteFilePath())) {
-        QFile::remove(temporal);
-        return Resultado::rechazo(QStringLiteral("No se pudo guardar el archivo %1.").arg(ruta));
-    }
-    return Resultado::exito();
+    });
 }
 
 QString ExportacionLibro::conExtension(const QString& ruta)
