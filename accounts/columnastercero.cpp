@@ -15,6 +15,8 @@ QVector<ColumnaTercero>& registro()
         {QStringLiteral("COMPROBANTERETENCION"), QStringLiteral("Tercero")},
         // The beneficiary of an electronic transfer (payments/).
         {QStringLiteral("TRANSFERENCIAELECTRONICA"), QStringLiteral("Tercero")},
+        // The sender of a received withholding voucher (withholding/).
+        {QStringLiteral("RETENCIONRECIBIDA"), QStringLiteral("Envia")},
     };
     return r;
 }

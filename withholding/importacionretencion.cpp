@@ -4,7 +4,6 @@
 #include <QFile>
 #include <algorithm>
 
-#include "accounts/columnastercero.h"
 #include "company/tasasimpuesto.h"
 #include "database/conexion.h"
 #include "database/dialecto.h"
@@ -21,11 +20,6 @@ namespace {
 
 // The import's lock: one posting of received vouchers at a time.
 constexpr qint64 kClaveImportacionRetencion = 0x52657449564132;   // "RetIVA2"
-
-// The sender is a third party: its code change reaches the received
-// vouchers too.
-[[maybe_unused]] const bool kEnviaRegistrado = (ColumnasTercero::registrar({QStringLiteral("RETENCIONRECIBIDA"), QStringLiteral("Envia")}),
-                               true);
 
 bool esNotaCredito(const FilaImportacion& f) { return f.v.TipoTransaccion == retencion::NotaCredito; }
 

@@ -15,8 +15,11 @@ CREATE TABLE RETENCIONRECIBIDA (
     NumeroComprobante VARCHAR(20)  NOT NULL,
     Fecha             DATE         NOT NULL,
     Usuario           VARCHAR(15)  NOT NULL,
-    CONSTRAINT PK_RETENCIONRECIBIDA PRIMARY KEY (Envia, NumeroRetencion)
+    CONSTRAINT PK_RETENCIONRECIBIDA PRIMARY KEY (Envia, NumeroRetencion),
+    CONSTRAINT FK_RETENCIONRECIBIDA_Tercero FOREIGN KEY (Envia) REFERENCES TERCERO (Codigo),
+    CONSTRAINT FK_RETENCIONRECIBIDA_Comprobante FOREIGN KEY (TipoComprobante) REFERENCES COMPROBANTE (Codigo)
 );
+CREATE INDEX IX_RETENCIONRECIBIDA_TipoComprobante ON RETENCIONRECIBIDA (TipoComprobante);
 
 -- The window goes last under Comprobantes, without toolbar options.
 INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre)
