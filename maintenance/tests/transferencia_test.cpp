@@ -189,6 +189,10 @@ private slots:
     {
         poblar(origen_, 1);
         poblar(destino(), 1);
+        // Third parties are kept where they exist: both fixtures' rows
+        // carry one creation moment, whatever second each was seeded in.
+        for (Conexion* c : {&origen_, &destino()})
+            c->ejecutar(QStringLiteral("UPDATE TERCERO SET FRegistroCreacion = ?"), {QDateTime(QDate(2024, 1, 1), QTime(8, 0))});
         destino().ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET Descripcion = 'VIEJO'"));
         exportar();
         TransferenciaDatos t = importador();
