@@ -244,10 +244,10 @@ const QVector<TablaTransferida>& tablasTransferidas()
         t << deEmpresa(QStringLiteral("COMPROBANTERETENCION"),
                        [] {
                            // The approval's columns, which the approval writes
-                           // beside the voucher's own list.
+                           // beside the voucher's own list, and the export mark.
                            return columnasDe(&columnasComprobanteRetencion)()
                                << QStringLiteral("IndAprobado") << QStringLiteral("FechaAprobacion")
-                               << QStringLiteral("UsuarioAprobacion");
+                               << QStringLiteral("UsuarioAprobacion") << QStringLiteral("Exportado");
                        },
                        QStringLiteral("COMPROBANTES DE RETENCION"));
         t << deEmpresa(QStringLiteral("CORRRETENCION"), columnasFijas({"Empresa", "Matriz", "UltimaSecuencia"}),

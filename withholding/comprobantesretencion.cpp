@@ -106,6 +106,24 @@ int registrarBitacoraRetencion(Conexion& c, const QString& empresa, const QStrin
         QStringLiteral("R.Empresa = ? AND R.Matriz = ? AND R.Secuencia = ?"), {empresa, matriz, secuencia});
 }
 
+int marcarExportados(Conexion& c, const QVector<DatosComprobanteRetencion>& comprobantes)
+{
+    int n = 0;
+    for (const DatosComprobanteRetencion& d : comprobantes)
+        n += c.ejecutar(QStringLiteral("UPDATE COMPROBANTERETENCION SET Exportado = 1 "
+                                       "WHERE Empresa = ? AND Matriz = ? AND Secuencia = ?"),
+                        {d.Empresa, d.Matriz, d.Secuencia});
+    return n;
+}
+
+bool comprobanteExportado(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia)
+{
+    const QVariant v = c.valor(QStringLiteral("SELECT Exportado FROM COMPROBANTERETENCION "
+                                                "WHERE Empresa = ? AND Matriz = ? AND Secuencia = ?"),
+                                 {empresa, matriz, secuencia});
+    return v.toInt() != 0;
+}
+
 int borrarComprobanteRetencion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia)
 {
     const int n = c.ejecutar(QStringLiteral("DELETE FROM COMPROBANTERETENCION WHERE Empresa = ? AND Matriz = ? AND Secuencia = ?"),

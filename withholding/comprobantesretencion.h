@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <optional>
 
 #include "database/columnas.h"
@@ -105,6 +106,12 @@ inline const QString OperacionReprobacion = QStringLiteral("REPROBACION");
 int registrarBitacoraRetencion(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia,
                                const QString& usuario, const QString& direccionIP, const QString& equipo,
                                const QString& operacion);
+
+// The vouchers written into an exchange file, marked in the caller's
+// transaction; returns the rows marked. A marked voucher has left the
+// company and is never deleted.
+int marcarExportados(Conexion& c, const QVector<DatosComprobanteRetencion>& comprobantes);
+bool comprobanteExportado(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia);
 
 // Deletes the voucher and keeps its number as given (CORRRETENCION).
 // Returns the rows deleted.

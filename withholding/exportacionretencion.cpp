@@ -81,7 +81,7 @@ QVector<DatosComprobanteRetencion> comprobantesAEnviar(const QVector<DatosCompro
     return v;
 }
 
-Resultado ExportarComprobantesRetencion(const QString& carpeta, const EncabezadoArchivoRetencion& encabezado,
+Resultado ExportarComprobantesRetencion(Conexion& c, const QString& carpeta, const EncabezadoArchivoRetencion& encabezado,
                                         const QVector<DatosComprobanteRetencion>& comprobantes,
                                         const std::function<bool(const QString& ruta)>& reemplazar)
 {
@@ -93,10 +93,17 @@ Resultado ExportarComprobantesRetencion(const QString& carpeta, const Encabezado
     const QString ruta = QDir(carpeta).filePath(retencion::NombreArchivoRetencion);
     if (QFileInfo::exists(ruta) && !(reemplazar && reemplazar(QDir::toNativeSeparators(ruta))))
         return Resultado::sinEfecto();
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(e.bytes) != e.bytes.size() || !f.commit())
-        return Resultado::rechazo(QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(ruta)
-                                  + QStringLiteral("...!\r") + f.errorString());
+    try {
+        Transaccion t(c);
+        marcarExportados(c, comprobantes);
+        QSaveFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(e.bytes) != e.bytes.size() || !f.commit())
+            return Resultado::rechazo(QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(ruta)
+                                      + QStringLiteral("...!\r") + f.errorString());
+        t.confirmar();
+    } catch (const ErrorBD& err) {
+        return Resultado::error(err);
+    }
     return Resultado::exito();
 }
 

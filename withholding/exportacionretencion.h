@@ -4,12 +4,13 @@
 // frmExportarArchivos: the suppliers subject to withholding, the vouchers
 // of one supplier over a range of emission dates, the texts of a list
 // item, the vouchers of the send list and the writing of the file. The
-// export reads COMPROBANTERETENCION and writes nothing to the database.
+// vouchers written are marked exported in one transaction with the file:
+// a voucher in a written file is never deleted.
 //
 //   const auto filas = CargarComprobantesProveedor(c, empresa, matriz, tercero, desde, hasta);
 //   ... the user moves items; the send list's texts in order ...
 //   const auto enviar = comprobantesAEnviar(filas, textos);
-//   Resultado r = ExportarComprobantesRetencion(carpeta, {empresa, nombre}, enviar, preguntarReemplazo);
+//   Resultado r = ExportarComprobantesRetencion(c, carpeta, {empresa, nombre}, enviar, preguntarReemplazo);
 //
 // The file is written whole under a temporary name beside its target and
 // renamed over it at the end: a failed export leaves the previous file as
@@ -69,8 +70,10 @@ QVector<DatosComprobanteRetencion> comprobantesAEnviar(const QVector<DatosCompro
 // exist (the message and the folder on a second line), a character the
 // code page lacks, and an existing file when `reemplazar` (asked with the
 // file's path) says no (sinEfecto); a file that cannot be written is an
-// error naming it. On success the window says retencion::MsgExportado.
-Resultado ExportarComprobantesRetencion(const QString& carpeta, const EncabezadoArchivoRetencion& encabezado,
+// error naming it. The vouchers are marked exported in a transaction that
+// commits only with the file: a failure marks nothing. On success the
+// window says retencion::MsgExportado.
+Resultado ExportarComprobantesRetencion(Conexion& c, const QString& carpeta, const EncabezadoArchivoRetencion& encabezado,
                                         const QVector<DatosComprobanteRetencion>& comprobantes,
                                         const std::function<bool(const QString& ruta)>& reemplazar);
 

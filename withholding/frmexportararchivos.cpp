@@ -250,7 +250,7 @@ void frmExportarArchivos::ExportarComprobantesRetencion()
         w->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Resultado r = lib::ExportarComprobantesRetencion(
-        txtRuta->text().trimmed(), {s.EmpresaActual, s.NombreEmpresaActual}, comprobantesAEnviar(filas_, textos),
+        Conexion::principal(), txtRuta->text().trimmed(), {s.EmpresaActual, s.NombreEmpresaActual}, comprobantesAEnviar(filas_, textos),
         [](const QString& ruta) {
             // The question with the normal pointer.
             QApplication::restoreOverrideCursor();

@@ -511,6 +511,9 @@ Resultado ModeloRetencion::Eliminar()
         const auto v = leerComprobanteRetencion(c_, x_.Empresa, x_.Matriz, secuencia);
         if (!v)
             return Resultado::sinEfecto();
+        // A voucher in an exchange file has reached the supplier.
+        if (comprobanteExportado(c_, x_.Empresa, x_.Matriz, secuencia))
+            return Resultado::rechazo(MsgExportadoNoSeElimina);
         if (v->GeneradoAutomatico == 0 && v->TipoComprobante == tipoCausacion() && !v->NumeroComprobante.isEmpty()) {
             if (MesBloqueado(c_, x_.Empresa, x_.Matriz, v->FechaEmision.year(), v->FechaEmision.month()))
                 return Resultado::rechazo(mensajePeriodoBloqueado());

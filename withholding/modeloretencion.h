@@ -87,6 +87,8 @@ inline const QString PreguntaCarga = QStringLiteral("Desea cargar la informació
 inline const QString MsgFechaRecibido =
     QStringLiteral("La Fecha Recibido debe ser Igual o Superior a la Fecha del Documento");
 inline const QString PreguntaCrearTercero = QStringLiteral("El tercero no existe ... Desea crearlo ? ");
+inline const QString MsgExportadoNoSeElimina =
+    QStringLiteral("El comprobante de retención ya fue exportado, no se puede eliminar...!");
 inline const QString MsgTerceroNoExiste = QStringLiteral("El tercero no existe....!");
 inline const QString MsgCampoNumerico = QStringLiteral("¡El campo debe ser tipo númerico!");
 inline const QString MsgSinLineaIva = QStringLiteral(

@@ -179,6 +179,17 @@ private slots:
         QCOMPARE(siguienteSecuencia(c, QStringLiteral("J-1"), QStringLiteral("J-1")), 9LL);
     }
 
+    // A voucher written into an exchange file is not deleted.
+    void eliminar_exportado()
+    {
+        auto m = modelo();
+        c.ejecutar(QStringLiteral("UPDATE COMPROBANTERETENCION SET Exportado = 1 WHERE Empresa = 'J-1' AND Secuencia = 7"));
+        QVERIFY(m->CargarDatos(7));
+        QCOMPARE(m->Eliminar().mensaje(), retencion::MsgExportadoNoSeElimina);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM COMPROBANTERETENCION WHERE Empresa = 'J-1'")), 1);
+        QCOMPARE(siguienteSecuencia(c, QStringLiteral("J-1"), QStringLiteral("J-1")), 8LL);
+    }
+
     // The voiding refuses a locked month: nothing is deleted.
     void eliminar_en_mes_bloqueado()
     {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "database/recordset.h"
 #include "shell/etiquetas.h"
 #include "testkit/ventanas.h"
 #include "withholding/exportacionretencion.h"
@@ -42,6 +43,16 @@ class PruebaExportarRetencion : public QObject, prueba::AbreVentanas {
     Q_OBJECT
     Conexion& c() { return Conexion::principal(); }
     QTemporaryDir dir;
+    // The company's vouchers marked exported, by Secuencia.
+    QString exportados()
+    {
+        QStringList l;
+        const Recordset rs = c().consultar(QStringLiteral("SELECT Secuencia FROM COMPROBANTERETENCION "
+                                                          "WHERE Empresa = 'J-1' AND Exportado = 1 ORDER BY Secuencia"));
+        for (int i = 0; i < rs.cantidad(); ++i)
+            l << rs.valor(i, 0).toString();
+        return l.join(QLatin1Char(','));
+    }
 
 private slots:
     void init()
@@ -105,7 +116,7 @@ private slots:
         QCOMPARE(enviar[0].Secuencia, 1);
         QCOMPARE(enviar[1].Secuencia, 3);
         const EncabezadoArchivoRetencion e{QStringLiteral("J-1"), QStringLiteral("EMPRESA J-1")};
-        const Resultado r = ExportarComprobantesRetencion(dir.path(), e, enviar, {});
+        const Resultado r = ExportarComprobantesRetencion(c(), dir.path(), e, enviar, {});
         QVERIFY2(r.ok(), qPrintable(r.mensaje()));
         const QString ruta = QDir(dir.path()).filePath(retencion::NombreArchivoRetencion);
         QCOMPARE(leer(ruta), escribirArchivoRetencion(e, enviar).bytes);
@@ -113,6 +124,8 @@ private slots:
         QCOMPARE(l.detalles.size(), 2);
         QCOMPARE(l.detalles[1].Secuencia, 3);
         QCOMPARE(l.detalles[1].Impuesto, Monto::centimos(160000));
+        // The vouchers in the file are marked exported, the others not.
+        QCOMPARE(exportados(), QStringLiteral("1,3"));
 
         // A second export asks before replacing: no keeps the first file.
         const QByteArray primero = leer(ruta);
@@ -123,17 +136,31 @@ private slots:
                 return si;
             };
         };
-        QCOMPARE(ExportarComprobantesRetencion(dir.path(), e, {enviar[0]}, responde(false)).mensaje(), QString());
+        QCOMPARE(ExportarComprobantesRetencion(c(), dir.path(), e, {enviar[0]}, responde(false)).mensaje(), QString());
         QCOMPARE(leer(ruta), primero);
-        QVERIFY(ExportarComprobantesRetencion(dir.path(), e, {enviar[0]}, responde(true)));
+        QVERIFY(ExportarComprobantesRetencion(c(), dir.path(), e, {enviar[0]}, responde(true)));
         QCOMPARE(preguntas.size(), 2);
         QCOMPARE(leer(ruta), escribirArchivoRetencion(e, {enviar[0]}).bytes);
+    }
+
+    // A file that cannot be written marks nothing.
+    void escritura_fallida()
+    {
+        const auto filas = CargarComprobantesProveedor(c(), QStringLiteral("J-1"), QStringLiteral("J-1"), prueba::kProveedor,
+                                                       QDate(2026, 3, 1), QDate(2026, 3, 31));
+        const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("ocupada"));
+        QVERIFY(QDir().mkpath(QDir(carpeta).filePath(retencion::NombreArchivoRetencion)));
+        const Resultado r = ExportarComprobantesRetencion(c(), carpeta, {QStringLiteral("J-1"), QStringLiteral("X")},
+                                                          filas, [](const QString&) { return true; });
+        QVERIFY(!r.ok());
+        QVERIFY(r.mensaje().startsWith(QStringLiteral("No se pudo escribir el archivo ")));
+        QCOMPARE(exportados(), QString());
     }
 
     void carpeta_que_no_existe()
     {
         const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("no-esta"));
-        const Resultado r = ExportarComprobantesRetencion(carpeta, {QStringLiteral("J-1"), QStringLiteral("X")}, {}, {});
+        const Resultado r = ExportarComprobantesRetencion(c(), carpeta, {QStringLiteral("J-1"), QStringLiteral("X")}, {}, {});
         QCOMPARE(r.mensaje(), retencion::MsgRutaNoExiste + QLatin1Char('\r') + carpeta);
         QCOMPARE(r.foco(), QStringLiteral("txtRuta"));
         QVERIFY(!QFileInfo::exists(QDir(carpeta).filePath(retencion::NombreArchivoRetencion)));

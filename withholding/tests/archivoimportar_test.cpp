@@ -396,7 +396,7 @@ private slots:
             const auto filas = CargarComprobantesProveedor(agente, QStringLiteral("J-9"), QStringLiteral("J-9"),
                                                            QStringLiteral("J-1"), QDate(2026, 3, 1), QDate(2026, 3, 31));
             QCOMPARE(filas.size(), 2);
-            QVERIFY(ExportarComprobantesRetencion(d.path(), {QStringLiteral("J-9"), QStringLiteral("AGENTE & CIA")}, filas, {}));
+            QVERIFY(ExportarComprobantesRetencion(agente, d.path(), {QStringLiteral("J-9"), QStringLiteral("AGENTE & CIA")}, filas, {}));
             agente.cerrar();
         } catch (const std::exception& e) {
             QFAIL(e.what());
