@@ -187,6 +187,29 @@ QVector<EmpresaNomina> porNombre(const QMap<qlonglong, EmpresaNomina>& m)
     return v;
 }
 
+// The movements of the documents read: each row's document found by the
+// key `claveDe` builds from it, then its concept, amount and sign from
+// column `desde` on; rows of documents not read or already posted are
+// skipped.
+template <class F>
+void agregarMovimientos(const Recordset& r, int desde, F&& claveDe, const QHash<ClaveDocumento, int>& porClave,
+                        const QHash<QString, Concepto>& conceptos, Lectura& l)
+{
+    l.movs.reserve(l.movs.size() + r.cantidad());
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const auto it = porClave.constFind(claveDe(i));
+        if (it == porClave.constEnd() || l.docs[*it].registrado)
+            continue;
+        Movimiento m;
+        m.documento = *it;
+        m.concepto = r.valor(i, desde).toString().trimmed();
+        m.monto = montoDe(r.valor(i, desde + 1));
+        m.credito = esCredito(r.valor(i, desde + 2).toString());
+        m.c = conceptos.value(m.concepto);
+        l.movs.push_back(m);
+    }
+}
+
 // Every concept a movement names has its row in Concepto.
 Resultado conceptosExisten(const QVector<Movimiento>& movs)
 {
@@ -405,21 +428,13 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                                "INNER JOIN Empresa E ON N.CodigoEmpresa = E.IdEmpresa")
                     + donde,
                 valores);
-            l.movs.reserve(r.cantidad());
-            for (int i = 0; i < r.cantidad(); ++i) {
-                const ClaveDocumento clave{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(),
-                                           fechaDe(r.valor(i, 2)).toJulianDay(), fechaDe(r.valor(i, 3)).toJulianDay()};
-                const auto it = porClave.constFind(clave);
-                if (it == porClave.constEnd() || l.docs[*it].registrado)
-                    continue;
-                Movimiento m;
-                m.documento = *it;
-                m.concepto = r.valor(i, 4).toString().trimmed();
-                m.monto = montoDe(r.valor(i, 5));
-                m.credito = esCredito(r.valor(i, 6).toString());
-                m.c = conceptos.value(m.concepto);
-                l.movs.push_back(m);
-            }
+            agregarMovimientos(
+                r, 4,
+                [&r](int i) {
+                    return ClaveDocumento{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(),
+                                          fechaDe(r.valor(i, 2)).toJulianDay(), fechaDe(r.valor(i, 3)).toJulianDay()};
+                },
+                porClave, conceptos, l);
         }
         if (Resultado r = conceptosExisten(l.movs); !r)
             return rechazo(r);
@@ -635,20 +650,13 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                                "M.CodigoEmpresa AND L.Egreso = M.Egreso INNER JOIN Empresa E ON L.CodigoEmpresa = E.IdEmpresa")
                     + donde,
                 valores);
-            for (int i = 0; i < r.cantidad(); ++i) {
-                const ClaveDocumento clave{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(), 0,
-                                           fechaDe(r.valor(i, 2)).toJulianDay()};
-                const auto it = porClave.constFind(clave);
-                if (it == porClave.constEnd() || l.docs[*it].registrado)
-                    continue;
-                Movimiento m;
-                m.documento = *it;
-                m.concepto = r.valor(i, 3).toString().trimmed();
-                m.monto = montoDe(r.valor(i, 4));
-                m.credito = esCredito(r.valor(i, 5).toString());
-                m.c = conceptos.value(m.concepto);
-                l.movs.push_back(m);
-            }
+            agregarMovimientos(
+                r, 3,
+                [&r](int i) {
+                    return ClaveDocumento{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(), 0,
+                                          fechaDe(r.valor(i, 2)).toJulianDay()};
+                },
+                porClave, conceptos, l);
         }
         if (Resultado r = conceptosExisten(l.movs); !r)
             return rechazo(r);
