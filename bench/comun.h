@@ -524,4 +524,39 @@ int correr(F&& cuerpo)
     }
 }
 
+// Seeds rows many to a statement: `cabecera` is the INSERT up to VALUES,
+// `marca` one row's placeholders; a row's values are appended and the
+// statement runs every `porLote` rows and at vaciar().
+class InsercionPorLotes {
+public:
+    InsercionPorLotes(lib::Conexion& c, QString cabecera, QString marca, int porLote = 400)
+        : c_(c), cabecera_(std::move(cabecera)), marca_(std::move(marca)), porLote_(porLote)
+    {
+    }
+    void agregar(const QVariantList& fila)
+    {
+        valores_ << fila;
+        if (++filas_ == porLote_)
+            vaciar();
+    }
+    void vaciar()
+    {
+        if (filas_ == 0)
+            return;
+        QStringList marcas;
+        for (int i = 0; i < filas_; ++i)
+            marcas << marca_;
+        c_.ejecutar(cabecera_ + marcas.join(QStringLiteral(", ")), valores_);
+        valores_.clear();
+        filas_ = 0;
+    }
+
+private:
+    lib::Conexion& c_;
+    QString cabecera_, marca_;
+    int porLote_;
+    QVariantList valores_;
+    int filas_ = 0;
+};
+
 } // namespace banco

@@ -39,38 +39,28 @@ struct Linea {
     const char* tasa;
 };
 
+// The ledger lines, many to a statement.
 class Cargador {
 public:
-    explicit Cargador(Conexion& c) : c_(c) {}
+    explicit Cargador(Conexion& c)
+        : lotes_(c,
+                 QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, "
+                                "Linea, Cuenta, Fecha, TipoDocumento, Documento, Tercero, CentroCosto, ValorDebito, "
+                                "ValorCredito, Descripcion, PorcentajeImpuesto) VALUES "),
+                 QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '*', ?, ?, ?, ?)"), kFilasPorInsercion)
+    {
+    }
     void agregar(const Linea& l)
     {
-        valores_ << kEmpresa << kEmpresa << l.tipo << l.numero << QStringLiteral("ANA") << l.linea << l.cuenta << l.fecha
-                 << l.tipoDocumento << l.documento << l.tercero << QVariant::fromValue(Monto::centimos(l.debito))
-                 << QVariant::fromValue(Monto::centimos(l.credito)) << QStringLiteral("LINEA %1").arg(l.linea)
-                 << QString::fromLatin1(l.tasa);
-        if (++filas_ == kFilasPorInsercion)
-            vaciar();
+        lotes_.agregar({kEmpresa, kEmpresa, l.tipo, l.numero, QStringLiteral("ANA"), l.linea, l.cuenta, l.fecha, l.tipoDocumento,
+                           l.documento, l.tercero, QVariant::fromValue(Monto::centimos(l.debito)),
+                           QVariant::fromValue(Monto::centimos(l.credito)), QStringLiteral("LINEA %1").arg(l.linea),
+                           QString::fromLatin1(l.tasa)});
     }
-    void vaciar()
-    {
-        if (filas_ == 0)
-            return;
-        QStringList marcas;
-        for (int i = 0; i < filas_; ++i)
-            marcas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '*', ?, ?, ?, ?)");
-        c_.ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, "
-                                   "Linea, Cuenta, Fecha, TipoDocumento, Documento, Tercero, CentroCosto, ValorDebito, "
-                                   "ValorCredito, Descripcion, PorcentajeImpuesto) VALUES ")
-                        + marcas.join(QStringLiteral(", ")),
-                    valores_);
-        valores_.clear();
-        filas_ = 0;
-    }
+    void vaciar() { lotes_.vaciar(); }
 
 private:
-    Conexion& c_;
-    QVariantList valores_;
-    int filas_ = 0;
+    banco::InsercionPorLotes lotes_;
 };
 
 void sembrar(Conexion& c, int lineas)
