@@ -118,8 +118,12 @@ int main(int argc, char** argv)
             c.ejecutar(QStringLiteral("DELETE FROM ORIGENINTERFAZ"));
             c.ejecutar(QStringLiteral("DELETE FROM PROCESOINTERFAZ"));
             c.ejecutar(QStringLiteral("DELETE FROM CORRCOMPROBANTE"));
-            for (const char* tabla : {"VENTAS", "DEVVENTAS", "DEPOSITOS", "SALIDASCAJA"})
+            for (const char* tabla : {"VENTAS", "DEVVENTAS", "DEPOSITOS", "SALIDASCAJA"}) {
                 o.ejecutar(QStringLiteral("UPDATE %1 SET InterContable = 0").arg(QLatin1String(tabla)));
+                // The reset's dead row versions are not the program's work.
+                if (o.motor() == Motor::PostgreSQL)
+                    o.ejecutar(QStringLiteral("VACUUM (ANALYZE) %1").arg(QLatin1String(tabla)));
+            }
         };
         qint64 escritas = 0, origen = 0;
         QStringList etapas;
