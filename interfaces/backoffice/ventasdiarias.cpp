@@ -410,6 +410,7 @@ SalidaOficina VentasDiarias::correr(bool sucursal)
                                       .arg(n));
             }
         };
+        corrida.avanzar(QStringLiteral("Marcando las ventas en la tienda..."), 0, res.filasOrigen);
         marcaGrupos(res.grupos, true);
         QVector<QVariantList> dep, sal;
         for (const auto& x : res.depositos)
