@@ -208,7 +208,9 @@ void frmInterfazContableOzmar::ventas(bool sucursal, const QDate& desde, const Q
     p.hasta = hasta;
     VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
     v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const SalidaOficina s = sucursal ? v.InterfazVentasSucursal() : v.InterfazVentasMatriz();
+    QApplication::restoreOverrideCursor();
     mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
     VentaProcesada = s.estado == SalidaOficina::Contabilizado;
 }
@@ -217,7 +219,6 @@ void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
 {
     if (!prepararCorrida())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The passes of each option, in their order; each shows its own
     // outcome, and the second of a pair runs whatever the first did.
     switch (opcion) {
@@ -231,7 +232,6 @@ void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
     default:
         break;
     }
-    QApplication::restoreOverrideCursor();
     terminarCorrida();
 }
 
@@ -239,9 +239,7 @@ void frmInterfazContableOzmar::GenerarInterfazSucursal()
 {
     if (!prepararCorrida())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     InterfazVentasSucursal(dtpDesde->date(), dtpHasta->date());
-    QApplication::restoreOverrideCursor();
     terminarCorrida();
 }
 
