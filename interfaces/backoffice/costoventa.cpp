@@ -1,0 +1,141 @@
+#include "interfaces/backoffice/costoventa.h"
+
+#include <QHash>
+#include <QMap>
+#include <tuple>
+
+#include "database/conexion.h"
+#include "services/codigos.h"
+
+namespace lib {
+
+namespace {
+
+using namespace oficina;
+
+enum TipoRegistro { Venta = 1, Devolucion = 2 };
+
+const QString kTablaCostoVentas = QStringLiteral("COSTO.VENTAS");
+const QString kTablaCostoDevoluciones = QStringLiteral("COSTO.DEVVENTAS");
+
+// A number as the description writes it: a blank where a sign would go
+// when it is not negative (" 3", "-3").
+QString conSigno(qlonglong n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }
+
+QString claveDia(const QDate& d, const QString& serie) { return d.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('|') + serie; }
+
+// The closed register days of the period: for each day and series, the
+// lowest register closed on it.
+QHash<QString, qlonglong> diasCerrados(Conexion& oficina, const ParametrosPase& p)
+{
+    Paso paso(QStringLiteral("leyendo los cierres de caja"));
+    const Recordset r = oficina.consultar(
+        QStringLiteral("SELECT Fecha, Serie, Numero FROM DIARIOCAJA WHERE Status = 2 AND Fecha >= ? AND Fecha < ?"), periodo(p));
+    QHash<QString, qlonglong> cajas;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QString k = claveDia(diaDe(r.valor(i, 0)), r.valor(i, 1).toString().trimmed());
+        const qlonglong caja = r.valor(i, 2).toLongLong();
+        const auto it = cajas.find(k);
+        if (it == cajas.end())
+            cajas.insert(k, caja);
+        else if (caja < *it)
+            *it = caja;
+    }
+    return cajas;
+}
+
+// One group of a day: its register, series and kind, with its total cost
+// and the source keys of its rows.
+struct Grupo {
+    Monto costo;
+    QStringList claves;
+};
+using ClaveGrupo = std::tuple<qint64 /*day*/, int /*kind*/, qlonglong /*register*/, QString /*series*/>;
+
+struct Lectura {
+    QMap<ClaveGrupo, Grupo> grupos;
+    qint64 leidas = 0;      // rows of closed days posted by the sales passes
+};
+
+void leer(Conexion& oficina, const ParametrosPase& p, const QHash<QString, qlonglong>& cajas, TipoRegistro tipo,
+          const QSet<QString>& hechas, Lectura& l)
+{
+    const bool venta = tipo == Venta;
+    Paso paso(venta ? QStringLiteral("leyendo el costo de las ventas") : QStringLiteral("leyendo el costo de las devoluciones"));
+    const Recordset r = oficina.consultar(
+        venta ? QStringLiteral("SELECT NumeroFactura, Serie, Fecha, TotalCosto FROM VENTAS WHERE InterContable = 1 AND "
+                               "Fecha >= ? AND Fecha < ?")
+              : QStringLiteral("SELECT NumeroDevolucion, Serie, Fecha, TotalCosto FROM DEVVENTAS WHERE InterContable = 1 AND "
+                               "Fecha >= ? AND Fecha < ?"),
+        periodo(p));
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QString serie = r.valor(i, 1).toString().trimmed();
+        const QDate dia = diaDe(r.valor(i, 2));
+        const auto caja = cajas.constFind(claveDia(dia, serie));
+        if (caja == cajas.constEnd())
+            continue; // a register day not closed
+        ++l.leidas;
+        const QString clave = serie + QLatin1Char('|') + r.valor(i, 0).toString().trimmed();
+        if (hechas.contains(clave))
+            continue; // its cost was posted by an earlier run
+        Grupo& g = l.grupos[ClaveGrupo{dia.toJulianDay(), tipo, *caja, serie}];
+        g.costo += montoDe(r.valor(i, 3), "TotalCosto");
+        g.claves << clave;
+    }
+}
+
+} // namespace
+
+SalidaPase InterfazCostoVenta(const PaseOficina& pase)
+{
+    return correr(pase, [&](CorridaInterfaz& corrida) -> SalidaPase {
+        const QHash<QString, qlonglong> cajas = diasCerrados(pase.oficina, pase.p);
+        Lectura l;
+        leer(pase.oficina, pase.p, cajas, Venta, corrida.clavesRegistradas(kTablaCostoVentas, pase.p.desde, pase.p.hasta), l);
+        leer(pase.oficina, pase.p, cajas, Devolucion,
+             corrida.clavesRegistradas(kTablaCostoDevoluciones, pase.p.desde, pase.p.hasta), l);
+        if (l.grupos.isEmpty())
+            return nada(l.leidas == 0 ? QStringLiteral("No existen registros para subir la interfaz de costo de venta ...!")
+                                      : QStringLiteral("El costo de venta de las ventas y devoluciones del período ya fue "
+                                                       "contabilizado: no hay registros nuevos que subir ...!"));
+
+        // One voucher per day: its groups by kind (sales first), register
+        // and series, two lines each.
+        QVector<ComprobanteInterfaz> comprobantes;
+        const ParametrosPase& p = pase.p;
+        const MapaCuentasOficina& m = pase.cuentas;
+        qint64 hecho = 0;
+        for (auto it = l.grupos.cbegin(); it != l.grupos.cend(); ++it) {
+            corrida.avanzar(QStringLiteral("Generando Interfaz de Costo de Venta ..."), ++hecho, l.grupos.size());
+            const auto& [juliano, tipo, caja, serie] = it.key();
+            const QDate dia = QDate::fromJulianDay(juliano);
+            if (comprobantes.isEmpty() || comprobantes.last().lineas.first().Fecha != dia) {
+                ComprobanteInterfaz v;
+                v.tipo = tipo_comprobante::traspasos(); // "005", the cost of sales
+                v.empresa = p.empresaActual;
+                v.matriz = p.matrizActual;
+                v.ano = dia.year();
+                v.mes = dia.month();
+                v.documentoEsNumero = false;
+                comprobantes.push_back(v);
+            }
+            ComprobanteInterfaz& v = comprobantes.last();
+            const CabeceraLinea cab{p.empresaActual, p.matrizActual, v.tipo, p.usuario, dia, tipo_documento::costoVenta(), dia};
+            const bool venta = tipo == Venta;
+            const QString descripcion = (venta ? QStringLiteral("COSTO DE VENTAS CAJA ")
+                                               : QStringLiteral("COSTO DE DEVOLUCION EN VENTAS CAJA "))
+                                        + conSigno(caja);
+            const Monto costo = it->costo;
+            const int n = v.lineas.size();
+            // A sale debits the cost and credits the inventory; a return the reverse.
+            v.lineas << linea(cab, n + 1, m.CtaCostoVenta, QString(), costo, !venta, descripcion)
+                     << linea(cab, n + 2, m.CtaInventarioGravado, QString(), costo, venta, descripcion);
+            for (const QString& clave : it->claves)
+                v.origenes.push_back({venta ? kTablaCostoVentas : kTablaCostoDevoluciones, clave, dia});
+        }
+        return publicar(corrida, comprobantes, QString(), {},
+                        QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"), l.leidas);
+    });
+}
+
+} // namespace lib

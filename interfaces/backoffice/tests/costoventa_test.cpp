@@ -1,0 +1,188 @@
+// The cost-of-sales pass against hand-computed vouchers of the
+// demonstration days, each sale counted once, never posted twice.
+#include <QtTest/QtTest>
+
+#include "datos_pases.h"
+#include "interfaces/backoffice/costoventa.h"
+#include "interfaces/backoffice/parametrosoficina.h"
+
+using namespace lib;
+
+class PruebaCostoVentaOficina : public QObject {
+    Q_OBJECT
+    Conexion c{QStringLiteral("contable")};
+    Conexion o{QStringLiteral("oficina")};
+    MapaCuentasOficina mapa;
+
+    SalidaPase costo(const QString& empresa = QStringLiteral("J-1"))
+    {
+        return InterfazCostoVenta({c, o, prueba::parametrosPase(empresa), mapa});
+    }
+    // The sales passes have posted every sale and return.
+    void ventasContabilizadas()
+    {
+        o.ejecutar(QStringLiteral("UPDATE VENTAS SET InterContable = 1"));
+        o.ejecutar(QStringLiteral("UPDATE DEVVENTAS SET InterContable = 1"));
+    }
+    QStringList lineas(const QString& numero, const QString& empresa = QStringLiteral("J-1"))
+    {
+        return prueba::lineasDe(c, empresa, QStringLiteral("005"), numero);
+    }
+    qlonglong lineasContables() { return prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")); }
+    const QStringList kDia1{QStringLiteral("1 610101 * 210.00 0.00"), QStringLiteral("2 143501 * 0.00 210.00")};
+    const QStringList kDia2{QStringLiteral("1 610101 * 180.00 0.00"), QStringLiteral("2 143501 * 0.00 180.00"),
+                            QStringLiteral("3 610101 * 0.00 30.00"), QStringLiteral("4 143501 * 30.00 0.00")};
+
+private slots:
+    void init()
+    {
+        prueba::abrirBasesDePases(c, o);
+        QVERIFY(CargarParametrosInterfaz(o, mapa));
+    }
+    void cleanup()
+    {
+        CorridaInterfaz::inyectorFallas() = {};
+        o.cerrar();
+        c.cerrar();
+        Mensajes::modoNormal();
+    }
+
+    // Day 1: three sales of register 1; day 2: a sale and a return; day 3
+    // is not closed. One voucher per closed day, sales before returns.
+    void costo_contra_comprobantes_a_mano()
+    {
+        ventasContabilizadas();
+        const SalidaPase s = costo();
+        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        QCOMPARE(s.resultado.mensaje(), QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"));
+        QCOMPARE(s.comprobantes, 2);
+        QCOMPARE(lineas(QStringLiteral("1")), kDia1);
+        QCOMPARE(lineas(QStringLiteral("2")), kDia2);
+        const Recordset r = c.consultar(QStringLiteral("SELECT Descripcion, Usuario, TipoDocumento, Fecha, FechaCreacion, Documento, "
+                                                       "Matriz FROM MOVIMIENTO WHERE NumeroComprobante = '2' ORDER BY Linea"));
+        QCOMPARE(r.valor(0, 0).toString(), QStringLiteral("COSTO DE VENTAS CAJA  1"));
+        QCOMPARE(r.valor(2, 0).toString(), QStringLiteral("COSTO DE DEVOLUCION EN VENTAS CAJA  1"));
+        for (int i = 0; i < r.cantidad(); ++i) {
+            QCOMPARE(r.valor(i, 1).toString(), QStringLiteral("ADMIN"));
+            QCOMPARE(r.valor(i, 2).toString(), QStringLiteral("CV"));
+            QCOMPARE(r.valor(i, 3).toDate(), QDate(2026, 12, 2));
+            QCOMPARE(r.valor(i, 4).toDate(), QDate(2026, 12, 2));
+            QCOMPARE(r.valor(i, 5).toString(), QString());
+            QCOMPARE(r.valor(i, 6).toString(), QStringLiteral("J-1"));
+        }
+        // Nothing is marked in the back office, no run row is written.
+        QCOMPARE(prueba::contar(o, QStringLiteral("SELECT COUNT(*) FROM VENTAS WHERE InterContable = 1")), 5);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ")), 0);
+    }
+
+    // A later run over the same days posts the cost again of nothing, and
+    // says so; a sale posted since then gets its own cost, once.
+    void costo_nunca_dos_veces()
+    {
+        ventasContabilizadas();
+        QCOMPARE(costo().estado, SalidaPase::Contabilizado);
+        SalidaPase s = costo();
+        QCOMPARE(s.estado, SalidaPase::NadaPendiente);
+        QVERIFY2(s.resultado.mensaje().startsWith(QStringLiteral("El costo de venta de las ventas y devoluciones del período ya fue "
+                                                                 "contabilizado")),
+                 qPrintable(s.resultado.mensaje()));
+        QCOMPARE(lineasContables(), 6);
+        o.ejecutar(QStringLiteral("INSERT INTO VENTAS (NumeroFactura, Serie, Fecha, TotalCosto, InterContable) "
+                                  "VALUES (1006, 'S01', ?, '7.00', 1)"),
+                   {QDateTime(QDate(2026, 12, 1), QTime(19, 0))});
+        s = costo();
+        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        QCOMPARE(lineas(QStringLiteral("3")), QStringList({QStringLiteral("1 610101 * 7.00 0.00"), QStringLiteral("2 143501 * 0.00 7.00")}));
+        QCOMPARE(lineasContables(), 8);
+    }
+
+    // Nothing posted by the sales passes: told, nothing written.
+    void nada_que_contabilizar()
+    {
+        const SalidaPase s = costo();
+        QCOMPARE(s.estado, SalidaPase::NadaPendiente);
+        QCOMPARE(s.resultado.mensaje(), QStringLiteral("No existen registros para subir la interfaz de costo de venta ...!"));
+        QVERIFY(!s.resultado.mensaje().contains(QStringLiteral("finalizado con exito")));
+        QCOMPARE(lineasContables(), 0);
+    }
+
+    // Which sales count: each once, whatever number of register-day rows
+    // its series has that day; only those the sales passes posted.
+    void que_ventas_cuentan_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QStringList>("dia1");
+        QTest::newRow("dos cierres de la serie")
+            << "INSERT INTO DIARIOCAJA (Fecha, Serie, Numero, NumeroReporteZ, Status) VALUES ('2026-12-01', 'S01', 2, 201, 2)" << kDia1;
+        QTest::newRow("cierre abierto de otra caja")
+            << "INSERT INTO DIARIOCAJA (Fecha, Serie, Numero, NumeroReporteZ, Status) VALUES ('2026-12-01', 'S01', 0, 200, 1)" << kDia1;
+        QTest::newRow("venta pendiente") << "UPDATE VENTAS SET InterContable = 0 WHERE NumeroFactura = 1002"
+                                         << QStringList{QStringLiteral("1 610101 * 90.00 0.00"), QStringLiteral("2 143501 * 0.00 90.00")};
+        QTest::newRow("venta sin marca") << "UPDATE VENTAS SET InterContable = NULL WHERE NumeroFactura = 1002"
+                                         << QStringList{QStringLiteral("1 610101 * 90.00 0.00"), QStringLiteral("2 143501 * 0.00 90.00")};
+        QTest::newRow("costo cero") << "UPDATE VENTAS SET TotalCosto = 0 WHERE Fecha < '2026-12-02'"
+                                    << QStringList{QStringLiteral("1 610101 * 0.00 0.00"), QStringLiteral("2 143501 * 0.00 0.00")};
+    }
+    void que_ventas_cuentan()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QStringList, dia1);
+        ventasContabilizadas();
+        o.ejecutar(cambio);
+        QCOMPARE(costo().estado, SalidaPase::Contabilizado);
+        QCOMPARE(lineas(QStringLiteral("1")), dia1);
+        QCOMPARE(lineas(QStringLiteral("2")), kDia2);
+    }
+
+    // At a branch the vouchers are the branch's.
+    void en_la_sucursal()
+    {
+        ventasContabilizadas();
+        QCOMPARE(costo(QStringLiteral("S-1")).estado, SalidaPase::Contabilizado);
+        QCOMPARE(lineas(QStringLiteral("1"), QStringLiteral("S-1")), kDia1);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa <> 'S-1' OR Matriz <> 'J-1'")), 0);
+    }
+
+    void falla_inyectada_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::newRow("primera línea") << 0;
+        QTest::newRow("línea 5") << 4;
+    }
+    void falla_inyectada()
+    {
+        QFETCH(int, k);
+        ventasContabilizadas();
+        CorridaInterfaz::inyectorFallas() = [=](PuntoFalla p, qint64 i) {
+            if (p == PuntoFalla::Linea && i == k)
+                throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("falla de prueba"));
+        };
+        const SalidaPase s = costo();
+        QCOMPARE(s.estado, SalidaPase::Fallido);
+        QVERIFY(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")));
+        QCOMPARE(lineasContables(), 0);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM ORIGENINTERFAZ")), 0);
+        CorridaInterfaz::inyectorFallas() = {};
+        QCOMPARE(costo().estado, SalidaPase::Contabilizado);
+        QCOMPARE(lineas(QStringLiteral("1")), kDia1);
+    }
+
+    // The back office fails its (empty) commit after the vouchers were
+    // committed: their source keys stand, a rerun posts nothing twice.
+    void confirmacion_de_la_oficina_fallida()
+    {
+        ventasContabilizadas();
+        CorridaInterfaz::inyectorFallas() = [](PuntoFalla p, qint64) {
+            if (p == PuntoFalla::ConfirmacionHermana)
+                throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("la tienda no respondió"));
+        };
+        QCOMPARE(costo().estado, SalidaPase::Fallido);
+        QCOMPARE(lineasContables(), 6);
+        CorridaInterfaz::inyectorFallas() = {};
+        QCOMPARE(costo().estado, SalidaPase::NadaPendiente);
+        QCOMPARE(lineasContables(), 6);
+    }
+};
+
+LIBRANTA_DB_TEST(PruebaCostoVentaOficina)
+#include "costoventa_test.moc"
