@@ -41,34 +41,40 @@ Monto montoDe(const QVariant& v, const char* columna)
     return *m;
 }
 
-QVariantList periodo(const ParametrosPase& p) { return {p.desde, p.hasta.addDays(1)}; }
+QVariantList periodo(const ParametrosOficina& p)
+{
+    const PeriodoOficina per = periodoOficina(p.desde, p.hasta);
+    return {per.desde, per.hastaExcluido};
+}
+
+QDate hoy(const PaseOficina& pase) { return pase.hoy.isValid() ? pase.hoy : QDate::currentDate(); }
 
 Resultado aviso(const QString& texto) { return Resultado::aviso(texto, QString(), kTitulo); }
 
-SalidaPase nada(const QString& texto)
+SalidaOficina nada(const QString& texto)
 {
-    SalidaPase s;
-    s.estado = SalidaPase::NadaPendiente;
+    SalidaOficina s;
+    s.estado = SalidaOficina::NadaPendiente;
     s.resultado = aviso(texto);
     return s;
 }
 
-SalidaPase rechazo(const Resultado& r, QStringList avisos)
+SalidaOficina rechazo(const Resultado& r, QStringList avisos)
 {
-    SalidaPase s;
-    s.estado = SalidaPase::Rechazado;
+    SalidaOficina s;
+    s.estado = SalidaOficina::Rechazado;
     s.resultado = r;
     s.avisos = std::move(avisos);
     return s;
 }
 
-SalidaPase correr(const PaseOficina& pase, const std::function<SalidaPase(CorridaInterfaz&)>& cuerpo)
+SalidaOficina correr(const PaseOficina& pase, const std::function<SalidaOficina(CorridaInterfaz&)>& cuerpo)
 {
-    SalidaPase s;
+    SalidaOficina s;
     try {
         DatosCorrida d;
-        d.interfaz = kInterfaz;
-        d.formulario = kFormulario;
+        d.interfaz = kInterfazOficina;
+        d.formulario = pase.p.formulario;
         d.empresa = pase.p.empresaActual;
         d.matriz = pase.p.matrizActual;
         // The back-office database is the group's: one run per group at a time.
@@ -85,15 +91,15 @@ SalidaPase correr(const PaseOficina& pase, const std::function<SalidaPase(Corrid
             return rechazo(r);
         s = cuerpo(corrida);
     } catch (const CorridaCancelada&) {
-        s = SalidaPase();
-        s.estado = SalidaPase::Cancelado;
+        s = SalidaOficina();
+        s.estado = SalidaOficina::Cancelado;
         s.resultado = aviso(QStringLiteral("Proceso cancelado: no se contabilizó nada."));
     } catch (const ErrorBD& e) {
-        s = SalidaPase();
+        s = SalidaOficina();
         s.resultado = falloCorrida(e);
     } catch (const std::exception& e) {
         // an amount out of range: both sides were rolled back when the run was left
-        s = SalidaPase();
+        s = SalidaOficina();
         s.resultado = Resultado::error(QString::fromUtf8(e.what()), QCoreApplication::applicationName().isEmpty()
                                                                         ? QStringLiteral("Libranta")
                                                                         : QCoreApplication::applicationName());
@@ -101,7 +107,7 @@ SalidaPase correr(const PaseOficina& pase, const std::function<SalidaPase(Corrid
     return s;
 }
 
-SalidaPase publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& v, const QString& sqlMarca,
+SalidaOficina publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& v, const QString& sqlMarca,
                     const QVector<QVariantList>& marcas, const QString& exito, qint64 documentos)
 {
     corrida.iniciar();
@@ -109,16 +115,16 @@ SalidaPase publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& v, c
         return rechazo(r);
     corrida.escribir(v);
     corrida.marcar(sqlMarca, marcas);
-    SalidaPase s;
+    SalidaOficina s;
     for (const ComprobanteInterfaz& x : v)
         s.lineas += x.lineas.size();
     s.comprobantes = v.size();
-    s.documentos = documentos;
+    s.filas = documentos;
     if (const Resultado r = corrida.confirmar(); !r) {
         s.resultado = r;
         return s;
     }
-    s.estado = SalidaPase::Contabilizado;
+    s.estado = SalidaOficina::Contabilizado;
     s.resultado = aviso(s.comprobantes > 0 ? exito
                                            : QStringLiteral("Los documentos ya contabilizados en una ejecución anterior "
                                                             "quedaron marcados en el sistema administrativo. No había "
@@ -177,7 +183,7 @@ struct DocCompra {
     Monto tm, td, ti, tic, r, t, o;
 };
 
-QVector<DocCompra> leerDocumentos(Conexion& oficina, const ParametrosPase& p, bool devolucion)
+QVector<DocCompra> leerDocumentos(Conexion& oficina, const ParametrosOficina& p, bool devolucion)
 {
     Paso paso(devolucion ? QStringLiteral("leyendo las devoluciones en compras pendientes")
                          : QStringLiteral("leyendo las compras pendientes"));
@@ -228,7 +234,7 @@ QVector<DocCompra> leerDocumentos(Conexion& oficina, const ParametrosPase& p, bo
 // is that of the documents posted): each missing third party and each
 // supplier neither national nor international has its own message; any
 // of them refuses the pass.
-std::optional<SalidaPase> revisarProveedores(VerificacionCodigos& verificacion, const QVector<DocCompra>& docs,
+std::optional<SalidaOficina> revisarProveedores(VerificacionCodigos& verificacion, const QVector<DocCompra>& docs,
                                              const TextosCompras& t)
 {
     QMap<QString, DocCompra> lista; // by code, as the supplier list is grouped
@@ -254,9 +260,10 @@ std::optional<SalidaPase> revisarProveedores(VerificacionCodigos& verificacion, 
 }
 
 // The voucher of one document (see the header for its lines).
-ComprobanteInterfaz comprobanteDe(const DocCompra& d, const ParametrosPase& p, const MapaCuentasOficina& m, bool devolucion,
-                                  const QString& tabla)
+ComprobanteInterfaz comprobanteDe(const DocCompra& d, const PaseOficina& pase, bool devolucion, const QString& tabla)
 {
+    const ParametrosOficina& p = pase.p;
+    const MapaCuentasOficina& m = pase.cuentas;
     ComprobanteInterfaz v;
     v.tipo = tipo_comprobante::compras();
     v.empresa = v.matriz = p.matrizActual;
@@ -265,7 +272,7 @@ ComprobanteInterfaz comprobanteDe(const DocCompra& d, const ParametrosPase& p, c
     v.mes = d.fecha.month();
     v.documentoEsNumero = false;
     const CabeceraLinea cab{p.matrizActual, p.matrizActual, v.tipo, p.usuario, d.fecha, tipo_documento::factura(),
-                            p.hoy.isValid() ? p.hoy : QDate::currentDate()};
+                            hoy(pase)};
     const bool nacional = d.tipo == Nacional;
     // A national return posts the document's tax, the others the tax posted.
     const Monto impuesto = nacional && devolucion ? d.ti : d.tic;
@@ -298,10 +305,10 @@ ComprobanteInterfaz comprobanteDe(const DocCompra& d, const ParametrosPase& p, c
     return v;
 }
 
-SalidaPase pasarCompras(const PaseOficina& pase, bool devolucion)
+SalidaOficina pasarCompras(const PaseOficina& pase, bool devolucion)
 {
     const TextosCompras& t = textosDe(devolucion);
-    return correr(pase, [&](CorridaInterfaz& corrida) -> SalidaPase {
+    return correr(pase, [&](CorridaInterfaz& corrida) -> SalidaOficina {
         // The customs agent first, whatever is pending.
         VerificacionCodigos verificacion(pase.contable);
         {
@@ -312,7 +319,7 @@ SalidaPase pasarCompras(const PaseOficina& pase, bool devolucion)
         const QVector<DocCompra> docs = leerDocumentos(pase.oficina, pase.p, devolucion);
         if (docs.isEmpty())
             return nada(t.sinRegistros);
-        if (std::optional<SalidaPase> s = revisarProveedores(verificacion, docs, t))
+        if (std::optional<SalidaOficina> s = revisarProveedores(verificacion, docs, t))
             return *s;
 
         const QSet<QString> hechas = corrida.clavesRegistradas(t.tabla, pase.p.desde, pase.p.hasta);
@@ -323,7 +330,7 @@ SalidaPase pasarCompras(const PaseOficina& pase, bool devolucion)
             corrida.avanzar(t.generando, i + 1, docs.size());
             const DocCompra& d = docs[i];
             if (!hechas.contains(d.clave)) // else posted by a run whose mark was lost: marked only
-                comprobantes.push_back(comprobanteDe(d, pase.p, pase.cuentas, devolucion, t.tabla));
+                comprobantes.push_back(comprobanteDe(d, pase, devolucion, t.tabla));
             marcas.push_back(d.claveLeida);
         }
         const QString sqlMarca =
@@ -338,7 +345,7 @@ SalidaPase pasarCompras(const PaseOficina& pase, bool devolucion)
 
 } // namespace
 
-SalidaPase InterfazCompras(const PaseOficina& pase) { return pasarCompras(pase, false); }
-SalidaPase InterfazDevolucionesCompras(const PaseOficina& pase) { return pasarCompras(pase, true); }
+SalidaOficina InterfazCompras(const PaseOficina& pase) { return pasarCompras(pase, false); }
+SalidaOficina InterfazDevolucionesCompras(const PaseOficina& pase) { return pasarCompras(pase, true); }
 
 } // namespace lib

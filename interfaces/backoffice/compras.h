@@ -6,8 +6,8 @@
 // all or nothing, each document marked by its key exactly when its lines
 // were written, never twice.
 //
-//   PaseOficina pase{Conexion::principal(), oficina, parametros, mapa};
-//   const SalidaPase s = InterfazCompras(pase);
+//   PaseOficina pase{Conexion::principal(), oficina, mapa, parametros};
+//   const SalidaOficina s = InterfazCompras(pase);
 //   for (const QString& a : s.avisos) ...;   // one box each ("El Tercero: ...")
 //   s.resultado.mostrar(ventana);           // "Proceso finalizado con exito...!", nothing pending, refusal, failure
 //
@@ -31,10 +31,10 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 #include "interfaces/backoffice/parametrosoficina.h"
+#include "interfaces/backoffice/pasesoficina.h"
 #include "interfaces/corrida.h"
 #include "interfaces/lineas.h"
 #include "services/resultado.h"
@@ -43,64 +43,47 @@ namespace lib {
 
 class Conexion;
 
-struct ParametrosPase {
-    QDate desde, hasta;              // the window's dates: every day from one to the other
-    QString empresaActual, matrizActual, usuario;
-    QString equipo, direccionIp;
-    QDate hoy;                       // the computer's date (FechaCreacion); empty: today
-};
-
-// What a pass of the window did.
-struct SalidaPase {
-    enum Estado { Contabilizado, NadaPendiente, Rechazado, Fallido, Cancelado };
-    Estado estado = Fallido;
-    QStringList avisos;              // shown one by one before the outcome
-    Resultado resultado;             // the closing message; empty text: nothing further
-    int comprobantes = 0;
-    qint64 lineas = 0, documentos = 0;
-};
-
 // What every pass runs on: both connections open, the account map loaded.
 struct PaseOficina {
     Conexion& contable;
     Conexion& oficina;
-    ParametrosPase p;
-    MapaCuentasOficina cuentas;
+    const MapaCuentasOficina& cuentas;
+    ParametrosOficina p;
+    QDate hoy = {};                   // the computer's date (FechaCreacion of purchases and transfers); empty: today
     CorridaInterfaz::Progreso progreso = {};
 };
 
 // What the passes of the window share (compras.cpp).
 namespace oficina {
-inline const QString kInterfaz = QStringLiteral("OZMAR");          // the lock's and the source record's name
-inline const QString kFormulario = QStringLiteral("frmInterfazContableOzmar");
 inline const QString kTitulo = QStringLiteral("Información");
 // The day of a back-office date-time, as the engine reads it.
 QDate diaDe(const QVariant& v);
 // A back-office amount (an exact decimal) in cents; NULL is refused.
 Monto montoDe(const QVariant& v, const char* columna);
-// The bound values of "Fecha >= ? AND Fecha < ?": every moment of the
-// window's days, from the first instant of "Desde" to the last of "Hasta".
-QVariantList periodo(const ParametrosPase& p);
+// The bound values of "Fecha >= ? AND Fecha < ?" (periodoOficina).
+QVariantList periodo(const ParametrosOficina& p);
+// The computer's date of a pass.
+QDate hoy(const PaseOficina& pase);
 // An information box titled "Información".
 Resultado aviso(const QString& texto);
 // The run of one pass: the lock of the group's back office taken, the
 // body run, every failure told as the pass's outcome (both sides rolled
 // back by the engine).
-SalidaPase correr(const PaseOficina& pase, const std::function<SalidaPase(CorridaInterfaz&)>& cuerpo);
-SalidaPase nada(const QString& texto);
-SalidaPase rechazo(const Resultado& r, QStringList avisos = {});
+SalidaOficina correr(const PaseOficina& pase, const std::function<SalidaOficina(CorridaInterfaz&)>& cuerpo);
+SalidaOficina nada(const QString& texto);
+SalidaOficina rechazo(const Resultado& r, QStringList avisos = {});
 // Both transactions, the checks of the engine, the vouchers, the marks
 // (`sqlMarca` once per row of `marcas`) and both commits; `exito` told
 // when something was posted.
-SalidaPase publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& v, const QString& sqlMarca,
-                    const QVector<QVariantList>& marcas, const QString& exito, qint64 documentos);
+SalidaOficina publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& v, const QString& sqlMarca,
+                       const QVector<QVariantList>& marcas, const QString& exito, qint64 documentos);
 // The line form of the back office (interfaces/lineas.h) with this
 // window's fixed values: no tax rates.
 LineaMovimiento linea(const CabeceraLinea& c, int linea, const QString& cuenta, const QString& tercero, Monto monto,
                       bool credito, const QString& descripcion);
 } // namespace oficina
 
-SalidaPase InterfazCompras(const PaseOficina& pase);
-SalidaPase InterfazDevolucionesCompras(const PaseOficina& pase);
+SalidaOficina InterfazCompras(const PaseOficina& pase);
+SalidaOficina InterfazDevolucionesCompras(const PaseOficina& pase);
 
 } // namespace lib

@@ -25,12 +25,13 @@ QString conSigno(qlonglong n) { return n < 0 ? QString::number(n) : QLatin1Char(
 QString claveDia(const QDate& d, const QString& serie) { return d.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('|') + serie; }
 
 // The closed register days of the period: for each day and series, the
-// lowest register closed on it.
-QHash<QString, qlonglong> diasCerrados(Conexion& oficina, const ParametrosPase& p)
+// highest register closed on it (the one the day's sales voucher names).
+QHash<QString, qlonglong> diasCerrados(Conexion& oficina, const ParametrosOficina& p)
 {
     Paso paso(QStringLiteral("leyendo los cierres de caja"));
     const Recordset r = oficina.consultar(
-        QStringLiteral("SELECT Fecha, Serie, Numero FROM DIARIOCAJA WHERE Status = 2 AND Fecha >= ? AND Fecha < ?"), periodo(p));
+        QStringLiteral("SELECT Fecha, Serie, Numero FROM DIARIOCAJA WHERE Status = 2 AND Fecha >= ? AND Fecha <= ?"),
+        {p.desde, p.hasta});
     QHash<QString, qlonglong> cajas;
     for (int i = 0; i < r.cantidad(); ++i) {
         const QString k = claveDia(diaDe(r.valor(i, 0)), r.valor(i, 1).toString().trimmed());
@@ -38,7 +39,7 @@ QHash<QString, qlonglong> diasCerrados(Conexion& oficina, const ParametrosPase& 
         const auto it = cajas.find(k);
         if (it == cajas.end())
             cajas.insert(k, caja);
-        else if (caja < *it)
+        else if (caja > *it)
             *it = caja;
     }
     return cajas;
@@ -57,7 +58,7 @@ struct Lectura {
     qint64 leidas = 0;      // rows of closed days posted by the sales passes
 };
 
-void leer(Conexion& oficina, const ParametrosPase& p, const QHash<QString, qlonglong>& cajas, TipoRegistro tipo,
+void leer(Conexion& oficina, const ParametrosOficina& p, const QHash<QString, qlonglong>& cajas, TipoRegistro tipo,
           const QSet<QString>& hechas, Lectura& l)
 {
     const bool venta = tipo == Venta;
@@ -86,9 +87,9 @@ void leer(Conexion& oficina, const ParametrosPase& p, const QHash<QString, qlong
 
 } // namespace
 
-SalidaPase InterfazCostoVenta(const PaseOficina& pase)
+SalidaOficina InterfazCostoVenta(const PaseOficina& pase)
 {
-    return correr(pase, [&](CorridaInterfaz& corrida) -> SalidaPase {
+    return correr(pase, [&](CorridaInterfaz& corrida) -> SalidaOficina {
         const QHash<QString, qlonglong> cajas = diasCerrados(pase.oficina, pase.p);
         Lectura l;
         leer(pase.oficina, pase.p, cajas, Venta, corrida.clavesRegistradas(kTablaCostoVentas, pase.p.desde, pase.p.hasta), l);
@@ -102,7 +103,7 @@ SalidaPase InterfazCostoVenta(const PaseOficina& pase)
         // One voucher per day: its groups by kind (sales first), register
         // and series, two lines each.
         QVector<ComprobanteInterfaz> comprobantes;
-        const ParametrosPase& p = pase.p;
+        const ParametrosOficina& p = pase.p;
         const MapaCuentasOficina& m = pase.cuentas;
         qint64 hecho = 0;
         for (auto it = l.grupos.cbegin(); it != l.grupos.cend(); ++it) {

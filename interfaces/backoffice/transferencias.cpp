@@ -51,7 +51,7 @@ QString textoNumero(const QVariant& v)
     return v.toString().trimmed();
 }
 
-QVector<DocTransferencia> leerDocumentos(Conexion& oficina, const ParametrosPase& p, const TextosTransferencia& t)
+QVector<DocTransferencia> leerDocumentos(Conexion& oficina, const ParametrosOficina& p, const TextosTransferencia& t)
 {
     Paso paso(QStringLiteral("leyendo los documentos pendientes de %1").arg(t.tabla));
     const Recordset r = oficina.consultar(
@@ -96,10 +96,12 @@ QStringList sucursalesSinCuenta(Conexion& contable, const QVector<DocTransferenc
 }
 
 // The two vouchers of one document: the head company's, then the branch's.
-void comprobantesDe(const DocTransferencia& d, const ParametrosPase& p, const MapaCuentasOficina& m,
-                    const TextosTransferencia& t, QVector<ComprobanteInterfaz>& v)
+void comprobantesDe(const DocTransferencia& d, const PaseOficina& pase, const TextosTransferencia& t,
+                    QVector<ComprobanteInterfaz>& v)
 {
-    const QDate hoy = p.hoy.isValid() ? p.hoy : QDate::currentDate();
+    const ParametrosOficina& p = pase.p;
+    const MapaCuentasOficina& m = pase.cuentas;
+    const QDate creacion = hoy(pase);
     ComprobanteInterfaz matriz;
     matriz.tipo = t.tipo;
     matriz.empresa = matriz.matriz = p.matrizActual;
@@ -110,8 +112,8 @@ void comprobantesDe(const DocTransferencia& d, const ParametrosPase& p, const Ma
     ComprobanteInterfaz sucursal = matriz;
     sucursal.empresa = d.sucursal;
 
-    const CabeceraLinea cabM{p.matrizActual, p.matrizActual, t.tipo, p.usuario, d.fecha, tipo_documento::traspaso(), hoy};
-    const CabeceraLinea cabS{d.sucursal, p.matrizActual, t.tipo, p.usuario, d.fecha, tipo_documento::traspaso(), hoy};
+    const CabeceraLinea cabM{p.matrizActual, p.matrizActual, t.tipo, p.usuario, d.fecha, tipo_documento::traspaso(), creacion};
+    const CabeceraLinea cabS{d.sucursal, p.matrizActual, t.tipo, p.usuario, d.fecha, tipo_documento::traspaso(), creacion};
     const QString descripcion = t.descripcion + d.numero;
     // A transfer credits the head company's inventory; a return debits it.
     const bool inventarioMatrizAlHaber = !t.devolucion;
@@ -137,10 +139,10 @@ void comprobantesDe(const DocTransferencia& d, const ParametrosPase& p, const Ma
     v.push_back(sucursal);
 }
 
-SalidaPase pasarTransferencias(const PaseOficina& pase, bool devolucion)
+SalidaOficina pasarTransferencias(const PaseOficina& pase, bool devolucion)
 {
     const TextosTransferencia& t = textosDe(devolucion);
-    return correr(pase, [&](CorridaInterfaz& corrida) -> SalidaPase {
+    return correr(pase, [&](CorridaInterfaz& corrida) -> SalidaOficina {
         const QVector<DocTransferencia> docs = leerDocumentos(pase.oficina, pase.p, t);
         if (docs.isEmpty())
             return nada(t.sinRegistros);
@@ -155,7 +157,7 @@ SalidaPase pasarTransferencias(const PaseOficina& pase, bool devolucion)
             corrida.avanzar(t.generando, i + 1, docs.size());
             const DocTransferencia& d = docs[i];
             if (!hechas.contains(d.numero)) // else posted by a run whose mark was lost: marked only
-                comprobantesDe(d, pase.p, pase.cuentas, t, comprobantes);
+                comprobantesDe(d, pase, t, comprobantes);
             marcas.push_back({d.numeroLeido});
         }
         return publicar(corrida, comprobantes,
@@ -168,7 +170,7 @@ SalidaPase pasarTransferencias(const PaseOficina& pase, bool devolucion)
 
 } // namespace
 
-SalidaPase InterfazTransferencias(const PaseOficina& pase) { return pasarTransferencias(pase, false); }
-SalidaPase InterfazDevolucionesTransferencias(const PaseOficina& pase) { return pasarTransferencias(pase, true); }
+SalidaOficina InterfazTransferencias(const PaseOficina& pase) { return pasarTransferencias(pase, false); }
+SalidaOficina InterfazDevolucionesTransferencias(const PaseOficina& pase) { return pasarTransferencias(pase, true); }
 
 } // namespace lib

@@ -8,7 +8,7 @@
 // account whose code is the branch's company code); the branch's voucher
 // names the head company's as the voucher it was generated from.
 //
-//   const SalidaPase s = InterfazTransferencias(pase);   // compras.h: PaseOficina, SalidaPase
+//   const SalidaOficina s = InterfazTransferencias(pase);   // compras.h: PaseOficina, SalidaOficina
 //   for (const QString& a : s.avisos) ...;              // "La Sucursal: ..." one box each
 //   s.resultado.mostrar(ventana);                      // empty text after the branch messages
 //
@@ -26,7 +26,7 @@
 
 namespace lib {
 
-SalidaPase InterfazTransferencias(const PaseOficina& pase);
-SalidaPase InterfazDevolucionesTransferencias(const PaseOficina& pase);
+SalidaOficina InterfazTransferencias(const PaseOficina& pase);
+SalidaOficina InterfazDevolucionesTransferencias(const PaseOficina& pase);
 
 } // namespace lib

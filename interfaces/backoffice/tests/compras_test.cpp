@@ -14,10 +14,10 @@ class PruebaComprasOficina : public QObject {
     Conexion o{QStringLiteral("oficina")};
     MapaCuentasOficina mapa;
 
-    SalidaPase compras(const ParametrosPase& p = prueba::parametrosPase()) { return InterfazCompras({c, o, p, mapa}); }
-    SalidaPase devoluciones(const ParametrosPase& p = prueba::parametrosPase())
+    SalidaOficina compras(const ParametrosOficina& p = prueba::parametrosPase()) { return InterfazCompras({c, o, mapa, p, prueba::kHoyPases}); }
+    SalidaOficina devoluciones(const ParametrosOficina& p = prueba::parametrosPase())
     {
-        return InterfazDevolucionesCompras({c, o, p, mapa});
+        return InterfazDevolucionesCompras({c, o, mapa, p, prueba::kHoyPases});
     }
     QStringList lineas(const QString& numero) { return prueba::lineasDe(c, QStringLiteral("J-1"), QStringLiteral("010"), numero); }
     qlonglong lineasContables() { return prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")); }
@@ -43,7 +43,7 @@ class PruebaComprasOficina : public QObject {
 private slots:
     void init()
     {
-        prueba::abrirBasesDePases(c, o);
+        prueba::abrirBasesDeOficina(c, o);
         QVERIFY(CargarParametrosInterfaz(o, mapa));
     }
     void cleanup()
@@ -59,8 +59,8 @@ private slots:
     // with every side reversed; the fixed columns of each line.
     void compras_y_devoluciones_contra_comprobantes_a_mano()
     {
-        SalidaPase s = compras();
-        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        SalidaOficina s = compras();
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(s.resultado.mensaje(), QStringLiteral("Proceso finalizado con exito...!"));
         QCOMPARE(s.resultado.titulo(), QStringLiteral("Información"));
         QCOMPARE(lineas(QStringLiteral("1")), kNacional);
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ")), 0);
 
         s = devoluciones();
-        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("3")),
                  QStringList({QStringLiteral("1 143501 J-31000001-0 0.00 100.00"), QStringLiteral("2 240802 J-31000001-0 0.00 16.00"),
                               QStringLiteral("3 220501 J-31000001-0 116.00 0.00")}));
@@ -99,7 +99,7 @@ private slots:
 
         // A rerun finds nothing pending.
         s = compras();
-        QCOMPARE(s.estado, SalidaPase::NadaPendiente);
+        QCOMPARE(s.estado, SalidaOficina::NadaPendiente);
         QCOMPARE(s.resultado.mensaje(), QStringLiteral("No existen registros para subir la interfaz de compras ...!"));
         QCOMPARE(devoluciones().resultado.mensaje(),
                  QStringLiteral("No existen registros para subir la interfaz devoluciones en compras ...!"));
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, numero);
         QFETCH(QStringList, esperadas);
         o.ejecutar(QStringLiteral("UPDATE COMPRAS SET TotalImpuesto = 0 WHERE Documento = ?"), {documento});
-        QCOMPARE(compras().estado, SalidaPase::Contabilizado);
+        QCOMPARE(compras().estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(numero), esperadas);
     }
 
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, cambio);
         QFETCH(bool, contabilizada);
         o.ejecutar(QStringLiteral("UPDATE COMPRAS SET %1 WHERE Documento = 'F-100'").arg(cambio));
-        QCOMPARE(compras().estado, SalidaPase::Contabilizado); // I-200 in any case
+        QCOMPARE(compras().estado, SalidaOficina::Contabilizado); // I-200 in any case
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Documento = 'F-100'")),
                  contabilizada ? 3 : 0);
     }
@@ -158,7 +158,7 @@ private slots:
             "VALUES ('J-31000001-0', 'F-100', ?, ?, 'OTRA', ?, 0, '5.00')");
         o.ejecutar(copia, {QDateTime(QDate(2026, 11, 30), QTime(8, 0)), QDateTime(QDate(2026, 11, 30), QTime(8, 0)), 1});
         o.ejecutar(copia, {QDateTime(QDate(2026, 12, 1), QTime(8, 0)), QDateTime(QDate(2026, 12, 1), QTime(8, 0)), 0});
-        QCOMPARE(compras().estado, SalidaPase::Contabilizado);
+        QCOMPARE(compras().estado, SalidaOficina::Contabilizado);
         QCOMPARE(marcadas("COMPRAS"), 2);
         QCOMPARE(prueba::contar(o, QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE Observacion = 'OTRA' AND InterContable = 0")), 2);
     }
@@ -206,8 +206,8 @@ private slots:
             mapa = MapaCuentasOficina();
         else
             o.ejecutar(preparar);
-        const SalidaPase s = devolucion ? devoluciones() : compras();
-        QCOMPARE(s.estado, SalidaPase::Rechazado);
+        const SalidaOficina s = devolucion ? devoluciones() : compras();
+        QCOMPARE(s.estado, SalidaOficina::Rechazado);
         QCOMPARE(s.avisos, avisos);
         QCOMPARE(s.resultado.mensaje(), mensaje);
         QCOMPARE(s.resultado.titulo(), QStringLiteral("Información"));
@@ -221,7 +221,7 @@ private slots:
                            {codigo, nombre});
         o.ejecutar(QStringLiteral("UPDATE PROVEEDORES SET Tipo = 2 WHERE Codigo = 'E-0001'"));
         QVERIFY(CargarParametrosInterfaz(o, mapa));
-        QCOMPARE((devolucion ? devoluciones() : compras()).estado, SalidaPase::Contabilizado);
+        QCOMPARE((devolucion ? devoluciones() : compras()).estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1")).size(), 3);
     }
 
@@ -243,12 +243,12 @@ private slots:
             if (int(p) == punto && i == k)
                 throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("falla de prueba"));
         };
-        const SalidaPase s = compras();
-        QCOMPARE(s.estado, SalidaPase::Fallido);
+        const SalidaOficina s = compras();
+        QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")), qPrintable(s.resultado.mensaje()));
         nadaEscrito();
         CorridaInterfaz::inyectorFallas() = {};
-        QCOMPARE(compras().estado, SalidaPase::Contabilizado);
+        QCOMPARE(compras().estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1")), kNacional);
     }
 
@@ -260,18 +260,18 @@ private slots:
             if (p == PuntoFalla::ConfirmacionHermana)
                 throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("la tienda no respondió"));
         };
-        SalidaPase s = compras();
-        QCOMPARE(s.estado, SalidaPase::Fallido);
+        SalidaOficina s = compras();
+        QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY(s.resultado.mensaje().startsWith(QStringLiteral("Los comprobantes quedaron registrados")));
         QCOMPARE(lineasContables(), 7);
         QCOMPARE(marcadas("COMPRAS"), 0);
         CorridaInterfaz::inyectorFallas() = {};
         s = compras();
-        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(s.comprobantes, 0);
         QCOMPARE(lineasContables(), 7);
         QCOMPARE(marcadas("COMPRAS"), 2);
-        QCOMPARE(compras().estado, SalidaPase::NadaPendiente);
+        QCOMPARE(compras().estado, SalidaOficina::NadaPendiente);
     }
 
     // Quotes in the note become "^"; the description is cut to 80.
@@ -279,7 +279,7 @@ private slots:
     {
         o.ejecutar(QStringLiteral("UPDATE COMPRAS SET Observacion = ? WHERE Documento = 'F-100'"),
                    {QStringLiteral("D'ALBA ") + QString(90, QLatin1Char('X'))});
-        QCOMPARE(compras().estado, SalidaPase::Contabilizado);
+        QCOMPARE(compras().estado, SalidaOficina::Contabilizado);
         QCOMPARE(c.valor(QStringLiteral("SELECT Descripcion FROM MOVIMIENTO WHERE Documento = 'F-100' AND Linea = 1")).toString(),
                  (QStringLiteral("D^ALBA ") + QString(90, QLatin1Char('X'))).left(80));
     }

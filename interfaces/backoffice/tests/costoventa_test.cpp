@@ -14,9 +14,9 @@ class PruebaCostoVentaOficina : public QObject {
     Conexion o{QStringLiteral("oficina")};
     MapaCuentasOficina mapa;
 
-    SalidaPase costo(const QString& empresa = QStringLiteral("J-1"))
+    SalidaOficina costo(const QString& empresa = QStringLiteral("J-1"))
     {
-        return InterfazCostoVenta({c, o, prueba::parametrosPase(empresa), mapa});
+        return InterfazCostoVenta({c, o, mapa, prueba::parametrosPase(empresa)});
     }
     // The sales passes have posted every sale and return.
     void ventasContabilizadas()
@@ -36,7 +36,7 @@ class PruebaCostoVentaOficina : public QObject {
 private slots:
     void init()
     {
-        prueba::abrirBasesDePases(c, o);
+        prueba::abrirBasesDeOficina(c, o);
         QVERIFY(CargarParametrosInterfaz(o, mapa));
     }
     void cleanup()
@@ -52,8 +52,8 @@ private slots:
     void costo_contra_comprobantes_a_mano()
     {
         ventasContabilizadas();
-        const SalidaPase s = costo();
-        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        const SalidaOficina s = costo();
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(s.resultado.mensaje(), QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"));
         QCOMPARE(s.comprobantes, 2);
         QCOMPARE(lineas(QStringLiteral("1")), kDia1);
@@ -80,9 +80,9 @@ private slots:
     void costo_nunca_dos_veces()
     {
         ventasContabilizadas();
-        QCOMPARE(costo().estado, SalidaPase::Contabilizado);
-        SalidaPase s = costo();
-        QCOMPARE(s.estado, SalidaPase::NadaPendiente);
+        QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
+        SalidaOficina s = costo();
+        QCOMPARE(s.estado, SalidaOficina::NadaPendiente);
         QVERIFY2(s.resultado.mensaje().startsWith(QStringLiteral("El costo de venta de las ventas y devoluciones del período ya fue "
                                                                  "contabilizado")),
                  qPrintable(s.resultado.mensaje()));
@@ -91,7 +91,7 @@ private slots:
                                   "VALUES (1006, 'S01', ?, '7.00', 1)"),
                    {QDateTime(QDate(2026, 12, 1), QTime(19, 0))});
         s = costo();
-        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("3")), QStringList({QStringLiteral("1 610101 * 7.00 0.00"), QStringLiteral("2 143501 * 0.00 7.00")}));
         QCOMPARE(lineasContables(), 8);
     }
@@ -99,8 +99,8 @@ private slots:
     // Nothing posted by the sales passes: told, nothing written.
     void nada_que_contabilizar()
     {
-        const SalidaPase s = costo();
-        QCOMPARE(s.estado, SalidaPase::NadaPendiente);
+        const SalidaOficina s = costo();
+        QCOMPARE(s.estado, SalidaOficina::NadaPendiente);
         QCOMPARE(s.resultado.mensaje(), QStringLiteral("No existen registros para subir la interfaz de costo de venta ...!"));
         QVERIFY(!s.resultado.mensaje().contains(QStringLiteral("finalizado con exito")));
         QCOMPARE(lineasContables(), 0);
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QStringList, dia1);
         ventasContabilizadas();
         o.ejecutar(cambio);
-        QCOMPARE(costo().estado, SalidaPase::Contabilizado);
+        QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1")), dia1);
         QCOMPARE(lineas(QStringLiteral("2")), kDia2);
     }
@@ -138,7 +138,7 @@ private slots:
     void en_la_sucursal()
     {
         ventasContabilizadas();
-        QCOMPARE(costo(QStringLiteral("S-1")).estado, SalidaPase::Contabilizado);
+        QCOMPARE(costo(QStringLiteral("S-1")).estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1"), QStringLiteral("S-1")), kDia1);
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa <> 'S-1' OR Matriz <> 'J-1'")), 0);
     }
@@ -157,13 +157,13 @@ private slots:
             if (p == PuntoFalla::Linea && i == k)
                 throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("falla de prueba"));
         };
-        const SalidaPase s = costo();
-        QCOMPARE(s.estado, SalidaPase::Fallido);
+        const SalidaOficina s = costo();
+        QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")));
         QCOMPARE(lineasContables(), 0);
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM ORIGENINTERFAZ")), 0);
         CorridaInterfaz::inyectorFallas() = {};
-        QCOMPARE(costo().estado, SalidaPase::Contabilizado);
+        QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1")), kDia1);
     }
 
@@ -176,10 +176,10 @@ private slots:
             if (p == PuntoFalla::ConfirmacionHermana)
                 throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("la tienda no respondió"));
         };
-        QCOMPARE(costo().estado, SalidaPase::Fallido);
+        QCOMPARE(costo().estado, SalidaOficina::Fallido);
         QCOMPARE(lineasContables(), 6);
         CorridaInterfaz::inyectorFallas() = {};
-        QCOMPARE(costo().estado, SalidaPase::NadaPendiente);
+        QCOMPARE(costo().estado, SalidaOficina::NadaPendiente);
         QCOMPARE(lineasContables(), 6);
     }
 };

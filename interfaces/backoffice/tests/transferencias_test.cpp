@@ -14,9 +14,9 @@ class PruebaTransferenciasOficina : public QObject {
     Conexion o{QStringLiteral("oficina")};
     MapaCuentasOficina mapa;
 
-    SalidaPase pase(bool devolucion)
+    SalidaOficina pase(bool devolucion)
     {
-        const PaseOficina x{c, o, prueba::parametrosPase(), mapa};
+        const PaseOficina x{c, o, mapa, prueba::parametrosPase(), prueba::kHoyPases};
         return devolucion ? InterfazDevolucionesTransferencias(x) : InterfazTransferencias(x);
     }
     qlonglong lineasContables() { return prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")); }
@@ -55,7 +55,7 @@ class PruebaTransferenciasOficina : public QObject {
 private slots:
     void init()
     {
-        prueba::abrirBasesDePases(c, o);
+        prueba::abrirBasesDeOficina(c, o);
         QVERIFY(CargarParametrosInterfaz(o, mapa));
     }
     void cleanup()
@@ -70,8 +70,8 @@ private slots:
     // in each company, the branch's naming the head company's.
     void transferencia_y_devolucion_en_ambas_empresas()
     {
-        SalidaPase s = pase(false);
-        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        SalidaOficina s = pase(false);
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(s.resultado.mensaje(), QStringLiteral("Proceso finalizado con exito...!"));
         QCOMPARE(lineas(QStringLiteral("J-1"), QStringLiteral("016"), QStringLiteral("1")),
                  QStringList({QStringLiteral("1 143501 0.00 1500.00 TRANSFERENCIA DE MERCANCIA A SUCURSAL #: 1 | 0/0/0 0 0 ADMIN * TR 1 J-1"),
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(marcadas("TRANSFERENCIAS"), 1);
 
         s = pase(true);
-        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("J-1"), QStringLiteral("017"), QStringLiteral("1")),
                  QStringList({QStringLiteral("1 143501 200.00 0.00 DEVOLUCION DE TRANSFERENCIA DE MERCANCIA A SUCURSAL #: 1 | 0/0/0 0 0 ADMIN * TR 1 J-1"),
                               QStringLiteral("2 S-1 0.00 200.00 C.X.C. SUCURSAL #: 1 | 0/0/0 0 0 ADMIN * TR 1 J-1")}));
@@ -136,8 +136,8 @@ private slots:
                                   "VALUES (9, 'S-2', ?, 1, 0, '5.00')"),
                    {QDateTime(QDate(2026, 12, 3), QTime(9, 0))});
         c.ejecutar(QStringLiteral("DELETE FROM CUENTACONTABLE WHERE Codigo = 'S-1'"));
-        const SalidaPase s = pase(devolucion);
-        QCOMPARE(s.estado, SalidaPase::Rechazado);
+        const SalidaOficina s = pase(devolucion);
+        QCOMPARE(s.estado, SalidaOficina::Rechazado);
         QCOMPARE(s.avisos, avisos);
         QVERIFY(s.resultado.mensaje().isEmpty());
         nadaEscrito();
@@ -159,12 +159,12 @@ private slots:
             if (int(p) == punto && i == k)
                 throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("falla de prueba"));
         };
-        const SalidaPase s = pase(false);
-        QCOMPARE(s.estado, SalidaPase::Fallido);
+        const SalidaOficina s = pase(false);
+        QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")));
         nadaEscrito();
         CorridaInterfaz::inyectorFallas() = {};
-        QCOMPARE(pase(false).estado, SalidaPase::Contabilizado);
+        QCOMPARE(pase(false).estado, SalidaOficina::Contabilizado);
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE NumeroComprobante = '1'")), 4);
     }
 
@@ -174,12 +174,12 @@ private slots:
             if (p == PuntoFalla::ConfirmacionHermana)
                 throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("la tienda no respondió"));
         };
-        QCOMPARE(pase(false).estado, SalidaPase::Fallido);
+        QCOMPARE(pase(false).estado, SalidaOficina::Fallido);
         QCOMPARE(lineasContables(), 4);
         QCOMPARE(marcadas("TRANSFERENCIAS"), 0);
         CorridaInterfaz::inyectorFallas() = {};
-        const SalidaPase s = pase(false);
-        QCOMPARE(s.estado, SalidaPase::Contabilizado);
+        const SalidaOficina s = pase(false);
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(s.comprobantes, 0);
         QCOMPARE(lineasContables(), 4);
         QCOMPARE(marcadas("TRANSFERENCIAS"), 1);
