@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 
@@ -256,6 +257,18 @@ std::optional<SalidaOficina> revisarProveedores(VerificacionCodigos& verificacio
                           .arg(d.tipo);
     if (!avisos.isEmpty())
         return rechazo(aviso(t.sinTipo), avisos);
+    // A document is found again by its key: two pending rows under one key
+    // cannot be told apart.
+    QSet<QString> claves;
+    for (const DocCompra& d : docs)
+        if (claves.contains(d.clave))
+            avisos << QStringLiteral("El documento %1 del proveedor %2 está repetido en %3 el %4... Corrija el documento...!")
+                          .arg(d.documento, d.proveedor, t.tabla, d.fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        else
+            claves.insert(d.clave);
+    if (!avisos.isEmpty())
+        return rechazo(aviso(t.sinTipo.section(QStringLiteral(" ... "), 0, 0) + QStringLiteral(" ... Existen documentos repetidos...!")),
+                       avisos);
     return std::nullopt;
 }
 

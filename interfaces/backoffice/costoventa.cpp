@@ -112,7 +112,7 @@ SalidaOficina InterfazCostoVenta(const PaseOficina& pase)
             const QDate dia = QDate::fromJulianDay(juliano);
             if (comprobantes.isEmpty() || comprobantes.last().lineas.first().Fecha != dia) {
                 ComprobanteInterfaz v;
-                v.tipo = tipo_comprobante::traspasos(); // "005", the cost of sales
+                v.tipo = tipo_comprobante::costoDeVenta();
                 v.empresa = p.empresaActual;
                 v.matriz = p.matrizActual;
                 v.ano = dia.year();

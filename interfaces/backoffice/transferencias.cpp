@@ -20,14 +20,14 @@ const TextosTransferencia& textosDe(bool devolucion)
 {
     static const TextosTransferencia transferencias{
         QStringLiteral("TRANSFERENCIAS"),
-        QStringLiteral("016"),
+        tipo_comprobante::transferencias(),
         QStringLiteral("Generando Interfaz de Transferencias a Sucursales ..."),
         QStringLiteral("No existen registros para subir la interfaz de transferencias ...!"),
         QStringLiteral("TRANSFERENCIA DE MERCANCIA A SUCURSAL #: "),
         false};
     static const TextosTransferencia devoluciones{
         QStringLiteral("DEVTRANSFERENCIAS"),
-        QStringLiteral("017"),
+        tipo_comprobante::devolucionesTransferencias(),
         QStringLiteral("Generando Interfaz de Devoluciones de Transferencias a Sucursales ..."),
         QStringLiteral("No existen registros para subir la interfaz de devoluciones de transferencias ...!"),
         QStringLiteral("DEVOLUCION DE TRANSFERENCIA DE MERCANCIA A SUCURSAL #: "),

@@ -191,6 +191,13 @@ private slots:
             << QStringList{QStringLiteral("El Proveedor: E-0001 / IMPORT TRADING LTD tiene el tipo 3, que no es nacional (1) ni "
                                           "internacional (2)... Corrija su tipo...!")}
             << "La Interfaz de compra no procede ... Existe un proveedor que no es nacional ni internacional...!";
+        QTest::newRow("documento repetido")
+            << false
+            << "INSERT INTO COMPRAS (Proveedor, Documento, Fecha, FechaFactura, Status, InterContable) VALUES ('E-0001', 'I-200', "
+               "'2026-12-02 15:00:00', '2026-12-02 15:00:00', 1, 0)"
+            << QStringList{QStringLiteral("El documento I-200 del proveedor E-0001 está repetido en COMPRAS el 02/12/2026... "
+                                          "Corrija el documento...!")}
+            << "La Interfaz de compra no procede ... Existen documentos repetidos...!";
         QTest::newRow("mapa vacío") << false << "mapa:" << QStringList()
                                     << "La Interfaz de compra no procede ... Existe un tercero sin crear en Libranta...!";
     }
@@ -220,6 +227,7 @@ private slots:
                                           "VALUES (?, ?, '', 0, '1')"),
                            {codigo, nombre});
         o.ejecutar(QStringLiteral("UPDATE PROVEEDORES SET Tipo = 2 WHERE Codigo = 'E-0001'"));
+        o.ejecutar(QStringLiteral("DELETE FROM COMPRAS WHERE Observacion IS NULL"));
         QVERIFY(CargarParametrosInterfaz(o, mapa));
         QCOMPARE((devolucion ? devoluciones() : compras()).estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1")).size(), 3);
