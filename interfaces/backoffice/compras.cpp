@@ -78,9 +78,6 @@ SalidaOficina correr(const PaseOficina& pase, const std::function<SalidaOficina(
         d.formulario = pase.p.formulario;
         d.empresa = pase.p.empresaActual;
         d.matriz = pase.p.matrizActual;
-        // The back-office database is the group's: one run per group at a time.
-        d.empresaBloqueo = pase.p.matrizActual;
-        d.matrizBloqueo = pase.p.matrizActual;
         d.usuario = pase.p.usuario;
         d.desde = pase.p.desde;
         d.hasta = pase.p.hasta;

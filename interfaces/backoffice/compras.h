@@ -66,8 +66,8 @@ QVariantList periodo(const ParametrosOficina& p);
 QDate hoy(const PaseOficina& pase);
 // An information box titled "Información".
 Resultado aviso(const QString& texto);
-// The run of one pass: the lock of the group's back office taken, the
-// body run, every failure told as the pass's outcome (both sides rolled
+// The run of one pass: the current company's lock of the back office
+// taken (the one its sales pass takes), the body run, every failure told as the pass's outcome (both sides rolled
 // back by the engine).
 SalidaOficina correr(const PaseOficina& pase, const std::function<SalidaOficina(CorridaInterfaz&)>& cuerpo);
 SalidaOficina nada(const QString& texto);

@@ -5,6 +5,7 @@
 #include "datos_pases.h"
 #include "interfaces/backoffice/costoventa.h"
 #include "interfaces/backoffice/parametrosoficina.h"
+#include "interfaces/backoffice/ventasdiarias.h"
 
 using namespace lib;
 
@@ -94,6 +95,28 @@ private slots:
         QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("3")), QStringList({QStringLiteral("1 610101 * 7.00 0.00"), QStringLiteral("2 143501 * 0.00 7.00")}));
         QCOMPARE(lineasContables(), 8);
+    }
+
+    // After the sales pass of the same run, then a later run of both over
+    // the same days: the cost is posted once, the second time told.
+    void despues_de_la_venta()
+    {
+        VentasDiarias ventas(c, o, mapa, prueba::parametrosPase());
+        QCOMPARE(ventas.InterfazVentasMatriz().estado, SalidaOficina::Contabilizado);
+        QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
+        QCOMPARE(lineas(QStringLiteral("1")), kDia1);
+        QCOMPARE(lineas(QStringLiteral("2")), kDia2);
+        const qlonglong total = lineasContables();
+        // Day 3 closes: its sale is posted, and only its cost follows.
+        o.ejecutar(QStringLiteral("UPDATE DIARIOCAJA SET Status = 2 WHERE Fecha = '2026-12-03'"));
+        QCOMPARE(ventas.InterfazVentasMatriz().estado, SalidaOficina::Contabilizado);
+        const qlonglong conVenta = lineasContables();
+        QVERIFY(conVenta > total);
+        QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
+        QCOMPARE(lineas(QStringLiteral("3")), QStringList({QStringLiteral("1 610101 * 50.00 0.00"), QStringLiteral("2 143501 * 0.00 50.00")}));
+        QCOMPARE(ventas.InterfazVentasMatriz().estado, SalidaOficina::NadaPendiente);
+        QCOMPARE(costo().estado, SalidaOficina::NadaPendiente);
+        QCOMPARE(lineasContables(), conVenta + 2);
     }
 
     // Nothing posted by the sales passes: told, nothing written.
