@@ -332,24 +332,15 @@ SalidaOficina pasarCompras(const PaseOficina& pase, bool devolucion)
         if (std::optional<SalidaOficina> s = revisarProveedores(verificacion, docs, t))
             return *s;
 
-        const QSet<QString> hechas = corrida.clavesRegistradas(t.tabla, pase.p.desde, pase.p.hasta);
-        QVector<ComprobanteInterfaz> comprobantes;
-        QVector<QVariantList> marcas;
-        marcas.reserve(docs.size());
-        for (int i = 0; i < docs.size(); ++i) {
-            corrida.avanzar(t.generando, i + 1, docs.size());
-            const DocCompra& d = docs[i];
-            if (!hechas.contains(d.clave)) // else posted by a run whose mark was lost: marked only
-                comprobantes.push_back(comprobanteDe(d, pase, devolucion, t.tabla));
-            marcas.push_back(d.claveLeida);
-        }
         const QString sqlMarca =
             devolucion ? QStringLiteral("UPDATE DEVCOMPRAS SET InterContable = 1 WHERE Numero = ? AND Status >= 1 AND "
                                         "(InterContable <> 1 OR InterContable IS NULL)")
                        : QStringLiteral("UPDATE COMPRAS SET InterContable = 1 WHERE Proveedor = ? AND Documento = ? AND "
                                         "Fecha = ? AND Status >= 1 AND (InterContable <> 1 OR InterContable IS NULL)");
-        return publicar(corrida, comprobantes, sqlMarca, marcas, QStringLiteral("Proceso finalizado con exito...!"),
-                        docs.size());
+        return publicarDocumentos(
+            corrida, pase, t.tabla, t.generando, docs,
+            [&](const DocCompra& d, QVector<ComprobanteInterfaz>& v) { v.push_back(comprobanteDe(d, pase, devolucion, t.tabla)); },
+            sqlMarca);
     });
 }
 

@@ -29,6 +29,7 @@
 // names each supplier at fault and writes nothing.
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -77,6 +78,28 @@ SalidaOficina rechazo(const Resultado& r, QStringList avisos = {});
 // when something was posted.
 SalidaOficina publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& v, const QString& sqlMarca,
                        const QVector<QVariantList>& marcas, const QString& exito, qint64 documentos);
+// The documents of a purchase or transfer pass (each with `clave`, its
+// source key, and `claveLeida`, the values its mark binds), in their
+// order: the vouchers of each (`agregar(doc, vouchers)`) unless an earlier
+// run recorded its key (then it is marked only), every one marked, and
+// published with "Proceso finalizado con exito...!".
+template <class Documento, class Agregar>
+SalidaOficina publicarDocumentos(CorridaInterfaz& corrida, const PaseOficina& pase, const QString& tabla,
+                                 const QString& etapa, const QVector<Documento>& docs, Agregar agregar,
+                                 const QString& sqlMarca)
+{
+    const QSet<QString> hechas = corrida.clavesRegistradas(tabla, pase.p.desde, pase.p.hasta);
+    QVector<ComprobanteInterfaz> comprobantes;
+    QVector<QVariantList> marcas;
+    marcas.reserve(docs.size());
+    for (int i = 0; i < docs.size(); ++i) {
+        corrida.avanzar(etapa, i + 1, docs.size());
+        if (!hechas.contains(docs[i].clave)) // else posted by a run whose mark was lost: marked only
+            agregar(docs[i], comprobantes);
+        marcas.push_back(docs[i].claveLeida);
+    }
+    return publicar(corrida, comprobantes, sqlMarca, marcas, QStringLiteral("Proceso finalizado con exito...!"), docs.size());
+}
 // The line form of the back office (interfaces/lineas.h) with this
 // window's fixed values: no tax rates.
 LineaMovimiento linea(const CabeceraLinea& c, int linea, const QString& cuenta, const QString& tercero, Monto monto,

@@ -36,7 +36,8 @@ const TextosTransferencia& textosDe(bool devolucion)
 }
 
 struct DocTransferencia {
-    QVariant numeroLeido;
+    QVariantList claveLeida;  // the number as read: the mark's value
+    QString clave;            // the source key: the number as text
     QString numero, sucursal, nombre;
     QDate fecha;
     Monto valor;
@@ -64,8 +65,8 @@ QVector<DocTransferencia> leerDocumentos(Conexion& oficina, const ParametrosOfic
     docs.reserve(r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
         DocTransferencia d;
-        d.numeroLeido = r.valor(i, 0);
-        d.numero = textoNumero(d.numeroLeido);
+        d.claveLeida = {r.valor(i, 0)};
+        d.numero = d.clave = textoNumero(r.valor(i, 0));
         d.sucursal = r.valor(i, 1).toString().trimmed();
         d.nombre = r.valor(i, 2).toString().trimmed();
         if (r.valor(i, 3).isNull())
@@ -149,22 +150,12 @@ SalidaOficina pasarTransferencias(const PaseOficina& pase, bool devolucion)
         if (const QStringList avisos = sucursalesSinCuenta(pase.contable, docs, devolucion); !avisos.isEmpty())
             return rechazo(Resultado::sinEfecto(), avisos);
 
-        const QSet<QString> hechas = corrida.clavesRegistradas(t.tabla, pase.p.desde, pase.p.hasta);
-        QVector<ComprobanteInterfaz> comprobantes;
-        QVector<QVariantList> marcas;
-        marcas.reserve(docs.size());
-        for (int i = 0; i < docs.size(); ++i) {
-            corrida.avanzar(t.generando, i + 1, docs.size());
-            const DocTransferencia& d = docs[i];
-            if (!hechas.contains(d.numero)) // else posted by a run whose mark was lost: marked only
-                comprobantesDe(d, pase, t, comprobantes);
-            marcas.push_back({d.numeroLeido});
-        }
-        return publicar(corrida, comprobantes,
-                        QStringLiteral("UPDATE %1 SET InterContable = 1 WHERE Numero = ? AND Status >= 1 AND "
-                                       "(InterContable <> 1 OR InterContable IS NULL)")
-                            .arg(t.tabla),
-                        marcas, QStringLiteral("Proceso finalizado con exito...!"), docs.size());
+        return publicarDocumentos(
+            corrida, pase, t.tabla, t.generando, docs,
+            [&](const DocTransferencia& d, QVector<ComprobanteInterfaz>& v) { comprobantesDe(d, pase, t, v); },
+            QStringLiteral("UPDATE %1 SET InterContable = 1 WHERE Numero = ? AND Status >= 1 AND "
+                           "(InterContable <> 1 OR InterContable IS NULL)")
+                .arg(t.tabla));
     });
 }
 

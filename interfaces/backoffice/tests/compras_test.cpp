@@ -41,18 +41,8 @@ class PruebaComprasOficina : public QObject {
                                    QStringLiteral("4 238001 J-30000001-1 0.00 400.00")};
 
 private slots:
-    void init()
-    {
-        prueba::abrirBasesDeOficina(c, o);
-        QVERIFY(CargarParametrosInterfaz(o, mapa));
-    }
-    void cleanup()
-    {
-        CorridaInterfaz::inyectorFallas() = {};
-        o.cerrar();
-        c.cerrar();
-        Mensajes::modoNormal();
-    }
+    void init() { prueba::abrirPases(c, o, mapa); }
+    void cleanup() { prueba::cerrarPases(c, o); }
 
     // A national purchase (three lines), an imported one (four, the
     // customs agent on the charges), then the return of the national one
@@ -247,10 +237,7 @@ private slots:
     {
         QFETCH(int, punto);
         QFETCH(int, k);
-        CorridaInterfaz::inyectorFallas() = [=](PuntoFalla p, qint64 i) {
-            if (int(p) == punto && i == k)
-                throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("falla de prueba"));
-        };
+        prueba::fallarEn(PuntoFalla(punto), k);
         const SalidaOficina s = compras();
         QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")), qPrintable(s.resultado.mensaje()));
@@ -264,10 +251,7 @@ private slots:
     // the rerun marks what was posted and posts nothing twice.
     void confirmacion_de_la_oficina_fallida()
     {
-        CorridaInterfaz::inyectorFallas() = [](PuntoFalla p, qint64) {
-            if (p == PuntoFalla::ConfirmacionHermana)
-                throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("la tienda no respondió"));
-        };
+        prueba::fallarEn(PuntoFalla::ConfirmacionHermana);
         SalidaOficina s = compras();
         QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY(s.resultado.mensaje().startsWith(QStringLiteral("Los comprobantes quedaron registrados")));

@@ -35,18 +35,8 @@ class PruebaCostoVentaOficina : public QObject {
                             QStringLiteral("3 610101 * 0.00 30.00"), QStringLiteral("4 143501 * 30.00 0.00")};
 
 private slots:
-    void init()
-    {
-        prueba::abrirBasesDeOficina(c, o);
-        QVERIFY(CargarParametrosInterfaz(o, mapa));
-    }
-    void cleanup()
-    {
-        CorridaInterfaz::inyectorFallas() = {};
-        o.cerrar();
-        c.cerrar();
-        Mensajes::modoNormal();
-    }
+    void init() { prueba::abrirPases(c, o, mapa); }
+    void cleanup() { prueba::cerrarPases(c, o); }
 
     // Day 1: three sales of register 1; day 2: a sale and a return; day 3
     // is not closed. One voucher per closed day, sales before returns.
@@ -176,10 +166,7 @@ private slots:
     {
         QFETCH(int, k);
         ventasContabilizadas();
-        CorridaInterfaz::inyectorFallas() = [=](PuntoFalla p, qint64 i) {
-            if (p == PuntoFalla::Linea && i == k)
-                throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("falla de prueba"));
-        };
+        prueba::fallarEn(PuntoFalla::Linea, k);
         const SalidaOficina s = costo();
         QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")));
@@ -195,10 +182,7 @@ private slots:
     void confirmacion_de_la_oficina_fallida()
     {
         ventasContabilizadas();
-        CorridaInterfaz::inyectorFallas() = [](PuntoFalla p, qint64) {
-            if (p == PuntoFalla::ConfirmacionHermana)
-                throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("la tienda no respondió"));
-        };
+        prueba::fallarEn(PuntoFalla::ConfirmacionHermana);
         QCOMPARE(costo().estado, SalidaOficina::Fallido);
         QCOMPARE(lineasContables(), 6);
         CorridaInterfaz::inyectorFallas() = {};

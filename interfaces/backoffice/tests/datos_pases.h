@@ -5,6 +5,7 @@
 
 #include "datos_oficina.h"
 #include "interfaces/backoffice/compras.h"
+#include "interfaces/backoffice/parametrosoficina.h"
 
 namespace prueba {
 
@@ -21,6 +22,32 @@ inline lib::ParametrosOficina parametrosPase(const QString& empresa = QStringLit
     p.direccionIp = QStringLiteral("10.0.0.1");
     return p;
 }
+// Both databases with the demonstration data, the map loaded; and closed.
+inline void abrirPases(lib::Conexion& c, lib::Conexion& o, lib::MapaCuentasOficina& mapa)
+{
+    abrirBasesDeOficina(c, o);
+    QVERIFY(lib::CargarParametrosInterfaz(o, mapa));
+}
+inline void cerrarPases(lib::Conexion& c, lib::Conexion& o)
+{
+    lib::CorridaInterfaz::inyectorFallas() = {};
+    o.cerrar();
+    c.cerrar();
+    lib::Mensajes::modoNormal();
+}
+
+// The engine fails with "falla de prueba" at the point given: the k-th
+// line, the marks, the back office's commit (a lost connection).
+inline void fallarEn(lib::PuntoFalla punto, qint64 k = 0)
+{
+    lib::CorridaInterfaz::inyectorFallas() = [=](lib::PuntoFalla p, qint64 i) {
+        if (p == punto && i == k)
+            throw lib::ErrorBD(punto == lib::PuntoFalla::ConfirmacionHermana ? lib::TipoErrorBD::ConexionPerdida
+                                                                              : lib::TipoErrorBD::Otro,
+                               QString(), QStringLiteral("falla de prueba"));
+    };
+}
+
 // The computer's date of the passes of the tests.
 inline const QDate kHoyPases(2026, 12, 20);
 

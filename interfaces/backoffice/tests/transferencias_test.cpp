@@ -53,18 +53,8 @@ class PruebaTransferenciasOficina : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        prueba::abrirBasesDeOficina(c, o);
-        QVERIFY(CargarParametrosInterfaz(o, mapa));
-    }
-    void cleanup()
-    {
-        CorridaInterfaz::inyectorFallas() = {};
-        o.cerrar();
-        c.cerrar();
-        Mensajes::modoNormal();
-    }
+    void init() { prueba::abrirPases(c, o, mapa); }
+    void cleanup() { prueba::cerrarPases(c, o); }
 
     // Transfer 1 of 1500.00 to S-1 and the return 1 of 200.00: a voucher
     // in each company, the branch's naming the head company's.
@@ -155,10 +145,7 @@ private slots:
     {
         QFETCH(int, punto);
         QFETCH(int, k);
-        CorridaInterfaz::inyectorFallas() = [=](PuntoFalla p, qint64 i) {
-            if (int(p) == punto && i == k)
-                throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("falla de prueba"));
-        };
+        prueba::fallarEn(PuntoFalla(punto), k);
         const SalidaOficina s = pase(false);
         QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")));
@@ -170,10 +157,7 @@ private slots:
 
     void confirmacion_de_la_oficina_fallida()
     {
-        CorridaInterfaz::inyectorFallas() = [](PuntoFalla p, qint64) {
-            if (p == PuntoFalla::ConfirmacionHermana)
-                throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("la tienda no respondió"));
-        };
+        prueba::fallarEn(PuntoFalla::ConfirmacionHermana);
         QCOMPARE(pase(false).estado, SalidaOficina::Fallido);
         QCOMPARE(lineasContables(), 4);
         QCOMPARE(marcadas("TRANSFERENCIAS"), 0);
