@@ -183,7 +183,8 @@ bool frmInterfazContableOzmar::prepararCorrida()
     try {
         CargarParametrosInterfaz(*ConexionInterfaz, mapa_);
     } catch (const ErrorBD& e) {
-        falloCorrida(e).mostrar(this);
+        // The run control's own failure: the error's description.
+        informar(falloCorrida(e).mensaje(), Icono::Informacion, QCoreApplication::applicationName());
         terminarCorrida();
         return false;
     }

@@ -27,7 +27,11 @@
 // written.
 //
 // Exactly once: a register day of a series (VENTAS, DEVVENTAS), a deposit
-// and an outflow are recorded as the run's source keys with its vouchers.
+// and an outflow are recorded as the run's source keys with its vouchers
+// (ORIGENINTERFAZ, interface kInterfazOficina, tables VENTAS, DEVVENTAS,
+// DEPOSITOS, SALIDASCAJA; the key of a register day is "yyyyMMdd|series",
+// of a deposit or outflow its number). The summary's rows of kinds 1 to
+// 4 carry the groups' cost (totalD) for the cost of sales.
 // The marks are written in the same pair of transactions; when the
 // back-office commit fails after the accounting one, the next run finds
 // those keys, marks the rows again and posts nothing twice.
