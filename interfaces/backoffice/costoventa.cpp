@@ -15,6 +15,10 @@ using namespace oficina;
 
 enum TipoRegistro { Venta = 1, Devolucion = 2 };
 
+// The source keys of the sales passes (ventasdiarias.h) and of this one,
+// each a register day of a series.
+const QString kTablaVentas = QStringLiteral("VENTAS");
+const QString kTablaDevoluciones = QStringLiteral("DEVVENTAS");
 const QString kTablaCostoVentas = QStringLiteral("COSTO.VENTAS");
 const QString kTablaCostoDevoluciones = QStringLiteral("COSTO.DEVVENTAS");
 
@@ -45,43 +49,50 @@ QHash<QString, qlonglong> diasCerrados(Conexion& oficina, const ParametrosOficin
     return cajas;
 }
 
-// One group of a day: its register, series and kind, with its total cost
-// and the source keys of its rows.
-struct Grupo {
-    Monto costo;
-    QStringList claves;
-};
+// One group of a day: its register, series and kind, with its total cost.
 using ClaveGrupo = std::tuple<qint64 /*day*/, int /*kind*/, qlonglong /*register*/, QString /*series*/>;
 
 struct Lectura {
-    QMap<ClaveGrupo, Grupo> grupos;
-    qint64 leidas = 0;      // rows of closed days posted by the sales passes
+    QMap<ClaveGrupo, Monto> grupos;
+    QMap<ClaveGrupo, QString> claves; // the source key of each group: "yyyyMMdd|series"
+    qint64 filas = 0;                 // source rows behind the groups
+    qint64 hechas = 0;                // register days whose cost an earlier run posted
 };
 
+// The cost of the sales (returns) of each register day of the period that
+// the sales passes posted: marked in the back office, and recorded among
+// their source keys (`ventas`), leaving out the days whose cost is
+// recorded (`hechas`). Summed in the database, per day and series.
 void leer(Conexion& oficina, const ParametrosOficina& p, const QHash<QString, qlonglong>& cajas, TipoRegistro tipo,
-          const QSet<QString>& hechas, Lectura& l)
+          const QSet<QString>& ventas, const QSet<QString>& hechas, Lectura& l)
 {
     const bool venta = tipo == Venta;
     Paso paso(venta ? QStringLiteral("leyendo el costo de las ventas") : QStringLiteral("leyendo el costo de las devoluciones"));
+    const QString dia = diaOficina(oficina, QStringLiteral("Fecha"));
     const Recordset r = oficina.consultar(
-        venta ? QStringLiteral("SELECT NumeroFactura, Serie, Fecha, TotalCosto FROM VENTAS WHERE InterContable = 1 AND "
-                               "Fecha >= ? AND Fecha < ?")
-              : QStringLiteral("SELECT NumeroDevolucion, Serie, Fecha, TotalCosto FROM DEVVENTAS WHERE InterContable = 1 AND "
-                               "Fecha >= ? AND Fecha < ?"),
+        QStringLiteral("SELECT %1, Serie, SUM(%2), COUNT(*) FROM %3 WHERE InterContable = 1 AND Fecha >= ? AND Fecha < ? "
+                       "GROUP BY %1, Serie")
+            .arg(dia, centimosOficina(QStringLiteral("TotalCosto")), venta ? QStringLiteral("VENTAS") : QStringLiteral("DEVVENTAS")),
         periodo(p));
     for (int i = 0; i < r.cantidad(); ++i) {
         const QString serie = r.valor(i, 1).toString().trimmed();
-        const QDate dia = diaDe(r.valor(i, 2));
-        const auto caja = cajas.constFind(claveDia(dia, serie));
-        if (caja == cajas.constEnd())
-            continue; // a register day not closed
-        ++l.leidas;
-        const QString clave = serie + QLatin1Char('|') + r.valor(i, 0).toString().trimmed();
-        if (hechas.contains(clave))
-            continue; // its cost was posted by an earlier run
-        Grupo& g = l.grupos[ClaveGrupo{dia.toJulianDay(), tipo, *caja, serie}];
-        g.costo += montoDe(r.valor(i, 3), "TotalCosto");
-        g.claves << clave;
+        const QDate fecha = diaDe(r.valor(i, 0));
+        const QString clave = claveDia(fecha, serie);
+        const auto caja = cajas.constFind(clave);
+        if (caja == cajas.constEnd() || !ventas.contains(clave))
+            continue; // a register day not closed, or not posted by the sales passes
+        if (hechas.contains(clave)) {
+            ++l.hechas;
+            continue;
+        }
+        if (r.valor(i, 2).isNull())
+            throw ErrorBD(TipoErrorBD::Otro, QString(),
+                          QStringLiteral("El costo de las ventas de la serie %1 del %2 no tiene valor.")
+                              .arg(serie, fecha.toString(QStringLiteral("dd/MM/yyyy"))));
+        const ClaveGrupo k{fecha.toJulianDay(), tipo, *caja, serie};
+        l.grupos[k] += Monto::centimos(r.valor(i, 2).toLongLong());
+        l.claves.insert(k, clave);
+        l.filas += r.valor(i, 3).toLongLong();
     }
 }
 
@@ -92,11 +103,12 @@ SalidaOficina InterfazCostoVenta(const PaseOficina& pase)
     return correr(pase, [&](CorridaInterfaz& corrida) -> SalidaOficina {
         const QHash<QString, qlonglong> cajas = diasCerrados(pase.oficina, pase.p);
         Lectura l;
-        leer(pase.oficina, pase.p, cajas, Venta, corrida.clavesRegistradas(kTablaCostoVentas, pase.p.desde, pase.p.hasta), l);
-        leer(pase.oficina, pase.p, cajas, Devolucion,
+        leer(pase.oficina, pase.p, cajas, Venta, corrida.clavesRegistradas(kTablaVentas, pase.p.desde, pase.p.hasta),
+             corrida.clavesRegistradas(kTablaCostoVentas, pase.p.desde, pase.p.hasta), l);
+        leer(pase.oficina, pase.p, cajas, Devolucion, corrida.clavesRegistradas(kTablaDevoluciones, pase.p.desde, pase.p.hasta),
              corrida.clavesRegistradas(kTablaCostoDevoluciones, pase.p.desde, pase.p.hasta), l);
         if (l.grupos.isEmpty())
-            return nada(l.leidas == 0 ? QStringLiteral("No existen registros para subir la interfaz de costo de venta ...!")
+            return nada(l.hechas == 0 ? QStringLiteral("No existen registros para subir la interfaz de costo de venta ...!")
                                       : QStringLiteral("El costo de venta de las ventas y devoluciones del período ya fue "
                                                        "contabilizado: no hay registros nuevos que subir ...!"));
 
@@ -126,16 +138,15 @@ SalidaOficina InterfazCostoVenta(const PaseOficina& pase)
             const QString descripcion = (venta ? QStringLiteral("COSTO DE VENTAS CAJA ")
                                                : QStringLiteral("COSTO DE DEVOLUCION EN VENTAS CAJA "))
                                         + conSigno(caja);
-            const Monto costo = it->costo;
+            const Monto costo = it.value();
             const int n = v.lineas.size();
             // A sale debits the cost and credits the inventory; a return the reverse.
             v.lineas << linea(cab, n + 1, m.CtaCostoVenta, QString(), costo, !venta, descripcion)
                      << linea(cab, n + 2, m.CtaInventarioGravado, QString(), costo, venta, descripcion);
-            for (const QString& clave : it->claves)
-                v.origenes.push_back({venta ? kTablaCostoVentas : kTablaCostoDevoluciones, clave, dia});
+            v.origenes.push_back({venta ? kTablaCostoVentas : kTablaCostoDevoluciones, l.claves.value(it.key()), dia});
         }
         return publicar(corrida, comprobantes, QString(), {},
-                        QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"), l.leidas);
+                        QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"), l.filas);
     });
 }
 

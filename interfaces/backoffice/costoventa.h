@@ -10,13 +10,16 @@
 //       s.resultado.mostrar(ventana);
 //   }
 //
-// It takes the sales and returns that the sales passes have posted
-// (InterContable 1) on register days that are closed (DIARIOCAJA.Status
-// 2), each counted once, under the highest closed register of its series
-// and day (as the sales voucher of the day). The cost of every sale and return it posts is recorded as a
-// source key in the accounting database, in the transaction of its lines:
-// a later run over the same days posts the cost of the new rows only, and
-// tells when there was none. The pass marks nothing in the back office.
+// It takes the register days (a day of a series) that are closed
+// (DIARIOCAJA.Status 2) and whose sales the sales passes posted: their
+// rows marked (InterContable 1) and the day among the sales passes' source
+// keys (ventasdiarias.h), so that a day marked by anything else is left
+// alone. Each sale and return counts once, under the highest closed
+// register of its series and day (as the day's sales voucher names it).
+// The register days whose cost it posts are recorded as its own source
+// keys in the accounting database, in the transaction of its lines: a
+// later run over the same days posts nothing again, and tells so. The
+// pass marks nothing in the back office.
 
 #include "interfaces/backoffice/compras.h"
 

@@ -19,17 +19,18 @@ class PruebaCostoVentaOficina : public QObject {
     {
         return InterfazCostoVenta({c, o, mapa, prueba::parametrosPase(empresa)});
     }
-    // The sales passes have posted every sale and return.
-    void ventasContabilizadas()
+    // The sales pass of the company, as the window runs it first.
+    void ventasContabilizadas(const QString& empresa = QStringLiteral("J-1"))
     {
-        o.ejecutar(QStringLiteral("UPDATE VENTAS SET InterContable = 1"));
-        o.ejecutar(QStringLiteral("UPDATE DEVVENTAS SET InterContable = 1"));
+        VentasDiarias v(c, o, mapa, prueba::parametrosPase(empresa));
+        const SalidaOficina s = empresa == QLatin1String("J-1") ? v.InterfazVentasMatriz() : v.InterfazVentasSucursal();
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
     }
     QStringList lineas(const QString& numero, const QString& empresa = QStringLiteral("J-1"))
     {
         return prueba::lineasDe(c, empresa, QStringLiteral("005"), numero);
     }
-    qlonglong lineasContables() { return prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")); }
+    qlonglong lineasContables() { return prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '005'")); }
     const QStringList kDia1{QStringLiteral("1 610101 * 210.00 0.00"), QStringLiteral("2 143501 * 0.00 210.00")};
     const QStringList kDia2{QStringLiteral("1 610101 * 180.00 0.00"), QStringLiteral("2 143501 * 0.00 180.00"),
                             QStringLiteral("3 610101 * 0.00 30.00"), QStringLiteral("4 143501 * 30.00 0.00")};
@@ -46,11 +47,12 @@ private slots:
         const SalidaOficina s = costo();
         QCOMPARE(s.estado, SalidaOficina::Contabilizado);
         QCOMPARE(s.resultado.mensaje(), QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"));
+        QCOMPARE(s.filas, qint64(5));
         QCOMPARE(s.comprobantes, 2);
         QCOMPARE(lineas(QStringLiteral("1")), kDia1);
         QCOMPARE(lineas(QStringLiteral("2")), kDia2);
         const Recordset r = c.consultar(QStringLiteral("SELECT Descripcion, Usuario, TipoDocumento, Fecha, FechaCreacion, Documento, "
-                                                       "Matriz FROM MOVIMIENTO WHERE NumeroComprobante = '2' ORDER BY Linea"));
+                                                       "Matriz FROM MOVIMIENTO WHERE TipoComprobante = '005' AND NumeroComprobante = '2' ORDER BY Linea"));
         QCOMPARE(r.valor(0, 0).toString(), QStringLiteral("COSTO DE VENTAS CAJA  1"));
         QCOMPARE(r.valor(2, 0).toString(), QStringLiteral("COSTO DE DEVOLUCION EN VENTAS CAJA  1"));
         for (int i = 0; i < r.cantidad(); ++i) {
@@ -62,56 +64,39 @@ private slots:
             QCOMPARE(r.valor(i, 6).toString(), QStringLiteral("J-1"));
         }
         // Nothing is marked in the back office, no run row is written.
-        QCOMPARE(prueba::contar(o, QStringLiteral("SELECT COUNT(*) FROM VENTAS WHERE InterContable = 1")), 5);
-        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ")), 0);
-    }
-
-    // A later run over the same days posts the cost again of nothing, and
-    // says so; a sale posted since then gets its own cost, once.
-    void costo_nunca_dos_veces()
-    {
-        ventasContabilizadas();
-        QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
-        SalidaOficina s = costo();
-        QCOMPARE(s.estado, SalidaOficina::NadaPendiente);
-        QVERIFY2(s.resultado.mensaje().startsWith(QStringLiteral("El costo de venta de las ventas y devoluciones del período ya fue "
-                                                                 "contabilizado")),
-                 qPrintable(s.resultado.mensaje()));
-        QCOMPARE(lineasContables(), 6);
-        o.ejecutar(QStringLiteral("INSERT INTO VENTAS (NumeroFactura, Serie, Fecha, TotalCosto, InterContable) "
-                                  "VALUES (1006, 'S01', ?, '7.00', 1)"),
-                   {QDateTime(QDate(2026, 12, 1), QTime(19, 0))});
-        s = costo();
-        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
-        QCOMPARE(lineas(QStringLiteral("3")), QStringList({QStringLiteral("1 610101 * 7.00 0.00"), QStringLiteral("2 143501 * 0.00 7.00")}));
-        QCOMPARE(lineasContables(), 8);
+        QCOMPARE(prueba::contar(o, QStringLiteral("SELECT COUNT(*) FROM VENTAS WHERE InterContable = 1")), 4);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ")), 1); // the sales pass's
     }
 
     // After the sales pass of the same run, then a later run of both over
     // the same days: the cost is posted once, the second time told.
     void despues_de_la_venta()
     {
-        VentasDiarias ventas(c, o, mapa, prueba::parametrosPase());
-        QCOMPARE(ventas.InterfazVentasMatriz().estado, SalidaOficina::Contabilizado);
+        ventasContabilizadas();
         QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1")), kDia1);
         QCOMPARE(lineas(QStringLiteral("2")), kDia2);
-        const qlonglong total = lineasContables();
+        const SalidaOficina otra = costo();
+        QCOMPARE(otra.estado, SalidaOficina::NadaPendiente);
+        QCOMPARE(otra.resultado.mensaje(), QStringLiteral("El costo de venta de las ventas y devoluciones del período ya fue "
+                                                          "contabilizado: no hay registros nuevos que subir ...!"));
+        QCOMPARE(lineasContables(), 6);
         // Day 3 closes: its sale is posted, and only its cost follows.
         o.ejecutar(QStringLiteral("UPDATE DIARIOCAJA SET Status = 2 WHERE Fecha = '2026-12-03'"));
-        QCOMPARE(ventas.InterfazVentasMatriz().estado, SalidaOficina::Contabilizado);
-        const qlonglong conVenta = lineasContables();
-        QVERIFY(conVenta > total);
+        ventasContabilizadas();
         QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("3")), QStringList({QStringLiteral("1 610101 * 50.00 0.00"), QStringLiteral("2 143501 * 0.00 50.00")}));
-        QCOMPARE(ventas.InterfazVentasMatriz().estado, SalidaOficina::NadaPendiente);
+        VentasDiarias v(c, o, mapa, prueba::parametrosPase());
+        QCOMPARE(v.InterfazVentasMatriz().estado, SalidaOficina::NadaPendiente);
         QCOMPARE(costo().estado, SalidaOficina::NadaPendiente);
-        QCOMPARE(lineasContables(), conVenta + 2);
+        QCOMPARE(lineasContables(), 8);
     }
 
     // Nothing posted by the sales passes: told, nothing written.
     void nada_que_contabilizar()
     {
+        // Marked posted by something other than the sales passes: left alone.
+        o.ejecutar(QStringLiteral("UPDATE VENTAS SET InterContable = 1"));
         const SalidaOficina s = costo();
         QCOMPARE(s.estado, SalidaOficina::NadaPendiente);
         QCOMPARE(s.resultado.mensaje(), QStringLiteral("No existen registros para subir la interfaz de costo de venta ...!"));
@@ -150,10 +135,12 @@ private slots:
     // At a branch the vouchers are the branch's.
     void en_la_sucursal()
     {
-        ventasContabilizadas();
+        ventasContabilizadas(QStringLiteral("S-1"));
         QCOMPARE(costo(QStringLiteral("S-1")).estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1"), QStringLiteral("S-1")), kDia1);
-        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa <> 'S-1' OR Matriz <> 'J-1'")), 0);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '005' AND "
+                                                  "(Empresa <> 'S-1' OR Matriz <> 'J-1')")),
+                 0);
     }
 
     void falla_inyectada_data()
@@ -171,7 +158,7 @@ private slots:
         QCOMPARE(s.estado, SalidaOficina::Fallido);
         QVERIFY(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")));
         QCOMPARE(lineasContables(), 0);
-        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM ORIGENINTERFAZ")), 0);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM ORIGENINTERFAZ WHERE Tabla LIKE 'COSTO.%'")), 0);
         CorridaInterfaz::inyectorFallas() = {};
         QCOMPARE(costo().estado, SalidaOficina::Contabilizado);
         QCOMPARE(lineas(QStringLiteral("1")), kDia1);
