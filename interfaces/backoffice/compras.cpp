@@ -148,7 +148,7 @@ using namespace oficina;
 // What tells the purchases pass from the returns pass.
 struct TextosCompras {
     QString tabla;           // the source table, also the source record's
-    QString sinAgente, sinTercero, sinTipo, sinRegistros, generando;
+    QString sinAgente, sinTercero, sinTipo, repetidos, sinRegistros, generando;
 };
 const TextosCompras& textosDe(bool devolucion)
 {
@@ -157,6 +157,7 @@ const TextosCompras& textosDe(bool devolucion)
         QStringLiteral("La Interfaz de compra no procede ... Existe un tercero sin crear en Libranta...!"),
         QStringLiteral("La Interfaz de compra no procede ... En Libranta no existe algún tercero...!"),
         QStringLiteral("La Interfaz de compra no procede ... Existe un proveedor que no es nacional ni internacional...!"),
+        QStringLiteral("La Interfaz de compra no procede ... Existen documentos repetidos...!"),
         QStringLiteral("No existen registros para subir la interfaz de compras ...!"),
         QStringLiteral("Generando Interfaz de Compras ...")};
     static const TextosCompras devoluciones{
@@ -165,6 +166,7 @@ const TextosCompras& textosDe(bool devolucion)
         QStringLiteral("La Interfaz de compra no procede ... En Libranta no existe algún tercero...!"),
         QStringLiteral("La Interfaz de devolución de compra no procede ... Existe un proveedor que no es nacional ni "
                        "internacional...!"),
+        QStringLiteral("La Interfaz de devolución de compra no procede ... Existen documentos repetidos...!"),
         QStringLiteral("No existen registros para subir la interfaz devoluciones en compras ...!"),
         QStringLiteral("Generando Interfaz de Devoluciones en Compras ...")};
     return devolucion ? devoluciones : compras;
@@ -264,8 +266,7 @@ std::optional<SalidaOficina> revisarProveedores(VerificacionCodigos& verificacio
         else
             claves.insert(d.clave);
     if (!avisos.isEmpty())
-        return rechazo(aviso(t.sinTipo.section(QStringLiteral(" ... "), 0, 0) + QStringLiteral(" ... Existen documentos repetidos...!")),
-                       avisos);
+        return rechazo(aviso(t.repetidos), avisos);
     return std::nullopt;
 }
 
@@ -287,22 +288,23 @@ ComprobanteInterfaz comprobanteDe(const DocCompra& d, const PaseOficina& pase, b
     // A national return posts the document's tax, the others the tax posted.
     const Monto impuesto = nacional && devolucion ? d.ti : d.tic;
     const bool conImpuesto = !d.ti.esCero() || !impuesto.esCero();
-    // Purchases debit inventory and tax and credit the payables; returns the reverse.
-    const bool debe = devolucion;
-    const bool haber = !devolucion;
+    // Purchases debit the merchandise and its tax and credit the payables;
+    // returns the reverse.
+    const bool mercanciaAlHaber = devolucion;
+    const bool pagoAlHaber = !devolucion;
     int n = 1;
     if (nacional) {
-        v.lineas << linea(cab, n++, m.CtaInventarioGravado, d.proveedor, d.tm - d.td, debe, d.descripcion);
+        v.lineas << linea(cab, n++, m.CtaInventarioGravado, d.proveedor, d.tm - d.td, mercanciaAlHaber, d.descripcion);
         if (conImpuesto)
-            v.lineas << linea(cab, n++, m.CtaImpuestoCompraNac, d.proveedor, impuesto, debe, d.descripcion);
-        v.lineas << linea(cab, n++, m.CtaPorPagarProveedorNac, d.proveedor, d.tm - d.td + impuesto, haber, d.descripcion);
+            v.lineas << linea(cab, n++, m.CtaImpuestoCompraNac, d.proveedor, impuesto, mercanciaAlHaber, d.descripcion);
+        v.lineas << linea(cab, n++, m.CtaPorPagarProveedorNac, d.proveedor, d.tm - d.td + impuesto, pagoAlHaber, d.descripcion);
     } else {
         const Monto cargos = d.r + d.t + d.o;
-        v.lineas << linea(cab, n++, m.CtaInventarioGravado, d.proveedor, d.tm + cargos, debe, d.descripcion);
+        v.lineas << linea(cab, n++, m.CtaInventarioGravado, d.proveedor, d.tm + cargos, mercanciaAlHaber, d.descripcion);
         if (conImpuesto)
-            v.lineas << linea(cab, n++, m.CtaImpuestoCompraInt, d.proveedor, impuesto, debe, d.descripcion);
-        v.lineas << linea(cab, n++, m.CtaPorPagarProveedorInt, d.proveedor, d.tm, haber, d.descripcion);
-        v.lineas << linea(cab, n++, m.CtaAcreedores, m.TerceroAgenteAduana, impuesto + cargos, haber, d.descripcion);
+            v.lineas << linea(cab, n++, m.CtaImpuestoCompraInt, d.proveedor, impuesto, mercanciaAlHaber, d.descripcion);
+        v.lineas << linea(cab, n++, m.CtaPorPagarProveedorInt, d.proveedor, d.tm, pagoAlHaber, d.descripcion);
+        v.lineas << linea(cab, n++, m.CtaAcreedores, m.TerceroAgenteAduana, impuesto + cargos, pagoAlHaber, d.descripcion);
     }
     for (LineaMovimiento& l : v.lineas) {
         l.Documento = d.documento;
