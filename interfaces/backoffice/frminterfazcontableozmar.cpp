@@ -198,20 +198,11 @@ void frmInterfazContableOzmar::terminarCorrida()
     ConexionInterfaz.reset();
 }
 
-void frmInterfazContableOzmar::InterfazVentasMatriz(const QDate& desde, const QDate& hasta)
-{
-    VentaProcesada = false;
-    ParametrosOficina p = parametros();
-    p.desde = desde;
-    p.hasta = hasta;
-    VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
-    v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
-    const SalidaOficina s = v.InterfazVentasMatriz();
-    mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
-    VentaProcesada = s.estado == SalidaOficina::Contabilizado;
-}
+void frmInterfazContableOzmar::InterfazVentasMatriz(const QDate& desde, const QDate& hasta) { ventas(false, desde, hasta); }
 
-void frmInterfazContableOzmar::InterfazVentasSucursal(const QDate& desde, const QDate& hasta)
+void frmInterfazContableOzmar::InterfazVentasSucursal(const QDate& desde, const QDate& hasta) { ventas(true, desde, hasta); }
+
+void frmInterfazContableOzmar::ventas(bool sucursal, const QDate& desde, const QDate& hasta)
 {
     VentaProcesada = false;
     ParametrosOficina p = parametros();
@@ -219,7 +210,7 @@ void frmInterfazContableOzmar::InterfazVentasSucursal(const QDate& desde, const 
     p.hasta = hasta;
     VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
     v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
-    const SalidaOficina s = v.InterfazVentasSucursal();
+    const SalidaOficina s = sucursal ? v.InterfazVentasSucursal() : v.InterfazVentasMatriz();
     mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
     VentaProcesada = s.estado == SalidaOficina::Contabilizado;
 }

@@ -60,6 +60,7 @@ private:
 
     void InterfazVentasMatriz(const QDate& desde, const QDate& hasta);
     void InterfazVentasSucursal(const QDate& desde, const QDate& hasta);
+    void ventas(bool sucursal, const QDate& desde, const QDate& hasta);
     // Runs one pass of compras.h, transferencias.h or costoventa.h over the
     // window's dates and shows its outcome.
     void pasar(SalidaOficina (*pase)(const PaseOficina&), const QString& texto);
