@@ -221,7 +221,10 @@ QVector<DocCompra> leerDocumentos(Conexion& oficina, const ParametrosOficina& p,
             d.clave = r.valor(i, 13).toString().trimmed();
         } else {
             d.expediente = r.valor(i, 13).toString().trimmed();
-            d.claveLeida = {r.valor(i, 0), r.valor(i, 3), r.valor(i, 4)};
+            // Its supplier and number as read, and its day (a date-time
+            // read back need not compare equal to the one stored).
+            const PeriodoOficina dia = periodoOficina(d.fecha, d.fecha);
+            d.claveLeida = {r.valor(i, 0), r.valor(i, 3), dia.desde, dia.hastaExcluido};
             d.clave = normalizarCodigo(d.proveedor) + QLatin1Char('|') + d.documento + QLatin1Char('|')
                       + d.fecha.toString(QStringLiteral("yyyyMMdd"));
         }
@@ -338,7 +341,7 @@ SalidaOficina pasarCompras(const PaseOficina& pase, bool devolucion)
             devolucion ? QStringLiteral("UPDATE DEVCOMPRAS SET InterContable = 1 WHERE Numero = ? AND Status >= 1 AND "
                                         "(InterContable <> 1 OR InterContable IS NULL)")
                        : QStringLiteral("UPDATE COMPRAS SET InterContable = 1 WHERE Proveedor = ? AND Documento = ? AND "
-                                        "Fecha = ? AND Status >= 1 AND (InterContable <> 1 OR InterContable IS NULL)");
+                                        "Fecha >= ? AND Fecha < ? AND Status >= 1 AND (InterContable <> 1 OR InterContable IS NULL)");
         return publicarDocumentos(
             corrida, pase, t.tabla, t.generando, docs,
             [&](const DocCompra& d, QVector<ComprobanteInterfaz>& v) { v.push_back(comprobanteDe(d, pase, devolucion, t.tabla)); },
