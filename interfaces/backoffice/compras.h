@@ -25,8 +25,11 @@
 // Pending: Status 1 or more, InterContable other than 1 (NULL included),
 // dated within the period's days. Before anything is written: the customs
 // agent and every supplier of the pending documents exist as third
-// parties, and every supplier is national or international; a refusal
-// names each supplier at fault and writes nothing.
+// parties, every supplier is national or international, and no two
+// pending purchases share a supplier, number and day; a refusal names
+// each supplier or document at fault and writes nothing (no number is
+// drawn). A purchase is marked by its supplier, number and day, a return
+// by its number: exactly the rows posted.
 
 #include <QDate>
 #include <QSet>
