@@ -210,7 +210,9 @@ void frmInterfazContableOzmar::ventas(bool sucursal, const QDate& desde, const Q
     p.hasta = hasta;
     VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
     v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const SalidaOficina s = sucursal ? v.InterfazVentasSucursal() : v.InterfazVentasMatriz();
+    QApplication::restoreOverrideCursor();
     mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
     VentaProcesada = s.estado == SalidaOficina::Contabilizado;
 }
@@ -219,14 +221,16 @@ void frmInterfazContableOzmar::pasar(SalidaOficina (*pase)(const PaseOficina&), 
 {
     PaseOficina x{Conexion::principal(), *ConexionInterfaz, mapa_, parametros()};
     x.progreso = [this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); };
-    mostrarSalida(pase(x), texto);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SalidaOficina s = pase(x);
+    QApplication::restoreOverrideCursor();
+    mostrarSalida(s, texto);
 }
 
 void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
 {
     if (!prepararCorrida())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The passes of each option, in their order; each shows its own
     // outcome, and the second of a pair runs whatever the first did.
     switch (opcion) {
@@ -247,7 +251,6 @@ void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
     default:
         break;
     }
-    QApplication::restoreOverrideCursor();
     terminarCorrida();
 }
 
@@ -255,11 +258,9 @@ void frmInterfazContableOzmar::GenerarInterfazSucursal()
 {
     if (!prepararCorrida())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     InterfazVentasSucursal(dtpDesde->date(), dtpHasta->date());
     if (VentaProcesada)
         pasar(InterfazCostoVenta, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
-    QApplication::restoreOverrideCursor();
     terminarCorrida();
 }
 
