@@ -104,4 +104,11 @@ inline QString bancos() { return cuenta::PrefijoBancos; }                 // ban
 inline QString bancosNacionales() { return cuenta::PrefijoTransferencia; } // the account shown on the transfer document
 } // namespace prefijo_cuenta
 
+// The back-office passes' vouchers by what they hold (the codes above).
+namespace tipo_comprobante {
+inline QString costoDeVenta() { return QStringLiteral("005"); }               // cost of the day's sales
+inline QString transferencias() { return QStringLiteral("016"); }             // transfers to the branches
+inline QString devolucionesTransferencias() { return QStringLiteral("017"); } // their returns
+} // namespace tipo_comprobante
+
 } // namespace lib

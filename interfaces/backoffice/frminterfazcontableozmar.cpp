@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "interfaces/backoffice/costoventa.h"
+#include "interfaces/backoffice/transferencias.h"
 #include "interfaces/backoffice/ventasdiarias.h"
 #include "services/equipo.h"
 #include "services/mensajes.h"
@@ -215,6 +217,16 @@ void frmInterfazContableOzmar::ventas(bool sucursal, const QDate& desde, const Q
     VentaProcesada = s.estado == SalidaOficina::Contabilizado;
 }
 
+void frmInterfazContableOzmar::pasar(SalidaOficina (*pase)(const PaseOficina&), const QString& texto)
+{
+    PaseOficina x{Conexion::principal(), *ConexionInterfaz, mapa_, parametros()};
+    x.progreso = [this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SalidaOficina s = pase(x);
+    QApplication::restoreOverrideCursor();
+    mostrarSalida(s, texto);
+}
+
 void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
 {
     if (!prepararCorrida())
@@ -224,10 +236,17 @@ void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
     switch (opcion) {
     case 1:
         InterfazVentasMatriz(dtpDesde->date(), dtpHasta->date());
+        if (VentaProcesada)
+            pasar(InterfazCostoVenta, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
         break;
     case 2:
+        pasar(InterfazCompras, QStringLiteral("Generando Interfaz de Compras ..."));
+        pasar(InterfazDevolucionesCompras, QStringLiteral("Generando Interfaz de Devoluciones en Compras ..."));
         break;
     case 3:
+        pasar(InterfazTransferencias, QStringLiteral("Generando Interfaz de Transferencias a Sucursales ..."));
+        pasar(InterfazDevolucionesTransferencias,
+              QStringLiteral("Generando Interfaz de Devoluciones de Transferencias a Sucursales ..."));
         break;
     default:
         break;
@@ -240,6 +259,8 @@ void frmInterfazContableOzmar::GenerarInterfazSucursal()
     if (!prepararCorrida())
         return;
     InterfazVentasSucursal(dtpDesde->date(), dtpHasta->date());
+    if (VentaProcesada)
+        pasar(InterfazCostoVenta, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
     terminarCorrida();
 }
 

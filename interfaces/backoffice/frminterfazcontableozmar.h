@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "database/conexion.h"
+#include "interfaces/backoffice/compras.h"
 #include "interfaces/backoffice/parametrosoficina.h"
 #include "interfaces/backoffice/pasesoficina.h"
 #include "shell/ventana.h"
@@ -60,6 +61,9 @@ private:
     void InterfazVentasMatriz(const QDate& desde, const QDate& hasta);
     void InterfazVentasSucursal(const QDate& desde, const QDate& hasta);
     void ventas(bool sucursal, const QDate& desde, const QDate& hasta);
+    // Runs one pass of compras.h, transferencias.h or costoventa.h over the
+    // window's dates and shows its outcome.
+    void pasar(SalidaOficina (*pase)(const PaseOficina&), const QString& texto);
 
     QGroupBox* Frame2;
     QRadioButton* optTipo[3];

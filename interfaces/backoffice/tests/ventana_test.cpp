@@ -54,7 +54,9 @@ private slots:
         QCOMPARE(prueba::ctl<QLabel>(v.get(), "lblEmpresaSeleccionada")->text(), QStringLiteral("EMPRESA J-1"));
 
         prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso (Interfaz de venta) finalizado con exito...!"));
+        QCOMPARE(Mensajes::registrados().value(Mensajes::registrados().size() - 2).texto,
+                 QStringLiteral("Proceso (Interfaz de venta) finalizado con exito...!"));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"));
         QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Información"));
         QVERIFY(v->VentaProcesada);
         QCOMPARE(lineas("009", "J-1"), 14);
@@ -81,7 +83,9 @@ private slots:
         QVERIFY(!prueba::ctl<QRadioButton>(v.get(), "optTipo2")->isEnabled());
         captura(v.get(), "interfaz_ozmar_sucursal");
         prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso (Interfaz de venta) finalizado con exito...!"));
+        QCOMPARE(Mensajes::registrados().value(Mensajes::registrados().size() - 2).texto,
+                 QStringLiteral("Proceso (Interfaz de venta) finalizado con exito...!"));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"));
         QCOMPARE(lineas("009", "S-1"), 14);
         QCOMPARE(lineas("021", "J-1"), 6);
         v->descargar();
