@@ -270,8 +270,11 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
     todas.reserve(total);
     const auto& inyector = inyectorFallas();
     for (ComprobanteInterfaz& x : v) {
+        const QString espejo = x.espejoDe >= 0 && x.espejoDe < v.size() ? v[x.espejoDe].numero : QString();
         for (LineaMovimiento& l : x.lineas) {
             l.NumeroComprobante = x.numero;
+            if (!espejo.isEmpty())
+                l.NumeroComprobanteConsolidacion = espejo;
             if (x.documentoEsNumero)
                 l.Documento = x.numero;
             if (inyector)

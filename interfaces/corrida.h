@@ -71,6 +71,10 @@ struct ComprobanteInterfaz {
     bool documentoEsNumero = true; // Documento = the voucher number
     QVector<LineaMovimiento> lineas;
     QVector<OrigenInterfaz> origenes;
+    // A mirror voucher: the index (in the vector given to escribir) of the
+    // voucher it mirrors, whose number its lines take as
+    // NumeroComprobanteConsolidacion; -1 for none.
+    int espejoDe = -1;
     QString numero;                // set by escribir()
 };
 

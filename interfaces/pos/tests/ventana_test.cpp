@@ -1,0 +1,135 @@
+// The store interface window: its pickers bounded to the working month,
+// the store's catalog, a posting attempt from "&Aceptar" to its message
+// on a store database found by its catalog name, and the connection
+// failure.
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QtTest>
+
+#include "datos_tienda.h"
+#include "interfaces/pos/frminterfazcontablepuntodeventa.h"
+#include "interfaces/pos/reglastienda.h"
+#include "testkit/ventanas.h"
+
+using namespace lib;
+
+class PruebaVentanaTienda : public QObject, prueba::AbreVentanas {
+    Q_OBJECT
+    Conexion& c = Conexion::principal();
+    Conexion t{QStringLiteral("tienda-prueba")};
+    ParametrosConexion contable_;
+
+    // The store database of company `empresa` under the name the window
+    // looks it up by, filled with the fixture's days.
+    void crearTienda(const QString& empresa)
+    {
+        const QString catalogo = catalogoTienda(empresa, QStringLiteral("J-1"));
+        ParametrosConexion p = contable_;
+        if (p.motor == Motor::SQLite) {
+            p.baseDatos = QFileInfo(contable_.baseDatos).absolutePath() + QLatin1Char('/') + catalogo;
+            QFile::remove(p.baseDatos);
+            p.crearSiFalta = true;
+        } else {
+            c.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(catalogo));
+            c.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(catalogo));
+            p.baseDatos = catalogo;
+        }
+        t.abrir(p);
+        prueba::cargarTiendaPrueba(t);
+    }
+
+private slots:
+    void initTestCase() { seguirVentanaActiva(); }
+    void init()
+    {
+        prueba::abrirContableTienda(c);
+        contable_ = prueba::ultimosParametros();
+        InicializarTablaCifrado();
+        const QString clave = contable_.clave.isEmpty() ? QString() : Encriptar(contable_.clave);
+        const QString usuario = contable_.motor == Motor::SQLite ? QString() : contable_.usuario;
+        if (prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETRO")) == 0)
+            c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (ServidorDasmir, UsuarioDasmir, PasswordDasmir) VALUES ('', ?, ?)"),
+                       {usuario, clave});
+        else
+            c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET ServidorDasmir = '', UsuarioDasmir = ?, PasswordDasmir = ?"),
+                       {usuario, clave});
+    }
+    void cleanup()
+    {
+        if (t.abierta()) {
+            const QString catalogo = t.baseDatos();
+            t.cerrar();
+            if (contable_.motor == Motor::PostgreSQL)
+                c.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(QFileInfo(catalogo).fileName()));
+        }
+    }
+
+    void selectores_data()
+    {
+        QTest::addColumn<int>("mes");
+        QTest::addColumn<int>("ano");
+        QTest::addColumn<QDate>("ultimo");
+        QTest::newRow("febrero bisiesto") << 2 << 2028 << QDate(2028, 2, 29);
+        QTest::newRow("febrero") << 2 << 2027 << QDate(2027, 2, 28);
+        QTest::newRow("diciembre") << 12 << 2026 << QDate(2026, 12, 31);
+        QTest::newRow("abril") << 4 << 2026 << QDate(2026, 4, 30);
+    }
+    void selectores()
+    {
+        QFETCH(int, mes);
+        QFETCH(int, ano);
+        QFETCH(QDate, ultimo);
+        sesion().MesProceso = mes;
+        sesion().AnoProceso = ano;
+        auto v = abrir<frmInterfazContablePuntoDeVenta>("mnu_interpuntoventa");
+        auto* desde = prueba::ctl<QDateEdit>(v.get(), "dtpDesde");
+        auto* hasta = prueba::ctl<QDateEdit>(v.get(), "dtpHasta");
+        QCOMPARE(desde->date(), QDate(ano, mes, 1));
+        QCOMPARE(hasta->date(), ultimo);
+        for (QDateEdit* d : {desde, hasta}) {
+            QCOMPARE(d->minimumDate(), QDate(ano, mes, 1));
+            QCOMPARE(d->maximumDate(), ultimo);
+        }
+        QCOMPARE(prueba::ctl<QLabel>(v.get(), "lblEmpresaSeleccionada")->text(), QStringLiteral("EMPRESA J-1"));
+        QCOMPARE(v->ajustesTienda().baseDatos, QStringLiteral("J1_1"));
+        QVERIFY(!sesion().ManejoGenerico);
+    }
+
+    void sucursalDesdeLaVentana()
+    {
+        sesion().EmpresaActual = QStringLiteral("S-1");
+        sesion().NombreEmpresaActual = QStringLiteral("EMPRESA S-1");
+        crearTienda(QStringLiteral("S-1"));
+        auto v = abrir<frmInterfazContablePuntoDeVenta>("mnu_interpuntoventa");
+        QCOMPARE(v->ajustesTienda().baseDatos, QStringLiteral("J1_S1"));
+        prueba::ctl<QDateEdit>(v.get(), "dtpHasta")->setDate(prueba::kDia4);
+        v->resize(420, 220);
+        captura(v.get(), "interfaz_tienda");
+        Mensajes::limpiarRegistro();
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso finalizado con exito...!"));
+        QCOMPARE(v->ultimaSalida().comprobantes, 8);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = 'S-1' AND TipoComprobante = '009'")),
+                 12 + 3 + 3 + 2);
+        QVERIFY(prueba::ctl<QPushButton>(v.get(), "btnAceptar")->isEnabled());
+        QVERIFY(prueba::ctl<QPushButton>(v.get(), "btnCancelar")->isEnabled());
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existe información para la interfaz en el periodo seleccionado...!"));
+        QCOMPARE(Mensajes::registrados().last().icono, Icono::Exclamacion);
+    }
+
+    // No store database under the catalog name: both messages, nothing begun.
+    void sinTienda()
+    {
+        auto v = abrir<frmInterfazContablePuntoDeVenta>("mnu_interpuntoventa");
+        Mensajes::limpiarRegistro();
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No se pudo conectar con la base de datos de la tienda seleccionada...!"));
+        QCOMPARE(Mensajes::registrados().size(), 2);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ")), 0);
+    }
+};
+
+LIBRANTA_DB_TEST(PruebaVentanaTienda)
+#include "ventana_test.moc"

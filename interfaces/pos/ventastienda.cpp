@@ -1,0 +1,278 @@
+#include "interfaces/pos/ventastienda.h"
+
+#include <QMap>
+#include <map>
+#include <tuple>
+
+#include "company/tasasimpuesto.h"
+#include "database/conexion.h"
+#include "interfaces/pos/reglastienda.h"
+
+namespace lib {
+
+namespace {
+
+QDate diaDe(const QVariant& v) { return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate(); }
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+// A document number as its group's range keeps it: by value when it is one.
+struct Rango {
+    bool vacio = true;
+    qint64 min = 0, max = 0;
+    void agregar(qint64 n)
+    {
+        if (vacio || n < min)
+            min = n;
+        if (vacio || n > max)
+            max = n;
+        vacio = false;
+    }
+};
+
+// The rates of each day, from the one rate service.
+class TasasDelDia {
+public:
+    explicit TasasDelDia(Conexion& c) : tasas_(c) {}
+    bool conocida(const QDate& dia, const Decimal& tasa)
+    {
+        auto it = cache_.find(dia);
+        if (it == cache_.end())
+            it = cache_.insert(dia, tasas_.delDia(dia));
+        const std::optional<TasasVigentes>& t = *it;
+        return t ? tasaConocida(tasa, t->general, t->especial) : tasa.esCero();
+    }
+
+private:
+    TasasImpuesto tasas_;
+    QMap<QDate, std::optional<TasasVigentes>> cache_;
+};
+
+struct Documentos {
+    const char* tabla;      // VENTA or DEVOLUCION
+    const char* numero;     // the document number shown in the range
+    int tipoRegistro;
+};
+
+} // namespace
+
+QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector<FilaTienda>& aMarcar, Resultado& rechazo)
+{
+    const bool sucursal = esSucursal(parametros());
+    const TasasTienda tasasRango = ObtenerTasaImpuesto();
+    const QVariantList rango{inicioRango(), finRango()};
+    const QString pendiente = QStringLiteral(" AND (%1.InterContable <> 1 OR %1.InterContable IS NULL)");
+    // The branch's condition on the fiscal series (NULL is not read either).
+    const auto serie = [sucursal](const QString& tabla) {
+        return sucursal ? QStringLiteral(" AND %1.Serie <> ?").arg(tabla) : QString();
+    };
+    const QVariantList conSerie = sucursal ? rango + QVariantList{tienda::kSerieContingencia} : rango;
+    QVector<FilaDiaTienda> filas;
+    TasasDelDia tasas(contable());
+    rechazo = Resultado::exito();
+
+    // Sales and returns, per day, register, series and rate.
+    for (const Documentos& d : {Documentos{"VENTA", "NumeroFactura", 1}, Documentos{"DEVOLUCION", "NumeroDev", 2}}) {
+        const QString t = QLatin1String(d.tabla);
+        Paso paso(QStringLiteral("leyendo %1 de la tienda").arg(d.tipoRegistro == 1 ? QStringLiteral("las ventas")
+                                                                                      : QStringLiteral("las devoluciones")));
+        const QSet<QString> hechas = registradas(corrida, t);
+        const Recordset r = tienda().consultar(
+            QStringLiteral("SELECT %1.%2, %1.%3, %1.Fecha, %1.NumeroCaja, %1.Serie, %1.TotalMercancia, %1.TotalDescuento, "
+                           "%1.TotalImpuesto, %1.PorcentajeImpuesto, DIARIOCAJA.ControlFinal FROM %1 INNER JOIN DIARIOCAJA ON "
+                           "%1.Fecha = DIARIOCAJA.Fecha AND %1.NumeroCaja = DIARIOCAJA.CajaNumero WHERE %1.Fecha >= ? AND "
+                           "%1.Fecha < ?")
+                    .arg(t, columnaClaveTienda(t), QLatin1String(d.numero))
+                + pendiente.arg(t) + serie(t),
+            conSerie);
+        struct Grupo {
+            FilaDiaTienda fila;
+            Rango docs;
+            qint64 z = 0;
+            bool conZ = false;
+        };
+        std::map<std::tuple<QDate, qint64, QString, QString>, Grupo> grupos;
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QVariant clave = r.valor(i, 0);
+            const QDate dia = diaDe(r.valor(i, 2));
+            if (hechas.contains(claveRegistro(clave))) {
+                aMarcar.push_back({t, clave, dia});
+                continue;
+            }
+            const qint64 caja = r.valor(i, 3).toLongLong();
+            const QString s = texto(r.valor(i, 4));
+            const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 8));
+            if (!tasa)
+                throw ErrorMonto(QStringLiteral("La tienda tiene un porcentaje de impuesto que no es un número: %1")
+                                     .arg(r.valor(i, 8).toString()));
+            if (!tasas.conocida(dia, *tasa)) {
+                rechazo = Resultado::rechazo(
+                    QStringLiteral("La tienda tiene %1 del %2 (caja %3, serie %4) con la tasa de IVA %5 %, que no es ninguna "
+                                   "de las tasas vigentes ese día en la tabla de tasas de impuesto. Corrija la tasa en la "
+                                   "tienda o registre la tasa del período; no se contabilizó nada.")
+                        .arg(d.tipoRegistro == 1 ? QStringLiteral("ventas") : QStringLiteral("devoluciones"),
+                             dia.toString(QStringLiteral("dd/MM/yyyy")), QString::number(caja), s, tasa->toString(2)));
+                return {};
+            }
+            Grupo& g = grupos[std::tuple(dia, caja, s, tasa->toString(2))];
+            if (g.docs.vacio) {
+                g.fila.tipoRegistro = d.tipoRegistro;
+                g.fila.fecha = dia;
+                g.fila.numeroCaja = QString::number(caja);
+                g.fila.serie = s;
+                g.fila.porcentajeImpuesto = *tasa;
+            }
+            g.docs.agregar(r.valor(i, 1).toLongLong());
+            const Monto mercancia = montoTienda(r.valor(i, 5), "TotalMercancia");
+            const Monto descuento = montoTienda(r.valor(i, 6), "TotalDescuento");
+            g.fila.totalA += mercancia - descuento;
+            g.fila.totalC += montoTienda(r.valor(i, 7), "TotalImpuesto");
+            const qint64 z = r.valor(i, 9).toLongLong();
+            if (!g.conZ || z > g.z)
+                g.z = z;
+            g.conZ = true;
+            g.fila.origen.push_back({t, claveRegistro(clave), dia});
+            aMarcar.push_back({t, clave, dia});
+        }
+        for (auto& [k, g] : grupos) {
+            g.fila.docInicial = QString::number(g.docs.min);
+            g.fila.docFinal = QString::number(g.docs.max);
+            g.fila.reporteZ = QString::number(g.z);
+            filas.push_back(std::move(g.fila));
+        }
+    }
+
+    {
+        Paso paso(QStringLiteral("leyendo los depósitos de la tienda"));
+        const QSet<QString> hechas = registradas(corrida, QStringLiteral("DEPOSITO"));
+        const Recordset r = tienda().consultar(
+            QStringLiteral("SELECT DEPOSITO.Numero, DEPOSITO.Fecha, DEPOSITO.CajaNumero, CAJA.Serie, DEPOSITO.CodigoCuenta, "
+                           "DEPOSITO.TotalEfectivo, DEPOSITO.TotalCheques FROM DEPOSITO INNER JOIN CAJA ON DEPOSITO.CajaNumero = "
+                           "CAJA.Numero WHERE DEPOSITO.Fecha >= ? AND DEPOSITO.Fecha < ?")
+                + pendiente.arg(QStringLiteral("DEPOSITO")),
+            rango);
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QVariant clave = r.valor(i, 0);
+            const QDate dia = diaDe(r.valor(i, 1));
+            aMarcar.push_back({QStringLiteral("DEPOSITO"), clave, dia});
+            if (hechas.contains(claveRegistro(clave)))
+                continue;
+            FilaDiaTienda f;
+            f.tipoRegistro = 3;
+            f.fecha = dia;
+            f.docInicial = f.docFinal = texto(clave);
+            f.numeroCaja = texto(r.valor(i, 2));
+            f.serie = texto(r.valor(i, 3));
+            f.reporteZ = texto(r.valor(i, 4));
+            f.totalA = montoTienda(r.valor(i, 5), "TotalEfectivo");
+            f.totalB = montoTienda(r.valor(i, 6), "TotalCheques");
+            f.porcentajeImpuesto = tasasRango.impuesto;
+            f.origen.push_back({QStringLiteral("DEPOSITO"), claveRegistro(clave), dia});
+            filas.push_back(std::move(f));
+        }
+    }
+
+    {
+        Paso paso(QStringLiteral("leyendo los pagos con tarjeta de la tienda"));
+        const QSet<QString> hechas = registradas(corrida, QStringLiteral("PAGOSVENTA"));
+        const Recordset r = tienda().consultar(
+            QStringLiteral("SELECT PAGOSVENTA.NumeroRemision, PAGOSVENTA.Renglon, VENTA.Fecha, PAGOSVENTA.TipoPago, "
+                           "PAGOSVENTA.PuntoVenta, CTABANCO.Nombre, PAGOSVENTA.MontoCancelado, VENTA.PorcentajeImpuesto FROM "
+                           "PAGOSVENTA INNER JOIN VENTA ON PAGOSVENTA.NumeroRemision = VENTA.NumeroRemision INNER JOIN CTABANCO "
+                           "ON PAGOSVENTA.PuntoVenta = CTABANCO.CodigoCuenta WHERE (PAGOSVENTA.TipoPago = 3 OR "
+                           "PAGOSVENTA.TipoPago = 4) AND VENTA.Fecha >= ? AND VENTA.Fecha < ?")
+                + pendiente.arg(QStringLiteral("VENTA")) + serie(QStringLiteral("VENTA")),
+            conSerie);
+        std::map<std::tuple<QDate, QString, QString, int>, FilaDiaTienda> grupos;
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QString clave = texto(r.valor(i, 0)) + QLatin1Char('|') + texto(r.valor(i, 1));
+            if (hechas.contains(claveRegistro(clave)))
+                continue;
+            const QDate dia = diaDe(r.valor(i, 2));
+            const int tipo = int(r.valor(i, 3).toLongLong());
+            const QString punto = texto(r.valor(i, 4)), banco = texto(r.valor(i, 5));
+            FilaDiaTienda& f = grupos[std::tuple(dia, punto, banco, tipo)];
+            if (f.tipoRegistro == 0) {
+                f.tipoRegistro = 4;
+                f.fecha = dia;
+                f.docInicial = f.docFinal = QStringLiteral("0");
+                f.numeroCaja = QString::number(tipo);
+                f.serie = punto;
+                f.reporteZ = QStringLiteral("0");
+                f.descripcion = banco;
+            }
+            f.totalA += montoTienda(r.valor(i, 6), "MontoCancelado");
+            if (const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 7)); tasa && f.porcentajeImpuesto < *tasa)
+                f.porcentajeImpuesto = *tasa;
+            f.origen.push_back({QStringLiteral("PAGOSVENTA"), claveRegistro(clave), dia});
+        }
+        for (auto& [k, f] : grupos)
+            filas.push_back(std::move(f));
+    }
+
+    {
+        Paso paso(QStringLiteral("leyendo las salidas de caja de la tienda"));
+        const QSet<QString> hechas = registradas(corrida, QStringLiteral("SALIDACAJA"));
+        const Recordset r = tienda().consultar(
+            QStringLiteral("SELECT Numero, Fecha, Tipo, Documento, Descripcion, Monto FROM SALIDACAJA WHERE Fecha >= ? AND Fecha < ?")
+                + pendiente.arg(QStringLiteral("SALIDACAJA")),
+            rango);
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QVariant clave = r.valor(i, 0);
+            const QDate dia = diaDe(r.valor(i, 1));
+            aMarcar.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
+            if (hechas.contains(claveRegistro(clave)))
+                continue;
+            FilaDiaTienda f;
+            f.tipoRegistro = 5;
+            f.fecha = dia;
+            f.docInicial = f.docFinal = texto(clave);
+            f.numeroCaja = texto(r.valor(i, 2));
+            f.serie = texto(r.valor(i, 3));
+            f.reporteZ = QStringLiteral("0");
+            f.descripcion = texto(r.valor(i, 4));
+            f.totalA = montoTienda(r.valor(i, 5), "Monto");
+            f.porcentajeImpuesto = tasasRango.impuesto;
+            f.origen.push_back({QStringLiteral("SALIDACAJA"), claveRegistro(clave), dia});
+            filas.push_back(std::move(f));
+        }
+    }
+    return filas;
+}
+
+Resultado VentasTienda::generar(CorridaInterfaz& corrida, Partida& partida)
+{
+    return GenerarComprobantes(corrida, partida, esSucursal(parametros()));
+}
+
+Resultado VentasTienda::GenerarComprobantes(CorridaInterfaz& corrida, Partida& partida, bool sucursal)
+{
+    const TasasTienda tasas = ObtenerTasaImpuesto();
+    Resultado rechazo = Resultado::exito();
+    const QVector<FilaDiaTienda> filas = leerFilas(corrida, partida.marcas, rechazo);
+    if (!rechazo)
+        return rechazo;
+    if (filas.isEmpty()) {
+        HayInformacion = false;
+        return Resultado::exito();
+    }
+    if (!ExistenTerceros() || !ExistenCuentas() || !ExistenCuentasDepositoSalida())
+        return faltante();
+    corrida.avanzar(QStringLiteral("Generando comprobantes..."), 0, filas.size());
+    ParametrosDiaTienda p;
+    p.empresa = parametros().empresa;
+    p.matriz = parametros().matriz;
+    p.usuario = parametros().usuario;
+    p.terceroCasaMatriz = TerceroCasaMatriz;
+    p.impuesto2 = tasas.impuesto2;
+    p.sucursal = sucursal;
+    if (sucursal)
+        for (const FilaDiaTienda& f : filas)
+            if (f.tipoRegistro == 4 && !p.tercerosBanco.contains(f.serie))
+                p.tercerosBanco.insert(f.serie, ObtenerTerceroBanco(f.serie));
+    partida.comprobantes = comprobantesTienda(filas, p);
+    HayInformacion = true;
+    return Resultado::exito();
+}
+
+} // namespace lib

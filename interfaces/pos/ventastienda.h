@@ -1,0 +1,56 @@
+#pragma once
+// The daily posting of a store's days by the plain store window: the
+// branch's store (GenerarComprobantesSucursal: "009" in the branch's
+// books, "021" in the head company's for its deposits and card payments)
+// and the head office's own store (GenerarComprobantesCasaMatriz: "009"
+// only, deposits on their bank account, cards on 111005000, every fiscal
+// series), on the run frame (interfaztienda.h) and the store's day
+// vouchers (comprobantestienda.h).
+//
+//   VentasTienda run(Conexion::principal(), tienda, parametros);   // branch or head office by the company
+//   const SalidaTienda s = run.procesar();
+//
+// What it reads, each only when not yet posted (InterContable not 1) and
+// dated within the range (every time of its days):
+// - sales (VENTA joined to its register day DIARIOCAJA) and returns
+//   (DEVOLUCION, the same), grouped per day, register, series and rate:
+//   the base is the documents' merchandise less discount, the IVA their
+//   tax, so that a group never splits its IVA by a rate it does not have;
+//   a rate that is neither 0 nor one of the two the rate table gives for
+//   that day refuses the run, naming the day, register and rate;
+// - the deposits (one row each, joined to CAJA for the register's series);
+// - the card payments (types 3 and 4) of the pending sales, per day,
+//   terminal account, bank and type; each payment's key is recorded, so a
+//   payment is never posted twice even while its sale stays pending;
+// - the cash withdrawals (one row each).
+// The branch leaves out sales, returns and card payments of the series
+// "CONTINGENCIA" and of no series.
+//
+// Exactly once: the rows whose keys the source-key record already holds
+// are not posted again, only marked; every other row read is posted and
+// marked by key. The checks of the frame (third parties, fixed accounts,
+// the deposits' and withdrawals' accounts) run once there is something to
+// post, before anything is written.
+
+#include "interfaces/pos/comprobantestienda.h"
+#include "interfaces/pos/interfaztienda.h"
+
+namespace lib {
+
+class VentasTienda : public InterfazTienda {
+public:
+    using InterfazTienda::InterfazTienda;
+
+    // The store's pending day summary rows of the range, with their store
+    // keys; rows the record already holds go to `yaRegistradas`.
+    // Throws ErrorBD; refuses an unknown rate through `rechazo`.
+    QVector<FilaDiaTienda> leerFilas(CorridaInterfaz& corrida, QVector<FilaTienda>& yaRegistradas, Resultado& rechazo);
+
+protected:
+    Resultado generar(CorridaInterfaz& corrida, Partida& partida) override;
+
+private:
+    Resultado GenerarComprobantes(CorridaInterfaz& corrida, Partida& partida, bool sucursal);
+};
+
+} // namespace lib
