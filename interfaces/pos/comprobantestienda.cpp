@@ -63,18 +63,12 @@ public:
         switch (f.tipoRegistro) {
         case 1: {
             const QString texto = QStringLiteral("VENTAS CAJA ") + caja + QStringLiteral(" SEGUN FACTURAS : ") + rango;
-            diario(tienda::kCuentaVentas, tienda::kTerceroNoContribuyente, QStringLiteral("FV"), rango, f.totalA - f.totalB, true, texto);
-            ++linea_;
-            diario(tienda::kCuentaIvaVentas, tienda::kTerceroNoContribuyente, QStringLiteral("FV"), rango, f.totalC, true, texto);
+            importeEIva(f, tienda::kCuentaVentas, tienda::kCuentaIvaVentas, rango, true, texto);
             break;
         }
         case 2: {
             const QString texto = QStringLiteral("DEVOLUCIONES DE VENTA CAJA ") + caja + QStringLiteral(" SEGUN FACTURAS : ") + rango;
-            diario(tienda::kCuentaDevoluciones, tienda::kTerceroNoContribuyente, QStringLiteral("FV"), rango, f.totalA - f.totalB,
-                   false, texto);
-            ++linea_;
-            diario(tienda::kCuentaIvaDevoluciones, tienda::kTerceroNoContribuyente, QStringLiteral("FV"), rango, f.totalC, false,
-                   texto);
+            importeEIva(f, tienda::kCuentaDevoluciones, tienda::kCuentaIvaDevoluciones, rango, false, texto);
             break;
         }
         case 3: {
@@ -139,6 +133,22 @@ public:
     }
 
 private:
+    // The amount line and the IVA line of a sales or returns row (the
+    // category postings may give their accounts and write one of the two).
+    void importeEIva(const FilaDiaTienda& f, const QString& cuenta, const QString& cuentaIva, const QString& rango,
+                     bool credito, const QString& texto)
+    {
+        using L = FilaDiaTienda::Lineas;
+        if (f.lineas != L::Iva)
+            diario(f.cuenta.isEmpty() ? cuenta : f.cuenta, tienda::kTerceroNoContribuyente, QStringLiteral("FV"), rango,
+                   f.totalA - f.totalB, credito, texto);
+        if (f.lineas == L::ImporteEIva)
+            ++linea_;
+        if (f.lineas != L::Importe)
+            diario(f.cuentaIva.isEmpty() ? cuentaIva : f.cuentaIva, tienda::kTerceroNoContribuyente, QStringLiteral("FV"),
+                   rango, f.totalC, credito, texto);
+    }
+
     LineaMovimiento linea(const ComprobanteInterfaz& v, int numero, const QString& cuenta, const QString& tercero,
                           const QString& tipoDoc, const QString& documento, Monto monto, bool credito, const QString& texto)
     {
@@ -210,8 +220,8 @@ QVector<ComprobanteInterfaz> comprobantesTienda(QVector<FilaDiaTienda> filas, co
         return v;
     // The numbering month is the first row's (by day) for every voucher.
     std::stable_sort(filas.begin(), filas.end(), [](const FilaDiaTienda& a, const FilaDiaTienda& b) {
-        return std::tuple(a.fecha, ordenCaja(a.numeroCaja), a.tipoRegistro, a.serie, a.porcentajeImpuesto.toString(2))
-               < std::tuple(b.fecha, ordenCaja(b.numeroCaja), b.tipoRegistro, b.serie, b.porcentajeImpuesto.toString(2));
+        return std::tuple(a.fecha, ordenCaja(a.numeroCaja), a.tipoRegistro, a.serie, a.orden, a.porcentajeImpuesto.toString(2))
+               < std::tuple(b.fecha, ordenCaja(b.numeroCaja), b.tipoRegistro, b.serie, b.orden, b.porcentajeImpuesto.toString(2));
     });
     const int ano = filas.constFirst().fecha.year(), mes = filas.constFirst().fecha.month();
     std::optional<Dia> dia;

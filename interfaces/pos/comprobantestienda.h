@@ -75,6 +75,14 @@ struct FilaDiaTienda {
     QString descripcion;
     Decimal porcentajeImpuesto;
     QVector<OrigenInterfaz> origen; // the store rows of the group, their keys as recorded
+    // The category postings (ventascategorias.h): the account of a sales
+    // or returns row's amount line and of its IVA line (empty: the kind's
+    // fixed account), which of the two lines the row writes, and its place
+    // among the rows of its register, kind and series.
+    QString cuenta, cuentaIva;
+    enum class Lineas { ImporteEIva, Importe, Iva };
+    Lineas lineas = Lineas::ImporteEIva;
+    int orden = 0;
 };
 
 struct ParametrosDiaTienda {

@@ -56,9 +56,10 @@ struct Documentos {
 
 } // namespace
 
-QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector<FilaTienda>& aMarcar, Resultado& rechazo)
+QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector<FilaTienda>& aMarcar, Resultado& rechazo,
+                                               bool ventas, bool sinContingencia)
 {
-    const bool sucursal = esSucursal(parametros());
+    const bool sucursal = esSucursal(parametros()) || sinContingencia;
     const TasasTienda tasasRango = ObtenerTasaImpuesto();
     const QVariantList rango{inicioRango(), finRango()};
     const QString pendiente = QStringLiteral(" AND (%1.InterContable <> 1 OR %1.InterContable IS NULL)");
@@ -73,6 +74,8 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
 
     // Sales and returns, per day, register, series and rate.
     for (const Documentos& d : {Documentos{"VENTA", "NumeroFactura", 1}, Documentos{"DEVOLUCION", "NumeroDev", 2}}) {
+        if (!ventas)
+            break;
         const QString t = QLatin1String(d.tabla);
         Paso paso(QStringLiteral("leyendo %1 de la tienda").arg(d.tipoRegistro == 1 ? QStringLiteral("las ventas")
                                                                                       : QStringLiteral("las devoluciones")));

@@ -44,7 +44,12 @@ public:
     // The store's pending day summary rows of the range, with their store
     // keys; rows the record already holds go to `yaRegistradas`.
     // Throws ErrorBD; refuses an unknown rate through `rechazo`.
-    QVector<FilaDiaTienda> leerFilas(CorridaInterfaz& corrida, QVector<FilaTienda>& yaRegistradas, Resultado& rechazo);
+    // `ventas` false leaves out the sales and returns (the category
+    // postings read them per category); `sinContingencia` reads no
+    // "CONTINGENCIA" series (and no row without a series) also for the head
+    // office's store.
+    QVector<FilaDiaTienda> leerFilas(CorridaInterfaz& corrida, QVector<FilaTienda>& yaRegistradas, Resultado& rechazo,
+                                     bool ventas = true, bool sinContingencia = false);
 
 protected:
     Resultado generar(CorridaInterfaz& corrida, Partida& partida) override;

@@ -1,0 +1,221 @@
+#include "interfaces/pos/ventascategorias.h"
+
+#include <QHash>
+
+#include "company/tasasimpuesto.h"
+#include "database/conexion.h"
+#include "interfaces/pos/comprobantestienda.h"
+#include "interfaces/pos/reglastienda.h"
+#include "interfaces/pos/ventastienda.h"
+
+namespace lib {
+
+namespace {
+
+QDate diaDe(const QVariant& v) { return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate(); }
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+FilaDiaTienda filaDe(const GrupoCaja& g, int tipo, const QString& inicial, const QString& final)
+{
+    FilaDiaTienda f;
+    f.tipoRegistro = tipo;
+    f.fecha = g.fecha;
+    f.numeroCaja = QString::number(g.caja);
+    f.serie = g.serie;
+    f.docInicial = inicial;
+    f.docFinal = final;
+    f.reporteZ = QString::number(g.reporteZ);
+    return f;
+}
+
+} // namespace
+
+QVector<FilaDiaTienda> filasCategorias(const QVector<GrupoCaja>& grupos)
+{
+    QVector<FilaDiaTienda> filas;
+    for (const GrupoCaja& g : grupos) {
+        int orden = 0;
+        for (const LineaCategoria& v : g.ventas) {
+            FilaDiaTienda f = filaDe(g, 1, g.docInicial, g.docFinal);
+            f.cuenta = v.cuenta;
+            f.lineas = FilaDiaTienda::Lineas::Importe;
+            f.totalA = v.importe;
+            f.porcentajeImpuesto = v.tasa;
+            f.orden = orden++;
+            filas.push_back(f);
+        }
+        for (const LineaIva& i : g.ivaVentas) {
+            FilaDiaTienda f = filaDe(g, 1, g.docInicial, g.docFinal);
+            f.cuentaIva = i.cuenta;
+            f.lineas = FilaDiaTienda::Lineas::Iva;
+            f.totalC = i.importe;
+            f.porcentajeImpuesto = i.tasa;
+            f.orden = orden++;
+            filas.push_back(f);
+        }
+        orden = 0;
+        for (const LineaCategoria& d : g.devoluciones) {
+            FilaDiaTienda f = filaDe(g, 2, g.devInicial, g.devFinal);
+            f.cuenta = d.cuenta;
+            f.lineas = FilaDiaTienda::Lineas::Importe;
+            f.totalA = d.importe;
+            f.porcentajeImpuesto = d.tasa;
+            f.orden = orden++;
+            filas.push_back(f);
+            for (const LineaIva& i : d.iva) {
+                FilaDiaTienda r = filaDe(g, 2, g.devInicial, g.devFinal);
+                r.cuentaIva = i.cuenta;
+                r.lineas = FilaDiaTienda::Lineas::Iva;
+                r.totalC = i.importe;
+                r.porcentajeImpuesto = i.tasa;
+                r.orden = orden++;
+                filas.push_back(r);
+            }
+        }
+    }
+    return filas;
+}
+
+VentasCategorias::VentasCategorias(Conexion& contable, Conexion& tienda, ParametrosTienda p, VarianteCategorias v)
+    : InterfazTienda(contable, tienda, std::move(p)), v_(v)
+{
+}
+
+QStringList VentasCategorias::cuentasFijas() const
+{
+    QStringList l = InterfazTienda::cuentasFijas();
+    l << QStringLiteral("240815") << QStringLiteral("240816");
+    if (v_ == VarianteCategorias::Clasificacion)
+        l << QStringLiteral("240817") << QStringLiteral("240818") << QStringLiteral("240819") << QStringLiteral("240820")
+          << QStringLiteral("240825") << QStringLiteral("240826");
+    return l;
+}
+
+QVector<RenglonCategoria> VentasCategorias::leerRenglones(CorridaInterfaz& corrida, bool devoluciones,
+                                                          QVector<FilaTienda>& aMarcar)
+{
+    const QString vista = devoluciones ? QStringLiteral("VW_DEVOLUCIONES") : QStringLiteral("VW_VENTAS");
+    const QString tabla = devoluciones ? QStringLiteral("DEVOLUCION") : QStringLiteral("VENTA");
+    const QString clave = columnaClaveTienda(tabla);
+    const QString numero = devoluciones ? QStringLiteral("NumeroDev") : QStringLiteral("NumeroFactura");
+    const QString iva = devoluciones ? QStringLiteral("TotalC") : QStringLiteral("MontoImpuesto");
+    Paso paso(QStringLiteral("leyendo %1 por categoría de la tienda")
+                  .arg(devoluciones ? QStringLiteral("las devoluciones") : QStringLiteral("las ventas")));
+    const QSet<QString> hechas = registradas(corrida, tabla);
+    const Recordset r = tienda().consultar(
+        QStringLiteral("SELECT %1, %2, Fecha, NumeroCaja, Serie, Linea, SubTotal, TotalB, %3, PorcentajeImpuesto, ControlFinal "
+                       "FROM %4 WHERE Fecha >= ? AND Fecha < ? AND Serie <> ? AND (InterContable <> 1 OR InterContable IS NULL)")
+            .arg(clave, numero, iva, vista),
+        {inicioRango(), finRango(), tienda::kSerieContingencia});
+    QVector<RenglonCategoria> l;
+    l.reserve(r.cantidad());
+    QSet<QString> marcados;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QVariant k = r.valor(i, 0);
+        const QDate dia = diaDe(r.valor(i, 2));
+        if (!marcados.contains(texto(k))) {
+            marcados.insert(texto(k));
+            aMarcar.push_back({tabla, k, dia});
+        }
+        if (hechas.contains(claveRegistro(k)))
+            continue;
+        RenglonCategoria x;
+        x.documento = claveRegistro(k);
+        x.numero = r.valor(i, 1).toLongLong();
+        x.fecha = dia;
+        x.caja = int(r.valor(i, 3).toLongLong());
+        x.serie = texto(r.valor(i, 4));
+        x.linea = texto(r.valor(i, 5));
+        x.subTotal = montoTienda(r.valor(i, 6), "SubTotal");
+        x.descuento = montoTienda(r.valor(i, 7), "TotalB");
+        x.impuesto = montoTienda(r.valor(i, 8), devoluciones ? "TotalC" : "MontoImpuesto");
+        const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 9));
+        if (!tasa)
+            throw ErrorMonto(QStringLiteral("La tienda tiene un porcentaje de impuesto que no es un número: %1")
+                                 .arg(r.valor(i, 9).toString()));
+        x.tasa = *tasa;
+        x.controlFinal = r.valor(i, 10).toLongLong();
+        l.push_back(x);
+    }
+    return l;
+}
+
+Resultado VentasCategorias::generar(CorridaInterfaz& corrida, Partida& partida)
+{
+    const TasasTienda tasas = ObtenerTasaImpuesto();
+    const bool sucursal = esSucursal(parametros());
+    // The sales and returns of the category views, and the deposits, card
+    // payments and withdrawals as the plain window reads them (every
+    // series but "CONTINGENCIA", also for the head office's store).
+    QVector<FilaTienda> marcasVentas;
+    const QVector<RenglonCategoria> ventas = leerRenglones(corrida, false, marcasVentas);
+    const QVector<RenglonCategoria> devoluciones = leerRenglones(corrida, true, marcasVentas);
+    Resultado rechazo = Resultado::exito();
+    VentasTienda lector(contable(), tienda(), parametros());
+    QVector<FilaDiaTienda> filas = lector.leerFilas(corrida, partida.marcas, rechazo, false, true);
+    if (!rechazo)
+        return rechazo;
+    partida.marcas += marcasVentas;
+    if (ventas.isEmpty() && devoluciones.isEmpty() && filas.isEmpty()) {
+        HayInformacion = false;
+        return Resultado::exito();
+    }
+    if (!ExistenTerceros() || !ExistenCuentas() || !ExistenCuentasDepositoSalida())
+        return faltante();
+
+    ReglasCategorias reglas;
+    reglas.variante = v_;
+    TasasImpuesto historia(contable());
+    QHash<QDate, std::optional<std::pair<Decimal, Decimal>>> vistas;
+    reglas.delDia = [&](const QDate& dia) {
+        auto it = vistas.find(dia);
+        if (it == vistas.end()) {
+            std::optional<std::pair<Decimal, Decimal>> t;
+            if (const auto v = historia.delDia(dia))
+                t = std::pair(v->general, v->especial);
+            it = vistas.insert(dia, t);
+        }
+        return *it;
+    };
+    QString error;
+    const QVector<GrupoCaja> grupos =
+        agruparCategorias(ventas, devoluciones, CuentasCategorias(contable()).leerMapa(), reglas, &error);
+    if (!error.isEmpty())
+        return Resultado::rechazo(error);
+
+    QVector<FilaDiaTienda> categorias = filasCategorias(grupos);
+    // Each document's key goes with its day's voucher.
+    QHash<QDate, int> primeraDelDia;
+    for (int i = 0; i < categorias.size(); ++i)
+        if (!primeraDelDia.contains(categorias[i].fecha))
+            primeraDelDia.insert(categorias[i].fecha, i);
+    QSet<QString> conOrigen;
+    for (const QVector<RenglonCategoria>* l : {&ventas, &devoluciones}) {
+        const QString tabla = l == &ventas ? QStringLiteral("VENTA") : QStringLiteral("DEVOLUCION");
+        for (const RenglonCategoria& x : *l) {
+            if (conOrigen.contains(tabla + x.documento))
+                continue;
+            conOrigen.insert(tabla + x.documento);
+            categorias[primeraDelDia.value(x.fecha)].origen.push_back({tabla, x.documento, x.fecha});
+        }
+    }
+    filas += categorias;
+    corrida.avanzar(QStringLiteral("Generando comprobantes..."), 0, filas.size());
+    ParametrosDiaTienda p;
+    p.empresa = parametros().empresa;
+    p.matriz = parametros().matriz;
+    p.usuario = parametros().usuario;
+    p.terceroCasaMatriz = TerceroCasaMatriz;
+    p.impuesto2 = tasas.impuesto2;
+    p.sucursal = sucursal;
+    if (sucursal)
+        for (const FilaDiaTienda& f : filas)
+            if (f.tipoRegistro == 4 && !p.tercerosBanco.contains(f.serie))
+                p.tercerosBanco.insert(f.serie, ObtenerTerceroBanco(f.serie));
+    partida.comprobantes = comprobantesTienda(filas, p);
+    HayInformacion = true;
+    return Resultado::exito();
+}
+
+} // namespace lib
