@@ -34,7 +34,7 @@ frmCategoriaCuentaContable::frmCategoriaCuentaContable(QWidget* padre) : Ventana
     txtDescripcion->setMinimumWidth(340);
     txtCuentaContable = crearCaja(fraDatos, QStringLiteral("txtCuentaContable"), QStringLiteral("C_OB_Codigo"), 12,
                                   CajaEnterAvanza | CajaSoloLectura);
-    txtCuentaContable->setMaximumWidth(120);
+    txtCuentaContable->setFixedWidth(110);
     txtDescripcionCuenta = crearCaja(fraDatos, QStringLiteral("txtDescripcionCuenta"), QStringLiteral("C_OB_NombreCuenta"),
                                      60, CajaEnterAvanza | CajaSoloLectura);
     txtDescripcionCuenta->setMinimumWidth(300);

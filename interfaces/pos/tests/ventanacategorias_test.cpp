@@ -3,7 +3,9 @@
 // back until none is left or the user cancels, a run of each variant, and
 // the Clasificacion window's run row of every click.
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QtTest>
 
@@ -15,6 +17,28 @@
 #include "testkit/ventanas.h"
 
 using namespace lib;
+
+namespace {
+
+// The window and, beside it, the message its last attempt gave, as one
+// picture.
+void capturaConMensaje(VentanaTienda* v, const char* nombre)
+{
+    QWidget marco;
+    auto* l = new QHBoxLayout(&marco);
+    v->setParent(&marco);
+    l->addWidget(v);
+    QMessageBox caja(QMessageBox::Information, v->ultimaSalida().resultado.titulo(), v->ultimaSalida().resultado.mensaje(),
+                     QMessageBox::Ok, &marco);
+    caja.setWindowFlags(Qt::Widget);
+    l->addWidget(&caja);
+    marco.show();
+    prueba::captura(&marco, QLatin1String(nombre));
+    l->removeWidget(v);
+    v->setParent(nullptr);
+}
+
+} // namespace
 
 class PruebaVentanasCategoriasTienda : public QObject, prueba::AbreVentanas {
     Q_OBJECT
@@ -140,7 +164,7 @@ private slots:
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ WHERE FormularioProceso = "
                                        "'frmInterfazContablePuntoDeVentaPerfumeria'")),
                  1);
-        captura(v.get(), "frmInterfazContablePuntoDeVentaPerfumeria");
+        capturaConMensaje(v.get(), "frmInterfazContablePuntoDeVentaPerfumeria");
     }
 
     // Clasificacion: no dialog, the categories without an account on the
@@ -162,7 +186,7 @@ private slots:
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ WHERE FormularioProceso = "
                                        "'frmInterfazContablePuntoDeVentaClasificacion'")),
                  2);
-        captura(v.get(), "frmInterfazContablePuntoDeVentaClasificacion");
+        capturaConMensaje(v.get(), "frmInterfazContablePuntoDeVentaClasificacion");
         // No back-office database named: the attempt stops, the click's row stays.
         sesion().BaseDatosOzmarActual.clear();
         Mensajes::limpiarRegistro();
