@@ -207,6 +207,16 @@ private slots:
         pulsar("Modificar");
         QVERIFY(!codigo->isEnabled());
         QVERIFY(buscar->isEnabled());
+        pulsar("Cancelar");
+        // Buscar lists the categories by name and shows the one chosen; a
+        // row whose account the chart lacks is neither listed nor shown.
+        c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLELINEA (CodigoLinea, Nombre, CodigoContable) "
+                                  "VALUES ('AGUA01', 'AGUAS', '413502001')"));
+        pulsar("Buscar");
+        QCOMPARE(codigo->text(), QStringLiteral("AGUA01"));
+        QCOMPARE(nombreCuenta->text(), QStringLiteral("VENTAS HOGAR"));
+        v->MostrarCategoria(QStringLiteral("PERF01"));
+        QCOMPARE(nombre->text(), QStringLiteral("PERFUMES"));
     }
 
     // The dialog: two of three categories given an account; accepting
