@@ -90,7 +90,9 @@ TasasTienda InterfazTienda::ObtenerTasaImpuesto()
 QString InterfazTienda::ObtenerTerceroBanco(const QString& cuenta)
 {
     const QVariant v = c_.valor(QStringLiteral("SELECT TerceroBanco FROM CUENTACONTABLE WHERE Codigo = ?"), {cuenta});
-    if (v.isValid() && !v.toString().trimmed().isEmpty())
+    // "*" is the chart's "no third party", as a blank is.
+    const QString t = v.toString().trimmed();
+    if (v.isValid() && !t.isEmpty() && t != QLatin1String("*"))
         return v.toString();
     return tienda::kTerceroNoContribuyente;
 }

@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso finalizado con exito...!"));
         QCOMPARE(v->ultimaSalida().comprobantes, 8);
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = 'S-1' AND TipoComprobante = '009'")),
-                 12 + 3 + 3 + 2);
+                 12 + 4 + 4 + 3);
         QVERIFY(prueba::ctl<QPushButton>(v.get(), "btnAceptar")->isEnabled());
         QVERIFY(prueba::ctl<QPushButton>(v.get(), "btnCancelar")->isEnabled());
         prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
