@@ -149,7 +149,15 @@ private slots:
         QCOMPARE(marcadas(t, "DEVOLUCION", "NumeroDev"), QStringList{"7"});
         QCOMPARE(marcadas(t, "DEPOSITO", "Numero"), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(marcadas(t, "SALIDACAJA", "Numero"), (QStringList{"1", "2"}));
-        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM ORIGENINTERFAZ WHERE Tabla = 'PAGOSVENTA'")), 2);
+        // The record: runs of keys per table and day; the card payments by their sale.
+        const Recordset o = c.consultar(QStringLiteral("SELECT Tabla, Clave, Fecha, NumeroComprobante FROM ORIGENINTERFAZ WHERE "
+                                                       "Tabla IN ('VENTA', 'PAGOSVENTA') ORDER BY Tabla DESC, Fecha"));
+        QStringList registro;
+        for (int i = 0; i < o.cantidad(); ++i)
+            registro << QStringLiteral("%1 %2 %3 %4").arg(o.texto(i, 0), o.texto(i, 1), o.valor(i, 2).toDate().toString(Qt::ISODate),
+                                                          o.texto(i, 3));
+        QCOMPARE(registro, (QStringList{"VENTA S-1|1-3 2026-12-01 1", "VENTA S-1|7 2026-12-02 2", "VENTA S-1|8 2026-12-03 3",
+                                        "VENTA S-1|9 2026-12-04 4", "PAGOSVENTA S-1|1 2026-12-01 1"}));
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ WHERE Empresa = 'S-1' AND "
                                                   "FormularioProceso = 'frmInterfazContablePuntoDeVenta'")),
                  1);
