@@ -4,8 +4,10 @@
 // source keys, marks by key, run row, two commits), against the raw work
 // of the same writes on the engines' C interfaces (the marks of the same
 // rows by key on the store, the same journal lines inserted, each side in
-// one transaction, on connections opened before the clock). Goal: 50,000
-// source rows per second.
+// one transaction, on connections opened before the clock). The store
+// numbers its documents in order, so the run marks each day's documents
+// as one run of keys, as the raw side does. Goal: 50,000 source rows per
+// second.
 //
 //   LIBRANTA_BENCH_ROWS=200000   sales documents
 //   LIBRANTA_BENCH_RUNS=3
@@ -65,12 +67,14 @@ int main(int argc, char** argv)
                                           "'16.00', 16)"),
                            documentos, [&](qint64 i, QVariantList& v) {
                                const int caja = int(i % cajas) + 1;
-                               v << i + 1 << i + 1 << QDateTime(desde.addDays(int((i / cajas) % dias)), QTime(0, 0)) << caja
+                               // the documents of a day are numbered in a block, as a store numbers them
+                               v << i + 1 << i + 1 << QDateTime(desde.addDays(int(i * dias / documentos)), QTime(0, 0)) << caja
                                  << QStringLiteral("Z1A%1").arg(caja, 7, 10, QLatin1Char('0'));
                            });
             t.escribirLote(QStringLiteral("INSERT INTO DEPOSITO (Numero, Fecha, CajaNumero, CodigoCuenta, TotalEfectivo, TotalCheques) "
                                           "VALUES (?, ?, ?, '111205001', ?, '0')"),
                            dias * cajas, [&](qint64 i, QVariantList& v) {
+                               // a day's cash of a register but 0.50 (the day's documents shared out alike)
                                const qint64 porCajaDia = documentos / (dias * cajas);
                                v << i + 1 << QDateTime(desde.addDays(int(i / cajas)), QTime(0, 0)) << int(i % cajas) + 1
                                  << Monto::centimos(porCajaDia * 11600 - 50).toString();
@@ -126,8 +130,11 @@ int main(int argc, char** argv)
         banco::Crudo crudo(base.parametros());
         banco::Crudo crudoTienda(baseTienda.parametros());
         const int insertar = crudo.preparar(columnasMovimiento().sentenciaInsertarTodo());
-        const int marcarVenta = crudoTienda.preparar(QStringLiteral("UPDATE VENTA SET InterContable = 1 WHERE NumeroRemision = ?"));
-        const int marcarDeposito = crudoTienda.preparar(QStringLiteral("UPDATE DEPOSITO SET InterContable = 1 WHERE Numero = ?"));
+        // The marks as the run makes them: a run of consecutive keys by one statement.
+        const int marcarVenta = crudoTienda.preparar(
+            QStringLiteral("UPDATE VENTA SET InterContable = 1 WHERE NumeroRemision >= ? AND NumeroRemision <= ?"));
+        const int marcarDeposito =
+            crudoTienda.preparar(QStringLiteral("UPDATE DEPOSITO SET InterContable = 1 WHERE Numero >= ? AND Numero <= ?"));
         std::vector<banco::Crudo::Valores> valores, ventas, depositos;
         for (const LineaMovimiento& l : lineas) {
             QVariantList v;
@@ -136,10 +143,8 @@ int main(int argc, char** argv)
                     v << campo.leerCampo(l);
             valores.push_back(crudo.valores(v));
         }
-        for (int i = 1; i <= documentos; ++i)
-            ventas.push_back(crudoTienda.valores({i}));
-        for (int i = 1; i <= dias * cajas; ++i)
-            depositos.push_back(crudoTienda.valores({i}));
+        ventas.push_back(crudoTienda.valores({1, documentos}));
+        depositos.push_back(crudoTienda.valores({1, dias * cajas}));
         auto crudoEscribir = [&] {
             crudoTienda.orden("BEGIN");
             crudo.orden("BEGIN");

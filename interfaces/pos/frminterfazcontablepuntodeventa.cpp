@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -115,6 +116,15 @@ void VentanaTienda::Descargar()
     if (ConexionInterfaz)
         ConexionInterfaz->cerrar();
     ConexionInterfaz.reset();
+}
+
+void VentanaTienda::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && btnCancelar->isEnabled()) {
+        descargar();
+        return;
+    }
+    Ventana::keyPressEvent(e);
 }
 
 bool VentanaTienda::ConectaInterfaz()

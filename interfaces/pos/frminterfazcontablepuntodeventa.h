@@ -23,6 +23,7 @@
 #include "shell/ventana.h"
 
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -52,6 +53,8 @@ public:
 protected:
     void Cargar() override;
     void Descargar() override;
+    // Esc anywhere in the window closes it, unless a run works.
+    void keyPressEvent(QKeyEvent* e) override;
 
     // The run of this window over the open store connection.
     virtual std::unique_ptr<InterfazTienda> crearInterfaz(Conexion& contable, Conexion& tienda, const ParametrosTienda& p) = 0;

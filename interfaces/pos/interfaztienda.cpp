@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <algorithm>
 
 #include "company/tasasimpuesto.h"
 #include "database/conexion.h"
@@ -90,7 +91,9 @@ TasasTienda InterfazTienda::ObtenerTasaImpuesto()
 QString InterfazTienda::ObtenerTerceroBanco(const QString& cuenta)
 {
     const QVariant v = c_.valor(QStringLiteral("SELECT TerceroBanco FROM CUENTACONTABLE WHERE Codigo = ?"), {cuenta});
-    if (v.isValid() && !v.toString().trimmed().isEmpty())
+    // "*" is the chart's "no third party", as a blank is.
+    const QString t = v.toString().trimmed();
+    if (v.isValid() && !t.isEmpty() && t != QLatin1String("*"))
         return v.toString();
     return tienda::kTerceroNoContribuyente;
 }
@@ -162,31 +165,145 @@ Resultado InterfazTienda::faltante() const
     return Resultado::sinEfecto();
 }
 
-QString InterfazTienda::claveRegistro(const QVariant& clave) const
+std::optional<qint64> claveEntera(const QVariant& clave)
 {
-    return normalizarCodigo(p_.empresa) + QLatin1Char('|') + clave.toString().trimmed();
+    switch (clave.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+        return clave.toLongLong();
+    default:
+        return std::nullopt;
+    }
 }
 
-QSet<QString> InterfazTienda::registradas(CorridaInterfaz& corrida, const QString& tabla)
+QVector<QPair<qint64, qint64>> rangosClaves(QVector<qint64> claves)
 {
-    // Every day a store row of the range can carry.
-    return corrida.clavesRegistradas(tabla, p_.desde.addDays(-1), p_.hasta.addDays(1));
+    std::sort(claves.begin(), claves.end());
+    QVector<QPair<qint64, qint64>> r;
+    for (const qint64 k : claves) {
+        if (!r.isEmpty() && k <= r.last().second + 1) {
+            r.last().second = std::max(r.last().second, k);
+            continue;
+        }
+        r.push_back({k, k});
+    }
+    return r;
+}
+
+void ClavesRegistradas::agregar(const QString& clave)
+{
+    bool okA = false, okB = false;
+    const int guion = clave.indexOf(QLatin1Char('-'), 1);
+    const qint64 a = (guion < 0 ? clave : clave.left(guion)).toLongLong(&okA);
+    const qint64 b = guion < 0 ? a : clave.mid(guion + 1).toLongLong(&okB);
+    if (okA && (guion < 0 || okB) && a <= b) {
+        const auto it = std::lower_bound(rangos_.begin(), rangos_.end(), a,
+                                         [](const QPair<qint64, qint64>& r, qint64 v) { return r.first < v; });
+        rangos_.insert(it, {a, b});
+    } else {
+        otras_.insert(clave);
+    }
+}
+
+bool ClavesRegistradas::contiene(const QVariant& clave) const
+{
+    if (const std::optional<qint64> k = claveEntera(clave)) {
+        // The last run that starts at or before the key.
+        auto it = std::upper_bound(rangos_.begin(), rangos_.end(), *k,
+                                   [](qint64 v, const QPair<qint64, qint64>& r) { return v < r.first; });
+        if (it != rangos_.begin() && std::prev(it)->second >= *k)
+            return true;
+        return otras_.contains(QString::number(*k));
+    }
+    return otras_.contains(clave.toString().trimmed());
+}
+
+ClavesRegistradas InterfazTienda::registradas(CorridaInterfaz& corrida, const QString& tabla)
+{
+    // Every day a store row of the range can carry; only this store's.
+    const QString empresa = normalizarCodigo(p_.empresa) + QLatin1Char('|');
+    ClavesRegistradas r;
+    for (const QString& c : corrida.clavesRegistradas(tabla, p_.desde.addDays(-1), p_.hasta.addDays(1)))
+        if (c.startsWith(empresa))
+            r.agregar(c.mid(empresa.size()));
+    return r;
+}
+
+namespace {
+
+// The rows of each table and day: whole-number keys apart from the others.
+struct ClavesDia {
+    QVector<qint64> enteras;
+    QStringList otras;
+};
+
+QMap<std::pair<QString, QDate>, ClavesDia> porTablaYDia(const QVector<FilaTienda>& filas)
+{
+    QMap<std::pair<QString, QDate>, ClavesDia> m;
+    for (const FilaTienda& f : filas) {
+        ClavesDia& d = m[{f.tabla, f.fecha}];
+        if (const std::optional<qint64> k = claveEntera(f.clave))
+            d.enteras.push_back(*k);
+        else
+            d.otras.push_back(f.clave.toString().trimmed());
+    }
+    return m;
+}
+
+} // namespace
+
+QVector<OrigenInterfaz> InterfazTienda::origenes(const QVector<FilaTienda>& filas) const
+{
+    const QString empresa = normalizarCodigo(p_.empresa) + QLatin1Char('|');
+    QVector<OrigenInterfaz> v;
+    const auto m = porTablaYDia(filas);
+    for (auto it = m.cbegin(); it != m.cend(); ++it) {
+        for (const auto& [a, b] : rangosClaves(it->enteras))
+            v.push_back({it.key().first, empresa + (a == b ? QString::number(a) : QStringLiteral("%1-%2").arg(a).arg(b)),
+                         it.key().second});
+        QStringList otras = it->otras;
+        otras.removeDuplicates();
+        for (const QString& k : otras)
+            v.push_back({it.key().first, empresa + k, it.key().second});
+    }
+    return v;
 }
 
 void InterfazTienda::marcar(CorridaInterfaz& corrida, const QVector<FilaTienda>& marcas)
 {
-    QMap<QString, QVector<QVariantList>> porTabla;
-    QSet<QString> vistas;
+    // Per table: each run of whole-number keys by one statement that must
+    // mark every key of it; any other key by itself.
+    QMap<QString, QVector<qint64>> enteras;
+    QMap<QString, QVector<QVariant>> otras;
     for (const FilaTienda& f : marcas) {
-        const QString k = f.tabla + QLatin1Char('|') + f.clave.toString();
-        if (vistas.contains(k))
-            continue;
-        vistas.insert(k);
-        porTabla[f.tabla].push_back({f.clave});
+        if (const std::optional<qint64> k = claveEntera(f.clave))
+            enteras[f.tabla].push_back(*k);
+        else
+            otras[f.tabla].push_back(f.clave);
     }
-    for (auto it = porTabla.cbegin(); it != porTabla.cend(); ++it)
+    for (auto it = enteras.cbegin(); it != enteras.cend(); ++it) {
+        QVector<QVariantList> filas;
+        qint64 claves = 0;
+        for (const auto& [a, b] : rangosClaves(it.value())) {
+            filas.push_back({a, b});
+            claves += b - a + 1;
+        }
+        const QString k = columnaClaveTienda(it.key());
+        corrida.marcar(QStringLiteral("UPDATE %1 SET InterContable = 1 WHERE %2 >= ? AND %2 <= ?").arg(it.key(), k), filas, claves);
+    }
+    for (auto it = otras.cbegin(); it != otras.cend(); ++it) {
+        QVector<QVariantList> filas;
+        QSet<QString> vistas;
+        for (const QVariant& v : it.value())
+            if (!vistas.contains(v.toString())) {
+                vistas.insert(v.toString());
+                filas.push_back({v});
+            }
         corrida.marcar(QStringLiteral("UPDATE %1 SET InterContable = 1 WHERE %2 = ?").arg(it.key(), columnaClaveTienda(it.key())),
-                       it.value());
+                       filas);
+    }
 }
 
 SalidaTienda InterfazTienda::procesar()

@@ -34,6 +34,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 #include "interfaces/conexionhermana.h"
 #include "interfaces/corrida.h"
@@ -70,6 +71,28 @@ struct FilaTienda {
 
 // The key column of each store table a run marks.
 QString columnaClaveTienda(const QString& tabla);
+
+// A store key as a whole number, when it is one (an integer column).
+std::optional<qint64> claveEntera(const QVariant& clave);
+// Whole-number keys as runs of consecutive numbers, sorted, each key once:
+// {7, 3, 4, 5, 9} -> [3, 5], [7, 7], [9, 9].
+QVector<QPair<qint64, qint64>> rangosClaves(QVector<qint64> claves);
+
+// The keys of one store table that the source-key record holds for a
+// store. The record keeps runs of whole-number keys of one day as one
+// entry ("a-b"; a lone key "a") and any other key as it stands, so that a
+// month of a store's documents is a few entries, and every key in a run
+// was posted.
+class ClavesRegistradas {
+public:
+    void agregar(const QString& clave); // the record's text after "<company>|"
+    bool contiene(const QVariant& clave) const;
+    bool vacio() const { return rangos_.isEmpty() && otras_.isEmpty(); }
+
+private:
+    QVector<QPair<qint64, qint64>> rangos_; // sorted by their first key, disjoint
+    QSet<QString> otras_;
+};
 
 struct SalidaTienda {
     enum Estado { Contabilizado, SinInformacion, Rechazado, Fallido, Cancelado };
@@ -134,9 +157,11 @@ protected:
     // The message of the failed probe (TipoFaltante); sinEfecto() when none.
     Resultado faltante() const;
     // The source keys of `tabla` that the record already holds for this
-    // store ("<company>|<key>"), and the key as it is recorded.
-    QSet<QString> registradas(CorridaInterfaz& corrida, const QString& tabla);
-    QString claveRegistro(const QVariant& clave) const;
+    // store.
+    ClavesRegistradas registradas(CorridaInterfaz& corrida, const QString& tabla);
+    // The record's entries of the store rows a run posts: per table and
+    // day, runs of whole-number keys, "<company>|a-b".
+    QVector<OrigenInterfaz> origenes(const QVector<FilaTienda>& filas) const;
 
     // The range as the store is read: from the first day's start to the
     // end of the last day (every time of that day).

@@ -69,6 +69,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
     };
     const QVariantList conSerie = sucursal ? rango + QVariantList{tienda::kSerieContingencia} : rango;
     QVector<FilaDiaTienda> filas;
+    QVector<FilaTienda> posteadas; // recorded in the source-key record
     TasasDelDia tasas(contable());
     rechazo = Resultado::exito();
 
@@ -79,7 +80,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
         const QString t = QLatin1String(d.tabla);
         Paso paso(QStringLiteral("leyendo %1 de la tienda").arg(d.tipoRegistro == 1 ? QStringLiteral("las ventas")
                                                                                       : QStringLiteral("las devoluciones")));
-        const QSet<QString> hechas = registradas(corrida, t);
+        const ClavesRegistradas hechas = registradas(corrida, t);
         const Recordset r = tienda().consultar(
             QStringLiteral("SELECT %1.%2, %1.%3, %1.Fecha, %1.NumeroCaja, %1.Serie, %1.TotalMercancia, %1.TotalDescuento, "
                            "%1.TotalImpuesto, %1.PorcentajeImpuesto, DIARIOCAJA.ControlFinal FROM %1 INNER JOIN DIARIOCAJA ON "
@@ -98,7 +99,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
         for (int i = 0; i < r.cantidad(); ++i) {
             const QVariant clave = r.valor(i, 0);
             const QDate dia = diaDe(r.valor(i, 2));
-            if (hechas.contains(claveRegistro(clave))) {
+            if (hechas.contiene(clave)) {
                 aMarcar.push_back({t, clave, dia});
                 continue;
             }
@@ -134,7 +135,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             if (!g.conZ || z > g.z)
                 g.z = z;
             g.conZ = true;
-            g.fila.origen.push_back({t, claveRegistro(clave), dia});
+            posteadas.push_back({t, clave, dia});
             aMarcar.push_back({t, clave, dia});
         }
         for (auto& [k, g] : grupos) {
@@ -147,7 +148,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
 
     {
         Paso paso(QStringLiteral("leyendo los depósitos de la tienda"));
-        const QSet<QString> hechas = registradas(corrida, QStringLiteral("DEPOSITO"));
+        const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("DEPOSITO"));
         const Recordset r = tienda().consultar(
             QStringLiteral("SELECT DEPOSITO.Numero, DEPOSITO.Fecha, DEPOSITO.CajaNumero, CAJA.Serie, DEPOSITO.CodigoCuenta, "
                            "DEPOSITO.TotalEfectivo, DEPOSITO.TotalCheques FROM DEPOSITO INNER JOIN CAJA ON DEPOSITO.CajaNumero = "
@@ -158,7 +159,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             const QVariant clave = r.valor(i, 0);
             const QDate dia = diaDe(r.valor(i, 1));
             aMarcar.push_back({QStringLiteral("DEPOSITO"), clave, dia});
-            if (hechas.contains(claveRegistro(clave)))
+            if (hechas.contiene(clave))
                 continue;
             FilaDiaTienda f;
             f.tipoRegistro = 3;
@@ -170,14 +171,14 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             f.totalA = montoTienda(r.valor(i, 5), "TotalEfectivo");
             f.totalB = montoTienda(r.valor(i, 6), "TotalCheques");
             f.porcentajeImpuesto = tasasRango.impuesto;
-            f.origen.push_back({QStringLiteral("DEPOSITO"), claveRegistro(clave), dia});
+            posteadas.push_back({QStringLiteral("DEPOSITO"), clave, dia});
             filas.push_back(std::move(f));
         }
     }
 
     {
         Paso paso(QStringLiteral("leyendo los pagos con tarjeta de la tienda"));
-        const QSet<QString> hechas = registradas(corrida, QStringLiteral("PAGOSVENTA"));
+        const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("PAGOSVENTA"));
         const Recordset r = tienda().consultar(
             QStringLiteral("SELECT PAGOSVENTA.NumeroRemision, PAGOSVENTA.Renglon, VENTA.Fecha, PAGOSVENTA.TipoPago, "
                            "PAGOSVENTA.PuntoVenta, CTABANCO.Nombre, PAGOSVENTA.MontoCancelado, VENTA.PorcentajeImpuesto FROM "
@@ -188,8 +189,10 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             conSerie);
         std::map<std::tuple<QDate, QString, QString, int>, FilaDiaTienda> grupos;
         for (int i = 0; i < r.cantidad(); ++i) {
-            const QString clave = texto(r.valor(i, 0)) + QLatin1Char('|') + texto(r.valor(i, 1));
-            if (hechas.contains(claveRegistro(clave)))
+            // Recorded by its sale: every card payment of a sale is posted
+            // in one run, while the sale is pending.
+            const QVariant clave = r.valor(i, 0);
+            if (hechas.contiene(clave))
                 continue;
             const QDate dia = diaDe(r.valor(i, 2));
             const int tipo = int(r.valor(i, 3).toLongLong());
@@ -207,7 +210,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             f.totalA += montoTienda(r.valor(i, 6), "MontoCancelado");
             if (const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 7)); tasa && f.porcentajeImpuesto < *tasa)
                 f.porcentajeImpuesto = *tasa;
-            f.origen.push_back({QStringLiteral("PAGOSVENTA"), claveRegistro(clave), dia});
+            posteadas.push_back({QStringLiteral("PAGOSVENTA"), clave, dia});
         }
         for (auto& [k, f] : grupos)
             filas.push_back(std::move(f));
@@ -215,7 +218,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
 
     {
         Paso paso(QStringLiteral("leyendo las salidas de caja de la tienda"));
-        const QSet<QString> hechas = registradas(corrida, QStringLiteral("SALIDACAJA"));
+        const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("SALIDACAJA"));
         const Recordset r = tienda().consultar(
             QStringLiteral("SELECT Numero, Fecha, Tipo, Documento, Descripcion, Monto FROM SALIDACAJA WHERE Fecha >= ? AND Fecha < ?")
                 + pendiente.arg(QStringLiteral("SALIDACAJA")),
@@ -224,7 +227,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             const QVariant clave = r.valor(i, 0);
             const QDate dia = diaDe(r.valor(i, 1));
             aMarcar.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
-            if (hechas.contains(claveRegistro(clave)))
+            if (hechas.contiene(clave))
                 continue;
             FilaDiaTienda f;
             f.tipoRegistro = 5;
@@ -236,10 +239,18 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             f.descripcion = texto(r.valor(i, 4));
             f.totalA = montoTienda(r.valor(i, 5), "Monto");
             f.porcentajeImpuesto = tasasRango.impuesto;
-            f.origen.push_back({QStringLiteral("SALIDACAJA"), claveRegistro(clave), dia});
+            posteadas.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
             filas.push_back(std::move(f));
         }
     }
+    // The record's entries go with the first row of their day (into that
+    // day's voucher).
+    QMap<QDate, int> primera;
+    for (int i = 0; i < filas.size(); ++i)
+        if (!primera.contains(filas[i].fecha))
+            primera.insert(filas[i].fecha, i);
+    for (const OrigenInterfaz& o : origenes(posteadas))
+        filas[primera.value(o.fecha)].origen.push_back(o);
     return filas;
 }
 

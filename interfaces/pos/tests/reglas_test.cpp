@@ -3,6 +3,7 @@
 // and the known rates.
 #include <QtTest/QtTest>
 
+#include "interfaces/pos/interfaztienda.h"
 #include "interfaces/pos/reglastienda.h"
 #include "testkit/prueba.h"
 
@@ -139,6 +140,44 @@ private slots:
         QFETCH(QString, tasa);
         QFETCH(bool, conocida);
         QCOMPARE(tasaConocida(*Decimal::parse(tasa), Decimal::entero(16), Decimal::entero(8)), conocida);
+    }
+
+    void rangos_data()
+    {
+        QTest::addColumn<QList<qlonglong>>("claves");
+        QTest::addColumn<QString>("rangos");
+        QTest::newRow("vacío") << QList<qlonglong>{} << "";
+        QTest::newRow("una") << QList<qlonglong>{5} << "5-5";
+        QTest::newRow("desordenadas") << QList<qlonglong>{7, 3, 4, 5, 9} << "3-5 7-7 9-9";
+        QTest::newRow("repetidas") << QList<qlonglong>{2, 2, 3, 3, 1} << "1-3";
+        QTest::newRow("negativas") << QList<qlonglong>{-2, -1, 0, 2} << "-2-0 2-2";
+    }
+    void rangos()
+    {
+        QFETCH(QList<qlonglong>, claves);
+        QFETCH(QString, rangos);
+        QVector<qint64> v;
+        for (qlonglong k : claves)
+            v << k;
+        QStringList t;
+        for (const auto& [a, b] : rangosClaves(v))
+            t << QStringLiteral("%1-%2").arg(a).arg(b);
+        QCOMPARE(t.join(QLatin1Char(' ')), rangos);
+    }
+    // What the record holds: every key of a run, nothing beside it.
+    void registradas()
+    {
+        ClavesRegistradas r;
+        QVERIFY(r.vacio());
+        for (const char* c : {"10-20", "5", "30-31", "ABC-1"})
+            r.agregar(QLatin1String(c));
+        for (int k : {5, 10, 15, 20, 30, 31})
+            QVERIFY2(r.contiene(k), qPrintable(QString::number(k)));
+        for (int k : {4, 6, 9, 21, 29, 32})
+            QVERIFY2(!r.contiene(k), qPrintable(QString::number(k)));
+        QVERIFY(r.contiene(QStringLiteral("ABC-1")));
+        QVERIFY(!r.contiene(QStringLiteral("15"))); // a text is no whole-number key
+        QVERIFY(!r.contiene(qlonglong(25)));
     }
 
     void montos()

@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso finalizado con exito...!"));
         QCOMPARE(v->ultimaSalida().comprobantes, 8);
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = 'S-1' AND TipoComprobante = '009'")),
-                 12 + 3 + 3 + 2);
+                 12 + 4 + 4 + 3);
         QVERIFY(prueba::ctl<QPushButton>(v.get(), "btnAceptar")->isEnabled());
         QVERIFY(prueba::ctl<QPushButton>(v.get(), "btnCancelar")->isEnabled());
         prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
@@ -127,7 +127,14 @@ private slots:
         prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No se pudo conectar con la base de datos de la tienda seleccionada...!"));
         QCOMPARE(Mensajes::registrados().size(), 2);
+        QCOMPARE(Mensajes::registrados().first().titulo, QCoreApplication::applicationName().isEmpty()
+                                                              ? QStringLiteral("Libranta")
+                                                              : QCoreApplication::applicationName());
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ")), 0);
+        // Esc closes the window.
+        QTest::keyClick(v.get(), Qt::Key_Escape);
+        QVERIFY(v->descargada());
+        v.release(); // the window deletes itself once closed
     }
 };
 

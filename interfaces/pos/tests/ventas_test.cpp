@@ -127,8 +127,8 @@ private slots:
                                        "S-1 009 1 9 1"}));
         // The balance-line thresholds in cents, one day each: short 0.99,
         // over 1.00, exact (the deposit of 23:59:30 counts on its day).
-        QCOMPARE(lineas(c, "S-1", "009", "2").last(), QStringLiteral("3 539595001 999999999 RC 2 0.99 0.00 | FALTANTE EN CAJA"));
-        QCOMPARE(lineas(c, "S-1", "009", "3").last(), QStringLiteral("3 233595002 203 RC 3 0.00 1.00 | SOBRANTE EN CAJA"));
+        QCOMPARE(lineas(c, "S-1", "009", "2").last(), QStringLiteral("4 539595001 999999999 RC 2 0.99 0.00 | FALTANTE EN CAJA"));
+        QCOMPARE(lineas(c, "S-1", "009", "3").last(), QStringLiteral("4 233595002 203 RC 3 0.00 1.00 | SOBRANTE EN CAJA"));
         QCOMPARE(lineas(c, "S-1", "009", "4").size(), 3);
         // A day without deposits or cards would still draw its "021"; here
         // every day has a deposit: four of each.
@@ -149,7 +149,15 @@ private slots:
         QCOMPARE(marcadas(t, "DEVOLUCION", "NumeroDev"), QStringList{"7"});
         QCOMPARE(marcadas(t, "DEPOSITO", "Numero"), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(marcadas(t, "SALIDACAJA", "Numero"), (QStringList{"1", "2"}));
-        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM ORIGENINTERFAZ WHERE Tabla = 'PAGOSVENTA'")), 2);
+        // The record: runs of keys per table and day; the card payments by their sale.
+        const Recordset o = c.consultar(QStringLiteral("SELECT Tabla, Clave, Fecha, NumeroComprobante FROM ORIGENINTERFAZ WHERE "
+                                                       "Tabla IN ('VENTA', 'PAGOSVENTA') ORDER BY Tabla DESC, Fecha"));
+        QStringList registro;
+        for (int i = 0; i < o.cantidad(); ++i)
+            registro << QStringLiteral("%1 %2 %3 %4").arg(o.texto(i, 0), o.texto(i, 1), o.valor(i, 2).toDate().toString(Qt::ISODate),
+                                                          o.texto(i, 3));
+        QCOMPARE(registro, (QStringList{"VENTA S-1|1-3 2026-12-01 1", "VENTA S-1|7 2026-12-02 2", "VENTA S-1|8 2026-12-03 3",
+                                        "VENTA S-1|9 2026-12-04 4", "PAGOSVENTA S-1|1 2026-12-01 1"}));
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ WHERE Empresa = 'S-1' AND "
                                                   "FormularioProceso = 'frmInterfazContablePuntoDeVenta'")),
                  1);
@@ -245,7 +253,7 @@ private slots:
                                   "MATRIZ', '', 0, '1')"));
         c.ejecutar(QStringLiteral("DELETE FROM CUENTACONTABLE WHERE Codigo = '132015000'"));
         QCOMPARE(correr(QStringLiteral("S-1")).estado, SalidaTienda::Contabilizado);
-        QCOMPARE(lineas(c, "S-1", "009", "3").last(), QStringLiteral("3 233595002 2030000 RC 3 0.00 1.00 | SOBRANTE EN CAJA"));
+        QCOMPARE(lineas(c, "S-1", "009", "3").last(), QStringLiteral("4 233595002 2030000 RC 3 0.00 1.00 | SOBRANTE EN CAJA"));
     }
 
     // A failure at the k-th line, at the marks or at the store's commit.
@@ -328,6 +336,8 @@ private slots:
         const TasasTienda r = v.ObtenerTasaImpuesto();
         QVERIFY(r.impuesto.esCero() && r.impuesto2.esCero());
         QCOMPARE(v.ObtenerTerceroBanco(QStringLiteral("111205002")), QStringLiteral("J-0000001-0"));
+        QCOMPARE(v.ObtenerTerceroBanco(QStringLiteral("111205001")), QStringLiteral("999999999")); // "*": none
+        c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET TerceroBanco = '  ' WHERE Codigo = '111205001'"));
         QCOMPARE(v.ObtenerTerceroBanco(QStringLiteral("111205001")), QStringLiteral("999999999"));
         QCOMPARE(v.ObtenerTerceroBanco(QStringLiteral("no existe")), QStringLiteral("999999999"));
     }
