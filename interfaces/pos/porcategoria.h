@@ -35,6 +35,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -47,6 +48,7 @@ namespace lib {
 // One line of a category view as read.
 struct RenglonCategoria {
     QString documento;    // key of its document: NumeroRemision (sales), NumeroDev (returns)
+    QVariant clave;       // the same as the store gives it
     qint64 numero = 0;    // the fiscal document number (NumeroFactura, NumeroDev): the range
     QDate fecha;
     int caja = 0;

@@ -102,7 +102,7 @@ QVector<RenglonCategoria> VentasCategorias::leerRenglones(CorridaInterfaz& corri
     const QString iva = devoluciones ? QStringLiteral("TotalC") : QStringLiteral("MontoImpuesto");
     Paso paso(QStringLiteral("leyendo %1 por categoría de la tienda")
                   .arg(devoluciones ? QStringLiteral("las devoluciones") : QStringLiteral("las ventas")));
-    const QSet<QString> hechas = registradas(corrida, tabla);
+    const ClavesRegistradas hechas = registradas(corrida, tabla);
     const Recordset r = tienda().consultar(
         QStringLiteral("SELECT %1, %2, Fecha, NumeroCaja, Serie, Linea, SubTotal, TotalB, %3, PorcentajeImpuesto, ControlFinal "
                        "FROM %4 WHERE Fecha >= ? AND Fecha < ? AND Serie <> ? AND (InterContable <> 1 OR InterContable IS NULL)")
@@ -118,10 +118,11 @@ QVector<RenglonCategoria> VentasCategorias::leerRenglones(CorridaInterfaz& corri
             marcados.insert(texto(k));
             aMarcar.push_back({tabla, k, dia});
         }
-        if (hechas.contains(claveRegistro(k)))
+        if (hechas.contiene(k))
             continue;
         RenglonCategoria x;
-        x.documento = claveRegistro(k);
+        x.documento = texto(k);
+        x.clave = k;
         x.numero = r.valor(i, 1).toLongLong();
         x.fecha = dia;
         x.caja = int(r.valor(i, 3).toLongLong());
@@ -185,21 +186,24 @@ Resultado VentasCategorias::generar(CorridaInterfaz& corrida, Partida& partida)
         return Resultado::rechazo(error);
 
     QVector<FilaDiaTienda> categorias = filasCategorias(grupos);
-    // Each document's key goes with its day's voucher.
+    // The documents posted go into the source-key record with their day's
+    // voucher.
     QHash<QDate, int> primeraDelDia;
     for (int i = 0; i < categorias.size(); ++i)
         if (!primeraDelDia.contains(categorias[i].fecha))
             primeraDelDia.insert(categorias[i].fecha, i);
-    QSet<QString> conOrigen;
+    QVector<FilaTienda> posteadas;
+    QSet<QString> documentos;
     for (const QVector<RenglonCategoria>* l : {&ventas, &devoluciones}) {
         const QString tabla = l == &ventas ? QStringLiteral("VENTA") : QStringLiteral("DEVOLUCION");
-        for (const RenglonCategoria& x : *l) {
-            if (conOrigen.contains(tabla + x.documento))
-                continue;
-            conOrigen.insert(tabla + x.documento);
-            categorias[primeraDelDia.value(x.fecha)].origen.push_back({tabla, x.documento, x.fecha});
-        }
+        for (const RenglonCategoria& x : *l)
+            if (!documentos.contains(tabla + QLatin1Char('|') + x.documento)) {
+                documentos.insert(tabla + QLatin1Char('|') + x.documento);
+                posteadas.push_back({tabla, x.clave, x.fecha});
+            }
     }
+    for (const OrigenInterfaz& o : origenes(posteadas))
+        categorias[primeraDelDia.value(o.fecha)].origen.push_back(o);
     filas += categorias;
     corrida.avanzar(QStringLiteral("Generando comprobantes..."), 0, filas.size());
     ParametrosDiaTienda p;
