@@ -16,16 +16,29 @@ QDate diaDe(const QVariant& v) { return v.typeId() == QMetaType::QDateTime ? v.t
 
 QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
-FilaDiaTienda filaDe(const GrupoCaja& g, int tipo, const QString& inicial, const QString& final)
+// A row of one line of a group: its amount line (sales or returns, on
+// `cuenta`) or its IVA line (on `cuentaIva`).
+FilaDiaTienda filaDe(const GrupoCaja& g, bool devolucion, FilaDiaTienda::Lineas lineas, const QString& cuenta, Monto importe,
+                     const Decimal& tasa, int orden)
 {
     FilaDiaTienda f;
-    f.tipoRegistro = tipo;
+    f.tipoRegistro = devolucion ? 2 : 1;
     f.fecha = g.fecha;
     f.numeroCaja = QString::number(g.caja);
     f.serie = g.serie;
-    f.docInicial = inicial;
-    f.docFinal = final;
+    f.docInicial = devolucion ? g.devInicial : g.docInicial;
+    f.docFinal = devolucion ? g.devFinal : g.docFinal;
     f.reporteZ = QString::number(g.reporteZ);
+    f.lineas = lineas;
+    if (lineas == FilaDiaTienda::Lineas::Iva) {
+        f.cuentaIva = cuenta;
+        f.totalC = importe;
+    } else {
+        f.cuenta = cuenta;
+        f.totalA = importe;
+    }
+    f.porcentajeImpuesto = tasa;
+    f.orden = orden;
     return f;
 }
 
@@ -33,58 +46,32 @@ FilaDiaTienda filaDe(const GrupoCaja& g, int tipo, const QString& inicial, const
 
 QVector<FilaDiaTienda> filasCategorias(const QVector<GrupoCaja>& grupos)
 {
+    using L = FilaDiaTienda::Lineas;
     QVector<FilaDiaTienda> filas;
     for (const GrupoCaja& g : grupos) {
         int orden = 0;
-        for (const LineaCategoria& v : g.ventas) {
-            FilaDiaTienda f = filaDe(g, 1, g.docInicial, g.docFinal);
-            f.cuenta = v.cuenta;
-            f.lineas = FilaDiaTienda::Lineas::Importe;
-            f.totalA = v.importe;
-            f.porcentajeImpuesto = v.tasa;
-            f.orden = orden++;
-            filas.push_back(f);
-        }
-        for (const LineaIva& i : g.ivaVentas) {
-            FilaDiaTienda f = filaDe(g, 1, g.docInicial, g.docFinal);
-            f.cuentaIva = i.cuenta;
-            f.lineas = FilaDiaTienda::Lineas::Iva;
-            f.totalC = i.importe;
-            f.porcentajeImpuesto = i.tasa;
-            f.orden = orden++;
-            filas.push_back(f);
-        }
+        for (const LineaCategoria& v : g.ventas)
+            filas.push_back(filaDe(g, false, L::Importe, v.cuenta, v.importe, v.tasa, orden++));
+        for (const LineaIva& i : g.ivaVentas)
+            filas.push_back(filaDe(g, false, L::Iva, i.cuenta, i.importe, i.tasa, orden++));
         orden = 0;
         for (const LineaCategoria& d : g.devoluciones) {
-            FilaDiaTienda f = filaDe(g, 2, g.devInicial, g.devFinal);
-            f.cuenta = d.cuenta;
-            f.lineas = FilaDiaTienda::Lineas::Importe;
-            f.totalA = d.importe;
-            f.porcentajeImpuesto = d.tasa;
-            f.orden = orden++;
-            filas.push_back(f);
-            for (const LineaIva& i : d.iva) {
-                FilaDiaTienda r = filaDe(g, 2, g.devInicial, g.devFinal);
-                r.cuentaIva = i.cuenta;
-                r.lineas = FilaDiaTienda::Lineas::Iva;
-                r.totalC = i.importe;
-                r.porcentajeImpuesto = i.tasa;
-                r.orden = orden++;
-                filas.push_back(r);
-            }
+            filas.push_back(filaDe(g, true, L::Importe, d.cuenta, d.importe, d.tasa, orden++));
+            for (const LineaIva& i : d.iva)
+                filas.push_back(filaDe(g, true, L::Iva, i.cuenta, i.importe, i.tasa, orden++));
         }
     }
     return filas;
 }
 
 VentasCategorias::VentasCategorias(Conexion& contable, Conexion& tienda, ParametrosTienda p, VarianteCategorias v)
-    : InterfazTienda(contable, tienda, std::move(p)), v_(v)
+    : VentasTienda(contable, tienda, std::move(p)), v_(v)
 {
 }
 
 QStringList VentasCategorias::cuentasFijas() const
 {
-    QStringList l = InterfazTienda::cuentasFijas();
+    QStringList l = VentasTienda::cuentasFijas();
     l << QStringLiteral("240815") << QStringLiteral("240816");
     if (v_ == VarianteCategorias::Clasificacion)
         l << QStringLiteral("240817") << QStringLiteral("240818") << QStringLiteral("240819") << QStringLiteral("240820")
@@ -153,8 +140,7 @@ Resultado VentasCategorias::generar(CorridaInterfaz& corrida, Partida& partida)
     const QVector<RenglonCategoria> ventas = leerRenglones(corrida, false, marcasVentas);
     const QVector<RenglonCategoria> devoluciones = leerRenglones(corrida, true, marcasVentas);
     Resultado rechazo = Resultado::exito();
-    VentasTienda lector(contable(), tienda(), parametros());
-    QVector<FilaDiaTienda> filas = lector.leerFilas(corrida, partida.marcas, rechazo, false, true);
+    QVector<FilaDiaTienda> filas = leerFilas(corrida, partida.marcas, rechazo, false, true);
     if (!rechazo)
         return rechazo;
     partida.marcas += marcasVentas;
@@ -206,18 +192,7 @@ Resultado VentasCategorias::generar(CorridaInterfaz& corrida, Partida& partida)
         categorias[primeraDelDia.value(o.fecha)].origen.push_back(o);
     filas += categorias;
     corrida.avanzar(QStringLiteral("Generando comprobantes..."), 0, filas.size());
-    ParametrosDiaTienda p;
-    p.empresa = parametros().empresa;
-    p.matriz = parametros().matriz;
-    p.usuario = parametros().usuario;
-    p.terceroCasaMatriz = TerceroCasaMatriz;
-    p.impuesto2 = tasas.impuesto2;
-    p.sucursal = sucursal;
-    if (sucursal)
-        for (const FilaDiaTienda& f : filas)
-            if (f.tipoRegistro == 4 && !p.tercerosBanco.contains(f.serie))
-                p.tercerosBanco.insert(f.serie, ObtenerTerceroBanco(f.serie));
-    partida.comprobantes = comprobantesTienda(filas, p);
+    partida.comprobantes = comprobantesDelRango(filas, tasas, sucursal);
     HayInformacion = true;
     return Resultado::exito();
 }

@@ -24,13 +24,13 @@
 // the source-key record already holds is not posted again (only marked),
 // and every document posted is marked by its key.
 
-#include "interfaces/pos/interfaztienda.h"
+#include "interfaces/pos/ventastienda.h"
 #include "interfaces/pos/comprobantestienda.h"
 #include "interfaces/pos/porcategoria.h"
 
 namespace lib {
 
-class VentasCategorias : public InterfazTienda {
+class VentasCategorias : public VentasTienda {
 public:
     VentasCategorias(Conexion& contable, Conexion& tienda, ParametrosTienda p, VarianteCategorias v);
 

@@ -273,6 +273,14 @@ Resultado VentasTienda::GenerarComprobantes(CorridaInterfaz& corrida, Partida& p
     if (!ExistenTerceros() || !ExistenCuentas() || !ExistenCuentasDepositoSalida())
         return faltante();
     corrida.avanzar(QStringLiteral("Generando comprobantes..."), 0, filas.size());
+    partida.comprobantes = comprobantesDelRango(filas, tasas, sucursal);
+    HayInformacion = true;
+    return Resultado::exito();
+}
+
+QVector<ComprobanteInterfaz> VentasTienda::comprobantesDelRango(const QVector<FilaDiaTienda>& filas, const TasasTienda& tasas,
+                                                               bool sucursal)
+{
     ParametrosDiaTienda p;
     p.empresa = parametros().empresa;
     p.matriz = parametros().matriz;
@@ -284,9 +292,7 @@ Resultado VentasTienda::GenerarComprobantes(CorridaInterfaz& corrida, Partida& p
         for (const FilaDiaTienda& f : filas)
             if (f.tipoRegistro == 4 && !p.tercerosBanco.contains(f.serie))
                 p.tercerosBanco.insert(f.serie, ObtenerTerceroBanco(f.serie));
-    partida.comprobantes = comprobantesTienda(filas, p);
-    HayInformacion = true;
-    return Resultado::exito();
+    return comprobantesTienda(filas, p);
 }
 
 } // namespace lib

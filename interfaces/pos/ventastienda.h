@@ -53,6 +53,10 @@ public:
 
 protected:
     Resultado generar(CorridaInterfaz& corrida, Partida& partida) override;
+    // The day vouchers of the rows (after the checks: TerceroCasaMatriz
+    // set), with the bank third parties of a branch's card terminals.
+    QVector<ComprobanteInterfaz> comprobantesDelRango(const QVector<FilaDiaTienda>& filas, const TasasTienda& tasas,
+                                                      bool sucursal);
 
 private:
     Resultado GenerarComprobantes(CorridaInterfaz& corrida, Partida& partida, bool sucursal);
