@@ -217,6 +217,12 @@ private slots:
         QCOMPARE(nombreCuenta->text(), QStringLiteral("VENTAS HOGAR"));
         v->MostrarCategoria(QStringLiteral("PERF01"));
         QCOMPARE(nombre->text(), QStringLiteral("PERFUMES"));
+        // Eliminar, answered yes: the row goes, the first category by name is shown.
+        Mensajes::responderCon({BtnSi});
+        pulsar("Eliminar");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro eliminado con exito!"));
+        QCOMPARE(fila(c, QStringLiteral("PERF01")), QString());
+        QCOMPARE(codigo->text(), QStringLiteral("AGUA01"));
     }
 
     // The dialog: two of three categories given an account; accepting
