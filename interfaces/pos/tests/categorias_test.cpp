@@ -10,6 +10,7 @@
 #include "interfaces/pos/categorias.h"
 #include "interfaces/pos/frmcategoriacuentacontable.h"
 #include "interfaces/pos/frmeditarcuentacontablelinea.h"
+#include "interfaces/pos/verificacioncategorias.h"
 #include "shell/barra.h"
 #include "testkit/ventanas.h"
 
@@ -114,6 +115,33 @@ private slots:
         // NULL is a row without an account the check does not ask for.
         QCOMPARE(nombres(categoriasSinCuenta(oficina, m, true)), (QStringList{"VACI01", "HOGA01"}));
         QCOMPARE(nombres(categoriasSinCuenta(oficina, m, false)), (QStringList{"VACI01", "HOGA01", "COSM"}));
+    }
+
+    // The check before a posting stops, telling why, when the back office
+    // gives no category or cannot be read.
+    void verificacion_detiene_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("sin categorías") << 0 << "No es posible obtener información sobre la Categorización del Inventario";
+        QTest::newRow("falla de la casa matriz") << 1 << "sin conexión";
+    }
+    void verificacion_detiene()
+    {
+        QFETCH(int, caso);
+        QFETCH(QString, mensaje);
+        sesion().BaseDatosOzmarActual = QStringLiteral("oficina");
+        for (const VarianteCategorias var : {VarianteCategorias::Perfumeria, VarianteCategorias::Clasificacion}) {
+            VerificacionCategorias v(c, sesion(), var);
+            v.leerCategorias = [caso]() -> QVector<Categoria> {
+                if (caso == 1)
+                    throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(), QStringLiteral("sin conexión"));
+                return {};
+            };
+            const Resultado r = v.FaltanCuentasCategorias();
+            QVERIFY(!r);
+            QVERIFY2((r.mensaje() + r.detalle()).contains(mensaje), qPrintable(r.mensaje()));
+        }
     }
 
     // The dialog's accept: the rows given an account, in one transaction;
