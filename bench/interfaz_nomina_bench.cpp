@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 
 #include "bench/comun.h"
-#include "database/movimiento.h"
+#include "bench/lineascrudas.h"
 #include "interfaces/payroll/basenomina.h"
 #include "interfaces/payroll/contabilizacion.h"
 
@@ -105,32 +105,8 @@ int main(int argc, char** argv)
         // The lines one run writes, read back once for the raw side.
         limpiar();
         programa();
-        QVector<LineaMovimiento> lineas;
-        {
-            Recordset r = c.consultar(QStringLiteral("SELECT ") + columnasMovimiento().listaSelect() + QStringLiteral(" FROM MOVIMIENTO"));
-            for (r.moverPrimero(); !r.eof(); r.moverSiguiente()) {
-                LineaMovimiento l;
-                columnasMovimiento().leerFila(r, l);
-                lineas.push_back(l);
-            }
-        }
-        banco::Crudo crudo(base.parametros());
-        const int insertar = crudo.preparar(columnasMovimiento().sentenciaInsertarTodo());
-        std::vector<banco::Crudo::Valores> valores;
-        valores.reserve(size_t(lineas.size()));
-        for (const LineaMovimiento& l : lineas) {
-            QVariantList v;
-            for (const auto& campo : columnasMovimiento().campos())
-                if (campo.uso != ListaColumnas<LineaMovimiento>::SoloLectura)
-                    v << campo.leerCampo(l);
-            valores.push_back(crudo.valores(v));
-        }
-        auto crudoInsertar = [&] {
-            crudo.orden("BEGIN");
-            for (const auto& v : valores)
-                crudo.correr(insertar, v);
-            crudo.orden("COMMIT");
-        };
+        banco::LineasCrudas crudo(c, base.parametros());
+        auto crudoInsertar = [&] { crudo.insertar(); };
         banco::encabezado(QStringLiteral("%1 payroll concept lines of %2 employees posted as %3 journal lines")
                               .arg(empleados * 10)
                               .arg(empleados)

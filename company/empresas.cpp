@@ -130,6 +130,21 @@ int Empresas::fijarBaseNomina(const QString& codigo, const QString& matriz, cons
                 QStringLiteral("PasswordNomina")});
 }
 
+int Empresas::fijarBaseOzmar(const QString& codigo, const QString& matriz, const QString& servidor, const QString& base,
+                             const QString& usuario, const QString& claveCifrada)
+{
+    DatosEmpresa d;
+    d.Codigo = normalizarCodigo(codigo);
+    d.CodigoMatriz = normalizarCodigo(matriz);
+    d.ServidorOzmar = servidor.trimmed();
+    d.BaseDatosOzmar = base.trimmed();
+    d.UsuarioOzmar = usuario.trimmed();
+    d.PasswordOzmar = claveCifrada;
+    return columnasEmpresa().actualizarCampos(
+        c_, d, {QStringLiteral("ServidorOzmar"), QStringLiteral("BaseDatosOzmar"), QStringLiteral("UsuarioOzmar"),
+                QStringLiteral("PasswordOzmar")});
+}
+
 std::optional<DatosEmpresa> Empresas::leer(const QString& codigo, const QString& matriz)
 {
     return columnasEmpresa().leer(c_, {normalizarCodigo(codigo), normalizarCodigo(matriz)});

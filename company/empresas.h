@@ -64,6 +64,9 @@ public:
     // stored, enciphered form; empty: none). Returns the rows changed.
     int fijarBaseNomina(const QString& codigo, const QString& matriz, const QString& servidor, const QString& base,
                         const QString& usuario, const QString& claveCifrada);
+    // The same for the retail back-office database.
+    int fijarBaseOzmar(const QString& codigo, const QString& matriz, const QString& servidor, const QString& base,
+                       const QString& usuario, const QString& claveCifrada);
     // Head companies (Tipo 1), by name.
     QVector<FilaMatriz> matrices();
     // A branch's account must be a consolidation account of the chart.

@@ -7,14 +7,16 @@
 
 namespace lib {
 
-AjustesHermana leerAjustesHermana(Conexion& contable, SistemaHermano s)
+AjustesHermana leerAjustesHermana(Conexion& contable, SistemaHermano s, const QString& matriz)
 {
     const QString sufijo = s == SistemaHermano::Nomina ? QStringLiteral("Nomina") : QStringLiteral("Ozmar");
-    const QString sql = QStringLiteral("SELECT Servidor%1, BaseDatos%1, Usuario%1, Password%1 FROM EMPRESA WHERE Tipo = 1 "
+    const QString filtro = matriz.isEmpty() ? QString() : QStringLiteral("AND Codigo = ? AND CodigoMatriz = ? ");
+    const QString sql = QStringLiteral("SELECT Servidor%1, BaseDatos%1, Usuario%1, Password%1 FROM EMPRESA WHERE Tipo = 1 %2"
                                        "ORDER BY Codigo, CodigoMatriz")
-                            .arg(sufijo)
+                            .arg(sufijo, filtro)
                         + contable.dialecto().limite(1);
-    const Recordset r = contable.consultar(sql);
+    const QString m = normalizarCodigo(matriz);
+    const Recordset r = matriz.isEmpty() ? contable.consultar(sql) : contable.consultar(sql, {m, m});
     AjustesHermana a;
     if (r.vacio())
         return a;

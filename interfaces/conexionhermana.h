@@ -28,8 +28,10 @@ struct AjustesHermana {
 };
 
 // The settings of the sibling system, from the first EMPRESA row with
-// Tipo 1. An installation without a head company gives empty settings.
-AjustesHermana leerAjustesHermana(Conexion& contable, SistemaHermano s);
+// Tipo 1, or from the row of the head company `matriz` when one is given
+// (an installation with several head companies). An installation without
+// that head company gives empty settings.
+AjustesHermana leerAjustesHermana(Conexion& contable, SistemaHermano s, const QString& matriz = QString());
 
 // The driver's connection values for the settings, next to the accounting
 // connection `contable` (its engine, server, port and file folder). The

@@ -10,104 +10,34 @@
 //
 //   libranta-nomina-demo [--datos <data folder>] [--base <name>] [--mes <yyyy-mm>]
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <cstdio>
 
 #include "accounts/terceros.h"
 #include "company/empresas.h"
 #include "database/conexion.h"
-#include "interfaces/payroll/basenomina.h"
+#include "interfaces/basedemo.h"
 #include "interfaces/lineas.h"
-#include "services/cifrado.h"
-#include "shell/arranque.h"
-#include "shell/configservidor.h"
+#include "interfaces/payroll/basenomina.h"
 
 using namespace lib;
 
-namespace {
-
-int fallo(const QString& t)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(t));
-    return 1;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("libranta-nomina-demo"));
-    QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Crea una base de nómina de demostración para la interfaz contable."));
-    p.addHelpOption();
-    QCommandLineOption datos(QStringLiteral("datos"), QStringLiteral("Carpeta de datos (por omisión, data junto al programa)."),
-                             QStringLiteral("carpeta"));
-    QCommandLineOption base(QStringLiteral("base"), QStringLiteral("Nombre de la base de nómina (por omisión nomina-demo.db o nomina_demo)."),
-                            QStringLiteral("nombre"));
-    QCommandLineOption mes(QStringLiteral("mes"), QStringLiteral("Mes de la quincena de demostración, aaaa-mm (por omisión el actual)."),
-                           QStringLiteral("mes"));
-    p.addOption(datos);
-    p.addOption(base);
-    p.addOption(mes);
-    p.process(app);
-
-    const QString carpeta = p.isSet(datos) ? p.value(datos) : carpetaDatos();
-    QDate dia = QDate::currentDate();
-    if (p.isSet(mes)) {
-        dia = QDate::fromString(p.value(mes) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
-        if (!dia.isValid())
-            return fallo(QStringLiteral("--mes debe ser aaaa-mm"));
-    }
-    try {
-        InicializarTablaCifrado();
-        const QStringList config = leerLineas(carpeta + QStringLiteral("/srvsql.txt"), LineasArchivoServidor);
-        Conexion c(QStringLiteral("contable"));
-        conectarYMigrar(c, config, carpeta, false);
-        const Recordset m = c.consultar(QStringLiteral("SELECT Codigo, BaseDatosNomina FROM EMPRESA WHERE Tipo = 1 ORDER BY Codigo")
-                                        + c.dialecto().limite(1));
-        if (m.vacio())
-            return fallo(QStringLiteral("No hay empresa matriz: cree primero la empresa matriz y una sucursal."));
-        const QString matriz = m.texto(QStringLiteral("Codigo"));
-        if (!m.texto(QStringLiteral("BaseDatosNomina")).trimmed().isEmpty())
-            return fallo(QStringLiteral("La empresa %1 ya tiene configurada la base de nómina %2; no se cambia.")
-                             .arg(matriz, m.texto(QStringLiteral("BaseDatosNomina"))));
-        const QVariant suc = c.valor(QStringLiteral("SELECT Codigo FROM EMPRESA WHERE Tipo = 0 AND CodigoMatriz = ? ORDER BY Codigo")
-                                         + c.dialecto().limite(1),
-                                     {matriz});
-        const QString sucursal = suc.isValid() ? suc.toString() : matriz;
-
-        ParametrosConexion pn = parametrosDeConfig(config, descifrarLineaClave(config.value(4)), carpeta);
-        QString nombre;
-        if (pn.motor == Motor::SQLite) {
-            nombre = p.isSet(base) ? p.value(base) : QStringLiteral("nomina-demo.db");
-            pn.baseDatos = QFileInfo(nombre).isAbsolute() ? nombre : QDir(carpeta).filePath(nombre);
-            if (QFileInfo::exists(pn.baseDatos))
-                return fallo(QStringLiteral("El archivo %1 ya existe; no se sobrescribe.").arg(pn.baseDatos));
-            pn.crearSiFalta = true;
-        } else {
-            nombre = p.isSet(base) ? p.value(base) : QStringLiteral("nomina_demo");
-            if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,39}$")).match(nombre).hasMatch())
-                return fallo(QStringLiteral("El nombre de la base debe tener letras minúsculas, cifras o _."));
-            c.ejecutar(QStringLiteral("CREATE DATABASE ") + nombre + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-            pn.baseDatos = nombre;
-        }
-        Conexion n(QStringLiteral("nomina"));
-        n.abrir(pn);
+    OpcionesDemo o;
+    o.aplicacion = QStringLiteral("libranta-nomina-demo");
+    o.descripcion = QStringLiteral("Crea una base de nómina de demostración para la interfaz contable.");
+    o.queEs = QStringLiteral("nómina");
+    o.archivoSqlite = QStringLiteral("nomina-demo.db");
+    o.basePg = QStringLiteral("nomina_demo");
+    o.ayudaMes = QStringLiteral("Mes de la quincena de demostración, aaaa-mm (por omisión el actual).");
+    o.sistema = SistemaHermano::Nomina;
+    return crearBaseDemo(argc, argv, o, [](Conexion& c, Conexion& n, const BaseDemo& b) {
         crearEsquemaNomina(n);
-        cargarDemoNomina(n, matriz, matriz, sucursal, dia);
+        cargarDemoNomina(n, b.matriz, b.matriz, b.sucursal, b.mes);
         n.cerrar();
-
-        // The settings: the accounting database's own server (or folder),
-        // its own login.
-        const QString usuario = pn.motor == Motor::SQLite ? QString() : pn.usuario;
-        const QString clave = pn.motor == Motor::SQLite || pn.clave.isEmpty() ? QString() : Encriptar(pn.clave);
         {
             Transaccion t(c);
-            Empresas(c).fijarBaseNomina(matriz, matriz, QString(), nombre, usuario, clave);
+            Empresas(c).fijarBaseNomina(b.matriz, b.matriz, QString(), b.nombre, b.usuario, b.claveCifrada);
             DatosTercero d;
             d.Codigo = interfaz::kTerceroEmpresaNomina;
             d.Nombre = QStringLiteral("NOMINA");
@@ -116,8 +46,8 @@ int main(int argc, char** argv)
             Terceros::insertarSiFaltan(c, {d});
             t.confirmar();
         }
-        std::printf("Base de nómina %s creada para la empresa %s (sucursal %s).\n", qPrintable(nombre), qPrintable(matriz),
-                    qPrintable(sucursal));
+        std::printf("Base de nómina %s creada para la empresa %s (sucursal %s).\n", qPrintable(b.nombre), qPrintable(b.matriz),
+                    qPrintable(b.sucursal));
         QStringList faltan;
         for (const auto& [codigo, nombreCuenta] : cuentasDemoNomina())
             if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
@@ -125,12 +55,5 @@ int main(int argc, char** argv)
         if (!faltan.isEmpty())
             std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas:\n  %s\n",
                         qPrintable(faltan.join(QStringLiteral("\n  "))));
-        return 0;
-    } catch (const ErrorBD& e) {
-        return fallo(mensajeError(e));
-    } catch (const ErrorCifrado& e) {
-        return fallo(e.texto());
-    } catch (const std::exception& e) {
-        return fallo(QString::fromLocal8Bit(e.what()));
-    }
+    });
 }

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QtTest>
 
 #include "datos_tienda.h"
@@ -22,7 +23,7 @@ class PruebaVentanaTienda : public QObject, prueba::AbreVentanas {
 
     // The store database of company `empresa` under the name the window
     // looks it up by, filled with the fixture's days.
-    void crearTienda(const QString& empresa)
+    void crearTienda(const QString& empresa, bool demo = false)
     {
         const QString catalogo = catalogoTienda(empresa, QStringLiteral("J-1"));
         ParametrosConexion p = contable_;
@@ -36,7 +37,22 @@ class PruebaVentanaTienda : public QObject, prueba::AbreVentanas {
             p.baseDatos = catalogo;
         }
         t.abrir(p);
-        prueba::cargarTiendaPrueba(t);
+        if (demo) {
+            crearEsquemaTienda(t);
+            cargarDemoTienda(t, QDate(2026, 12, 1));
+        } else {
+            prueba::cargarTiendaPrueba(t);
+        }
+    }
+    // The message box the next click shows, saved and closed.
+    static void capturarMensaje(const QString& nombre)
+    {
+        QTimer::singleShot(300, [nombre] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                prueba::captura(w, nombre);
+                w->close();
+            }
+        });
     }
 
 private slots:
@@ -62,6 +78,8 @@ private slots:
             t.cerrar();
             if (contable_.motor == Motor::PostgreSQL)
                 c.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(QFileInfo(catalogo).fileName()));
+            else
+                QFile::remove(catalogo);
         }
     }
 
@@ -104,7 +122,7 @@ private slots:
         auto v = abrir<frmInterfazContablePuntoDeVenta>("mnu_interpuntoventa");
         QCOMPARE(v->ajustesTienda().baseDatos, QStringLiteral("J1_S1"));
         prueba::ctl<QDateEdit>(v.get(), "dtpHasta")->setDate(prueba::kDia4);
-        v->resize(420, 220);
+        v->resize(400, 170);
         captura(v.get(), "interfaz_tienda");
         Mensajes::limpiarRegistro();
         prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
@@ -117,6 +135,46 @@ private slots:
         prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existe información para la interfaz en el periodo seleccionado...!"));
         QCOMPARE(Mensajes::registrados().last().icono, Icono::Exclamacion);
+    }
+
+    // The demonstration store of a branch and of the head office, posted
+    // as a user posts them, the messages as the user sees them.
+    void demostracion()
+    {
+        struct Caso {
+            const char* empresa;
+            const char* ventana;
+            const char* mensaje;
+            int comprobantes;
+        };
+        for (const Caso& k : {Caso{"S-1", "tienda-01-sucursal", "tienda-02-sucursal-exito", 6},
+                              Caso{"J-1", "tienda-03-casa-matriz", "tienda-04-casa-matriz-exito", 3}}) {
+            sesion().EmpresaActual = QLatin1String(k.empresa);
+            sesion().NombreEmpresaActual = QStringLiteral("EMPRESA ") + QLatin1String(k.empresa);
+            crearTienda(QLatin1String(k.empresa), true);
+            auto v = abrir<frmInterfazContablePuntoDeVenta>("mnu_interpuntoventa");
+            prueba::ctl<QDateEdit>(v.get(), "dtpHasta")->setDate(QDate(2026, 12, 3));
+            v->resize(400, 170);
+            captura(v.get(), QLatin1String(k.ventana));
+            Mensajes::modoNormal();
+            capturarMensaje(QLatin1String(k.mensaje));
+            prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+            Mensajes::modoPrueba();
+            QCOMPARE(v->ultimaSalida().estado, SalidaTienda::Contabilizado);
+            QCOMPARE(v->ultimaSalida().comprobantes, k.comprobantes);
+            // The demonstration days balance in cents, as every voucher does.
+            QCOMPARE(prueba::contar(c, QStringLiteral("SELECT SUM(ValorDebito) - SUM(ValorCredito) FROM MOVIMIENTO WHERE Empresa = ?"),
+                                    {QLatin1String(k.empresa)}),
+                     0);
+            if (QLatin1String(k.empresa) == QLatin1String("J-1")) {
+                Mensajes::modoNormal();
+                capturarMensaje(QStringLiteral("tienda-05-sin-informacion"));
+                prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+                Mensajes::modoPrueba();
+                QCOMPARE(v->ultimaSalida().estado, SalidaTienda::SinInformacion);
+            }
+            cleanup();
+        }
     }
 
     // No store database under the catalog name: both messages, nothing begun.

@@ -1,0 +1,272 @@
+#include "interfaces/backoffice/frminterfazcontableozmar.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "interfaces/backoffice/ventasdiarias.h"
+#include "services/equipo.h"
+#include "services/mensajes.h"
+#include "services/sesion.h"
+#include "shell/registroventanas.h"
+
+namespace lib {
+
+namespace {
+
+QDateEdit* fecha(QWidget* padre, const char* nombre)
+{
+    auto* d = new QDateEdit(padre);
+    d->setObjectName(QLatin1String(nombre));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+void informar(const QString& texto, Icono icono, const QString& titulo = QStringLiteral("Información"))
+{
+    Mensajes::mostrar(Mensaje{texto, titulo, icono, BtnAceptar, 0, QString()});
+}
+
+} // namespace
+
+frmInterfazContableOzmar::frmInterfazContableOzmar(QWidget* padre) : Ventana(padre)
+{
+    setObjectName(QStringLiteral("frmInterfazContableOzmar"));
+    setWindowTitle(QStringLiteral("Interfaz Contable Ozmar"));
+    auto* l = new QGridLayout(this);
+    lblEmpresaSeleccionada = new QLabel(this);
+    lblEmpresaSeleccionada->setObjectName(QStringLiteral("lblEmpresaSeleccionada"));
+    QFont negrita = lblEmpresaSeleccionada->font();
+    negrita.setBold(true);
+    lblEmpresaSeleccionada->setFont(negrita);
+    l->addWidget(lblEmpresaSeleccionada, 0, 0, 1, 4);
+
+    Frame2 = new QGroupBox(QStringLiteral("Interfaz"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* gf = new QVBoxLayout(Frame2);
+    const QString textos[3] = {QStringLiteral("Ventas y devoluciones de venta"), QStringLiteral("Compras y devoluciones en compras"),
+                               QStringLiteral("Transferencias y devoluciones de transferencias")};
+    for (int i = 0; i < 3; ++i) {
+        optTipo[i] = new QRadioButton(textos[i], Frame2);
+        optTipo[i]->setObjectName(QStringLiteral("optTipo%1").arg(i));
+        gf->addWidget(optTipo[i]);
+        connect(optTipo[i], &QRadioButton::clicked, this, [this] {
+            TipoInterfaz = optTipo[0]->isChecked() ? 1 : optTipo[1]->isChecked() ? 2 : 3;
+        });
+    }
+    l->addWidget(Frame2, 1, 0, 1, 4);
+
+    dtpDesde = fecha(this, "dtpDesde");
+    dtpHasta = fecha(this, "dtpHasta");
+    l->addWidget(new QLabel(QStringLiteral("Desde"), this), 2, 0);
+    l->addWidget(dtpDesde, 2, 1);
+    l->addWidget(new QLabel(QStringLiteral("Hasta"), this), 2, 2);
+    l->addWidget(dtpHasta, 2, 3);
+
+    lblMensaje = new QLabel(this);
+    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    l->addWidget(lblMensaje, 3, 0, 1, 4);
+    Progreso = new QProgressBar(this);
+    Progreso->setObjectName(QStringLiteral("Progreso"));
+    Progreso->setTextVisible(false);
+    l->addWidget(Progreso, 4, 0, 1, 4);
+
+    auto* botones = new QHBoxLayout;
+    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    btnAceptar->setDefault(true);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    botones->addStretch();
+    botones->addWidget(btnAceptar);
+    botones->addWidget(btnCancelar);
+    l->addLayout(botones, 5, 0, 1, 4);
+    connect(btnAceptar, &QPushButton::clicked, this, &frmInterfazContableOzmar::btnAceptar_Click);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { descargar(); });
+}
+
+frmInterfazContableOzmar::~frmInterfazContableOzmar() = default;
+
+void frmInterfazContableOzmar::Cargar()
+{
+    Sesion& s = sesion();
+    s.ManejoGenerico = false;
+    // The working month bounds both dates.
+    const QDate hoy = QDate::currentDate();
+    const QDate primero = s.MesProceso >= 1 && s.MesProceso <= 12 ? QDate(s.AnoProceso, s.MesProceso, 1)
+                                                                   : QDate(hoy.year(), hoy.month(), 1);
+    const QDate ultimo = primero.addMonths(1).addDays(-1);
+    for (QDateEdit* d : {dtpDesde, dtpHasta})
+        d->setDateRange(primero, ultimo);
+    dtpDesde->setDate(primero);
+    dtpHasta->setDate(ultimo);
+    // A branch posts only its sales.
+    const bool sucursal = normalizarCodigo(s.EmpresaActual) != normalizarCodigo(s.MatrizActual);
+    optTipo[0]->setChecked(true);
+    optTipo[1]->setEnabled(!sucursal);
+    optTipo[2]->setEnabled(!sucursal);
+    TipoInterfaz = 1;
+    lblEmpresaSeleccionada->setText(s.NombreEmpresaActual);
+}
+
+void frmInterfazContableOzmar::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        descargar();
+        return;
+    }
+    Ventana::keyPressEvent(e);
+}
+
+bool frmInterfazContableOzmar::ConectaInterfaz()
+{
+    ConexionInterfaz = std::make_unique<Conexion>(QStringLiteral("frmInterfazContableOzmar-oficina"));
+    if (lib::ConectaInterfaz(Conexion::principal(), *ConexionInterfaz, sesion().MatrizActual))
+        return true;
+    ConexionInterfaz.reset();
+    return false;
+}
+
+bool frmInterfazContableOzmar::progreso(const QString& etapa, qint64 hecho, qint64 total)
+{
+    lblMensaje->setText(etapa);
+    const int maximo = int(std::max<qint64>(1, total));
+    Progreso->setRange(0, maximo);
+    Progreso->setValue(int(std::min<qint64>(hecho, maximo)));
+    QCoreApplication::processEvents();
+    return true;
+}
+
+ParametrosOficina frmInterfazContableOzmar::parametros() const
+{
+    const Sesion& s = sesion();
+    ParametrosOficina p;
+    p.desde = dtpDesde->date();
+    p.hasta = dtpHasta->date();
+    p.empresaActual = s.EmpresaActual;
+    p.matrizActual = s.MatrizActual;
+    p.nombreEmpresa = s.NombreEmpresaActual;
+    p.usuario = s.UsuarioActual;
+    p.equipo = ObtenerNombreHost();
+    p.direccionIp = ObtenerDireccionIP();
+    p.formulario = objectName();
+    return p;
+}
+
+void frmInterfazContableOzmar::mostrarSalida(const SalidaOficina& s, const QString& texto)
+{
+    // The pass's own text stays once its checks have passed.
+    if (s.estado != SalidaOficina::Rechazado)
+        lblMensaje->setText(texto);
+    for (const QString& a : s.avisos)
+        informar(a, Icono::Informacion);
+    s.resultado.mostrar(this);
+    Progreso->setValue(Progreso->minimum());
+}
+
+bool frmInterfazContableOzmar::prepararCorrida()
+{
+    if (!ConectaInterfaz()) {
+        informar(QStringLiteral("No se pudo conectar con la base de datos de la tienda seleccionada...!"), Icono::Exclamacion);
+        return false;
+    }
+    try {
+        CargarParametrosInterfaz(*ConexionInterfaz, mapa_);
+    } catch (const ErrorBD& e) {
+        // The run control's own failure: the error's description.
+        informar(falloCorrida(e).mensaje(), Icono::Informacion, QCoreApplication::applicationName());
+        terminarCorrida();
+        return false;
+    }
+    return true;
+}
+
+void frmInterfazContableOzmar::terminarCorrida()
+{
+    if (ConexionInterfaz)
+        ConexionInterfaz->cerrar();
+    ConexionInterfaz.reset();
+}
+
+void frmInterfazContableOzmar::InterfazVentasMatriz(const QDate& desde, const QDate& hasta)
+{
+    VentaProcesada = false;
+    ParametrosOficina p = parametros();
+    p.desde = desde;
+    p.hasta = hasta;
+    VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
+    v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
+    const SalidaOficina s = v.InterfazVentasMatriz();
+    mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
+    VentaProcesada = s.estado == SalidaOficina::Contabilizado;
+}
+
+void frmInterfazContableOzmar::InterfazVentasSucursal(const QDate& desde, const QDate& hasta)
+{
+    VentaProcesada = false;
+    ParametrosOficina p = parametros();
+    p.desde = desde;
+    p.hasta = hasta;
+    VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
+    v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
+    const SalidaOficina s = v.InterfazVentasSucursal();
+    mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
+    VentaProcesada = s.estado == SalidaOficina::Contabilizado;
+}
+
+void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
+{
+    if (!prepararCorrida())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The passes of each option, in their order; each shows its own
+    // outcome, and the second of a pair runs whatever the first did.
+    switch (opcion) {
+    case 1:
+        InterfazVentasMatriz(dtpDesde->date(), dtpHasta->date());
+        break;
+    case 2:
+        break;
+    case 3:
+        break;
+    default:
+        break;
+    }
+    QApplication::restoreOverrideCursor();
+    terminarCorrida();
+}
+
+void frmInterfazContableOzmar::GenerarInterfazSucursal()
+{
+    if (!prepararCorrida())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    InterfazVentasSucursal(dtpDesde->date(), dtpHasta->date());
+    QApplication::restoreOverrideCursor();
+    terminarCorrida();
+}
+
+void frmInterfazContableOzmar::btnAceptar_Click()
+{
+    btnAceptar->setEnabled(false);
+    btnCancelar->setEnabled(false);
+    const Sesion& s = sesion();
+    if (normalizarCodigo(s.EmpresaActual) == normalizarCodigo(s.MatrizActual))
+        GenerarInterfazMatriz(TipoInterfaz);
+    else
+        GenerarInterfazSucursal();
+    btnAceptar->setEnabled(true);
+    btnCancelar->setEnabled(true);
+}
+
+LIBRANTA_VENTANA(frmInterfazContableOzmar, "frmInterfazContableOzmar", TipoVentana::Hija)
+
+} // namespace lib

@@ -1,0 +1,450 @@
+#include "interfaces/backoffice/ventasdiarias.h"
+
+#include <QHash>
+#include <QMap>
+
+#include "database/conexion.h"
+
+namespace lib {
+
+namespace {
+
+const QString kVentas = QStringLiteral("VENTAS"), kDevoluciones = QStringLiteral("DEVVENTAS"),
+              kDepositos = QStringLiteral("DEPOSITOS"), kSalidas = QStringLiteral("SALIDASCAJA");
+const QString kPendiente = QStringLiteral("(%1.InterContable = 0 OR %1.InterContable IS NULL)");
+
+QString claveGrupo(const QDate& dia, const QString& serie)
+{
+    return dia.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('|') + serie.trimmed();
+}
+
+QDate leerDia(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+Monto centimos(const Recordset& r, int fila, int col) { return Monto::centimos(r.valor(fila, col).toLongLong()); }
+
+QString mensajeVenta(const QString& t) { return QStringLiteral("La Interfaz de venta no procede ... ") + t; }
+
+} // namespace
+
+QString ObtenerTerceroBanco(Conexion& contable, const QString& cuenta)
+{
+    const QString t = contable.valor(QStringLiteral("SELECT TerceroBanco FROM CUENTACONTABLE WHERE Codigo = ?"), {cuenta.trimmed()})
+                          .toString()
+                          .trimmed();
+    return t.isEmpty() ? QStringLiteral("*") : t;
+}
+
+ResumenVentas VentasDiarias::leerResumen(const QSet<QString>& hechasV, const QSet<QString>& hechasD,
+                                         const QSet<QString>& hechosDep, const QSet<QString>& hechasSal)
+{
+    Paso paso(QStringLiteral("leyendo el resumen de ventas de la tienda"));
+    ResumenVentas res;
+    const PeriodoOficina per = periodoOficina(p_.desde, p_.hasta);
+    const QVariantList rango{per.desde, per.hastaExcluido};
+
+    // The closed register days: the highest register and Z report of the
+    // series and day.
+    struct Caja {
+        qint64 numero = 0;
+        QString z;
+    };
+    QHash<QString, Caja> cerradas;
+    {
+        const Recordset r = o_.consultar(QStringLiteral("SELECT Fecha, Serie, MAX(Numero), MAX(NumeroReporteZ) FROM DIARIOCAJA "
+                                                        "WHERE Status = 2 AND Fecha >= ? AND Fecha <= ? GROUP BY Fecha, Serie"),
+                                         {p_.desde, p_.hasta});
+        for (int i = 0; i < r.cantidad(); ++i)
+            cerradas.insert(claveGrupo(leerDia(r.valor(i, 0)), r.texto(i, 1)),
+                            {r.valor(i, 2).toLongLong(), r.valor(i, 3).toString().trimmed()});
+    }
+    // A group is posted now when its day is closed and no earlier run
+    // recorded it; recorded and still pending, it is marked only.
+    QSet<QString> nuevasV, nuevasD;
+    auto grupos = [&](const QString& tabla, const QString& numero, int tipoGravado, const QSet<QString>& hechas,
+                      QSet<QString>& nuevas) {
+        const QString d = diaOficina(o_, QStringLiteral("T.Fecha"));
+        const QString imp = centimosOficina(QStringLiteral("T.TotalImpuesto"));
+        const Recordset r = o_.consultar(
+            QStringLiteral("SELECT %1, T.Serie, CASE WHEN %2 <> 0 THEN 1 ELSE 0 END, MIN(T.%3), MAX(T.%3), "
+                           "CAST(SUM(%4) AS BIGINT), CAST(SUM(%5) AS BIGINT), CAST(SUM(%2) AS BIGINT), CAST(SUM(%6) AS BIGINT), "
+                           "MAX(T.PorcentajeImpuesto), COUNT(*) FROM %7 T WHERE T.Fecha >= ? AND T.Fecha < ? AND %8 "
+                           "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3")
+                .arg(d, imp, numero, centimosOficina(QStringLiteral("T.TotalMercancia")),
+                     centimosOficina(QStringLiteral("T.TotalDescuento")), centimosOficina(QStringLiteral("T.TotalCosto")), tabla,
+                     kPendiente.arg(QStringLiteral("T"))),
+            rango);
+        QHash<QString, qint64> cuenta;
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QDate dia = leerDia(r.valor(i, 0));
+            const QString serie = r.texto(i, 1).trimmed();
+            const QString clave = claveGrupo(dia, serie);
+            const auto caja = cerradas.constFind(clave);
+            if (caja == cerradas.constEnd())
+                continue; // an open register day stays pending
+            const qint64 n = r.valor(i, 10).toLongLong();
+            if (hechas.contains(clave)) {
+                if (!cuenta.contains(clave))
+                    res.remarcar.push_back({tabla, dia, serie, 0});
+                cuenta[clave] += 0;
+                continue;
+            }
+            FilaResumenVentas f;
+            f.tipoRegistro = r.valor(i, 2).toInt() == 1 ? tipoGravado : tipoGravado + 2;
+            f.fecha = dia;
+            f.docInicial = r.texto(i, 3).trimmed();
+            f.docFinal = r.texto(i, 4).trimmed();
+            f.numeroCaja = caja->numero;
+            f.serie = serie;
+            f.totalA = centimos(r, i, 5);
+            f.totalB = centimos(r, i, 6);
+            f.totalC = centimos(r, i, 7);
+            f.totalD = centimos(r, i, 8);
+            f.reporteZ = caja->z;
+            f.tercero = QStringLiteral("*");
+            f.porcentajeImpuesto = Decimal::desdeVariant(r.valor(i, 9)).value_or(Decimal::entero(0));
+            res.filas.push_back(f);
+            res.filasOrigen += n;
+            if (!nuevas.contains(clave)) {
+                nuevas.insert(clave);
+                res.grupos.push_back({tabla, dia, serie, 0});
+            }
+            cuenta[clave] += n;
+        }
+        for (GrupoVentas& g : res.grupos)
+            if (g.tabla == tabla)
+                g.filas = cuenta.value(claveGrupo(g.dia, g.serie));
+    };
+    grupos(kVentas, QStringLiteral("NumeroFactura"), 1, hechasV, nuevasV);
+    grupos(kDevoluciones, QStringLiteral("NumeroDevolucion"), 2, hechasD, nuevasD);
+
+    // Deposits and outflows of closed days, one row each.
+    {
+        const Recordset r = o_.consultar(
+            QStringLiteral("SELECT T.NumeroDeposito, %1, T.Serie, T.CuentaBanco, %2, %3 FROM DEPOSITOS T "
+                           "WHERE T.Fecha >= ? AND T.Fecha < ? AND %4 ORDER BY 2, 1")
+                .arg(diaOficina(o_, QStringLiteral("T.Fecha")), centimosOficina(QStringLiteral("T.TotalEfectivo")),
+                     centimosOficina(QStringLiteral("T.TotalCheques")), kPendiente.arg(QStringLiteral("T"))),
+            rango);
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QDate dia = leerDia(r.valor(i, 1));
+            const QString numero = r.texto(i, 0).trimmed();
+            const auto caja = cerradas.constFind(claveGrupo(dia, r.texto(i, 2)));
+            if (caja == cerradas.constEnd())
+                continue;
+            if (hechosDep.contains(numero)) {
+                res.depositosRemarcar << numero;
+                continue;
+            }
+            FilaResumenVentas f;
+            f.tipoRegistro = 5;
+            f.fecha = dia;
+            f.docInicial = f.docFinal = numero;
+            f.numeroCaja = caja->numero;
+            f.serie = r.texto(i, 2).trimmed();
+            f.cuenta = r.texto(i, 3).trimmed();
+            f.totalA = centimos(r, i, 4);
+            f.totalB = centimos(r, i, 5);
+            f.tercero = QStringLiteral("*");
+            res.filas.push_back(f);
+            res.depositos.push_back({dia, numero});
+            ++res.filasOrigen;
+        }
+    }
+    {
+        const Recordset r = o_.consultar(
+            QStringLiteral("SELECT T.Numero, %1, T.Serie, T.Acreedor, T.CodigoContable, T.Documento, T.Descripcion, %2 "
+                           "FROM SALIDASCAJA T WHERE T.Fecha >= ? AND T.Fecha < ? AND %3 ORDER BY 2, 1")
+                .arg(diaOficina(o_, QStringLiteral("T.Fecha")), centimosOficina(QStringLiteral("T.Monto")),
+                     kPendiente.arg(QStringLiteral("T"))),
+            rango);
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QDate dia = leerDia(r.valor(i, 1));
+            const QString numero = r.texto(i, 0).trimmed();
+            if (!cerradas.contains(claveGrupo(dia, r.texto(i, 2))))
+                continue;
+            if (hechasSal.contains(numero)) {
+                res.salidasRemarcar << numero;
+                continue;
+            }
+            FilaResumenVentas f;
+            f.tipoRegistro = 7;
+            f.fecha = dia;
+            f.docInicial = f.docFinal = numero;
+            f.serie = r.texto(i, 5).trimmed();
+            f.tercero = r.texto(i, 3).trimmed().isEmpty() ? QStringLiteral("*") : r.texto(i, 3).trimmed();
+            f.cuenta = r.texto(i, 4).trimmed();
+            f.descripcion = r.texto(i, 6);
+            f.totalA = centimos(r, i, 7);
+            res.filas.push_back(f);
+            res.salidas.push_back({dia, numero});
+            ++res.filasOrigen;
+        }
+    }
+    // Card payments of the sales posted now, per day and terminal.
+    {
+        const Recordset r = o_.consultar(
+            QStringLiteral("SELECT %1, V.Serie, P.PuntoVenta, B.Nombre, CAST(SUM(%2) AS BIGINT) FROM PAGOSVENTA P "
+                           "INNER JOIN VENTAS V ON P.NumeroFactura = V.NumeroFactura AND P.Serie = V.Serie "
+                           "INNER JOIN CTABANCOS B ON P.PuntoVenta = B.Codigo "
+                           "WHERE V.Fecha >= ? AND V.Fecha < ? AND (P.FormaPago = 3 OR P.FormaPago = 4) AND %2 <> 0 AND %3 "
+                           "GROUP BY 1, 2, 3, 4 ORDER BY 1, 3, 2")
+                .arg(diaOficina(o_, QStringLiteral("V.Fecha")), centimosOficina(QStringLiteral("P.Monto")),
+                     kPendiente.arg(QStringLiteral("V"))),
+            rango);
+        QMap<std::pair<QDate, QString>, int> porTerminal;
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QDate dia = leerDia(r.valor(i, 0));
+            if (!nuevasV.contains(claveGrupo(dia, r.texto(i, 1))))
+                continue;
+            const QString terminal = r.texto(i, 2).trimmed();
+            const auto k = std::pair(dia, terminal);
+            if (const auto it = porTerminal.constFind(k); it != porTerminal.constEnd()) {
+                res.filas[*it].totalA += centimos(r, i, 4);
+                continue;
+            }
+            FilaResumenVentas f;
+            f.tipoRegistro = 6;
+            f.fecha = dia;
+            f.docInicial = f.docFinal = dia.toString(QStringLiteral("yyyyMMdd"));
+            f.cuenta = terminal;
+            f.descripcion = r.texto(i, 3);
+            f.tercero = QStringLiteral("*");
+            f.totalA = centimos(r, i, 4);
+            porTerminal.insert(k, res.filas.size());
+            res.filas.push_back(f);
+        }
+    }
+    // Credit sales and returns of the groups posted now.
+    QSet<QString> vistos;
+    auto credito = [&](const QString& tabla, int tipo, const QSet<QString>& nuevas, const QString& prefijo) {
+        const QString neto = centimosOficina(QStringLiteral("T.TotalMercancia")) + QStringLiteral(" - ")
+                             + centimosOficina(QStringLiteral("T.TotalDescuento")) + QStringLiteral(" + ")
+                             + centimosOficina(QStringLiteral("T.TotalImpuesto"));
+        const Recordset r = o_.consultar(
+            QStringLiteral("SELECT T.NumeroFactura, %1, T.Serie, T.Cliente, C.Nombre, CAST(SUM(%2) AS BIGINT) FROM %3 T "
+                           "INNER JOIN CLIENTES C ON T.Cliente = C.Codigo "
+                           "WHERE T.Fecha >= ? AND T.Fecha < ? AND T.TipoVenta = 2 AND %4 GROUP BY 1, 2, 3, 4, 5 ORDER BY 2, 1")
+                .arg(diaOficina(o_, QStringLiteral("T.Fecha")), neto, tabla, kPendiente.arg(QStringLiteral("T"))),
+            rango);
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QDate dia = leerDia(r.valor(i, 1));
+            if (!nuevas.contains(claveGrupo(dia, r.texto(i, 2))))
+                continue;
+            FilaResumenVentas f;
+            f.tipoRegistro = tipo;
+            f.fecha = dia;
+            f.docInicial = f.docFinal = r.texto(i, 0).trimmed();
+            f.serie = r.texto(i, 2).trimmed();
+            f.tercero = r.texto(i, 3).trimmed();
+            f.descripcion = prefijo + r.texto(i, 4);
+            f.totalA = centimos(r, i, 5);
+            res.filas.push_back(f);
+            if (!vistos.contains(f.tercero)) {
+                vistos.insert(f.tercero);
+                res.clientes.push_back({f.tercero, r.texto(i, 4)});
+            }
+        }
+    };
+    credito(kVentas, 8, nuevasV, QStringLiteral("CUENTA X COBRAR "));
+    credito(kDevoluciones, 9, nuevasD, QStringLiteral("DEVOLUCION POR REINTEGRAR "));
+    return res;
+}
+
+Resultado VentasDiarias::verificarCodigos(const ResumenVentas& r, bool sucursal, QStringList& avisos)
+{
+    Paso paso(QStringLiteral("verificando los códigos de la interfaz de venta"));
+    VerificacionCodigos v(c_);
+    if (Resultado x = v.unCodigo(ClaseCodigo::Tercero, mapa_.TerceroVentaTienda,
+                                 mensajeVenta(QStringLiteral("El tercero Venta-Tienda con el código: ") + mapa_.TerceroVentaTienda
+                                              + QStringLiteral(" no existe...")));
+        !x)
+        return x;
+    if (Resultado x = v.unCodigo(ClaseCodigo::Tercero, mapa_.TerceroTributario,
+                                 mensajeVenta(QStringLiteral("El tercero tributario con el código: ") + mapa_.TerceroTributario
+                                              + QStringLiteral(" no existe...")));
+        !x)
+        return x;
+    const QVector<CodigoNombre> clientes = v.faltantes(ClaseCodigo::Tercero, r.clientes);
+    for (const CodigoNombre& f : clientes)
+        avisos << mensajeTerceroFaltante(f);
+    if (!clientes.isEmpty())
+        return Resultado::sinEfecto();
+    for (const CuentaVerificada& cv : cuentasVerificadasVentas(mapa_))
+        if (Resultado x = v.unCodigo(ClaseCodigo::Cuenta, cv.codigo,
+                                     mensajeVenta(QStringLiteral("la cuenta ") + cv.palabras + QLatin1Char(' ') + cv.codigo
+                                                  + QStringLiteral(" no existe...")));
+            !x)
+            return x;
+    // The codes the rows bring: bank, terminal and expense accounts, the
+    // outflows' creditors, and a branch's own account.
+    if (sucursal
+        && v.falta(ClaseCodigo::Cuenta, p_.empresaActual))
+        return Resultado::aviso(mensajeVenta(QStringLiteral("la cuenta de la sucursal ") + p_.empresaActual
+                                             + QStringLiteral(" no existe...")));
+    for (const FilaResumenVentas& f : r.filas) {
+        QString palabras;
+        if (f.tipoRegistro == 5)
+            palabras = QStringLiteral("bancaria del depósito ");
+        else if (f.tipoRegistro == 6)
+            palabras = QStringLiteral("del punto de venta ");
+        else if (f.tipoRegistro == 7)
+            palabras = QStringLiteral("de gasto de la salida de caja ") + f.docFinal + QLatin1Char(' ');
+        else
+            continue;
+        if (v.falta(ClaseCodigo::Cuenta, f.cuenta))
+            return Resultado::aviso(mensajeVenta(QStringLiteral("la cuenta ") + palabras + f.cuenta + QStringLiteral(" no existe...")));
+        if (f.tipoRegistro == 7 && f.tercero != QLatin1String("*") && v.falta(ClaseCodigo::Tercero, f.tercero))
+            return Resultado::aviso(mensajeVenta(QStringLiteral("El acreedor de la salida de caja ") + f.docFinal
+                                                 + QStringLiteral(" con el código: ") + f.tercero + QStringLiteral(" no existe...")));
+    }
+    return Resultado::exito();
+}
+
+SalidaOficina VentasDiarias::InterfazVentasMatriz() { return correr(false); }
+SalidaOficina VentasDiarias::InterfazVentasSucursal() { return correr(true); }
+
+SalidaOficina VentasDiarias::correr(bool sucursal)
+{
+    SalidaOficina s;
+    DatosCorrida d;
+    d.interfaz = kInterfazOficina;
+    d.formulario = p_.formulario;
+    d.empresa = sucursal ? p_.empresaActual : p_.matrizActual;
+    d.matriz = p_.matrizActual;
+    d.usuario = p_.usuario;
+    d.desde = p_.desde;
+    d.hasta = p_.hasta;
+    d.equipo = p_.equipo;
+    d.direccionIp = p_.direccionIp;
+    try {
+        CorridaInterfaz corrida(c_, o_, d);
+        corrida.fijarProgreso(progreso_);
+        if (Resultado r = corrida.tomarTurno(); !r) {
+            s.estado = SalidaOficina::Rechazado;
+            s.resultado = r;
+            return s;
+        }
+        corrida.avanzar(QStringLiteral("Leyendo las ventas de la tienda..."), 0, 1);
+        const ResumenVentas res = leerResumen(corrida.clavesRegistradas(kVentas, p_.desde, p_.hasta),
+                                              corrida.clavesRegistradas(kDevoluciones, p_.desde, p_.hasta),
+                                              corrida.clavesRegistradas(kDepositos, p_.desde, p_.hasta),
+                                              corrida.clavesRegistradas(kSalidas, p_.desde, p_.hasta));
+        if (Resultado r = verificarCodigos(res, sucursal, s.avisos); !r) {
+            s.estado = SalidaOficina::Rechazado;
+            s.resultado = r;
+            return s;
+        }
+        const bool remarcar = !res.remarcar.isEmpty() || !res.depositosRemarcar.isEmpty() || !res.salidasRemarcar.isEmpty();
+        if (res.filas.isEmpty() && !remarcar) {
+            s.estado = SalidaOficina::NadaPendiente;
+            s.resultado = Resultado::sinEfecto();
+            return s;
+        }
+
+        ParametrosDiarios pd;
+        pd.empresa = d.empresa;
+        pd.matriz = d.matriz;
+        pd.usuario = p_.usuario;
+        pd.nombreEmpresa = p_.nombreEmpresa;
+        pd.espejo = sucursal;
+        for (const FilaResumenVentas& f : res.filas)
+            if (f.tipoRegistro == 6 && !pd.tercerosBanco.contains(f.cuenta))
+                pd.tercerosBanco.insert(f.cuenta, ObtenerTerceroBanco(c_, f.cuenta));
+        QVector<ComprobanteInterfaz> v = comprobantesDiarios(res.filas, mapa_, pd);
+        // The source keys go with the day voucher of their day.
+        QHash<QDate, int> delDia;
+        for (int i = 0; i < v.size(); ++i)
+            if (v[i].espejoDe < 0 && !v[i].lineas.isEmpty())
+                delDia.insert(v[i].lineas.first().Fecha, i);
+        for (const GrupoVentas& g : res.grupos)
+            v[delDia.value(g.dia)].origenes.push_back({g.tabla, claveGrupo(g.dia, g.serie), g.dia});
+        for (const auto& [dia, numero] : res.depositos)
+            v[delDia.value(dia)].origenes.push_back({kDepositos, numero, dia});
+        for (const auto& [dia, numero] : res.salidas)
+            v[delDia.value(dia)].origenes.push_back({kSalidas, numero, dia});
+
+        corrida.iniciar();
+        if (Resultado r = corrida.verificar(v); !r) {
+            s.estado = SalidaOficina::Rechazado;
+            s.resultado = r;
+            return s;
+        }
+        corrida.avanzar(QStringLiteral("Generando interfaz de ventas y devoluciones ..."), 0, res.filas.size());
+        corrida.escribir(v);
+
+        // The marks: exactly the rows of the groups posted (their count
+        // read with the summary), then those posted before and still
+        // pending.
+        Paso paso(QStringLiteral("marcando las ventas contabilizadas en la tienda"));
+        const PeriodoOficina per = periodoOficina(p_.desde, p_.hasta);
+        auto marcaGrupos = [&](const QVector<GrupoVentas>& grupos, bool contar) {
+            for (const QString& tabla : {kVentas, kDevoluciones}) {
+                QVector<QVariantList> filas;
+                qint64 esperadas = 0;
+                for (const GrupoVentas& g : grupos)
+                    if (g.tabla == tabla) {
+                        const QDateTime desde = std::max(QDateTime(g.dia, QTime(0, 0)), per.desde);
+                        const QDateTime hasta = std::min(QDateTime(g.dia.addDays(1), QTime(0, 0)), per.hastaExcluido);
+                        filas.push_back({g.serie, desde, hasta});
+                        esperadas += g.filas;
+                    }
+                if (filas.isEmpty())
+                    continue;
+                if (const auto& inyector = CorridaInterfaz::inyectorFallas())
+                    inyector(PuntoFalla::Marca, 0);
+                const qint64 n = o_.escribirLote(QStringLiteral("UPDATE %1 SET InterContable = 1 WHERE Serie = ? AND Fecha >= ? AND "
+                                                                "Fecha < ? AND (InterContable = 0 OR InterContable IS NULL)")
+                                                     .arg(tabla),
+                                                 filas);
+                if (contar && n != esperadas)
+                    throw ErrorBD(TipoErrorBD::Otro, QString(),
+                                  QStringLiteral("Las ventas de la tienda cambiaron durante el proceso (se esperaban %1 marcas "
+                                                 "en %2 y se hicieron %3). No se contabilizó nada.")
+                                      .arg(esperadas)
+                                      .arg(tabla)
+                                      .arg(n));
+            }
+        };
+        marcaGrupos(res.grupos, true);
+        QVector<QVariantList> dep, sal;
+        for (const auto& x : res.depositos)
+            dep.push_back({x.second.toLongLong()});
+        for (const auto& x : res.salidas)
+            sal.push_back({x.second.toLongLong()});
+        corrida.marcar(QStringLiteral("UPDATE DEPOSITOS SET InterContable = 1 WHERE NumeroDeposito = ?"), dep);
+        corrida.marcar(QStringLiteral("UPDATE SALIDASCAJA SET InterContable = 1 WHERE Numero = ?"), sal);
+        marcaGrupos(res.remarcar, false);
+        for (const QString& n : res.depositosRemarcar)
+            o_.ejecutar(QStringLiteral("UPDATE DEPOSITOS SET InterContable = 1 WHERE NumeroDeposito = ?"), {n.toLongLong()});
+        for (const QString& n : res.salidasRemarcar)
+            o_.ejecutar(QStringLiteral("UPDATE SALIDASCAJA SET InterContable = 1 WHERE Numero = ?"), {n.toLongLong()});
+
+        corrida.registrarProceso();
+        if (Resultado r = corrida.confirmar(); !r) {
+            s.estado = SalidaOficina::Fallido;
+            s.resultado = r;
+            return s;
+        }
+        s.estado = SalidaOficina::Contabilizado;
+        s.comprobantes = v.size();
+        for (const ComprobanteInterfaz& x : v)
+            s.lineas += x.lineas.size();
+        s.filas = res.filasOrigen;
+        s.resultado = Resultado::aviso(QStringLiteral("Proceso (Interfaz de venta) finalizado con exito...!"));
+        return s;
+    } catch (const CorridaCancelada&) {
+        s.estado = SalidaOficina::Cancelado;
+        s.resultado = Resultado::aviso(QStringLiteral("Proceso cancelado. No se contabilizó nada."));
+    } catch (const ErrorBD& e) {
+        s.estado = SalidaOficina::Fallido;
+        s.resultado = falloCorrida(e);
+    }
+    return s;
+}
+
+} // namespace lib
