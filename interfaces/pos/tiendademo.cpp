@@ -20,6 +20,7 @@
 
 #include "database/conexion.h"
 #include "interfaces/pos/basetienda.h"
+#include "interfaces/pos/categoriasdemo.h"
 #include "interfaces/pos/reglastienda.h"
 #include "services/cifrado.h"
 #include "shell/arranque.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
                            {usuario, clave});
             tr.confirmar();
         }
+        std::printf("%s\n", qPrintable(cargarCategoriasDemo(c)));
         QStringList faltan;
         for (const auto& [codigo, nombre] : cuentasDemoTienda())
             if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())

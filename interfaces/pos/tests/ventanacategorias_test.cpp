@@ -11,6 +11,8 @@
 
 #include "datos_categoriastienda.h"
 #include "grid/spread.h"
+#include "interfaces/pos/basetienda.h"
+#include "interfaces/pos/categoriasdemo.h"
 #include "interfaces/pos/frmcategoriastienda.h"
 #include "interfaces/pos/frmeditarcuentacontablelinea.h"
 #include "interfaces/pos/reglastienda.h"
@@ -50,7 +52,7 @@ class PruebaVentanasCategoriasTienda : public QObject, prueba::AbreVentanas {
     // The store database of `empresa` under its catalog name, with the
     // fixture's day and the back office's categories (the same database
     // serves as the head office's back office here).
-    void crearTienda(const QString& empresa)
+    void crearTienda(const QString& empresa, bool demostracion = false)
     {
         const QString catalogo = catalogoTienda(empresa, QStringLiteral("J-1"));
         ParametrosConexion p = contable_;
@@ -64,17 +66,28 @@ class PruebaVentanasCategoriasTienda : public QObject, prueba::AbreVentanas {
             p.baseDatos = catalogo;
         }
         t.abrir(p);
-        prueba::cargarTiendaCategorias(t);
-        t.ejecutar(QStringLiteral("CREATE TABLE CATEGORIAS (Codigo VARCHAR(20) NOT NULL PRIMARY KEY, Nombre VARCHAR(60) NOT NULL)"));
-        for (const auto& [codigo, nombre] : QList<QPair<const char*, const char*>>{
-                 {"PERF01", "PERFUMES"}, {"COSM01", "COSMETICOS"}, {"HOGA01", "HOGAR"}, {"LUJO01", "LUJO"}, {"CORTA", "CORTA"}})
-            t.ejecutar(QStringLiteral("INSERT INTO CATEGORIAS (Codigo, Nombre) VALUES (?, ?)"),
-                       {QLatin1String(codigo), QLatin1String(nombre)});
+        if (demostracion) {
+            crearEsquemaTienda(t);
+            cargarDemoTienda(t, prueba::kDia1);
+        } else {
+            prueba::cargarTiendaCategorias(t);
+        }
         Sesion& s = sesion();
         s.ServidorOzmarActual.clear();
         s.BaseDatosOzmarActual = catalogo;
         s.UsuarioOzmarActual = contable_.motor == Motor::SQLite ? QString() : contable_.usuario;
         s.PasswordOzmarActual = contable_.clave.isEmpty() ? QString() : Encriptar(contable_.clave);
+        if (demostracion) {
+            c.ejecutar(QStringLiteral("UPDATE EMPRESA SET ServidorOzmar = '', BaseDatosOzmar = ?, UsuarioOzmar = ?, PasswordOzmar = ? "
+                                      "WHERE Codigo = 'J-1'"),
+                       {catalogo, s.UsuarioOzmarActual, s.PasswordOzmarActual});
+            return;
+        }
+        t.ejecutar(QStringLiteral("CREATE TABLE CATEGORIAS (Codigo VARCHAR(20) NOT NULL PRIMARY KEY, Nombre VARCHAR(60) NOT NULL)"));
+        for (const auto& [codigo, nombre] : QList<QPair<const char*, const char*>>{
+                 {"PERF01", "PERFUMES"}, {"COSM01", "COSMETICOS"}, {"HOGA01", "HOGAR"}, {"LUJO01", "LUJO"}, {"CORTA", "CORTA"}})
+            t.ejecutar(QStringLiteral("INSERT INTO CATEGORIAS (Codigo, Nombre) VALUES (?, ?)"),
+                       {QLatin1String(codigo), QLatin1String(nombre)});
     }
     qlonglong contar(const QString& sql) { return prueba::contar(c, sql); }
 
@@ -165,6 +178,38 @@ private slots:
                                        "'frmInterfazContablePuntoDeVentaPerfumeria'")),
                  1);
         capturaConMensaje(v.get(), "frmInterfazContablePuntoDeVentaPerfumeria");
+    }
+
+    // The demonstration store of the head office, its categories written
+    // into the back office as the demonstration tool writes them: the
+    // Perfumeria window asks for the two of six characters, the user
+    // picks their accounts, and the store's days are posted.
+    void demostracion_perfumeria()
+    {
+        crearTienda(QStringLiteral("J-1"), true);
+        QVERIFY2(cargarCategoriasDemo(c).startsWith(QStringLiteral("5 categorías")), "categorías de demostración");
+        VentanaCategoriasTienda::dialogoPrueba() = [&](const QVector<Categoria>& faltan) {
+            QStringList l;
+            for (const Categoria& x : faltan)
+                l << x.Codigo;
+            pedidos_ << l;
+            frmEditarCuentaContableLinea d(faltan);
+            d.show();
+            for (int i = 1; i <= faltan.size(); ++i)
+                d.elegirCuenta(i);
+            prueba::captura(&d, QStringLiteral("tienda-categorias-01-dialogo"));
+            prueba::ctl<QPushButton>(&d, "btnAceptar")->click();
+            return d.Respuesta();
+        };
+        auto v = abrir<frmInterfazContablePuntoDeVentaPerfumeria>("mnu_interfazpuntodeventaperfumeria");
+        v->btnAceptar_Click();
+        QCOMPARE(pedidos_, (QList<QStringList>{{"FRAG01", "MAQU01"}}));
+        QCOMPARE(v->ultimaSalida().estado, SalidaTienda::Contabilizado);
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM CUENTACONTABLELINEA WHERE CodigoLinea IN ('FRAG01', 'MAQU01')")), 2);
+        // Three days, three vouchers, each balanced with its balance line.
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(DISTINCT NumeroComprobante) FROM MOVIMIENTO WHERE TipoComprobante = '009'")), 3);
+        QCOMPARE(contar(QStringLiteral("SELECT SUM(ValorDebito) - SUM(ValorCredito) FROM MOVIMIENTO")), 0);
+        capturaConMensaje(v.get(), "tienda-categorias-02-perfumeria");
     }
 
     // Clasificacion: no dialog, the categories without an account on the
