@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "interfaces/lineas.h"
+#include "interfaces/diasventa.h"
 #include "interfaces/pos/reglastienda.h"
 
 namespace lib {
@@ -25,191 +25,99 @@ QString sinApostrofe(QString t)
     return t;
 }
 
-// The day being built: its two vouchers and its counters.
-class Dia {
-public:
-    Dia(const ParametrosDiaTienda& p, const QDate& fecha, int ano, int mes, QVector<ComprobanteInterfaz>& v)
-        : p_(p), v_(v)
-    {
-        ComprobanteInterfaz d;
-        d.tipo = tienda::kVentaDiaria;
-        d.empresa = p.empresa;
-        d.matriz = p.matriz;
-        d.ano = ano;
-        d.mes = mes;
-        d.documentoEsNumero = false;
-        diario_ = int(v.size());
-        v.push_back(d);
-        if (p.sucursal) {
-            ComprobanteInterfaz m;
-            m.tipo = tienda::kDepositosSucursal;
-            m.empresa = p.matriz;
-            m.matriz = p.matriz;
-            m.ano = ano;
-            m.mes = mes;
-            m.documentoEsNumero = false;
-            m.espejoDe = diario_;
-            espejo_ = int(v.size());
-            v.push_back(m);
-        }
-        Q_UNUSED(fecha);
-    }
+// The store's differences on the day-voucher builder: a branch's mirror
+// voucher every day, the range's second rate on every line, the store's
+// balance-line rule.
+CabeceraDias cabecera(const ParametrosDiaTienda& p)
+{
+    CabeceraDias c;
+    c.empresa = p.empresa;
+    c.matriz = p.matriz;
+    c.usuario = p.usuario;
+    c.tipo = tienda::kVentaDiaria;
+    c.espejo = p.sucursal;
+    c.tipoEspejo = tienda::kDepositosSucursal;
+    c.espejoCadaDia = true;
+    c.impuesto2 = p.impuesto2;
+    c.cuadre = [tercero = p.terceroCasaMatriz](Monto debitos, Monto creditos) { return lineaCuadre(debitos, creditos, tercero); };
+    return c;
+}
 
-    void fila(const FilaDiaTienda& f)
-    {
-        actual_ = &f;
-        const QString caja = f.numeroCaja.trimmed();
-        const QString rango = f.docInicial.trimmed() + QLatin1Char('-') + f.docFinal.trimmed();
-        switch (f.tipoRegistro) {
-        case 1: {
-            const QString texto = QStringLiteral("VENTAS CAJA ") + caja + QStringLiteral(" SEGUN FACTURAS : ") + rango;
-            importeEIva(f, tienda::kCuentaVentas, tienda::kCuentaIvaVentas, rango, true, texto);
-            break;
-        }
-        case 2: {
-            const QString texto = QStringLiteral("DEVOLUCIONES DE VENTA CAJA ") + caja + QStringLiteral(" SEGUN FACTURAS : ") + rango;
-            importeEIva(f, tienda::kCuentaDevoluciones, tienda::kCuentaIvaDevoluciones, rango, false, texto);
-            break;
-        }
-        case 3: {
-            const QString texto = QStringLiteral("DEPOSITO CAJA ") + caja;
-            const Monto monto = f.totalA + f.totalB;
-            const QString banco = f.reporteZ.trimmed();
-            if (p_.sucursal) {
-                diario(p_.empresa, QStringLiteral("*"), QStringLiteral("DB"), f.docFinal, monto, false, texto);
-                espejo(banco, QStringLiteral("*"), QStringLiteral("DB"), f.docFinal, monto, texto);
-            } else {
-                diario(banco, QStringLiteral("*"), QStringLiteral("DB"), f.docFinal, monto, false, texto);
-            }
-            break;
-        }
-        case 4: {
-            const bool debito = caja == QLatin1String("3");
-            const QString tipoDoc = debito ? QStringLiteral("TD") : QStringLiteral("TC");
-            const QString texto = (debito ? QStringLiteral("TARJETAS DE DEBITO ") : QStringLiteral("TARJETAS DE CREDITO "))
-                                  + sinApostrofe(f.descripcion);
-            if (p_.sucursal) {
-                diario(p_.empresa, QStringLiteral("*"), tipoDoc, QStringLiteral("*"), f.totalA, false, texto);
-                const QString tercero = p_.tercerosBanco.value(f.serie.trimmed(), tienda::kTerceroNoContribuyente);
-                espejo(tienda::kCuentaTarjetas, tercero, tipoDoc, QStringLiteral("*"), f.totalA, texto);
-            } else {
-                diario(tienda::kCuentaTarjetas, QStringLiteral("*"), tipoDoc, QStringLiteral("*"), f.totalA, false, texto);
-            }
-            break;
-        }
-        case 5: {
-            const CuentaSalida s = cuentaSalida(caja);
-            diario(s.cuenta, s.tercero, QStringLiteral("RC"), documentoSalida(f.serie), f.totalA, false,
-                   textoSalida(f.descripcion));
-            break;
-        }
-        default:
-            throw ErrorBD(TipoErrorBD::Otro, QString(),
-                          QStringLiteral("Registro de la tienda de tipo desconocido: %1").arg(f.tipoRegistro));
-        }
-        ++linea_;
-        for (const OrigenInterfaz& o : f.origen)
-            v_[diario_].origenes.push_back(o);
-    }
+// The amount line and the IVA line of a sales or returns row; the category
+// postings may give their accounts and write only one of the two.
+void importeEIva(ArmadorDias& a, const FilaDiaTienda& f, const QString& cuenta, const QString& cuentaIva, bool credito,
+                 const QString& texto)
+{
+    using L = FilaDiaTienda::Lineas;
+    if (f.lineas != L::Iva)
+        a.linea(f.cuenta.isEmpty() ? cuenta : f.cuenta, tienda::kTerceroNoContribuyente, f.totalA - f.totalB, credito, texto);
+    if (f.lineas != L::Importe)
+        a.linea(f.cuentaIva.isEmpty() ? cuentaIva : f.cuentaIva, tienda::kTerceroNoContribuyente, f.totalC, credito, texto);
+}
 
-    // The balance line of the day, when its debits and credits differ.
-    void cerrar()
-    {
-        if (!ultima_)
-            return;
-        const auto c = lineaCuadre(debitos_, creditos_, p_.terceroCasaMatriz);
-        if (!c)
-            return;
-        LineaMovimiento l = *ultima_;
-        l.Linea = linea_;
-        l.GrupoLinea = linea_;
-        l.Cuenta = c->cuenta;
-        l.Tercero = c->tercero;
-        l.TipoDocumento = QStringLiteral("RC");
-        l.ValorDebito = c->debito;
-        l.ValorCredito = c->credito;
-        l.Descripcion = c->descripcion;
-        v_[diario_].lineas.push_back(l);
+// The lines of one store row.
+void lineasDe(ArmadorDias& a, const FilaDiaTienda& f, const ParametrosDiaTienda& p)
+{
+    const QString caja = f.numeroCaja.trimmed();
+    const QString rango = f.docInicial.trimmed() + QLatin1Char('-') + f.docFinal.trimmed();
+    const bool conDocumentos = f.tipoRegistro != 3 && f.tipoRegistro != 5;
+    CamposFila& k = a.campos;
+    k.documento2 = conDocumentos ? f.serie.left(10).trimmed() : QString();
+    k.documento3 = conDocumentos ? f.reporteZ.trimmed() : QString();
+    k.tasa = f.porcentajeImpuesto;
+    const QString ninguno = QStringLiteral("*");
+    switch (f.tipoRegistro) {
+    case 1: {
+        k.tipoDocumento = QStringLiteral("FV");
+        k.documento = rango;
+        const QString texto = QStringLiteral("VENTAS CAJA ") + caja + QStringLiteral(" SEGUN FACTURAS : ") + rango;
+        importeEIva(a, f, tienda::kCuentaVentas, tienda::kCuentaIvaVentas, true, texto);
+        break;
     }
-
-private:
-    // The amount line and the IVA line of a sales or returns row (the
-    // category postings may give their accounts and write one of the two).
-    void importeEIva(const FilaDiaTienda& f, const QString& cuenta, const QString& cuentaIva, const QString& rango,
-                     bool credito, const QString& texto)
-    {
-        using L = FilaDiaTienda::Lineas;
-        if (f.lineas != L::Iva)
-            diario(f.cuenta.isEmpty() ? cuenta : f.cuenta, tienda::kTerceroNoContribuyente, QStringLiteral("FV"), rango,
-                   f.totalA - f.totalB, credito, texto);
-        if (f.lineas == L::ImporteEIva)
-            ++linea_;
-        if (f.lineas != L::Importe)
-            diario(f.cuentaIva.isEmpty() ? cuentaIva : f.cuentaIva, tienda::kTerceroNoContribuyente, QStringLiteral("FV"),
-                   rango, f.totalC, credito, texto);
+    case 2: {
+        k.tipoDocumento = QStringLiteral("FV");
+        k.documento = rango;
+        const QString texto = QStringLiteral("DEVOLUCIONES DE VENTA CAJA ") + caja + QStringLiteral(" SEGUN FACTURAS : ") + rango;
+        importeEIva(a, f, tienda::kCuentaDevoluciones, tienda::kCuentaIvaDevoluciones, false, texto);
+        break;
     }
-
-    LineaMovimiento linea(const ComprobanteInterfaz& v, int numero, const QString& cuenta, const QString& tercero,
-                          const QString& tipoDoc, const QString& documento, Monto monto, bool credito, const QString& texto)
-    {
-        const FilaDiaTienda& f = *actual_;
-        CabeceraLinea c;
-        c.empresa = v.empresa;
-        c.matriz = v.matriz;
-        c.tipoComprobante = v.tipo;
-        c.usuario = p_.usuario;
-        c.fecha = f.fecha;
-        c.tipoDocumento = tipoDoc;
-        c.creacion = f.fecha;
-        LineaMovimiento l = lineaOficina(c, numero, cuenta, tercero, monto, credito, texto.trimmed());
-        l.Tercero = tercero.trimmed(); // the store's fixed codes as they stand
-        l.Documento = documento.trimmed();
-        const bool conDocumentos = f.tipoRegistro != 3 && f.tipoRegistro != 5;
-        l.Documento2 = conDocumentos ? f.serie.left(10).trimmed() : QString();
-        l.Documento3 = conDocumentos ? f.reporteZ.trimmed() : QString();
-        l.PorcentajeImpuesto = f.porcentajeImpuesto;
-        l.PorcentajeImpuesto2 = p_.impuesto2;
-        return l;
+    case 3: {
+        k.tipoDocumento = QStringLiteral("DB");
+        k.documento = f.docFinal;
+        const QString texto = QStringLiteral("DEPOSITO CAJA ") + caja;
+        const QString banco = f.reporteZ.trimmed();
+        if (p.sucursal)
+            a.espejo(a.linea(p.empresa, ninguno, f.totalA + f.totalB, false, texto), banco, ninguno);
+        else
+            a.linea(banco, ninguno, f.totalA + f.totalB, false, texto);
+        break;
     }
-
-    void diario(const QString& cuenta, const QString& tercero, const QString& tipoDoc, const QString& documento, Monto monto,
-                bool credito, const QString& texto)
-    {
-        ComprobanteInterfaz& v = v_[diario_];
-        v.lineas.push_back(linea(v, linea_, cuenta, tercero, tipoDoc, documento, monto, credito, texto));
-        const LineaMovimiento& l = v.lineas.constLast();
-        debitos_ += l.ValorDebito;
-        creditos_ += l.ValorCredito;
-        ultimaLinea_ = l;
-        ultima_ = &ultimaLinea_;
+    case 4: {
+        const bool debito = caja == QLatin1String("3");
+        k.tipoDocumento = debito ? QStringLiteral("TD") : QStringLiteral("TC");
+        k.documento = ninguno;
+        const QString texto = (debito ? QStringLiteral("TARJETAS DE DEBITO ") : QStringLiteral("TARJETAS DE CREDITO "))
+                              + sinApostrofe(f.descripcion);
+        if (p.sucursal)
+            a.espejo(a.linea(p.empresa, ninguno, f.totalA, false, texto), tienda::kCuentaTarjetas,
+                     p.tercerosBanco.value(f.serie.trimmed(), tienda::kTerceroNoContribuyente));
+        else
+            a.linea(tienda::kCuentaTarjetas, ninguno, f.totalA, false, texto);
+        break;
     }
-
-    // The pair of "021" lines of a deposit or card row: the bank debit and
-    // the credit to the branch code, linked to the row's "009" line.
-    void espejo(const QString& cuenta, const QString& tercero, const QString& tipoDoc, const QString& documento, Monto monto,
-                const QString& texto)
-    {
-        ComprobanteInterfaz& v = v_[espejo_];
-        for (const bool credito : {false, true}) {
-            LineaMovimiento l = linea(v, lineaEspejo_++, credito ? p_.empresa : cuenta, credito ? QStringLiteral("*") : tercero,
-                                      tipoDoc, documento, monto, credito, texto);
-            l.EmpresaConsolidacion = normalizarCodigo(p_.empresa);
-            l.TipoComprobanteConsolidacion = tienda::kVentaDiaria;
-            l.LineaPertenece = linea_;
-            l.Tipo = credito ? 1 : 0;
-            v.lineas.push_back(l);
-        }
+    case 5: {
+        const CuentaSalida s = cuentaSalida(caja);
+        k.tipoDocumento = QStringLiteral("RC");
+        k.documento = documentoSalida(f.serie);
+        a.linea(s.cuenta, s.tercero, f.totalA, false, textoSalida(f.descripcion));
+        break;
     }
-
-    const ParametrosDiaTienda& p_;
-    QVector<ComprobanteInterfaz>& v_;
-    int diario_ = -1, espejo_ = -1;
-    int linea_ = 1, lineaEspejo_ = 1;
-    Monto debitos_, creditos_;
-    const FilaDiaTienda* actual_ = nullptr;
-    LineaMovimiento ultimaLinea_;
-    const LineaMovimiento* ultima_ = nullptr;
-};
+    default:
+        throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Registro de la tienda de tipo desconocido: %1").arg(f.tipoRegistro));
+    }
+    for (const OrigenInterfaz& o : f.origen)
+        a.origen(o);
+}
 
 } // namespace
 
@@ -218,24 +126,18 @@ QVector<ComprobanteInterfaz> comprobantesTienda(QVector<FilaDiaTienda> filas, co
     QVector<ComprobanteInterfaz> v;
     if (filas.isEmpty())
         return v;
-    // The numbering month is the first row's (by day) for every voucher.
     std::stable_sort(filas.begin(), filas.end(), [](const FilaDiaTienda& a, const FilaDiaTienda& b) {
         return std::tuple(a.fecha, ordenCaja(a.numeroCaja), a.tipoRegistro, a.serie, a.orden, a.porcentajeImpuesto.toString(2))
                < std::tuple(b.fecha, ordenCaja(b.numeroCaja), b.tipoRegistro, b.serie, b.orden, b.porcentajeImpuesto.toString(2));
     });
-    const int ano = filas.constFirst().fecha.year(), mes = filas.constFirst().fecha.month();
-    std::optional<Dia> dia;
-    QDate actual;
+    // The numbering month is the first day's for every voucher.
+    const CabeceraDias c = cabecera(p);
+    ArmadorDias a(c, filas.constFirst().fecha.year(), filas.constFirst().fecha.month(), v);
     for (const FilaDiaTienda& f : filas) {
-        if (!dia || f.fecha != actual) {
-            if (dia)
-                dia->cerrar();
-            actual = f.fecha;
-            dia.emplace(p, f.fecha, ano, mes, v);
-        }
-        dia->fila(f);
+        a.dia(f.fecha);
+        lineasDe(a, f, p);
     }
-    dia->cerrar();
+    a.cerrar();
     return v;
 }
 

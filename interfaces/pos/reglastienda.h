@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "database/monto.h"
+#include "interfaces/diasventa.h"
 
 namespace lib {
 
@@ -58,10 +59,6 @@ QString documentoSalida(const QString& documento);
 // 1.00 and on 133015 from 1.00, third party 999999999; an overage
 // ("SOBRANTE EN CAJA", credit) on 233595002 with the head office's third
 // party `terceroCasaMatriz`.
-struct LineaCuadre {
-    QString cuenta, tercero, descripcion;
-    Monto debito, credito;
-};
 std::optional<LineaCuadre> lineaCuadre(Monto debitos, Monto creditos, const QString& terceroCasaMatriz);
 
 // The IVA account of a rate of the category postings (12, 10, 9, 7, 16):

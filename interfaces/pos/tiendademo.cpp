@@ -120,12 +120,24 @@ int main(int argc, char** argv)
         for (const auto& [codigo, nombre] : cuentasDemoTienda())
             if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
                 faltan << codigo + QStringLiteral(" ") + nombre;
+        for (const QString& codigo : {tienda::kCuentaTarjetas, tienda::kCuentaCaja, tienda::kCuentaFaltante, tienda::kCuentaSobrante,
+                                      tienda::kCuentaIvaVentas, tienda::kCuentaIvaDevoluciones, tienda::kCuentaVentas,
+                                      tienda::kCuentaDevoluciones, tienda::kCuentaFaltanteMenor})
+            if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
+                faltan << codigo + QStringLiteral(" (cuenta fija de la interfaz)");
         for (const QString& e : empresas.mid(1))
             if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {e}).isValid())
                 faltan << e + QStringLiteral(" CUENTA DE LA SUCURSAL");
         if (!faltan.isEmpty())
             std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas:\n  %s\n",
                         qPrintable(faltan.join(QStringLiteral("\n  "))));
+        QStringList terceros;
+        if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo = ?"), {tienda::kTerceroNoContribuyente}).isValid())
+            terceros << QStringLiteral("999999999 NO CONTRIBUYENTE");
+        if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo IN ('203', '2030000')")).isValid())
+            terceros << QStringLiteral("203 (la casa matriz)");
+        if (!terceros.isEmpty())
+            std::printf("Cree en Terceros los terceros:\n  %s\n", qPrintable(terceros.join(QStringLiteral("\n  "))));
         return 0;
     } catch (const ErrorBD& e) {
         return fallo(mensajeError(e));

@@ -48,7 +48,7 @@ class PruebaVentasTienda : public QObject {
 
     SalidaTienda correr(const QString& empresa, ParametrosTienda p = {})
     {
-        if (p.empresa.isEmpty())
+        if (!empresa.isEmpty())
             p = prueba::parametrosTienda(empresa);
         return VentasTienda(c, t, p).procesar();
     }
@@ -323,6 +323,23 @@ private slots:
         QCOMPARE(marcasTienda(), 0);
         // The head office's own store is another store.
         QCOMPARE(correr(QStringLiteral("J-1")).estado, SalidaTienda::Contabilizado);
+    }
+
+    // Desde after Hasta: nothing is read, the run row keeps the days as chosen.
+    void rangoInvertido()
+    {
+        ParametrosTienda p = prueba::parametrosTienda(QStringLiteral("S-1"));
+        std::swap(p.desde, p.hasta);
+        const SalidaTienda s = correr(QString(), p);
+        QCOMPARE(s.estado, SalidaTienda::SinInformacion);
+        QCOMPARE(lineasContables(), 0);
+        QCOMPARE(marcasTienda(), 0);
+        const Recordset r = c.consultar(QStringLiteral("SELECT FechaDesde, FechaHasta, Usuario, NombreEquipo, DireccionIp FROM "
+                                                       "PROCESOINTERFAZ"));
+        QCOMPARE(r.cantidad(), 1);
+        QCOMPARE(r.fecha(QStringLiteral("FechaDesde")), prueba::kDia4);
+        QCOMPARE(r.fecha(QStringLiteral("FechaHasta")), prueba::kDia1);
+        QCOMPARE(r.texto(QStringLiteral("NombreEquipo")), QStringLiteral("EQUIPO1"));
     }
 
     // The rates of the range: the one period covering both ends, else 0.
