@@ -357,7 +357,10 @@ SalidaTienda InterfazTienda::procesar()
         return salida(SalidaTienda::Cancelado,
                       Resultado::rechazo(QStringLiteral("Proceso cancelado: no se contabilizó nada."), QString(), tituloPrograma()));
     } catch (const ErrorBD& e) {
-        return salida(SalidaTienda::Fallido, falloCorrida(e));
+        // The failure's own text, with the information icon and the
+        // program's title, as the store windows tell it.
+        const Resultado f = falloCorrida(e);
+        return salida(SalidaTienda::Fallido, Resultado::aviso(f.mensaje(), QString(), f.titulo()).conDetalle(f.detalle()));
     } catch (const std::exception& e) {
         // a store value that cannot be read, an amount out of range: both
         // sides were rolled back when the run was left

@@ -2,10 +2,10 @@
 // accounting database named by data/srvsql.txt (SQLite files in the data
 // folder, or databases on the same PostgreSQL server), one for the first
 // head company's own store and one for the store of its first branch,
-// named as the store interface looks them up, fills each with three
-// business days of the month given, and writes the store-server settings
-// into PARAMETRO when it has none, so that "Interfaz Contable del Punto de
-// Venta" can be tried on a fresh installation. It lists the accounts the
+// named as the store interface looks them up, and fills each with three
+// business days of the month given, so that "Interfaz Contable del Punto
+// de Venta" can be tried on a fresh installation (PARAMETRO's store server
+// left empty: the accounting database's own). It lists the accounts the
 // demonstration deposits, card terminals and withdrawals name that the
 // chart still lacks (create them in "Plan de Cuentas").
 //
@@ -100,21 +100,12 @@ int main(int argc, char** argv)
             std::printf("Base de tienda %s creada para la empresa %s.\n", qPrintable(catalogo), qPrintable(empresa));
         }
 
-        // The store-server settings: the accounting database's own server
-        // (empty) and login, unless some are set already.
-        const QVariant hay = c.valor(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO WHERE ServidorDasmir IS NOT NULL"));
-        if (hay.toLongLong() == 0) {
-            const QString usuario = base.motor == Motor::SQLite ? QString() : base.usuario;
-            const QString clave = base.motor == Motor::SQLite || base.clave.isEmpty() ? QString() : Encriptar(base.clave);
-            Transaccion tr(c);
-            if (c.valor(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO")).toLongLong() == 0)
-                c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (ServidorDasmir, UsuarioDasmir, PasswordDasmir) VALUES ('', ?, ?)"),
-                           {usuario, clave});
-            else
-                c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET ServidorDasmir = '', UsuarioDasmir = ?, PasswordDasmir = ?"),
-                           {usuario, clave});
-            tr.confirmar();
-        }
+        // The store-server settings are PARAMETRO's ("Parametros"): an
+        // empty server is the accounting database's own, and on it these
+        // databases need no other settings; a login of its own is set there.
+        if (base.motor == Motor::PostgreSQL)
+            std::printf("En \"Parametros\" deje vacío el servidor de tiendas (el de la contabilidad) o escriba el "
+                        "usuario y la clave con que se entra a estas bases.\n");
         std::printf("%s\n", qPrintable(cargarCategoriasDemo(c)));
         QStringList faltan;
         for (const auto& [codigo, nombre] : cuentasDemoTienda())

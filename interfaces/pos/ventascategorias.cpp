@@ -69,6 +69,19 @@ VentasCategorias::VentasCategorias(Conexion& contable, Conexion& tienda, Paramet
 {
 }
 
+QString VentasCategorias::serie(const QString& tabla) const
+{
+    return QStringLiteral(" AND %1.Serie <> ?").arg(tabla);
+}
+
+QVariantList VentasCategorias::valores(bool conSerie) const
+{
+    QVariantList v{inicioRango(), finRango()};
+    if (conSerie)
+        v << tienda::kSerieContingencia;
+    return v;
+}
+
 QStringList VentasCategorias::cuentasFijas() const
 {
     QStringList l = VentasTienda::cuentasFijas();
@@ -92,9 +105,10 @@ QVector<RenglonCategoria> VentasCategorias::leerRenglones(CorridaInterfaz& corri
     const ClavesRegistradas hechas = registradas(corrida, tabla);
     const Recordset r = tienda().consultar(
         QStringLiteral("SELECT %1, %2, Fecha, NumeroCaja, Serie, Linea, SubTotal, TotalB, %3, PorcentajeImpuesto, ControlFinal "
-                       "FROM %4 WHERE Fecha >= ? AND Fecha < ? AND Serie <> ? AND (InterContable <> 1 OR InterContable IS NULL)")
-            .arg(clave, numero, iva, vista),
-        {inicioRango(), finRango(), tienda::kSerieContingencia});
+                       "FROM %4 WHERE %4.Fecha >= ? AND %4.Fecha < ?")
+                .arg(clave, numero, iva, vista)
+            + pendiente(vista) + serie(vista),
+        valores(true));
     QVector<RenglonCategoria> l;
     l.reserve(r.cantidad());
     QSet<QString> marcados;
@@ -131,20 +145,18 @@ QVector<RenglonCategoria> VentasCategorias::leerRenglones(CorridaInterfaz& corri
 
 Resultado VentasCategorias::generar(CorridaInterfaz& corrida, Partida& partida)
 {
-    const TasasTienda tasas = ObtenerTasaImpuesto();
-    const bool sucursal = esSucursal(parametros());
     // The sales and returns of the category views, and the deposits, card
     // payments and withdrawals as the plain window reads them (every
     // series but "CONTINGENCIA", also for the head office's store).
-    QVector<FilaTienda> marcasVentas;
-    const QVector<RenglonCategoria> ventas = leerRenglones(corrida, false, marcasVentas);
-    const QVector<RenglonCategoria> devoluciones = leerRenglones(corrida, true, marcasVentas);
-    Resultado rechazo = Resultado::exito();
-    QVector<FilaDiaTienda> filas = leerFilas(corrida, partida.marcas, rechazo, false, true);
-    if (!rechazo)
-        return rechazo;
-    partida.marcas += marcasVentas;
-    if (ventas.isEmpty() && devoluciones.isEmpty() && filas.isEmpty()) {
+    LecturaTienda l;
+    l.tasas = ObtenerTasaImpuesto();
+    const QVector<RenglonCategoria> ventas = leerRenglones(corrida, false, l.marcas);
+    const QVector<RenglonCategoria> devoluciones = leerRenglones(corrida, true, l.marcas);
+    leerDepositos(corrida, l);
+    leerTarjetas(corrida, l);
+    leerSalidas(corrida, l);
+    partida.marcas += l.marcas;
+    if (ventas.isEmpty() && devoluciones.isEmpty() && l.filas.isEmpty()) {
         HayInformacion = false;
         return Resultado::exito();
     }
@@ -171,28 +183,21 @@ Resultado VentasCategorias::generar(CorridaInterfaz& corrida, Partida& partida)
     if (!error.isEmpty())
         return Resultado::rechazo(error);
 
-    QVector<FilaDiaTienda> categorias = filasCategorias(grupos);
     // The documents posted go into the source-key record with their day's
-    // voucher.
-    QHash<QDate, int> primeraDelDia;
-    for (int i = 0; i < categorias.size(); ++i)
-        if (!primeraDelDia.contains(categorias[i].fecha))
-            primeraDelDia.insert(categorias[i].fecha, i);
-    QVector<FilaTienda> posteadas;
+    // voucher, one entry each.
+    l.filas += filasCategorias(grupos);
     QSet<QString> documentos;
-    for (const QVector<RenglonCategoria>* l : {&ventas, &devoluciones}) {
-        const QString tabla = l == &ventas ? QStringLiteral("VENTA") : QStringLiteral("DEVOLUCION");
-        for (const RenglonCategoria& x : *l)
+    for (const QVector<RenglonCategoria>* r : {&ventas, &devoluciones}) {
+        const QString tabla = r == &ventas ? QStringLiteral("VENTA") : QStringLiteral("DEVOLUCION");
+        for (const RenglonCategoria& x : *r)
             if (!documentos.contains(tabla + QLatin1Char('|') + x.documento)) {
                 documentos.insert(tabla + QLatin1Char('|') + x.documento);
-                posteadas.push_back({tabla, x.clave, x.fecha});
+                l.posteadas.push_back({tabla, x.clave, x.fecha});
             }
     }
-    for (const OrigenInterfaz& o : origenes(posteadas))
-        categorias[primeraDelDia.value(o.fecha)].origen.push_back(o);
-    filas += categorias;
-    corrida.avanzar(QStringLiteral("Generando comprobantes..."), 0, filas.size());
-    partida.comprobantes = comprobantesDelRango(filas, tasas, sucursal);
+    repartirOrigenes(l);
+    corrida.avanzar(QStringLiteral("Generando comprobantes..."), 0, l.filas.size());
+    partida.comprobantes = comprobantesDelRango(l.filas, l.tasas, esSucursal(parametros()));
     HayInformacion = true;
     return Resultado::exito();
 }

@@ -42,6 +42,10 @@ public:
 protected:
     Resultado generar(CorridaInterfaz& corrida, Partida& partida) override;
     QStringList cuentasFijas() const override;
+    // Every series but "CONTINGENCIA" (and no row without a series), also
+    // for the head office's store.
+    QString serie(const QString& tabla) const override;
+    QVariantList valores(bool conSerie) const override;
 
 private:
     VarianteCategorias v_;

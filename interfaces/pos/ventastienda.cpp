@@ -56,27 +56,42 @@ struct Documentos {
 
 } // namespace
 
-QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector<FilaTienda>& aMarcar, Resultado& rechazo,
-                                               bool ventas, bool sinContingencia)
+QString VentasTienda::pendiente(const QString& tabla) const
 {
-    const bool sucursal = esSucursal(parametros()) || sinContingencia;
-    const TasasTienda tasasRango = ObtenerTasaImpuesto();
-    const QVariantList rango{inicioRango(), finRango()};
-    const QString pendiente = QStringLiteral(" AND (%1.InterContable <> 1 OR %1.InterContable IS NULL)");
-    // The branch's condition on the fiscal series (NULL is not read either).
-    const auto serie = [sucursal](const QString& tabla) {
-        return sucursal ? QStringLiteral(" AND %1.Serie <> ?").arg(tabla) : QString();
-    };
-    const QVariantList conSerie = sucursal ? rango + QVariantList{tienda::kSerieContingencia} : rango;
-    QVector<FilaDiaTienda> filas;
-    QVector<FilaTienda> posteadas; // recorded in the source-key record
-    TasasDelDia tasas(contable());
-    rechazo = Resultado::exito();
+    return QStringLiteral(" AND (%1.InterContable <> 1 OR %1.InterContable IS NULL)").arg(tabla);
+}
 
+QString VentasTienda::serie(const QString& tabla) const
+{
+    // The branch's condition on the fiscal series (NULL is not read either).
+    return esSucursal(parametros()) ? QStringLiteral(" AND %1.Serie <> ?").arg(tabla) : QString();
+}
+
+QVariantList VentasTienda::valores(bool conSerie) const
+{
+    QVariantList v{inicioRango(), finRango()};
+    if (conSerie && esSucursal(parametros()))
+        v << tienda::kSerieContingencia;
+    return v;
+}
+
+Resultado VentasTienda::leerFilas(CorridaInterfaz& corrida, LecturaTienda& l)
+{
+    l.tasas = ObtenerTasaImpuesto();
+    if (Resultado r = leerVentas(corrida, l); !r)
+        return r;
+    leerDepositos(corrida, l);
+    leerTarjetas(corrida, l);
+    leerSalidas(corrida, l);
+    repartirOrigenes(l);
+    return Resultado::exito();
+}
+
+Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
+{
+    TasasDelDia tasas(contable());
     // Sales and returns, per day, register, series and rate.
     for (const Documentos& d : {Documentos{"VENTA", "NumeroFactura", 1}, Documentos{"DEVOLUCION", "NumeroDev", 2}}) {
-        if (!ventas)
-            break;
         const QString t = QLatin1String(d.tabla);
         Paso paso(QStringLiteral("leyendo %1 de la tienda").arg(d.tipoRegistro == 1 ? QStringLiteral("las ventas")
                                                                                       : QStringLiteral("las devoluciones")));
@@ -87,8 +102,8 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
                            "%1.Fecha = DIARIOCAJA.Fecha AND %1.NumeroCaja = DIARIOCAJA.CajaNumero WHERE %1.Fecha >= ? AND "
                            "%1.Fecha < ?")
                     .arg(t, columnaClaveTienda(t), QLatin1String(d.numero))
-                + pendiente.arg(t) + serie(t),
-            conSerie);
+                + pendiente(t) + serie(t),
+            valores(true));
         struct Grupo {
             FilaDiaTienda fila;
             Rango docs;
@@ -100,7 +115,7 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             const QVariant clave = r.valor(i, 0);
             const QDate dia = diaDe(r.valor(i, 2));
             if (hechas.contiene(clave)) {
-                aMarcar.push_back({t, clave, dia});
+                l.marcas.push_back({t, clave, dia});
                 continue;
             }
             const qint64 caja = r.valor(i, 3).toLongLong();
@@ -110,13 +125,12 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
                 throw ErrorMonto(QStringLiteral("La tienda tiene un porcentaje de impuesto que no es un número: %1")
                                      .arg(r.valor(i, 8).toString()));
             if (!tasas.conocida(dia, *tasa)) {
-                rechazo = Resultado::rechazo(
+                return Resultado::rechazo(
                     QStringLiteral("La tienda tiene %1 del %2 (caja %3, serie %4) con la tasa de IVA %5 %, que no es ninguna "
                                    "de las tasas vigentes ese día en la tabla de tasas de impuesto. Corrija la tasa en la "
                                    "tienda o registre la tasa del período; no se contabilizó nada.")
                         .arg(d.tipoRegistro == 1 ? QStringLiteral("ventas") : QStringLiteral("devoluciones"),
                              dia.toString(QStringLiteral("dd/MM/yyyy")), QString::number(caja), s, tasa->toString(2)));
-                return {};
             }
             Grupo& g = grupos[std::tuple(dia, caja, s, tasa->toString(2))];
             if (g.docs.vacio) {
@@ -135,30 +149,34 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             if (!g.conZ || z > g.z)
                 g.z = z;
             g.conZ = true;
-            posteadas.push_back({t, clave, dia});
-            aMarcar.push_back({t, clave, dia});
+            l.posteadas.push_back({t, clave, dia});
+            l.marcas.push_back({t, clave, dia});
         }
         for (auto& [k, g] : grupos) {
             g.fila.docInicial = QString::number(g.docs.min);
             g.fila.docFinal = QString::number(g.docs.max);
             g.fila.reporteZ = QString::number(g.z);
-            filas.push_back(std::move(g.fila));
+            l.filas.push_back(std::move(g.fila));
         }
     }
 
-    {
+    return Resultado::exito();
+}
+
+void VentasTienda::leerDepositos(CorridaInterfaz& corrida, LecturaTienda& l)
+{
         Paso paso(QStringLiteral("leyendo los depósitos de la tienda"));
         const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("DEPOSITO"));
         const Recordset r = tienda().consultar(
             QStringLiteral("SELECT DEPOSITO.Numero, DEPOSITO.Fecha, DEPOSITO.CajaNumero, CAJA.Serie, DEPOSITO.CodigoCuenta, "
                            "DEPOSITO.TotalEfectivo, DEPOSITO.TotalCheques FROM DEPOSITO INNER JOIN CAJA ON DEPOSITO.CajaNumero = "
                            "CAJA.Numero WHERE DEPOSITO.Fecha >= ? AND DEPOSITO.Fecha < ?")
-                + pendiente.arg(QStringLiteral("DEPOSITO")),
-            rango);
+                + pendiente(QStringLiteral("DEPOSITO")),
+            valores(false));
         for (int i = 0; i < r.cantidad(); ++i) {
             const QVariant clave = r.valor(i, 0);
             const QDate dia = diaDe(r.valor(i, 1));
-            aMarcar.push_back({QStringLiteral("DEPOSITO"), clave, dia});
+            l.marcas.push_back({QStringLiteral("DEPOSITO"), clave, dia});
             if (hechas.contiene(clave))
                 continue;
             FilaDiaTienda f;
@@ -170,13 +188,14 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             f.reporteZ = texto(r.valor(i, 4));
             f.totalA = montoTienda(r.valor(i, 5), "TotalEfectivo");
             f.totalB = montoTienda(r.valor(i, 6), "TotalCheques");
-            f.porcentajeImpuesto = tasasRango.impuesto;
-            posteadas.push_back({QStringLiteral("DEPOSITO"), clave, dia});
-            filas.push_back(std::move(f));
+            f.porcentajeImpuesto = l.tasas.impuesto;
+            l.posteadas.push_back({QStringLiteral("DEPOSITO"), clave, dia});
+            l.filas.push_back(std::move(f));
         }
-    }
+}
 
-    {
+void VentasTienda::leerTarjetas(CorridaInterfaz& corrida, LecturaTienda& l)
+{
         Paso paso(QStringLiteral("leyendo los pagos con tarjeta de la tienda"));
         const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("PAGOSVENTA"));
         const Recordset r = tienda().consultar(
@@ -185,8 +204,8 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
                            "PAGOSVENTA INNER JOIN VENTA ON PAGOSVENTA.NumeroRemision = VENTA.NumeroRemision INNER JOIN CTABANCO "
                            "ON PAGOSVENTA.PuntoVenta = CTABANCO.CodigoCuenta WHERE (PAGOSVENTA.TipoPago = 3 OR "
                            "PAGOSVENTA.TipoPago = 4) AND VENTA.Fecha >= ? AND VENTA.Fecha < ?")
-                + pendiente.arg(QStringLiteral("VENTA")) + serie(QStringLiteral("VENTA")),
-            conSerie);
+                + pendiente(QStringLiteral("VENTA")) + serie(QStringLiteral("VENTA")),
+            valores(true));
         std::map<std::tuple<QDate, QString, QString, int>, FilaDiaTienda> grupos;
         for (int i = 0; i < r.cantidad(); ++i) {
             // Recorded by its sale: every card payment of a sale is posted
@@ -210,23 +229,24 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             f.totalA += montoTienda(r.valor(i, 6), "MontoCancelado");
             if (const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 7)); tasa && f.porcentajeImpuesto < *tasa)
                 f.porcentajeImpuesto = *tasa;
-            posteadas.push_back({QStringLiteral("PAGOSVENTA"), clave, dia});
+            l.posteadas.push_back({QStringLiteral("PAGOSVENTA"), clave, dia});
         }
         for (auto& [k, f] : grupos)
-            filas.push_back(std::move(f));
-    }
+            l.filas.push_back(std::move(f));
+}
 
-    {
+void VentasTienda::leerSalidas(CorridaInterfaz& corrida, LecturaTienda& l)
+{
         Paso paso(QStringLiteral("leyendo las salidas de caja de la tienda"));
         const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("SALIDACAJA"));
         const Recordset r = tienda().consultar(
             QStringLiteral("SELECT Numero, Fecha, Tipo, Documento, Descripcion, Monto FROM SALIDACAJA WHERE Fecha >= ? AND Fecha < ?")
-                + pendiente.arg(QStringLiteral("SALIDACAJA")),
-            rango);
+                + pendiente(QStringLiteral("SALIDACAJA")),
+            valores(false));
         for (int i = 0; i < r.cantidad(); ++i) {
             const QVariant clave = r.valor(i, 0);
             const QDate dia = diaDe(r.valor(i, 1));
-            aMarcar.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
+            l.marcas.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
             if (hechas.contiene(clave))
                 continue;
             FilaDiaTienda f;
@@ -238,21 +258,24 @@ QVector<FilaDiaTienda> VentasTienda::leerFilas(CorridaInterfaz& corrida, QVector
             f.reporteZ = QStringLiteral("0");
             f.descripcion = texto(r.valor(i, 4));
             f.totalA = montoTienda(r.valor(i, 5), "Monto");
-            f.porcentajeImpuesto = tasasRango.impuesto;
-            posteadas.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
-            filas.push_back(std::move(f));
+            f.porcentajeImpuesto = l.tasas.impuesto;
+            l.posteadas.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
+            l.filas.push_back(std::move(f));
         }
-    }
+}
+
+void VentasTienda::repartirOrigenes(LecturaTienda& l) const
+{
     // The record's entries go with the first row of their day (into that
     // day's voucher).
     QMap<QDate, int> primera;
-    for (int i = 0; i < filas.size(); ++i)
-        if (!primera.contains(filas[i].fecha))
-            primera.insert(filas[i].fecha, i);
-    for (const OrigenInterfaz& o : origenes(posteadas))
-        filas[primera.value(o.fecha)].origen.push_back(o);
-    return filas;
+    for (int i = 0; i < l.filas.size(); ++i)
+        if (!primera.contains(l.filas[i].fecha))
+            primera.insert(l.filas[i].fecha, i);
+    for (const OrigenInterfaz& o : origenes(l.posteadas))
+        l.filas[primera.value(o.fecha)].origen.push_back(o);
 }
+
 
 Resultado VentasTienda::generar(CorridaInterfaz& corrida, Partida& partida)
 {
@@ -261,11 +284,12 @@ Resultado VentasTienda::generar(CorridaInterfaz& corrida, Partida& partida)
 
 Resultado VentasTienda::GenerarComprobantes(CorridaInterfaz& corrida, Partida& partida, bool sucursal)
 {
-    const TasasTienda tasas = ObtenerTasaImpuesto();
-    Resultado rechazo = Resultado::exito();
-    const QVector<FilaDiaTienda> filas = leerFilas(corrida, partida.marcas, rechazo);
-    if (!rechazo)
-        return rechazo;
+    LecturaTienda l;
+    if (Resultado r = leerFilas(corrida, l); !r)
+        return r;
+    partida.marcas += l.marcas;
+    const QVector<FilaDiaTienda>& filas = l.filas;
+    const TasasTienda& tasas = l.tasas;
     if (filas.isEmpty()) {
         HayInformacion = false;
         return Resultado::exito();

@@ -37,22 +37,42 @@
 
 namespace lib {
 
+// What a run reads of the store: the day summary rows, the store rows
+// they post (for the source-key record), every row to mark (those and the
+// ones an earlier run posted without its mark), the range's rates.
+struct LecturaTienda {
+    QVector<FilaDiaTienda> filas;
+    QVector<FilaTienda> posteadas, marcas;
+    TasasTienda tasas;
+};
+
 class VentasTienda : public InterfazTienda {
 public:
     using InterfazTienda::InterfazTienda;
 
-    // The store's pending day summary rows of the range, with their store
-    // keys; rows the record already holds go to `yaRegistradas`.
-    // Throws ErrorBD; refuses an unknown rate through `rechazo`.
-    // `ventas` false leaves out the sales and returns (the category
-    // postings read them per category); `sinContingencia` reads no
-    // "CONTINGENCIA" series (and no row without a series) also for the head
-    // office's store.
-    QVector<FilaDiaTienda> leerFilas(CorridaInterfaz& corrida, QVector<FilaTienda>& yaRegistradas, Resultado& rechazo,
-                                     bool ventas = true, bool sinContingencia = false);
+    // The store's pending rows of the range, every kind; refuses an
+    // unknown rate. Throws ErrorBD.
+    Resultado leerFilas(CorridaInterfaz& corrida, LecturaTienda& l);
 
 protected:
     Resultado generar(CorridaInterfaz& corrida, Partida& partida) override;
+
+    // The pieces of leerFilas, for the runs that read their sales
+    // otherwise (the category postings): each appends its rows.
+    Resultado leerVentas(CorridaInterfaz& corrida, LecturaTienda& l);
+    void leerDepositos(CorridaInterfaz& corrida, LecturaTienda& l);
+    void leerTarjetas(CorridaInterfaz& corrida, LecturaTienda& l);
+    void leerSalidas(CorridaInterfaz& corrida, LecturaTienda& l);
+    // The record's entries of the posted rows onto the first row of their
+    // day (into that day's voucher).
+    void repartirOrigenes(LecturaTienda& l) const;
+    // The conditions of the store statements: not yet posted; the
+    // branch's fiscal series; the range's values (with the series').
+    QString pendiente(const QString& tabla) const;
+    // (virtual: the category postings leave out "CONTINGENCIA" also for
+    // the head office's store)
+    virtual QString serie(const QString& tabla) const;
+    virtual QVariantList valores(bool conSerie) const;
     // The day vouchers of the rows (after the checks: TerceroCasaMatriz
     // set), with the bank third parties of a branch's card terminals.
     QVector<ComprobanteInterfaz> comprobantesDelRango(const QVector<FilaDiaTienda>& filas, const TasasTienda& tasas,

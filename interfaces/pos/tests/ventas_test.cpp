@@ -276,6 +276,7 @@ private slots:
         const SalidaTienda s = correr(QStringLiteral("S-1"));
         QCOMPARE(s.estado, SalidaTienda::Fallido);
         QVERIFY(s.resultado.mensaje().contains(QStringLiteral("falla de prueba")));
+        QCOMPARE(s.resultado.icono(), Icono::Informacion);
         nadaEscrito();
         // The next run posts it all.
         CorridaInterfaz::inyectorFallas() = nullptr;
