@@ -54,7 +54,14 @@ bool VentanaCategoriasTienda::antesDeProcesar()
             return false;
         }
     }
-    VerificacionCategorias v(c, sesion(), v_);
+    lblMensaje->setText(QStringLiteral("Estableciendo conexión con el Servidor ") + ajustesTienda().servidor + QStringLiteral("..."));
+    lblMensaje->repaint();
+    return true;
+}
+
+bool VentanaCategoriasTienda::despuesDeConectar()
+{
+    VerificacionCategorias v(Conexion::principal(), sesion(), v_);
     v.progreso = [this](const QString& t) {
         lblMensaje->setText(t);
         lblMensaje->repaint();

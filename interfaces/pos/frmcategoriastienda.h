@@ -32,7 +32,10 @@ public:
 
 protected:
     std::unique_ptr<InterfazTienda> crearInterfaz(Conexion& contable, Conexion& tienda, const ParametrosTienda& p) override;
+    // The Clasificacion window's click row, then the connection's text.
     bool antesDeProcesar() override;
+    // The back office's categories checked (the dialog of the missing ones).
+    bool despuesDeConectar() override;
 
 private:
     VarianteCategorias v_;

@@ -176,6 +176,11 @@ void VentanaTienda::procesar()
         return;
     if (!ConectaInterfaz())
         return;
+    if (!despuesDeConectar()) {
+        ConexionInterfaz->cerrar();
+        ConexionInterfaz.reset();
+        return;
+    }
     std::unique_ptr<InterfazTienda> run = crearInterfaz(Conexion::principal(), *ConexionInterfaz, parametros());
     run->fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
     detenido_ = false;

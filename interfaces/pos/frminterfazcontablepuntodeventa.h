@@ -7,7 +7,8 @@
 // outcome) and "&Cancelar" (closes the window), a progress text and bar
 // with "Detener" while a run works. A window of the frame says which run
 // it makes (crearInterfaz) and may check before it (antesDeProcesar: the
-// category windows' check of the back office's categories).
+// category windows' click row; despuesDeConectar: their check of the back
+// office's categories).
 //
 // frmInterfazContablePuntoDeVenta, "Interfaz Contable del Punto de Venta":
 // the plain window; its run posts the store's days of a branch
@@ -60,6 +61,9 @@ protected:
     virtual std::unique_ptr<InterfazTienda> crearInterfaz(Conexion& contable, Conexion& tienda, const ParametrosTienda& p) = 0;
     // Before the connection and the run; false ends the attempt.
     virtual bool antesDeProcesar() { return true; }
+    // After the store connection, before the run; false ends the attempt
+    // (the connection closed).
+    virtual bool despuesDeConectar() { return true; }
     // The progress text (the category windows show theirs there too).
     QLabel* lblMensaje = nullptr;
 

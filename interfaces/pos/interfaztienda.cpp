@@ -70,6 +70,11 @@ InterfazTienda::~InterfazTienda() = default;
 QDateTime InterfazTienda::inicioRango() const { return QDateTime(p_.desde, QTime(0, 0)); }
 QDateTime InterfazTienda::finRango() const { return QDateTime(p_.hasta.addDays(1), QTime(0, 0)); }
 
+Resultado InterfazTienda::exito() const
+{
+    return Resultado::aviso(QStringLiteral("Proceso finalizado con exito...!"));
+}
+
 QStringList InterfazTienda::cuentasFijas() const
 {
     return {tienda::kCuentaTarjetas,     tienda::kCuentaCaja,         tienda::kCuentaFaltante,
@@ -347,7 +352,7 @@ SalidaTienda InterfazTienda::procesar()
         s.filas = partida.marcas.size();
         if (HayInformacion) {
             s.estado = SalidaTienda::Contabilizado;
-            s.resultado = Resultado::aviso(QStringLiteral("Proceso finalizado con exito...!"));
+            s.resultado = exito();
         } else {
             s.estado = SalidaTienda::SinInformacion;
             s.resultado = Resultado::rechazo(QStringLiteral("No existe información para la interfaz en el periodo seleccionado...!"));

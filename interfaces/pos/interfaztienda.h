@@ -153,6 +153,9 @@ protected:
     virtual Resultado generar(CorridaInterfaz& corrida, Partida& partida) = 0;
     // The fixed accounts that ExistenCuentas probes, in order.
     virtual QStringList cuentasFijas() const;
+    // The message of a run that posted ("Proceso finalizado con exito...!";
+    // the category windows' differs).
+    virtual Resultado exito() const;
 
     // The message of the failed probe (TipoFaltante); sinEfecto() when none.
     Resultado faltante() const;

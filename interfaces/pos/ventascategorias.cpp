@@ -7,6 +7,7 @@
 #include "interfaces/pos/comprobantestienda.h"
 #include "interfaces/pos/reglastienda.h"
 #include "interfaces/pos/ventastienda.h"
+#include "interfaces/pos/verificacioncategorias.h"
 
 namespace lib {
 
@@ -80,6 +81,11 @@ QVariantList VentasCategorias::valores(bool conSerie) const
     if (conSerie)
         v << tienda::kSerieContingencia;
     return v;
+}
+
+Resultado VentasCategorias::exito() const
+{
+    return Resultado::aviso(QStringLiteral("Proceso finalizado con éxito!!!"), QString(), tituloAplicacion());
 }
 
 QStringList VentasCategorias::cuentasFijas() const

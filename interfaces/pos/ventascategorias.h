@@ -42,6 +42,8 @@ public:
 protected:
     Resultado generar(CorridaInterfaz& corrida, Partida& partida) override;
     QStringList cuentasFijas() const override;
+    // "Proceso finalizado con éxito!!!", with the program's title.
+    Resultado exito() const override;
     // Every series but "CONTINGENCIA" (and no row without a series), also
     // for the head office's store.
     QString serie(const QString& tabla) const override;

@@ -10,12 +10,10 @@
 
 namespace lib {
 
-namespace {
 QString tituloAplicacion()
 {
     return QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Libranta") : QCoreApplication::applicationName();
 }
-} // namespace
 
 VerificacionCategorias::VerificacionCategorias(Conexion& contable, const Sesion& s, VarianteCategorias v)
     : c_(contable), s_(s), v_(v)

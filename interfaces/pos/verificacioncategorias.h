@@ -56,4 +56,7 @@ private:
     VarianteCategorias v_;
 };
 
+// The program's title of the category windows' messages.
+QString tituloAplicacion();
+
 } // namespace lib

@@ -180,6 +180,29 @@ private slots:
         capturaConMensaje(v.get(), "frmInterfazContablePuntoDeVentaPerfumeria");
     }
 
+    // The store is reached first: without it the back office's categories
+    // are not read and no dialog is shown.
+    void perfumeria_sin_tienda()
+    {
+        crearTienda(QStringLiteral("J-1"));
+        const QString catalogo = t.baseDatos();
+        t.cerrar();
+        if (contable_.motor == Motor::PostgreSQL)
+            c.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(QFileInfo(catalogo).fileName()));
+        else
+            QFile::remove(catalogo);
+        VentanaCategoriasTienda::dialogoPrueba() = [&](const QVector<Categoria>&) {
+            pedidos_ << QStringList{};
+            return 0;
+        };
+        Mensajes::limpiarRegistro();
+        auto v = abrir<frmInterfazContablePuntoDeVentaPerfumeria>("mnu_interfazpuntodeventaperfumeria");
+        v->btnAceptar_Click();
+        QVERIFY(pedidos_.isEmpty());
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No se pudo conectar con la base de datos de la tienda seleccionada...!"));
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM CUENTACONTABLELINEA WHERE CodigoLinea = 'HOGA01'")), 0);
+    }
+
     // The demonstration store of the head office, its categories written
     // into the back office as the demonstration tool writes them: the
     // Perfumeria window asks for the two of six characters, the user

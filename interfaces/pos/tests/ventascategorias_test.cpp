@@ -80,7 +80,9 @@ private slots:
     void clasificacion_sucursal()
     {
         const SalidaTienda s = correr(VarianteCategorias::Clasificacion, "S-1");
-        QCOMPARE(s.resultado.mensaje(), QStringLiteral("Proceso finalizado con exito...!"));
+        QCOMPARE(s.resultado.mensaje(), QStringLiteral("Proceso finalizado con éxito!!!"));
+        QCOMPARE(s.resultado.titulo(), QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Libranta")
+                                                                                     : QCoreApplication::applicationName());
         QCOMPARE(lineas(c, QStringLiteral("009")),
                  (QStringList{"1 413501001 999999999 0.00 1450.00", "2 413524001 999999999 0.00 300.00",
                               "3 240825 999999999 0.00 232.00",     "4 240808 999999999 0.00 12.00",
