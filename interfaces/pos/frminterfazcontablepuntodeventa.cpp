@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "interfaces/pos/reglastienda.h"
 #include "interfaces/pos/ventastienda.h"
 #include "services/cifrado.h"
 #include "services/equipo.h"
@@ -131,6 +132,10 @@ bool VentanaTienda::ConectaInterfaz()
 {
     QString falla;
     try {
+        // The catalog comes from the company codes: never a path.
+        if (!catalogoTiendaValido(tienda_.baseDatos))
+            throw ErrorBD(TipoErrorBD::Otro, QString(),
+                          QStringLiteral("El nombre de la base de datos de la tienda (%1) no es válido.").arg(tienda_.baseDatos));
         auto t = std::make_unique<Conexion>(objectName() + QStringLiteral("-tienda"));
         abrirHermana(*t, tienda_, Conexion::principal());
         ConexionInterfaz = std::move(t);

@@ -33,6 +33,17 @@ QString catalogoTienda(const QString& empresa, const QString& matriz)
     return m + QLatin1Char('_') + etiqueta;
 }
 
+bool catalogoTiendaValido(const QString& catalogo)
+{
+    if (catalogo.isEmpty() || catalogo.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar ch : catalogo)
+        if (!(ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('-') || ch == QLatin1Char('.')
+              || ch == QLatin1Char(' ')))
+            return false;
+    return true;
+}
+
 CuentaSalida cuentaSalida(const QString& tipo)
 {
     const QString t = tipo.trimmed();

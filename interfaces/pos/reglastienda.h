@@ -40,6 +40,10 @@ inline constexpr int kLargoDescripcion = 85;
 // dropped, reading stops at the first other character; no leading digit
 // gives "0"): J-012-7 -> "J0127_127", its branch J-309-1 -> "J0127_J3091".
 QString catalogoTienda(const QString& empresa, const QString& matriz);
+// A catalog name is used as a database name or, on SQLite, as a file of
+// the accounting database's folder: letters, digits, "_", "-", "." and
+// blanks only, never beginning with "." (no path, no other folder).
+bool catalogoTiendaValido(const QString& catalogo);
 
 // Where a cash withdrawal to account `tipo` goes: an advance (account
 // beginning "132015") is taken back into the cash account 110515001 with

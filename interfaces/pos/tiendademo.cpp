@@ -81,6 +81,8 @@ int main(int argc, char** argv)
         for (const QString& empresa : empresas) {
             ParametrosConexion pt = base;
             const QString catalogo = catalogoTienda(empresa, matriz);
+            if (!catalogoTiendaValido(catalogo))
+                return fallo(QStringLiteral("El nombre de la base de la tienda %1 no es válido.").arg(catalogo));
             if (pt.motor == Motor::SQLite) {
                 pt.baseDatos = QDir(carpeta).filePath(catalogo);
                 if (QFileInfo::exists(pt.baseDatos))

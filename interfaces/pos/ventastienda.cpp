@@ -1,5 +1,6 @@
 #include "interfaces/pos/ventastienda.h"
 
+#include <QHash>
 #include <QMap>
 #include <map>
 #include <tuple>
@@ -90,6 +91,19 @@ Resultado VentasTienda::leerFilas(CorridaInterfaz& corrida, LecturaTienda& l)
 Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
 {
     TasasDelDia tasas(contable());
+    // The register days of the range and their last fiscal control (the Z
+    // report): a sale or return is posted with its register's day, by the
+    // day, whatever time of it the store stamped.
+    QHash<QPair<qint64, qint64>, qint64> diasCaja; // (julian day, register) -> Z report
+    {
+        Paso paso(QStringLiteral("leyendo los días de caja de la tienda"));
+        const Recordset r = tienda().consultar(
+            QStringLiteral("SELECT Fecha, CajaNumero, ControlFinal FROM DIARIOCAJA WHERE Fecha >= ? AND Fecha < ?"), valores(false));
+        for (int i = 0; i < r.cantidad(); ++i) {
+            const QPair<qint64, qint64> k{diaDe(r.valor(i, 0)).toJulianDay(), r.valor(i, 1).toLongLong()};
+            diasCaja[k] = std::max(diasCaja.value(k, r.valor(i, 2).toLongLong()), r.valor(i, 2).toLongLong());
+        }
+    }
     // Sales and returns, per day, register, series and rate.
     for (const Documentos& d : {Documentos{"VENTA", "NumeroFactura", 1}, Documentos{"DEVOLUCION", "NumeroDev", 2}}) {
         const QString t = QLatin1String(d.tabla);
@@ -98,9 +112,7 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
         const ClavesRegistradas hechas = registradas(corrida, t);
         const Recordset r = tienda().consultar(
             QStringLiteral("SELECT %1.%2, %1.%3, %1.Fecha, %1.NumeroCaja, %1.Serie, %1.TotalMercancia, %1.TotalDescuento, "
-                           "%1.TotalImpuesto, %1.PorcentajeImpuesto, DIARIOCAJA.ControlFinal FROM %1 INNER JOIN DIARIOCAJA ON "
-                           "%1.Fecha = DIARIOCAJA.Fecha AND %1.NumeroCaja = DIARIOCAJA.CajaNumero WHERE %1.Fecha >= ? AND "
-                           "%1.Fecha < ?")
+                           "%1.TotalImpuesto, %1.PorcentajeImpuesto FROM %1 WHERE %1.Fecha >= ? AND %1.Fecha < ?")
                     .arg(t, columnaClaveTienda(t), QLatin1String(d.numero))
                 + pendiente(t) + serie(t),
             valores(true));
@@ -114,11 +126,14 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
         for (int i = 0; i < r.cantidad(); ++i) {
             const QVariant clave = r.valor(i, 0);
             const QDate dia = diaDe(r.valor(i, 2));
+            const qint64 caja = r.valor(i, 3).toLongLong();
+            const auto diaCaja = diasCaja.constFind({dia.toJulianDay(), caja});
+            if (diaCaja == diasCaja.constEnd())
+                continue; // its register day is not closed yet: it waits for it
             if (hechas.contiene(clave)) {
                 l.marcas.push_back({t, clave, dia});
                 continue;
             }
-            const qint64 caja = r.valor(i, 3).toLongLong();
             const QString s = texto(r.valor(i, 4));
             const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 8));
             if (!tasa)
@@ -145,7 +160,7 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
             const Monto descuento = montoTienda(r.valor(i, 6), "TotalDescuento");
             g.fila.totalA += mercancia - descuento;
             g.fila.totalC += montoTienda(r.valor(i, 7), "TotalImpuesto");
-            const qint64 z = r.valor(i, 9).toLongLong();
+            const qint64 z = *diaCaja;
             if (!g.conZ || z > g.z)
                 g.z = z;
             g.conZ = true;

@@ -12,8 +12,9 @@
 //
 // What it reads, each only when not yet posted (InterContable not 1) and
 // dated within the range (every time of its days):
-// - sales (VENTA joined to its register day DIARIOCAJA) and returns
-//   (DEVOLUCION, the same), grouped per day, register, series and rate:
+// - sales (VENTA) and returns (DEVOLUCION) of a register day of DIARIOCAJA
+//   (by the day, whatever time the store stamped), grouped per day,
+//   register, series and rate:
 //   the base is the documents' merchandise less discount, the IVA their
 //   tax, so that a group never splits its IVA by a rate it does not have;
 //   a rate that is neither 0 nor one of the two the rate table gives for

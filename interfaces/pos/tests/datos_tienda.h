@@ -14,7 +14,7 @@
 //     card payments of invoice 101: debit 500.00 and credit 300.00 on the terminal 111205002;
 //     withdrawals 1 (520535001, 25.00, "TAXI D'OFICINA", no document) and 2 (132015000,
 //     10.00, "ANTICIPO", document A-1)
-//   day 2, register 2: invoice 201 (100.00 + 16.00), deposit 2 of 115.01: short by 0.99
+//   day 2, register 2: invoice 201 (100.00 + 16.00, stamped 18:30), deposit 2 of 115.01: short by 0.99
 //   day 3, register 2: invoice 301 (10.00 + 1.60), deposit 3 of 12.60: over by 1.00
 //   day 4, register 2: invoice 401 (50.00 + 8.00), deposit 4 of 58.00 at 23:59:30: exact
 
@@ -104,7 +104,7 @@ inline void cargarTiendaPrueba(lib::Conexion& t)
     venta(t, 4, 9001, dia(1), 1, QStringLiteral("CONTINGENCIA"), "100.00", "0", "16.00", 16);
     venta(t, 5, 99, dia(1), 1, QStringLiteral("Z1A0000001"), "999.00", "0", "0", 0, 1);
     venta(t, 6, 104, dia(1), 9, QStringLiteral("Z1A0000009"), "40.00", "0", "6.40", 16);
-    venta(t, 7, 201, dia(2), 2, QStringLiteral("Z1A0000002"), "100.00", "0", "16.00", 16);
+    venta(t, 7, 201, QDateTime(QDate(2026, 12, 2), QTime(18, 30)), 2, QStringLiteral("Z1A0000002"), "100.00", "0", "16.00", 16);
     venta(t, 8, 301, dia(3), 2, QStringLiteral("Z1A0000002"), "10.00", "0", "1.60", 16);
     venta(t, 9, 401, dia(4), 2, QStringLiteral("Z1A0000002"), "50.00", "0", "8.00", 16);
     t.ejecutar(QStringLiteral("INSERT INTO DEVOLUCION (NumeroDev, NumeroFactura, Fecha, NumeroCaja, Serie, TotalMercancia, "

@@ -31,6 +31,21 @@ private slots:
         QFETCH(QString, matriz);
         QFETCH(QString, catalogo);
         QCOMPARE(catalogoTienda(empresa, matriz), catalogo);
+        QVERIFY(catalogoTiendaValido(catalogo));
+    }
+    void catalogoInvalido_data()
+    {
+        QTest::addColumn<QString>("empresa");
+        QTest::newRow("carpeta de arriba") << "../x";
+        QTest::newRow("ruta absoluta") << "/etc/x";
+        QTest::newRow("barra invertida") << "a\\b";
+        QTest::newRow("comilla") << "J'1";
+    }
+    void catalogoInvalido()
+    {
+        QFETCH(QString, empresa);
+        QVERIFY(!catalogoTiendaValido(catalogoTienda(empresa, QStringLiteral("J-1"))));
+        QVERIFY(!catalogoTiendaValido(catalogoTienda(empresa, empresa)));
     }
 
     void salida_data()

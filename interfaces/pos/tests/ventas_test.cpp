@@ -302,6 +302,17 @@ private slots:
         QCOMPARE(marcadas(t, "DEPOSITO", "Numero"), (QStringList{"1", "2", "3", "4"}));
     }
 
+    // "Detener" while the vouchers are built: both sides rolled back.
+    void detenido()
+    {
+        VentasTienda v(c, t, prueba::parametrosTienda(QStringLiteral("S-1")));
+        v.fijarProgreso([](const QString& etapa, qint64, qint64) { return !etapa.startsWith(QStringLiteral("Registrando")); });
+        const SalidaTienda s = v.procesar();
+        QCOMPARE(s.estado, SalidaTienda::Cancelado);
+        QCOMPARE(s.resultado.mensaje(), QStringLiteral("Proceso cancelado: no se contabilizó nada."));
+        nadaEscrito();
+    }
+
     // Two workstations never post the same store at once; another store
     // may run meanwhile.
     void turno()
