@@ -305,8 +305,10 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
     avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), total, total);
 }
 
-void CorridaInterfaz::marcar(const QString& sql, const QVector<QVariantList>& filas)
+void CorridaInterfaz::marcar(const QString& sql, const QVector<QVariantList>& filas, qint64 esperadas)
 {
+    if (esperadas < 0)
+        esperadas = filas.size();
     if (filas.isEmpty())
         return;
     Paso paso(QStringLiteral("marcando los documentos contabilizados en el sistema de origen"));
@@ -314,11 +316,11 @@ void CorridaInterfaz::marcar(const QString& sql, const QVector<QVariantList>& fi
     if (const auto& inyector = inyectorFallas())
         inyector(PuntoFalla::Marca, 0);
     const qint64 n = h_.escribirLote(sql, filas);
-    if (n != filas.size())
+    if (n != esperadas)
         throw ErrorBD(TipoErrorBD::Otro, QString(),
                       QStringLiteral("Los documentos de origen cambiaron durante el proceso (se esperaban %1 marcas y se "
                                      "hicieron %2). No se contabilizó nada.")
-                          .arg(filas.size())
+                          .arg(esperadas)
                           .arg(n));
     avanzar(QStringLiteral("Marcando los documentos..."), filas.size(), filas.size());
 }

@@ -117,8 +117,9 @@ public:
     void escribir(QVector<ComprobanteInterfaz>& v);
     // Runs `sql` once per row of values on the sibling connection; each
     // must touch exactly one row, else the run fails (the source changed
-    // under it).
-    void marcar(const QString& sql, const QVector<QVariantList>& filas);
+    // under it). With `esperadas` given, the statements together must
+    // touch that many rows (a statement that marks a range of keys).
+    void marcar(const QString& sql, const QVector<QVariantList>& filas, qint64 esperadas = -1);
     void registrarProceso();
     // Commits. A failure of the sibling's commit after the accounting one
     // is reported as a failure that a rerun mends.
