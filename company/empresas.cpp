@@ -140,9 +140,8 @@ int Empresas::fijarBaseOzmar(const QString& codigo, const QString& matriz, const
     d.BaseDatosOzmar = base.trimmed();
     d.UsuarioOzmar = usuario.trimmed();
     d.PasswordOzmar = claveCifrada;
-    return columnasEmpresa().actualizarCampos(
-        c_, d, {QStringLiteral("ServidorOzmar"), QStringLiteral("BaseDatosOzmar"), QStringLiteral("UsuarioOzmar"),
-                QStringLiteral("PasswordOzmar")});
+    return columnasEmpresa().actualizarCampos(c_, d, {QStringLiteral("ServidorOzmar"), QStringLiteral("BaseDatosOzmar"),
+                                                      QStringLiteral("UsuarioOzmar"), QStringLiteral("PasswordOzmar")});
 }
 
 std::optional<DatosEmpresa> Empresas::leer(const QString& codigo, const QString& matriz)

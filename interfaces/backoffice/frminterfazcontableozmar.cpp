@@ -196,20 +196,11 @@ void frmInterfazContableOzmar::terminarCorrida()
     ConexionInterfaz.reset();
 }
 
-void frmInterfazContableOzmar::InterfazVentasMatriz(const QDate& desde, const QDate& hasta)
-{
-    VentaProcesada = false;
-    ParametrosOficina p = parametros();
-    p.desde = desde;
-    p.hasta = hasta;
-    VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
-    v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
-    const SalidaOficina s = v.InterfazVentasMatriz();
-    mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
-    VentaProcesada = s.estado == SalidaOficina::Contabilizado;
-}
+void frmInterfazContableOzmar::InterfazVentasMatriz(const QDate& desde, const QDate& hasta) { ventas(false, desde, hasta); }
 
-void frmInterfazContableOzmar::InterfazVentasSucursal(const QDate& desde, const QDate& hasta)
+void frmInterfazContableOzmar::InterfazVentasSucursal(const QDate& desde, const QDate& hasta) { ventas(true, desde, hasta); }
+
+void frmInterfazContableOzmar::ventas(bool sucursal, const QDate& desde, const QDate& hasta)
 {
     VentaProcesada = false;
     ParametrosOficina p = parametros();
@@ -217,7 +208,9 @@ void frmInterfazContableOzmar::InterfazVentasSucursal(const QDate& desde, const 
     p.hasta = hasta;
     VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
     v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
-    const SalidaOficina s = v.InterfazVentasSucursal();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SalidaOficina s = sucursal ? v.InterfazVentasSucursal() : v.InterfazVentasMatriz();
+    QApplication::restoreOverrideCursor();
     mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
     VentaProcesada = s.estado == SalidaOficina::Contabilizado;
 }
@@ -226,7 +219,6 @@ void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
 {
     if (!prepararCorrida())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The passes of each option, in their order; each shows its own
     // outcome, and the second of a pair runs whatever the first did.
     switch (opcion) {
@@ -240,7 +232,6 @@ void frmInterfazContableOzmar::GenerarInterfazMatriz(int opcion)
     default:
         break;
     }
-    QApplication::restoreOverrideCursor();
     terminarCorrida();
 }
 
@@ -248,9 +239,7 @@ void frmInterfazContableOzmar::GenerarInterfazSucursal()
 {
     if (!prepararCorrida())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     InterfazVentasSucursal(dtpDesde->date(), dtpHasta->date());
-    QApplication::restoreOverrideCursor();
     terminarCorrida();
 }
 

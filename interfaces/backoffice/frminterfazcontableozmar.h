@@ -59,6 +59,7 @@ private:
 
     void InterfazVentasMatriz(const QDate& desde, const QDate& hasta);
     void InterfazVentasSucursal(const QDate& desde, const QDate& hasta);
+    void ventas(bool sucursal, const QDate& desde, const QDate& hasta);
 
     QGroupBox* Frame2;
     QRadioButton* optTipo[3];

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QMap>
+#include <algorithm>
+#include <tuple>
 
 #include "database/conexion.h"
 
@@ -79,6 +81,7 @@ ResumenVentas VentasDiarias::leerResumen(const QSet<QString>& hechasV, const QSe
                      kPendiente.arg(QStringLiteral("T"))),
             rango);
         QHash<QString, qint64> cuenta;
+        QHash<QString, std::pair<qint64, qint64>> rango;
         for (int i = 0; i < r.cantidad(); ++i) {
             const QDate dia = leerDia(r.valor(i, 0));
             const QString serie = r.texto(i, 1).trimmed();
@@ -87,10 +90,13 @@ ResumenVentas VentasDiarias::leerResumen(const QSet<QString>& hechasV, const QSe
             if (caja == cerradas.constEnd())
                 continue; // an open register day stays pending
             const qint64 n = r.valor(i, 10).toLongLong();
+            const qint64 primero = r.valor(i, 3).toLongLong(), ultimo = r.valor(i, 4).toLongLong();
             if (hechas.contains(clave)) {
                 if (!cuenta.contains(clave))
-                    res.remarcar.push_back({tabla, dia, serie, 0});
+                    res.remarcar.push_back({tabla, dia, serie, 0, primero, ultimo});
                 cuenta[clave] += 0;
+                rango[clave] = {std::min(rango.value(clave, {primero, ultimo}).first, primero),
+                                std::max(rango.value(clave, {primero, ultimo}).second, ultimo)};
                 continue;
             }
             FilaResumenVentas f;
@@ -111,13 +117,20 @@ ResumenVentas VentasDiarias::leerResumen(const QSet<QString>& hechasV, const QSe
             res.filasOrigen += n;
             if (!nuevas.contains(clave)) {
                 nuevas.insert(clave);
-                res.grupos.push_back({tabla, dia, serie, 0});
+                res.grupos.push_back({tabla, dia, serie, 0, primero, ultimo});
             }
             cuenta[clave] += n;
+            rango[clave] = {std::min(rango.value(clave, {primero, ultimo}).first, primero),
+                            std::max(rango.value(clave, {primero, ultimo}).second, ultimo)};
         }
-        for (GrupoVentas& g : res.grupos)
-            if (g.tabla == tabla)
-                g.filas = cuenta.value(claveGrupo(g.dia, g.serie));
+        for (QVector<GrupoVentas>* lista : {&res.grupos, &res.remarcar})
+            for (GrupoVentas& g : *lista)
+                if (g.tabla == tabla) {
+                    const QString clave = claveGrupo(g.dia, g.serie);
+                    g.filas = cuenta.value(clave);
+                    if (rango.contains(clave))
+                        std::tie(g.primero, g.ultimo) = rango.value(clave);
+                }
     };
     grupos(kVentas, QStringLiteral("NumeroFactura"), 1, hechasV, nuevasV);
     grupos(kDevoluciones, QStringLiteral("NumeroDevolucion"), 2, hechasD, nuevasD);
@@ -390,7 +403,7 @@ SalidaOficina VentasDiarias::correr(bool sucursal)
                     if (g.tabla == tabla) {
                         const QDateTime desde = std::max(QDateTime(g.dia, QTime(0, 0)), per.desde);
                         const QDateTime hasta = std::min(QDateTime(g.dia.addDays(1), QTime(0, 0)), per.hastaExcluido);
-                        filas.push_back({g.serie, desde, hasta});
+                        filas.push_back({g.serie, desde, hasta, g.primero, g.ultimo});
                         esperadas += g.filas;
                     }
                 if (filas.isEmpty())
@@ -398,8 +411,10 @@ SalidaOficina VentasDiarias::correr(bool sucursal)
                 if (const auto& inyector = CorridaInterfaz::inyectorFallas())
                     inyector(PuntoFalla::Marca, 0);
                 const qint64 n = o_.escribirLote(QStringLiteral("UPDATE %1 SET InterContable = 1 WHERE Serie = ? AND Fecha >= ? AND "
-                                                                "Fecha < ? AND (InterContable = 0 OR InterContable IS NULL)")
-                                                     .arg(tabla),
+                                                                "Fecha < ? AND %2 >= ? AND %2 <= ? AND "
+                                                                "(InterContable = 0 OR InterContable IS NULL)")
+                                                     .arg(tabla, tabla == kVentas ? QStringLiteral("NumeroFactura")
+                                                                                  : QStringLiteral("NumeroDevolucion")),
                                                  filas);
                 if (contar && n != esperadas)
                     throw ErrorBD(TipoErrorBD::Otro, QString(),
@@ -410,6 +425,7 @@ SalidaOficina VentasDiarias::correr(bool sucursal)
                                       .arg(n));
             }
         };
+        corrida.avanzar(QStringLiteral("Marcando las ventas en la tienda..."), 0, res.filasOrigen);
         marcaGrupos(res.grupos, true);
         QVector<QVariantList> dep, sal;
         for (const auto& x : res.depositos)

@@ -54,6 +54,7 @@ struct GrupoVentas {
     QDate dia;
     QString serie;
     qint64 filas = 0;                  // pending rows of the group
+    qint64 primero = 0, ultimo = 0;    // their lowest and highest number
 };
 
 // The summary of a period: its rows for comprobantesDiarios, the source

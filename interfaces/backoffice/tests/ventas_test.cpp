@@ -322,6 +322,22 @@ private slots:
         QCOMPARE(comprobantes(c, QStringLiteral("009"), QStringLiteral("J-1")), diasMatriz);
     }
 
+    // A sale that changes between the summary and its mark: the run fails
+    // whole rather than mark other rows than those it posted.
+    void venta_cambiada_antes_de_marcar()
+    {
+        VentasDiarias x(c, o, mapa, parametros());
+        x.fijarProgreso([&](const QString& etapa, qint64, qint64) {
+            if (etapa.startsWith(QStringLiteral("Marcando las ventas")))
+                o.ejecutar(QStringLiteral("UPDATE VENTAS SET InterContable = 1 WHERE NumeroFactura = 1001"));
+            return true;
+        });
+        const SalidaOficina s = x.InterfazVentasMatriz();
+        QCOMPARE(s.estado, SalidaOficina::Fallido);
+        QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("cambiaron durante el proceso")), qPrintable(s.resultado.mensaje()));
+        nadaEscrito();
+    }
+
     // The back office fails its commit after the vouchers were committed:
     // the rerun marks what was posted and posts nothing twice.
     void confirmacion_de_la_tienda_fallida()
