@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 
 #include "bench/comun.h"
+#include "bench/lineascrudas.h"
 #include "database/movimiento.h"
 #include "interfaces/pos/basetienda.h"
 #include "interfaces/pos/ventastienda.h"
@@ -118,43 +119,20 @@ int main(int argc, char** argv)
         };
         limpiar();
         programa();
-        QVector<LineaMovimiento> lineas;
-        {
-            Recordset r = c.consultar(QStringLiteral("SELECT ") + columnasMovimiento().listaSelect() + QStringLiteral(" FROM MOVIMIENTO"));
-            for (r.moverPrimero(); !r.eof(); r.moverSiguiente()) {
-                LineaMovimiento l;
-                columnasMovimiento().leerFila(r, l);
-                lineas.push_back(l);
-            }
-        }
-        banco::Crudo crudo(base.parametros());
+        banco::LineasCrudas lineas(c, base.parametros());
         banco::Crudo crudoTienda(baseTienda.parametros());
-        const int insertar = crudo.preparar(columnasMovimiento().sentenciaInsertarTodo());
         // The marks as the run makes them: a run of consecutive keys by one statement.
         const int marcarVenta = crudoTienda.preparar(
             QStringLiteral("UPDATE VENTA SET InterContable = 1 WHERE NumeroRemision >= ? AND NumeroRemision <= ?"));
         const int marcarDeposito =
             crudoTienda.preparar(QStringLiteral("UPDATE DEPOSITO SET InterContable = 1 WHERE Numero >= ? AND Numero <= ?"));
-        std::vector<banco::Crudo::Valores> valores, ventas, depositos;
-        for (const LineaMovimiento& l : lineas) {
-            QVariantList v;
-            for (const auto& campo : columnasMovimiento().campos())
-                if (campo.uso != ListaColumnas<LineaMovimiento>::SoloLectura)
-                    v << campo.leerCampo(l);
-            valores.push_back(crudo.valores(v));
-        }
-        ventas.push_back(crudoTienda.valores({1, documentos}));
-        depositos.push_back(crudoTienda.valores({1, dias * cajas}));
+        const banco::Crudo::Valores ventas = crudoTienda.valores({1, documentos});
+        const banco::Crudo::Valores depositos = crudoTienda.valores({1, dias * cajas});
         auto crudoEscribir = [&] {
             crudoTienda.orden("BEGIN");
-            crudo.orden("BEGIN");
-            for (const auto& v : valores)
-                crudo.correr(insertar, v);
-            for (const auto& v : ventas)
-                crudoTienda.correr(marcarVenta, v);
-            for (const auto& v : depositos)
-                crudoTienda.correr(marcarDeposito, v);
-            crudo.orden("COMMIT");
+            lineas.insertar();
+            crudoTienda.correr(marcarVenta, ventas);
+            crudoTienda.correr(marcarDeposito, depositos);
             crudoTienda.orden("COMMIT");
         };
         banco::encabezado(QStringLiteral("%1 store rows (%2 sales documents, %3 deposits) posted as %4 journal lines")

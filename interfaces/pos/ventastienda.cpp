@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -178,105 +179,97 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
     return Resultado::exito();
 }
 
+void VentasTienda::leerPorClave(CorridaInterfaz& corrida, LecturaTienda& l, const QString& tabla, const QString& consulta, int tipo,
+                                const std::function<void(const Recordset&, int, FilaDiaTienda&)>& llenar)
+{
+    const ClavesRegistradas hechas = registradas(corrida, tabla);
+    const Recordset r = tienda().consultar(consulta + pendiente(tabla), valores(false));
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QVariant clave = r.valor(i, 0);
+        const QDate dia = diaDe(r.valor(i, 1));
+        l.marcas.push_back({tabla, clave, dia});
+        if (hechas.contiene(clave))
+            continue;
+        FilaDiaTienda f;
+        f.tipoRegistro = tipo;
+        f.fecha = dia;
+        f.docInicial = f.docFinal = texto(clave);
+        f.porcentajeImpuesto = l.tasas.impuesto;
+        llenar(r, i, f);
+        l.posteadas.push_back({tabla, clave, dia});
+        l.filas.push_back(std::move(f));
+    }
+}
+
 void VentasTienda::leerDepositos(CorridaInterfaz& corrida, LecturaTienda& l)
 {
-        Paso paso(QStringLiteral("leyendo los depósitos de la tienda"));
-        const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("DEPOSITO"));
-        const Recordset r = tienda().consultar(
-            QStringLiteral("SELECT DEPOSITO.Numero, DEPOSITO.Fecha, DEPOSITO.CajaNumero, CAJA.Serie, DEPOSITO.CodigoCuenta, "
-                           "DEPOSITO.TotalEfectivo, DEPOSITO.TotalCheques FROM DEPOSITO INNER JOIN CAJA ON DEPOSITO.CajaNumero = "
-                           "CAJA.Numero WHERE DEPOSITO.Fecha >= ? AND DEPOSITO.Fecha < ?")
-                + pendiente(QStringLiteral("DEPOSITO")),
-            valores(false));
-        for (int i = 0; i < r.cantidad(); ++i) {
-            const QVariant clave = r.valor(i, 0);
-            const QDate dia = diaDe(r.valor(i, 1));
-            l.marcas.push_back({QStringLiteral("DEPOSITO"), clave, dia});
-            if (hechas.contiene(clave))
-                continue;
-            FilaDiaTienda f;
-            f.tipoRegistro = 3;
-            f.fecha = dia;
-            f.docInicial = f.docFinal = texto(clave);
-            f.numeroCaja = texto(r.valor(i, 2));
-            f.serie = texto(r.valor(i, 3));
-            f.reporteZ = texto(r.valor(i, 4));
-            f.totalA = montoTienda(r.valor(i, 5), "TotalEfectivo");
-            f.totalB = montoTienda(r.valor(i, 6), "TotalCheques");
-            f.porcentajeImpuesto = l.tasas.impuesto;
-            l.posteadas.push_back({QStringLiteral("DEPOSITO"), clave, dia});
-            l.filas.push_back(std::move(f));
-        }
+    Paso paso(QStringLiteral("leyendo los depósitos de la tienda"));
+    leerPorClave(corrida, l, QStringLiteral("DEPOSITO"),
+                 QStringLiteral("SELECT DEPOSITO.Numero, DEPOSITO.Fecha, DEPOSITO.CajaNumero, CAJA.Serie, DEPOSITO.CodigoCuenta, "
+                                "DEPOSITO.TotalEfectivo, DEPOSITO.TotalCheques FROM DEPOSITO INNER JOIN CAJA ON DEPOSITO.CajaNumero = "
+                                "CAJA.Numero WHERE DEPOSITO.Fecha >= ? AND DEPOSITO.Fecha < ?"),
+                 3, [](const Recordset& r, int i, FilaDiaTienda& f) {
+                     f.numeroCaja = texto(r.valor(i, 2));
+                     f.serie = texto(r.valor(i, 3));
+                     f.reporteZ = texto(r.valor(i, 4));
+                     f.totalA = montoTienda(r.valor(i, 5), "TotalEfectivo");
+                     f.totalB = montoTienda(r.valor(i, 6), "TotalCheques");
+                 });
 }
 
 void VentasTienda::leerTarjetas(CorridaInterfaz& corrida, LecturaTienda& l)
 {
-        Paso paso(QStringLiteral("leyendo los pagos con tarjeta de la tienda"));
-        const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("PAGOSVENTA"));
-        const Recordset r = tienda().consultar(
-            QStringLiteral("SELECT PAGOSVENTA.NumeroRemision, PAGOSVENTA.Renglon, VENTA.Fecha, PAGOSVENTA.TipoPago, "
-                           "PAGOSVENTA.PuntoVenta, CTABANCO.Nombre, PAGOSVENTA.MontoCancelado, VENTA.PorcentajeImpuesto FROM "
-                           "PAGOSVENTA INNER JOIN VENTA ON PAGOSVENTA.NumeroRemision = VENTA.NumeroRemision INNER JOIN CTABANCO "
-                           "ON PAGOSVENTA.PuntoVenta = CTABANCO.CodigoCuenta WHERE (PAGOSVENTA.TipoPago = 3 OR "
-                           "PAGOSVENTA.TipoPago = 4) AND VENTA.Fecha >= ? AND VENTA.Fecha < ?")
-                + pendiente(QStringLiteral("VENTA")) + serie(QStringLiteral("VENTA")),
-            valores(true));
-        std::map<std::tuple<QDate, QString, QString, int>, FilaDiaTienda> grupos;
-        for (int i = 0; i < r.cantidad(); ++i) {
-            // Recorded by its sale: every card payment of a sale is posted
-            // in one run, while the sale is pending.
-            const QVariant clave = r.valor(i, 0);
-            if (hechas.contiene(clave))
-                continue;
-            const QDate dia = diaDe(r.valor(i, 2));
-            const int tipo = int(r.valor(i, 3).toLongLong());
-            const QString punto = texto(r.valor(i, 4)), banco = texto(r.valor(i, 5));
-            FilaDiaTienda& f = grupos[std::tuple(dia, punto, banco, tipo)];
-            if (f.tipoRegistro == 0) {
-                f.tipoRegistro = 4;
-                f.fecha = dia;
-                f.docInicial = f.docFinal = QStringLiteral("0");
-                f.numeroCaja = QString::number(tipo);
-                f.serie = punto;
-                f.reporteZ = QStringLiteral("0");
-                f.descripcion = banco;
-            }
-            f.totalA += montoTienda(r.valor(i, 6), "MontoCancelado");
-            if (const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 7)); tasa && f.porcentajeImpuesto < *tasa)
-                f.porcentajeImpuesto = *tasa;
-            l.posteadas.push_back({QStringLiteral("PAGOSVENTA"), clave, dia});
+    Paso paso(QStringLiteral("leyendo los pagos con tarjeta de la tienda"));
+    const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("PAGOSVENTA"));
+    const Recordset r = tienda().consultar(
+        QStringLiteral("SELECT PAGOSVENTA.NumeroRemision, PAGOSVENTA.Renglon, VENTA.Fecha, PAGOSVENTA.TipoPago, "
+                       "PAGOSVENTA.PuntoVenta, CTABANCO.Nombre, PAGOSVENTA.MontoCancelado, VENTA.PorcentajeImpuesto FROM "
+                       "PAGOSVENTA INNER JOIN VENTA ON PAGOSVENTA.NumeroRemision = VENTA.NumeroRemision INNER JOIN CTABANCO "
+                       "ON PAGOSVENTA.PuntoVenta = CTABANCO.CodigoCuenta WHERE (PAGOSVENTA.TipoPago = 3 OR "
+                       "PAGOSVENTA.TipoPago = 4) AND VENTA.Fecha >= ? AND VENTA.Fecha < ?")
+            + pendiente(QStringLiteral("VENTA")) + serie(QStringLiteral("VENTA")),
+        valores(true));
+    std::map<std::tuple<QDate, QString, QString, int>, FilaDiaTienda> grupos;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        // Recorded by its sale: every card payment of a sale is posted
+        // in one run, while the sale is pending.
+        const QVariant clave = r.valor(i, 0);
+        if (hechas.contiene(clave))
+            continue;
+        const QDate dia = diaDe(r.valor(i, 2));
+        const int tipo = int(r.valor(i, 3).toLongLong());
+        const QString punto = texto(r.valor(i, 4)), banco = texto(r.valor(i, 5));
+        FilaDiaTienda& f = grupos[std::tuple(dia, punto, banco, tipo)];
+        if (f.tipoRegistro == 0) {
+            f.tipoRegistro = 4;
+            f.fecha = dia;
+            f.docInicial = f.docFinal = QStringLiteral("0");
+            f.numeroCaja = QString::number(tipo);
+            f.serie = punto;
+            f.reporteZ = QStringLiteral("0");
+            f.descripcion = banco;
         }
-        for (auto& [k, f] : grupos)
-            l.filas.push_back(std::move(f));
+        f.totalA += montoTienda(r.valor(i, 6), "MontoCancelado");
+        if (const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 7)); tasa && f.porcentajeImpuesto < *tasa)
+            f.porcentajeImpuesto = *tasa;
+        l.posteadas.push_back({QStringLiteral("PAGOSVENTA"), clave, dia});
+    }
+    for (auto& [k, f] : grupos)
+        l.filas.push_back(std::move(f));
 }
 
 void VentasTienda::leerSalidas(CorridaInterfaz& corrida, LecturaTienda& l)
 {
-        Paso paso(QStringLiteral("leyendo las salidas de caja de la tienda"));
-        const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("SALIDACAJA"));
-        const Recordset r = tienda().consultar(
-            QStringLiteral("SELECT Numero, Fecha, Tipo, Documento, Descripcion, Monto FROM SALIDACAJA WHERE Fecha >= ? AND Fecha < ?")
-                + pendiente(QStringLiteral("SALIDACAJA")),
-            valores(false));
-        for (int i = 0; i < r.cantidad(); ++i) {
-            const QVariant clave = r.valor(i, 0);
-            const QDate dia = diaDe(r.valor(i, 1));
-            l.marcas.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
-            if (hechas.contiene(clave))
-                continue;
-            FilaDiaTienda f;
-            f.tipoRegistro = 5;
-            f.fecha = dia;
-            f.docInicial = f.docFinal = texto(clave);
-            f.numeroCaja = texto(r.valor(i, 2));
-            f.serie = texto(r.valor(i, 3));
-            f.reporteZ = QStringLiteral("0");
-            f.descripcion = texto(r.valor(i, 4));
-            f.totalA = montoTienda(r.valor(i, 5), "Monto");
-            f.porcentajeImpuesto = l.tasas.impuesto;
-            l.posteadas.push_back({QStringLiteral("SALIDACAJA"), clave, dia});
-            l.filas.push_back(std::move(f));
-        }
+    Paso paso(QStringLiteral("leyendo las salidas de caja de la tienda"));
+    leerPorClave(corrida, l, QStringLiteral("SALIDACAJA"),
+                 QStringLiteral("SELECT Numero, Fecha, Tipo, Documento, Descripcion, Monto FROM SALIDACAJA WHERE Fecha >= ? AND Fecha < ?"),
+                 5, [](const Recordset& r, int i, FilaDiaTienda& f) {
+                     f.numeroCaja = texto(r.valor(i, 2));
+                     f.serie = texto(r.valor(i, 3));
+                     f.reporteZ = QStringLiteral("0");
+                     f.descripcion = texto(r.valor(i, 4));
+                     f.totalA = montoTienda(r.valor(i, 5), "Monto");
+                 });
 }
 
 void VentasTienda::repartirOrigenes(LecturaTienda& l) const

@@ -33,6 +33,8 @@
 // the deposits' and withdrawals' accounts) run once there is something to
 // post, before anything is written.
 
+#include <functional>
+
 #include "interfaces/pos/comprobantestienda.h"
 #include "interfaces/pos/interfaztienda.h"
 
@@ -80,6 +82,11 @@ protected:
                                                       bool sucursal);
 
 private:
+    // A row of its own per key (deposits, cash outflows): every pending row
+    // of the range is marked, the ones the record holds are not posted
+    // again. The statement's first two columns are the key and the date.
+    void leerPorClave(CorridaInterfaz& corrida, LecturaTienda& l, const QString& tabla, const QString& consulta, int tipo,
+                      const std::function<void(const Recordset&, int, FilaDiaTienda&)>& llenar);
     Resultado GenerarComprobantes(CorridaInterfaz& corrida, Partida& partida, bool sucursal);
 };
 
