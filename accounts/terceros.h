@@ -20,6 +20,8 @@ struct Sesion;
 namespace tercero {
 // The none marker: the row a line without a third party names.
 inline const QString Ninguno = QStringLiteral("*");
+// The buyers who are not taxpayers: the third party of a store's day lines.
+inline const QString NoContribuyente = QStringLiteral("999999999");
 // Widths of the columns, which are also the limits of the boxes.
 inline constexpr int LargoCodigo = 15;
 inline constexpr int LargoNombre = 150;

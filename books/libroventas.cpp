@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "accounts/terceros.h"
 #include "books/comun.h"
 #include "books/librocompras.h"
 #include "database/conexion.h"
@@ -93,7 +94,9 @@ QVector<LineaLibroVentas> leerLineas(Conexion& c, Fuente f, const QString& matri
         const Decimal tasa = tasaDe(r.valor(i, clase == VentasReducida || clase == DevReducida ? 12 : 11));
         LineaLibroVentas l;
         l.Fecha = r.valor(i, 1).toDate();
-        const bool resumen = tercero == tipo_comprobante::ninguno();
+        // A day summary: no third party, or the store's buyers who are not
+        // taxpayers.
+        const bool resumen = tercero == tipo_comprobante::ninguno() || tercero == tercero::NoContribuyente;
         l.Rif = resumen ? QString(QLatin1String("")) : tercero;
         l.NombreTercero = !resumen ? textoDe(r.valor(i, 3)) : empresa == matriz ? NombreCasaMatriz : textoDe(r.valor(i, 4));
         const QString documento = textoDe(r.valor(i, 5));

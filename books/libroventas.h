@@ -13,7 +13,9 @@
 //               covers, "first-last" (a customer's invoice: its number,
 //               also written as a range);
 //   Documento2  the fiscal printer's serial; Documento3 the Z report;
-//   Tercero     '*' on the printer's day summary, the customer otherwise;
+//   Tercero     '*' (or a store's 999999999, the buyers who are not
+//               taxpayers) on the printer's day summary, the customer
+//               otherwise;
 //   the rate    PorcentajeImpuesto (PorcentajeImpuesto2 on the
 //               second-rate classes 2 and 4).
 // A credit on class 1 or 2 is a sale's tax, a debit on 1 to 4 a return's;

@@ -250,9 +250,11 @@ namespace prueba {
 // withholding, in March 2025 (rate set 16): the head office's summary with
 // two invoice ranges, exempt sales, a sale at the reduced 8 %, a return; a
 // customer's invoice and its exempt part on the same printer; a customer's
-// return; the store S-1's summary and a customer invoice of the store.
+// return; the store S-1's summary (on the store's third party of the
+// buyers who are not taxpayers) and a customer invoice of the store.
 inline void ventasFiscalesDeMarzo(lib::Conexion& c)
 {
+    tercero(c, QStringLiteral("999999999"), QStringLiteral("NO CONTRIBUYENTE"));
     using A = Asiento;
     const QString FV = QStringLiteral("FV"), NC = QStringLiteral("NC"), RC = QStringLiteral("RC");
     auto linea = [&](const char* cuenta, qint64 debito, qint64 credito, const char* documento, const char* tasa,
@@ -273,7 +275,7 @@ inline void ventasFiscalesDeMarzo(lib::Conexion& c)
                            A{.cuenta = "1201", .credito = 1200}}});
     postear(c, {.empresa = "S-1", .tipo = "009", .numero = "1", .fecha = {2025, 3, 3}, .tercero = "*",
                 .lineas = {A{.cuenta = "2105", .credito = 8000, .tipoDocumento = FV, .documento = "10001-10020",
-                             .documento2 = "Z2B", .documento3 = "55", .tasa = "16"},
+                             .documento2 = "Z2B", .documento3 = "55", .tasa = "16", .tercero = "999999999"},
                            A{.cuenta = "2105", .credito = 1600, .tipoDocumento = FV, .documento = "10021-10021",
                              .documento2 = "Z2B", .documento3 = "55", .tasa = "16", .tercero = "T2"},
                            A{.cuenta = "1201", .debito = 9600}}});

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "database/monto.h"
+#include "accounts/terceros.h"
 #include "interfaces/diasventa.h"
 
 namespace lib {
@@ -27,7 +28,7 @@ inline const QString kCuentaFaltante = QStringLiteral("133015");
 inline const QString kCuentaSobrante = QStringLiteral("233595002");
 inline const QString kPrefijoAnticipo = QStringLiteral("132015");
 inline const QString kSalidaSinRevision = QStringLiteral("132015000");
-inline const QString kTerceroNoContribuyente = QStringLiteral("999999999");
+inline const QString kTerceroNoContribuyente = tercero::NoContribuyente;
 inline const QString kSerieContingencia = QStringLiteral("CONTINGENCIA");
 inline constexpr int kLargoDescripcion = 85;
 } // namespace tienda
