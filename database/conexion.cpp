@@ -24,6 +24,7 @@
 #include <optional>
 #include <sqlite3.h>
 
+#include "database/fila.h"
 #include "database/nativo.h"
 #include "database/numerico.h"
 #include "database/observador.h"
@@ -383,6 +384,9 @@ void Conexion::verificarLibre(const QString& sql)
     if (enLote_)
         throw ErrorBD(TipoErrorBD::Otro, QString(),
                       QStringLiteral("La conexión está escribiendo un lote; no admite otra sentencia a la vez"), sql);
+    if (enLectura_)
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("La conexión está entregando las filas de una consulta; no admite otra sentencia a la vez"), sql);
 }
 
 namespace {
@@ -419,6 +423,27 @@ Recordset Conexion::consultar(const QString& sql, const QVariantList& params)
     Recordset r = motor_ == Motor::SQLite ? consultarSqlite(sql, params) : consultarPg(sql, params);
     r.origen(this, sql, params);
     return r;
+}
+
+qint64 Conexion::recorrer(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
+{
+    verificarLibre(sql);
+    if (observador())
+        observador()(*this, sql, params);
+    enLectura_ = true;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{enLectura_};
+    return motor_ == Motor::SQLite ? recorrerSqlite(sql, params, porFila) : recorrerPg(sql, params, porFila);
+}
+
+int FilaLeida::indiceColumna(const QString& nombre) const
+{
+    for (int i = 0; i < columnas(); ++i)
+        if ((*columnas_)[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 qint64 Conexion::escribirLote(const QString& sql, const QVector<QVariantList>& filas)

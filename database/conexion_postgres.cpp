@@ -12,6 +12,7 @@
 
 #include "database/almacen.h"
 #include "database/conexion.h"
+#include "database/fila.h"
 #include "database/nativo.h"
 
 namespace lib {
@@ -166,7 +167,9 @@ struct LectorPg {
 
     bool esTexto() const { return columna().forma() == ColumnaAlmacen::Forma::Textos || oid == OidBytea; }
 
-    void leer(ColumnaAlmacen& c, const char* p, int n) const
+    // Into a column of a Recordset, or one cell on its own (CeldaSuelta).
+    template <class C>
+    void leer(C& c, const char* p, int n) const
     {
         switch (oid) {
         case OidBool:
@@ -440,6 +443,145 @@ Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
     Recordset rs;
     rs.cargar(std::move(lectura.cols), std::move(lectura.datos));
     return rs;
+}
+
+namespace {
+
+// Row `f` of a libpq result, its cells read where libpq keeps them.
+class FilaPg final : public FilaLeida {
+public:
+    FilaPg(const QVector<Columna>& cols, const std::vector<LectorPg>& lectores, const std::vector<int>& nulos)
+        : lectores_(lectores), nulos_(nulos), ultimos_(size_t(cols.size()))
+    {
+        columnas_ = &cols;
+    }
+    void enFila(const PGresult* r, int f, qint64 n)
+    {
+        r_ = r;
+        f_ = f;
+        numero_ = n;
+    }
+
+    QVariant valor(int i) const override
+    {
+        detalle::CeldaSuelta c(nulos_[size_t(i)]);
+        leer(c, i);
+        return c.valor();
+    }
+    QString texto(int i) const override
+    {
+        detalle::CeldaSuelta c(nulos_[size_t(i)]);
+        leer(c, i);
+        if (c.esTexto())
+            return ultimos_[size_t(i)].tomar(c.bytesTexto());
+        return c.esNulo() ? QString() : c.valor().toString();
+    }
+    bool esNulo(int i) const override { return PQgetisnull(r_, f_, i); }
+
+private:
+    void leer(detalle::CeldaSuelta& c, int i) const
+    {
+        if (PQgetisnull(r_, f_, i))
+            c.agregarNulo();
+        else
+            lectores_[size_t(i)].leer(c, PQgetvalue(r_, f_, i), PQgetlength(r_, f_, i));
+    }
+    const std::vector<LectorPg>& lectores_;
+    const std::vector<int>& nulos_;
+    mutable std::vector<nativo::UltimoTexto> ultimos_;
+    const PGresult* r_ = nullptr;
+    int f_ = 0;
+};
+
+} // namespace
+
+qint64 Conexion::recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
+{
+    // As consultarPg: prepared once, the rows taken one at a time as the
+    // server sends them, each handed over and forgotten.
+    int enviada = 0;
+    if (params.isEmpty()) {
+        enviada = PQsendQuery(pg_, sql.toUtf8().constData());
+    } else {
+        const QByteArray texto = textoPg(sql, params);
+        const QByteArray nombre = preparadaPg(sql, texto);
+        Parametros& p = parametros();
+        p.fijar(params);
+        enviada = PQsendQueryPrepared(pg_, nombre.constData(), int(params.size()), p.datos.data(), p.largos.data(),
+                                      p.formatos.data(), 0);
+    }
+    if (!enviada)
+        throw errorPg(pg_, nullptr, sql);
+    PQsetSingleRowMode(pg_);
+    QVector<Columna> cols;
+    std::vector<LectorPg> lectores;
+    std::vector<int> nulos;
+    std::optional<FilaPg> fila;
+    auto iniciar = [&](const PGresult* r) {
+        const int n = PQnfields(r);
+        cols = QVector<Columna>(n);
+        lectores.assign(size_t(n), LectorPg());
+        nulos.assign(size_t(n), 0);
+        for (int i = 0; i < n; ++i) {
+            LectorPg& l = lectores[size_t(i)];
+            l.oid = PQftype(r, i);
+            cols[i].nombre = QString::fromUtf8(PQfname(r, i));
+            cols[i].tipo = tipoPostgres(l.oid);
+            const int modo = PQfmod(r, i);
+            cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
+            nulos[size_t(i)] = l.columna().tipoNulo();
+        }
+        fila.emplace(cols, lectores, nulos);
+    };
+    qint64 filas = 0;
+    std::optional<ErrorBD> error;
+    std::exception_ptr delLector; // what porFila threw
+    // Every result of the statement is read, whatever happens, so the
+    // connection is free again afterwards.
+    while (PGresult* r = PQgetResult(pg_)) {
+        Liberar liberar{r};
+        if (error || delLector)
+            continue;
+        try {
+            switch (PQresultStatus(r)) {
+            case PGRES_SINGLE_TUPLE:
+            case PGRES_TUPLES_OK: // the end of the rows, or a later statement's whole result
+                if (!fila || (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0))
+                    iniciar(r);
+                for (int f = 0; f < PQntuples(r); ++f) {
+                    fila->enFila(r, f, filas);
+                    try {
+                        porFila(*fila);
+                    } catch (...) {
+                        // error ignored: only for now; it is kept and thrown again once the
+                        // statement's results are read.
+                        delLector = std::current_exception();
+                        break;
+                    }
+                    ++filas;
+                }
+                break;
+            case PGRES_COMMAND_OK:
+                break;
+            case PGRES_COPY_IN:
+            case PGRES_COPY_OUT:
+                error = ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Una copia masiva se escribe con escribirLote"), sql);
+                if (PQresultStatus(r) == PGRES_COPY_IN)
+                    PQputCopyEnd(pg_, "no admitida");
+                break;
+            default:
+                error = errorPg(pg_, r, sql);
+                break;
+            }
+        } catch (const std::bad_alloc&) {
+            error = ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("No hay memoria para el resultado"), sql);
+        }
+    }
+    if (delLector)
+        std::rethrow_exception(delLector);
+    if (error)
+        throw *error;
+    return filas;
 }
 
 qint64 Conexion::lotePg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe)

@@ -9,6 +9,7 @@
 
 #include "database/almacen.h"
 #include "database/conexion.h"
+#include "database/fila.h"
 #include "database/nativo.h"
 #include "database/numerico.h"
 
@@ -119,6 +120,10 @@ bool esCanonico(const char* p, int n, int escala)
     return !(p[0] == '-' && cero);
 }
 
+// A text made here (not the engine's bytes): a loose cell keeps a copy.
+void textoTemporal(ColumnaAlmacen& c, const char* p, qsizetype n) { c.agregarTexto(p, n); }
+void textoTemporal(detalle::CeldaSuelta& c, const char* p, qsizetype n) { c.agregarTextoCopia(p, n); }
+
 // Reads the cells of one column of a result, in the form its type class
 // promises.
 struct LectorColumna {
@@ -164,12 +169,14 @@ struct LectorColumna {
         return ColumnaAlmacen();
     }
 
-    static void texto(ColumnaAlmacen& c, sqlite3_stmt* st, int i)
+    template <class C>
+    static void texto(C& c, sqlite3_stmt* st, int i)
     {
         c.agregarTexto(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     }
 
-    void fecha(ColumnaAlmacen& c, sqlite3_stmt* st, int i) const
+    template <class C>
+    void fecha(C& c, sqlite3_stmt* st, int i) const
     {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         const int n = sqlite3_column_bytes(st, i);
@@ -182,7 +189,8 @@ struct LectorColumna {
         c.agregarFecha(f.isValid() ? f.toJulianDay() : ColumnaAlmacen::kInvalida);
     }
 
-    void fechaHora(ColumnaAlmacen& c, sqlite3_stmt* st, int i) const
+    template <class C>
+    void fechaHora(C& c, sqlite3_stmt* st, int i) const
     {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         const int n = sqlite3_column_bytes(st, i);
@@ -200,7 +208,8 @@ struct LectorColumna {
         c.agregarVariant(QVariant(v));
     }
 
-    void numerico(ColumnaAlmacen& c, sqlite3_stmt* st, int i, int clase) const
+    template <class C>
+    void numerico(C& c, sqlite3_stmt* st, int i, int clase) const
     {
         std::optional<QByteArray> t;
         if (clase == SQLITE_TEXT) {
@@ -220,12 +229,14 @@ struct LectorColumna {
             t = textoDecimalDeReal(sqlite3_column_double(st, i), escala);
         }
         if (t)
-            c.agregarTexto(t->constData(), t->size());
+            textoTemporal(c, t->constData(), t->size());
         else
             c.agregarVariant(crudo(st, i));
     }
 
-    void leer(ColumnaAlmacen& c, sqlite3_stmt* st, int i) const
+    // Into a column of a Recordset, or one cell on its own (CeldaSuelta).
+    template <class C>
+    void leer(C& c, sqlite3_stmt* st, int i) const
     {
         const int clase = sqlite3_column_type(st, i);
         if (clase == SQLITE_NULL)
@@ -526,6 +537,96 @@ qint64 Conexion::loteSqlite(const QString& sql, qint64 filas, const std::functio
         sqlite3_reset(st);
     }
     return total;
+}
+
+namespace {
+
+// The row the statement stands on, its cells read where the engine keeps them.
+class FilaSqlite final : public FilaLeida {
+public:
+    FilaSqlite(sqlite3_stmt* st, const QVector<Columna>& cols, const std::vector<LectorColumna>& lectores,
+               const std::vector<int>& nulos)
+        : st_(st), lectores_(lectores), nulos_(nulos), ultimos_(size_t(cols.size()))
+    {
+        columnas_ = &cols;
+    }
+    void enFila(qint64 n) { numero_ = n; }
+
+    QVariant valor(int i) const override
+    {
+        detalle::CeldaSuelta c(nulos_[size_t(i)]);
+        lectores_[size_t(i)].leer(c, st_, i);
+        return c.valor();
+    }
+    QString texto(int i) const override
+    {
+        detalle::CeldaSuelta c(nulos_[size_t(i)]);
+        lectores_[size_t(i)].leer(c, st_, i);
+        if (c.esTexto())
+            return ultimos_[size_t(i)].tomar(c.bytesTexto());
+        return c.esNulo() ? QString() : c.valor().toString();
+    }
+    bool esNulo(int i) const override { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+
+private:
+    sqlite3_stmt* st_;
+    const std::vector<LectorColumna>& lectores_;
+    const std::vector<int>& nulos_;
+    mutable std::vector<nativo::UltimoTexto> ultimos_;
+};
+
+} // namespace
+
+qint64 Conexion::recorrerSqlite(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
+{
+    sqlite3_stmt* st = sentenciaSqlite(sql, true);
+    if (!st)
+        return 0;
+    struct Liberar {
+        Conexion* c;
+        sqlite3_stmt* st;
+        ~Liberar() { c->liberarSqlite(st, true); }
+    } liberar{this, st};
+    enlazarSqlite(st, params, sql);
+
+    const int n = sqlite3_column_count(st);
+    QVector<Columna> cols(n);
+    std::vector<LectorColumna> lectores(static_cast<size_t>(n));
+    std::vector<int> nulos(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        cols[i].nombre = QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
+        const char* decl = sqlite3_column_decltype(st, i);
+        LectorColumna& l = lectores[size_t(i)];
+        l.tipo = tipoSqlite(decl);
+        l.escala = l.tipo == TipoColumna::Numerico ? escalaDeclarada(decl) : -1;
+        cols[i].tipo = l.tipo;
+        cols[i].escala = std::max(l.escala, 0);
+        nulos[size_t(i)] = l.columna().tipoNulo();
+    }
+    FilaSqlite fila(st, cols, lectores, nulos);
+    qint64 filas = 0;
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw errorSqlite(nativo_, rc, sql);
+        if (filas == 0) {
+            // An expression column takes its type from its first value, as
+            // in a Recordset.
+            for (int i = 0; i < n; ++i) {
+                if (cols[i].tipo != TipoColumna::Desconocido)
+                    continue;
+                const int clase = sqlite3_column_type(st, i);
+                cols[i].tipo = tipoDeValor(clase);
+                nulos[size_t(i)] = clase == SQLITE_NULL ? 0 : LectorColumna::tipoNulo(cols[i].tipo);
+            }
+        }
+        fila.enFila(filas);
+        porFila(fila);
+        ++filas;
+    }
+    return filas;
 }
 
 void Conexion::ordenSqlite(const char* sql)
