@@ -101,6 +101,7 @@ void Conexion::olvidarSentencias()
 {
     cache_->finalizarNativas();
     cache_->anchos.clear();
+    cache_->tiposPg.clear();
     olvidarSentenciasPg();
 }
 
@@ -410,8 +411,10 @@ int Conexion::ejecutar(const QString& sql, const QVariantList& params)
     verificarLibre(sql);
     if (observador())
         observador()(*this, sql, params);
-    if (cambiaEsquema(sql))
+    if (cambiaEsquema(sql)) {
         cache_->anchos.clear();
+        cache_->tiposPg.clear();
+    }
     return motor_ == Motor::SQLite ? ejecutarSqlite(sql, params) : ejecutarPg(sql, params);
 }
 

@@ -159,6 +159,9 @@ private:
     qint64 copiarPg(const QByteArray& orden, const QString& sql, qint64 filas,
                     const std::function<void(qint64, QVariantList&)>& valoresDe);
     qint64 canalizarPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    qint64 canalizarFilasPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    qint64 actualizarVariasPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    QStringList tiposColumnasPg(const QString& tabla, const QStringList& columnas);
     void ordenPg(const char* sql);
     void olvidarSentenciasPg();
     bool perdidaPg() const; // the server dropped the connection

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 #include <charconv>
 #include <libpq-fe.h>
@@ -31,6 +32,10 @@ enum : Oid {
 
 constexpr int kTamanoCopia = 1 << 18;  // bytes of COPY data sent at a time
 constexpr int kFilasPorSincronia = 256; // pipelined statements between two syncs
+// An INSERT of one row run for many rows goes as INSERTs of this many rows
+// at most, within the server's limit of 65,535 values a statement.
+constexpr int kFilasPorInsercion = 1000;
+constexpr int kValoresPorSentencia = 65535;
 
 TipoColumna tipoPostgres(Oid oid)
 {
@@ -658,7 +663,250 @@ qint64 Conexion::copiarPg(const QByteArray& orden, const QString& sql, qint64 fi
     return std::atoll(PQcmdTuples(r));
 }
 
+namespace {
+
+// "INSERT INTO t (columns) VALUES (values)[ ON CONFLICT ... DO NOTHING]",
+// cut where the row's values are: the same INSERT of k rows is the
+// statement with its values k times, the row's "?" k times in order. Only
+// what gives the same rows and the same count as k INSERTs of one row one
+// after another: no subquery among the values (it would not see the rows
+// the same statement inserts), no DO UPDATE (which may not touch a row
+// twice in one statement), nothing returned, no text in quotes.
+struct InsercionDeVarias {
+    QString antes, fila, despues;
+    int marcas = 0;
+    QString sentencia(int k) const
+    {
+        QString s = antes;
+        s.reserve(antes.size() + k * (fila.size() + 2) + despues.size());
+        for (int i = 0; i < k; ++i) {
+            if (i > 0)
+                s += QStringLiteral(", ");
+            s += fila;
+        }
+        return s + despues;
+    }
+};
+
+std::optional<InsercionDeVarias> insercionDeVarias(const QString& sql)
+{
+    static const QRegularExpression cabeza(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+[A-Za-z_][A-Za-z0-9_.]*\\s*\\([^()?']*\\)\\s*VALUES\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cola(QStringLiteral("^\\s*(ON\\s+CONFLICT\\s*(\\([A-Za-z0-9_,\\s]*\\))?\\s*DO\\s+NOTHING)?\\s*;?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(QLatin1Char('\'')) || sql.contains(QLatin1Char('"')) || sql.contains(QLatin1String("--"))
+        || sql.contains(QLatin1String("/*")) || sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QRegularExpressionMatch m = cabeza.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qsizetype abre = m.capturedEnd() - 1;
+    int nivel = 0;
+    qsizetype cierra = -1;
+    for (qsizetype i = abre; i < sql.size() && cierra < 0; ++i) {
+        if (sql[i] == QLatin1Char('('))
+            ++nivel;
+        else if (sql[i] == QLatin1Char(')') && --nivel == 0)
+            cierra = i;
+    }
+    if (cierra < 0)
+        return std::nullopt;
+    InsercionDeVarias r;
+    r.antes = sql.left(abre);
+    r.fila = sql.mid(abre, cierra - abre + 1);
+    r.despues = sql.mid(cierra + 1);
+    r.marcas = int(r.fila.count(QLatin1Char('?')));
+    if (r.marcas == 0 || r.despues.contains(QLatin1Char('?')) || !cola.match(r.despues).hasMatch())
+        return std::nullopt;
+    return r;
+}
+
+// "UPDATE t SET ... WHERE c1 = ? AND c2 = ? ...": the rows' keys joined to
+// the table from a list of values, many rows a statement. Only a SET
+// without values of its own (the same change on every row it finds) and a
+// WHERE of equalities: a row of the table found by two rows of one
+// statement is changed once there and twice row by row, so a statement's
+// rows are first checked to differ (else they go one a statement).
+struct ActualizacionDeVarias {
+    QString tabla, asignaciones;
+    QStringList claves;
+    // The statement of k rows, with the keys' types (CAST(? AS type)).
+    QString sentencia(int k, const QStringList& tipos) const
+    {
+        QString fila = QStringLiteral("(");
+        for (int j = 0; j < claves.size(); ++j)
+            fila += (j > 0 ? QStringLiteral(", ") : QString()) + QStringLiteral("CAST(? AS %1)").arg(tipos[j]);
+        fila += QLatin1Char(')');
+        QStringList nombres, iguales;
+        for (int j = 0; j < claves.size(); ++j) {
+            nombres << QStringLiteral("libranta_c%1").arg(j);
+            iguales << QStringLiteral("%1.%2 = libranta_v.libranta_c%3").arg(tabla, claves[j]).arg(j);
+        }
+        QString s = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES ").arg(tabla, asignaciones);
+        for (int i = 0; i < k; ++i)
+            s += (i > 0 ? QStringLiteral(", ") : QString()) + fila;
+        return s + QStringLiteral(") AS libranta_v (%1) WHERE %2").arg(nombres.join(QStringLiteral(", ")), iguales.join(QStringLiteral(" AND ")));
+    }
+};
+
+std::optional<ActualizacionDeVarias> actualizacionDeVarias(const QString& sql)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*UPDATE\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+SET\\s+(.+?)\\s+WHERE\\s+(.+?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression igualdad(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*\\?\\s*$"));
+    static const QRegularExpression y(QStringLiteral("\\s+AND\\s+"), QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(QLatin1Char('\'')) || sql.contains(QLatin1Char('"')) || sql.contains(QLatin1String("--"))
+        || sql.contains(QLatin1String("/*")) || sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QRegularExpressionMatch m = forma.match(sql);
+    if (!m.hasMatch() || m.captured(2).contains(QLatin1Char('?'))
+        || m.captured(2).contains(QRegularExpression(QStringLiteral("\\b(FROM|RETURNING|WHERE)\\b"), QRegularExpression::CaseInsensitiveOption)))
+        return std::nullopt;
+    ActualizacionDeVarias r;
+    r.tabla = m.captured(1);
+    r.asignaciones = m.captured(2);
+    for (const QString& parte : m.captured(3).split(y)) {
+        const QRegularExpressionMatch k = igualdad.match(parte);
+        if (!k.hasMatch())
+            return std::nullopt;
+        r.claves << k.captured(1);
+    }
+    return r;
+}
+
+} // namespace
+
+QStringList Conexion::tiposColumnasPg(const QString& tabla, const QStringList& columnas)
+{
+    // The type of each column by its catalogue name (unbounded: a CAST to
+    // it never shortens a value), read once per table. Empty when a column
+    // is not found.
+    Cache& k = *cache_;
+    const QString nombre = tabla.toLower();
+    auto it = k.tiposPg.constFind(nombre);
+    if (it == k.tiposPg.constEnd()) {
+        const QByteArray t = nombre.toUtf8();
+        const char* valores[] = {t.constData()};
+        PGresult* r = PQexecParams(pg_,
+                                   "SELECT lower(a.attname), quote_ident(n.nspname) || '.' || quote_ident(y.typname) "
+                                   "FROM pg_attribute a JOIN pg_type y ON y.oid = a.atttypid JOIN pg_namespace n ON n.oid = y.typnamespace "
+                                   "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped",
+                                   1, nullptr, valores, nullptr, nullptr, 0);
+        Liberar liberar{r};
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            throw errorPg(pg_, r, tabla);
+        QHash<QString, QString> porColumna;
+        for (int f = 0; f < PQntuples(r); ++f)
+            porColumna.insert(QString::fromUtf8(PQgetvalue(r, f, 0)), QString::fromUtf8(PQgetvalue(r, f, 1)));
+        it = k.tiposPg.insert(nombre, porColumna);
+    }
+    QStringList tipos;
+    for (const QString& c : columnas) {
+        const QString tipo = it->value(c.toLower());
+        if (tipo.isEmpty())
+            return {};
+        tipos << tipo;
+    }
+    return tipos;
+}
+
+qint64 Conexion::actualizarVariasPg(const QString& sql, qint64 filas,
+                                    const std::function<void(qint64, QVariantList&)>& valoresDe)
+{
+    const std::optional<ActualizacionDeVarias> varias = filas >= 10 ? actualizacionDeVarias(sql) : std::nullopt;
+    const QStringList tipos = varias ? tiposColumnasPg(varias->tabla, varias->claves) : QStringList();
+    if (!varias || tipos.isEmpty())
+        return canalizarFilasPg(sql, filas, valoresDe);
+    const int n = int(varias->claves.size());
+    const int grande = std::min(kFilasPorInsercion, kValoresPorSentencia / n);
+    // The rows' keys, read once; a statement's rows are told apart by their
+    // values in the engine's form.
+    std::vector<QVariantList> todas(static_cast<size_t>(filas));
+    for (qint64 i = 0; i < filas; ++i) {
+        valoresDe(i, todas[size_t(i)]);
+        if (todas[size_t(i)].size() != n)
+            throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+    }
+    auto distintas = [&](qint64 desde, int k) {
+        QSet<QByteArray> vistas;
+        nativo::Valor v;
+        for (qint64 i = desde; i < desde + k; ++i) {
+            QByteArray clave;
+            for (const QVariant& x : todas[size_t(i)]) {
+                v.fijar(x, true);
+                clave += v.tipo() == nativo::Valor::Nulo ? QByteArray("\x01N") : QByteArray(v.datos(), v.largo());
+                clave += '\0';
+            }
+            if (vistas.contains(clave))
+                return false;
+            vistas.insert(clave);
+        }
+        return true;
+    };
+    // Rows in statements of a few sizes; those of a statement whose rows
+    // repeat a key go one a statement.
+    qint64 total = 0, hechas = 0;
+    std::vector<qint64> solas;
+    for (const int tamano : {grande, 100, 10}) {
+        if (tamano < 2)
+            continue;
+        std::vector<qint64> grupos; // the first row of each statement
+        for (; filas - hechas >= tamano; hechas += tamano) {
+            if (distintas(hechas, tamano))
+                grupos.push_back(hechas);
+            else
+                for (qint64 i = hechas; i < hechas + tamano; ++i)
+                    solas.push_back(i);
+        }
+        if (!grupos.empty())
+            total += canalizarFilasPg(varias->sentencia(tamano, tipos), qint64(grupos.size()), [&](qint64 g, QVariantList& v) {
+                for (qint64 i = grupos[size_t(g)]; i < grupos[size_t(g)] + tamano; ++i)
+                    v << todas[size_t(i)];
+            });
+    }
+    for (; hechas < filas; ++hechas)
+        solas.push_back(hechas);
+    if (!solas.empty())
+        total += canalizarFilasPg(sql, qint64(solas.size()), [&](qint64 i, QVariantList& v) { v = todas[size_t(solas[size_t(i)])]; });
+    return total;
+}
+
 qint64 Conexion::canalizarPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe)
+{
+    // Rows of a plain INSERT go many to a statement: one execution on the
+    // server for each, not one for each row.
+    const std::optional<InsercionDeVarias> varias = filas >= 10 ? insercionDeVarias(sql) : std::nullopt;
+    if (!varias)
+        return actualizarVariasPg(sql, filas, valoresDe);
+    // A few sizes of statement, each prepared once: as many of the largest
+    // as the rows fill, then of the smaller ones, the last rows one a
+    // statement.
+    qint64 total = 0, hechas = 0;
+    QVariantList una;
+    for (const int tamano : {std::min(kFilasPorInsercion, kValoresPorSentencia / varias->marcas), 100, 10, 1}) {
+        if (tamano < 1 || tamano * varias->marcas > kValoresPorSentencia)
+            continue;
+        const qint64 sentencias = (filas - hechas) / tamano;
+        if (sentencias == 0)
+            continue;
+        const qint64 desde = hechas;
+        total += canalizarFilasPg(tamano == 1 ? sql : varias->sentencia(tamano), sentencias, [&](qint64 i, QVariantList& v) {
+            for (qint64 f = desde + i * tamano; f < desde + (i + 1) * tamano; ++f) {
+                una.clear();
+                valoresDe(f, una);
+                if (una.size() != varias->marcas)
+                    throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+                v << una;
+            }
+        });
+        hechas += sentencias * tamano;
+    }
+    return total;
+}
+
+qint64 Conexion::canalizarFilasPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe)
 {
     int cantidad = 0;
     const QByteArray texto = nativo::marcadoresPg(sql, cantidad);

@@ -35,6 +35,9 @@ struct Conexion::Cache {
     // The declared widths of text columns, by table and column (lower
     // case), read once (database/textos.cpp).
     QHash<QString, QHash<QString, int>> anchos;
+    // PostgreSQL: the type names of the columns, by table and column
+    // (lower case), read once (conexion_postgres.cpp).
+    QHash<QString, QHash<QString, QString>> tiposPg;
     void finalizarNativas();
     ~Cache();
 };
