@@ -153,6 +153,12 @@ private:
     pg_result* ejecutarPgCrudo(const QString& sql, const QVariantList& params, bool preparada);
     QByteArray preparadaPg(const QString& sql, const QByteArray& texto);
     int ejecutarPg(const QString& sql, const QVariantList& params);
+    void enviarConsultaPg(const QString& sql, const QVariantList& params); // a read, its rows to come one at a time
+    // Reads every result of the statement sent: `filas` for each part of
+    // the rows (`fin`: the last, or a later statement's whole result),
+    // `orden` for a statement without rows; failures thrown once all is read.
+    void leerResultadosPg(const QString& sql, const std::function<void(const pg_result* r, bool fin)>& filas,
+                          const std::function<void()>& orden);
     Recordset consultarPg(const QString& sql, const QVariantList& params);
     qint64 recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila);
     qint64 lotePg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);

@@ -336,6 +336,22 @@ int Conexion::ejecutarPg(const QString& sql, const QVariantList& params)
 
 namespace {
 
+// A result's columns, and how each column's cells are read.
+void columnasPg(const PGresult* r, QVector<Columna>& cols, std::vector<LectorPg>& lectores)
+{
+    const int n = PQnfields(r);
+    cols = QVector<Columna>(n);
+    lectores.assign(static_cast<size_t>(n), LectorPg());
+    for (int i = 0; i < n; ++i) {
+        LectorPg& l = lectores[size_t(i)];
+        l.oid = PQftype(r, i);
+        cols[i].nombre = QString::fromUtf8(PQfname(r, i));
+        cols[i].tipo = tipoPostgres(l.oid);
+        const int modo = PQfmod(r, i);
+        cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
+    }
+}
+
 // A result read as it arrives, one row at a time: the columns from the
 // first result, the cells of each row into their columns.
 struct LecturaPg {
@@ -346,20 +362,11 @@ struct LecturaPg {
     bool iniciada() const { return bool(datos); }
     void iniciar(const PGresult* r)
     {
-        const int n = PQnfields(r);
-        cols = QVector<Columna>(n);
-        lectores.assign(static_cast<size_t>(n), LectorPg());
+        columnasPg(r, cols, lectores);
         datos = std::make_shared<Almacen>();
-        datos->columnas.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            LectorPg& l = lectores[size_t(i)];
-            l.oid = PQftype(r, i);
-            cols[i].nombre = QString::fromUtf8(PQfname(r, i));
-            cols[i].tipo = tipoPostgres(l.oid);
-            const int modo = PQfmod(r, i);
-            cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
+        datos->columnas.reserve(lectores.size());
+        for (const LectorPg& l : lectores)
             datos->columnas.push_back(l.columna());
-        }
     }
     void agregar(const PGresult* r)
     {
@@ -379,11 +386,11 @@ struct LecturaPg {
 
 } // namespace
 
-Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
+void Conexion::enviarConsultaPg(const QString& sql, const QVariantList& params)
 {
     // The rows are taken one at a time as the server sends them (libpq's
-    // single-row mode), so no whole libpq result is ever built beside the
-    // recordset's own compact rows.
+    // single-row mode), so no whole libpq result is ever built beside what
+    // the reader keeps of them.
     int enviada = 0;
     if (params.isEmpty()) {
         enviada = PQsendQuery(pg_, sql.toUtf8().constData());
@@ -400,30 +407,29 @@ Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
     if (!enviada)
         throw errorPg(pg_, nullptr, sql);
     PQsetSingleRowMode(pg_);
-    LecturaPg lectura;
+}
+
+void Conexion::leerResultadosPg(const QString& sql, const std::function<void(const PGresult* r, bool fin)>& filas,
+                                const std::function<void()>& orden)
+{
     std::optional<ErrorBD> error;
+    std::exception_ptr delLector; // what `filas` or `orden` threw
     // Every result of the statement is read, whatever happens, so the
     // connection is free again afterwards.
     while (PGresult* r = PQgetResult(pg_)) {
         Liberar liberar{r};
-        if (error)
+        if (error || delLector)
             continue;
         try {
             switch (PQresultStatus(r)) {
             case PGRES_SINGLE_TUPLE:
-                if (!lectura.iniciada())
-                    lectura.iniciar(r);
-                lectura.agregar(r);
+                filas(r, false);
                 break;
             case PGRES_TUPLES_OK: // the end of the rows, or a later statement's whole result
-                if (PQntuples(r) > 0 || !lectura.iniciada()) {
-                    lectura = LecturaPg();
-                    lectura.iniciar(r);
-                    lectura.agregar(r);
-                }
+                filas(r, true);
                 break;
             case PGRES_COMMAND_OK:
-                lectura = LecturaPg();
+                orden();
                 break;
             case PGRES_COPY_IN:
             case PGRES_COPY_OUT:
@@ -437,10 +443,36 @@ Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
             }
         } catch (const std::bad_alloc&) {
             error = ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("No hay memoria para el resultado"), sql);
+        } catch (...) {
+            // error ignored: only for now; it is kept and thrown again once the
+            // statement's results are read.
+            delLector = std::current_exception();
         }
     }
+    if (delLector)
+        std::rethrow_exception(delLector);
     if (error)
         throw *error;
+}
+
+Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
+{
+    enviarConsultaPg(sql, params);
+    LecturaPg lectura;
+    leerResultadosPg(
+        sql,
+        [&lectura](const PGresult* r, bool fin) {
+            if (fin && (PQntuples(r) > 0 || !lectura.iniciada())) {
+                lectura = LecturaPg();
+                lectura.iniciar(r);
+            } else if (!fin && !lectura.iniciada()) {
+                lectura.iniciar(r);
+            } else if (fin) {
+                return;
+            }
+            lectura.agregar(r);
+        },
+        [&lectura] { lectura = LecturaPg(); });
     if (!lectura.iniciada())
         lectura.datos = std::make_shared<Almacen>();
     for (ColumnaAlmacen& c : lectura.datos->columnas)
@@ -502,90 +534,30 @@ private:
 
 qint64 Conexion::recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
 {
-    // As consultarPg: prepared once, the rows taken one at a time as the
-    // server sends them, each handed over and forgotten.
-    int enviada = 0;
-    if (params.isEmpty()) {
-        enviada = PQsendQuery(pg_, sql.toUtf8().constData());
-    } else {
-        const QByteArray texto = textoPg(sql, params);
-        const QByteArray nombre = preparadaPg(sql, texto);
-        Parametros& p = parametros();
-        p.fijar(params);
-        enviada = PQsendQueryPrepared(pg_, nombre.constData(), int(params.size()), p.datos.data(), p.largos.data(),
-                                      p.formatos.data(), 0);
-    }
-    if (!enviada)
-        throw errorPg(pg_, nullptr, sql);
-    PQsetSingleRowMode(pg_);
+    // As consultarPg, each row handed over and forgotten.
+    enviarConsultaPg(sql, params);
     QVector<Columna> cols;
     std::vector<LectorPg> lectores;
     std::vector<int> nulos;
     std::optional<FilaPg> fila;
-    auto iniciar = [&](const PGresult* r) {
-        const int n = PQnfields(r);
-        cols = QVector<Columna>(n);
-        lectores.assign(size_t(n), LectorPg());
-        nulos.assign(size_t(n), 0);
-        for (int i = 0; i < n; ++i) {
-            LectorPg& l = lectores[size_t(i)];
-            l.oid = PQftype(r, i);
-            cols[i].nombre = QString::fromUtf8(PQfname(r, i));
-            cols[i].tipo = tipoPostgres(l.oid);
-            const int modo = PQfmod(r, i);
-            cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
-            nulos[size_t(i)] = l.columna().tipoNulo();
-        }
-        fila.emplace(cols, lectores, nulos);
-    };
     qint64 filas = 0;
-    std::optional<ErrorBD> error;
-    std::exception_ptr delLector; // what porFila threw
-    // Every result of the statement is read, whatever happens, so the
-    // connection is free again afterwards.
-    while (PGresult* r = PQgetResult(pg_)) {
-        Liberar liberar{r};
-        if (error || delLector)
-            continue;
-        try {
-            switch (PQresultStatus(r)) {
-            case PGRES_SINGLE_TUPLE:
-            case PGRES_TUPLES_OK: // the end of the rows, or a later statement's whole result
-                if (!fila || (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0))
-                    iniciar(r);
-                for (int f = 0; f < PQntuples(r); ++f) {
-                    fila->enFila(r, f, filas);
-                    try {
-                        porFila(*fila);
-                    } catch (...) {
-                        // error ignored: only for now; it is kept and thrown again once the
-                        // statement's results are read.
-                        delLector = std::current_exception();
-                        break;
-                    }
-                    ++filas;
-                }
-                break;
-            case PGRES_COMMAND_OK:
-                break;
-            case PGRES_COPY_IN:
-            case PGRES_COPY_OUT:
-                error = ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Una copia masiva se escribe con escribirLote"), sql);
-                if (PQresultStatus(r) == PGRES_COPY_IN)
-                    PQputCopyEnd(pg_, "no admitida");
-                break;
-            default:
-                error = errorPg(pg_, r, sql);
-                break;
+    leerResultadosPg(
+        sql,
+        [&](const PGresult* r, bool fin) {
+            if (!fila || (fin && PQntuples(r) > 0)) {
+                columnasPg(r, cols, lectores);
+                nulos.clear();
+                for (const LectorPg& l : lectores)
+                    nulos.push_back(l.columna().tipoNulo());
+                fila.emplace(cols, lectores, nulos);
             }
-        } catch (const std::bad_alloc&) {
-            error = ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("No hay memoria para el resultado"), sql);
-        }
-    }
-    if (delLector)
-        std::rethrow_exception(delLector);
-    if (error)
-        throw *error;
+            for (int f = 0; f < PQntuples(r); ++f) {
+                fila->enFila(r, f, filas);
+                porFila(*fila);
+                ++filas;
+            }
+        },
+        [] {});
     return filas;
 }
 

@@ -455,6 +455,65 @@ int Conexion::ejecutarSqlite(const QString& sql, const QVariantList& params)
     return n;
 }
 
+namespace {
+
+// A result's columns as a bound statement declares them, how each is read,
+// and what its nulls read as.
+struct ColumnasSqlite {
+    QVector<Columna> cols;
+    std::vector<LectorColumna> lectores;
+    std::vector<int> nulos;
+
+    explicit ColumnasSqlite(sqlite3_stmt* st)
+    {
+        const int n = sqlite3_column_count(st);
+        cols = QVector<Columna>(n);
+        lectores.resize(size_t(n));
+        nulos.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            cols[i].nombre = QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
+            const char* decl = sqlite3_column_decltype(st, i);
+            LectorColumna& l = lectores[size_t(i)];
+            l.tipo = tipoSqlite(decl);
+            l.escala = l.tipo == TipoColumna::Numerico ? escalaDeclarada(decl) : -1;
+            cols[i].tipo = l.tipo;
+            cols[i].escala = std::max(l.escala, 0);
+            nulos[size_t(i)] = l.columna().tipoNulo();
+        }
+    }
+
+    // Steps through the rows, `porFila` on each; before the first row's
+    // cells are read, an expression column takes its type from its first
+    // value (`tipoDecidido(i)` tells of it).
+    qint64 recorrer(sqlite3* db, sqlite3_stmt* st, const QString& sql, const std::function<void(int)>& tipoDecidido,
+                    const std::function<void(qint64)>& porFila)
+    {
+        qint64 filas = 0;
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                throw errorSqlite(db, rc, sql);
+            if (filas == 0) {
+                for (int i = 0; i < cols.size(); ++i) {
+                    if (cols[i].tipo != TipoColumna::Desconocido)
+                        continue;
+                    const int clase = sqlite3_column_type(st, i);
+                    cols[i].tipo = tipoDeValor(clase);
+                    nulos[size_t(i)] = clase == SQLITE_NULL ? 0 : LectorColumna::tipoNulo(cols[i].tipo);
+                    tipoDecidido(i);
+                }
+            }
+            porFila(filas);
+            ++filas;
+        }
+        return filas;
+    }
+};
+
+} // namespace
+
 Recordset Conexion::consultarSqlite(const QString& sql, const QVariantList& params)
 {
     sqlite3_stmt* st = sentenciaSqlite(sql, true);
@@ -470,47 +529,22 @@ Recordset Conexion::consultarSqlite(const QString& sql, const QVariantList& para
     } liberar{this, st};
     enlazarSqlite(st, params, sql);
 
-    const int n = sqlite3_column_count(st);
-    QVector<Columna> cols(n);
-    std::vector<LectorColumna> lectores(static_cast<size_t>(n));
+    ColumnasSqlite k(st);
+    const int n = int(k.cols.size());
     auto datos = std::make_shared<Almacen>();
     datos->columnas.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        cols[i].nombre = QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
-        const char* decl = sqlite3_column_decltype(st, i);
-        LectorColumna& l = lectores[size_t(i)];
-        l.tipo = tipoSqlite(decl);
-        l.escala = l.tipo == TipoColumna::Numerico ? escalaDeclarada(decl) : -1;
-        cols[i].tipo = l.tipo;
-        cols[i].escala = std::max(l.escala, 0);
+    for (const LectorColumna& l : k.lectores)
         datos->columnas.push_back(l.columna());
-    }
-    qsizetype filas = 0;
-    for (;;) {
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            throw errorSqlite(nativo_, rc, sql);
-        if (filas == 0) {
-            // An expression column takes its type from its first value.
-            for (int i = 0; i < n; ++i) {
-                if (cols[i].tipo != TipoColumna::Desconocido)
-                    continue;
-                const int clase = sqlite3_column_type(st, i);
-                cols[i].tipo = tipoDeValor(clase);
-                datos->columnas[size_t(i)] = ColumnaAlmacen(ColumnaAlmacen::Forma::Pendiente, 0,
-                                                           clase == SQLITE_NULL ? 0 : LectorColumna::tipoNulo(cols[i].tipo));
-            }
-        }
-        for (int i = 0; i < n; ++i)
-            lectores[size_t(i)].leer(datos->columnas[size_t(i)], st, i);
-        ++filas;
-    }
+    datos->filas = k.recorrer(
+        nativo_, st, sql,
+        [&](int i) { datos->columnas[size_t(i)] = ColumnaAlmacen(ColumnaAlmacen::Forma::Pendiente, 0, k.nulos[size_t(i)]); },
+        [&](qint64) {
+            for (int i = 0; i < n; ++i)
+                k.lectores[size_t(i)].leer(datos->columnas[size_t(i)], st, i);
+        });
     for (ColumnaAlmacen& c : datos->columnas)
         c.ajustar();
-    datos->filas = filas;
-    r.cargar(std::move(cols), std::move(datos));
+    r.cargar(std::move(k.cols), std::move(datos));
     return r;
 }
 
@@ -588,45 +622,14 @@ qint64 Conexion::recorrerSqlite(const QString& sql, const QVariantList& params, 
         ~Liberar() { c->liberarSqlite(st, true); }
     } liberar{this, st};
     enlazarSqlite(st, params, sql);
-
-    const int n = sqlite3_column_count(st);
-    QVector<Columna> cols(n);
-    std::vector<LectorColumna> lectores(static_cast<size_t>(n));
-    std::vector<int> nulos(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n; ++i) {
-        cols[i].nombre = QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
-        const char* decl = sqlite3_column_decltype(st, i);
-        LectorColumna& l = lectores[size_t(i)];
-        l.tipo = tipoSqlite(decl);
-        l.escala = l.tipo == TipoColumna::Numerico ? escalaDeclarada(decl) : -1;
-        cols[i].tipo = l.tipo;
-        cols[i].escala = std::max(l.escala, 0);
-        nulos[size_t(i)] = l.columna().tipoNulo();
-    }
-    FilaSqlite fila(st, cols, lectores, nulos);
-    qint64 filas = 0;
-    for (;;) {
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            throw errorSqlite(nativo_, rc, sql);
-        if (filas == 0) {
-            // An expression column takes its type from its first value, as
-            // in a Recordset.
-            for (int i = 0; i < n; ++i) {
-                if (cols[i].tipo != TipoColumna::Desconocido)
-                    continue;
-                const int clase = sqlite3_column_type(st, i);
-                cols[i].tipo = tipoDeValor(clase);
-                nulos[size_t(i)] = clase == SQLITE_NULL ? 0 : LectorColumna::tipoNulo(cols[i].tipo);
-            }
-        }
-        fila.enFila(filas);
-        porFila(fila);
-        ++filas;
-    }
-    return filas;
+    ColumnasSqlite k(st);
+    FilaSqlite fila(st, k.cols, k.lectores, k.nulos);
+    return k.recorrer(
+        nativo_, st, sql, [](int) {},
+        [&](qint64 n) {
+            fila.enFila(n);
+            porFila(fila);
+        });
 }
 
 void Conexion::ordenSqlite(const char* sql)
