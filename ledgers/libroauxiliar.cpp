@@ -132,14 +132,12 @@ QVector<Columna> definicion(const QStringList& nombres)
 // ---------------------------------------------------------------- the pairs
 
 // One line of the period as a pair lists it: its row of the lines' query
-// (kRelleno for the pair's filler), where it sorts and what it sums.
+// (kRelleno for the pair's filler) and where it sorts.
 constexpr int kRelleno = -1;
 struct LineaLibro {
     int fila = kRelleno;
-    qint64 instante = 0;  // its date, or the run's moment for a filler (ms)
     int linea = 0;
-    QDate fecha;
-    Monto debito, credito;
+    qint64 instante = 0;  // its date, or the run's moment for a filler (ms)
 };
 
 struct Totales {
@@ -620,7 +618,6 @@ LineaLibro relleno(const QDateTime& momento)
 {
     LineaLibro r;
     r.linea = kLineaRelleno;
-    r.fecha = momento.date();
     r.instante = instanteDe(momento.date(), momento.time());
     return r;
 }
@@ -702,20 +699,18 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
             continue;
         LineaLibro x;
         x.fila = i;
-        x.fecha = fechaDe(l.valor(i, C::LFecha));
-        x.instante = instanteDe(x.fecha);
+        x.instante = instanteDe(fechaDe(l.valor(i, C::LFecha)));
         x.linea = l.valor(i, C::LLinea).toInt();
-        x.debito = montoDe(l.valor(i, C::LDebito));
-        x.credito = montoDe(l.valor(i, C::LCredito));
-        p.t.debitos += x.debito;
-        p.t.creditos += x.credito;
-        reporte.debitos += x.debito;
-        reporte.creditos += x.credito;
+        const Monto debito = montoDe(l.valor(i, C::LDebito)), credito = montoDe(l.valor(i, C::LCredito));
+        p.t.debitos += debito;
+        p.t.creditos += credito;
+        reporte.debitos += debito;
+        reporte.creditos += credito;
         p.lineas.push_back(x);
     }
-    // The pairs and their sums are known: the lines' codes, dates, numbers
-    // and amounts are no longer read.
-    for (C::ColLinea c : {C::LCuenta, C::LTercero, C::LFecha, C::LLinea, C::LDebito, C::LCredito})
+    // The pairs and their sums are known: the lines' accounts and third
+    // parties are no longer read.
+    for (C::ColLinea c : {C::LCuenta, C::LTercero})
         l.soltar(c);
     nombrarPares(c_, pares);
     reporte.apertura = aperturaGeneral(pares, v.aperturaDelPlan);
@@ -826,11 +821,19 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
             throw std::logic_error("columna del libro sin valor");
         hoja.push_back(*it);
     }
+    // Each row's line of the query (kRelleno: the filler), in print order:
+    // the pairs' sorted lines give way to it.
+    std::vector<int> orden;
+    orden.reserve(size_t(filas));
+    for (ParListado& pl : listados) {
+        for (const LineaLibro& x : pl.par->lineas)
+            orden.push_back(x.fila);
+        std::vector<LineaLibro>().swap(pl.par->lineas);
+    }
+
     // The columns are written one at a time, in an order that frees the
-    // most soonest: first those of each line's own values (its number,
-    // date and amounts), after which the pairs' sorted lines give way to
-    // the row numbers alone; then those of the lines' texts, the largest
-    // text first, each of the lines' columns freed once the last column
+    // most soonest: those that read the lines' columns first, the largest
+    // of those first, each of the lines' columns freed once the last column
     // that reads it is written; then the pairs' values and the run's.
     auto leida = [](const Fuente& x) -> int {
         switch (x.celda) {
@@ -838,29 +841,24 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
         case Celda::NombreTipo: return C::LTipo;
         case Celda::NombreDocumento: return C::LTipoDoc;
         case Celda::EmpresaLinea: return C::LEmpresa;
+        case Celda::Linea: return C::LLinea;
+        case Celda::Fecha: return C::LFecha;
+        case Celda::Debito: return C::LDebito;
+        case Celda::Credito: return C::LCredito;
         default: return -1;
         }
     };
-    auto propiaDeLinea = [](Celda c) {
-        return c == Celda::Linea || c == Celda::Fecha || c == Celda::Debito || c == Celda::Credito;
-    };
     std::vector<int> turno;
     for (int k = 0; k < int(hoja.size()); ++k)
-        if (propiaDeLinea(hoja[size_t(k)].celda))
-            turno.push_back(k);
-    const size_t propias = turno.size();
-    std::vector<int> deTextos;
-    for (int k = 0; k < int(hoja.size()); ++k)
         if (leida(hoja[size_t(k)]) >= 0)
-            deTextos.push_back(k);
-    std::stable_sort(deTextos.begin(), deTextos.end(), [&](int a, int b) {
+            turno.push_back(k);
+    std::stable_sort(turno.begin(), turno.end(), [&](int a, int b) {
         const int ca = leida(hoja[size_t(a)]), cb = leida(hoja[size_t(b)]);
         const qsizetype ba = l.bytes(C::ColLinea(ca)), bb = l.bytes(C::ColLinea(cb));
-        return ba != bb ? ba > bb : ca < cb; // the columns of one text side by side
+        return ba != bb ? ba > bb : ca < cb; // the columns of one of the lines' columns side by side
     });
-    turno.insert(turno.end(), deTextos.begin(), deTextos.end());
     for (int k = 0; k < int(hoja.size()); ++k)
-        if (!propiaDeLinea(hoja[size_t(k)].celda) && leida(hoja[size_t(k)]) < 0)
+        if (leida(hoja[size_t(k)]) < 0)
             turno.push_back(k);
     int ultima[C::LColumnas];
     std::fill(std::begin(ultima), std::end(ultima), -1);
@@ -871,18 +869,11 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
     FilasCompactas f(int(nombresColumnas.size()), filas);
     const QVariant cero = Monto().aVariant();
     const QVariant vacia = QString();
-    std::vector<int> orden; // each row's line of the query (kRelleno: the filler), once the lines give way
+    const QVariant lineaRelleno = kLineaRelleno;
+    const QVariant fechaRelleno = momento.date();
     for (int t = 0; t < int(turno.size()); ++t) {
         const int k = turno[size_t(t)];
         const Fuente& col = hoja[size_t(k)];
-        if (size_t(t) == propias) {
-            orden.reserve(size_t(filas));
-            for (ParListado& pl : listados) {
-                for (const LineaLibro& x : pl.par->lineas)
-                    orden.push_back(x.fila);
-                std::vector<LineaLibro>().swap(pl.par->lineas);
-            }
-        }
         for (const ParListado& pl : listados) {
             const ParLibro& p = *pl.par;
             // The pair's own values, once for all its rows.
@@ -901,18 +892,6 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
             case Celda::Fija: dePar = col.fija; break;
             default: break;
             }
-            if (propiaDeLinea(col.celda)) {
-                for (const LineaLibro& x : p.lineas) {
-                    const bool esRelleno = x.fila == kRelleno;
-                    switch (col.celda) {
-                    case Celda::Linea: f.agregar(k, x.linea); break;
-                    case Celda::Fecha: f.agregar(k, x.fecha); break;
-                    case Celda::Debito: f.agregar(k, esRelleno ? cero : x.debito.aVariant()); break;
-                    default: f.agregar(k, esRelleno ? cero : x.credito.aVariant()); break;
-                    }
-                }
-                continue;
-            }
             for (qsizetype j = pl.desde; j < pl.desde + pl.filas; ++j) {
                 const int i = orden[size_t(j)];
                 const bool esRelleno = i == kRelleno;
@@ -925,6 +904,10 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
                     f.agregar(k, esRelleno ? vacia : QVariant(nombresDocumento.value(l.texto(i, C::LTipoDoc))));
                     break;
                 case Celda::EmpresaLinea: f.agregar(k, esRelleno ? vacia : QVariant(l.texto(i, C::LEmpresa))); break;
+                case Celda::Linea: f.agregar(k, esRelleno ? lineaRelleno : QVariant(l.valor(i, C::LLinea).toInt())); break;
+                case Celda::Fecha: f.agregar(k, esRelleno ? fechaRelleno : QVariant(fechaDe(l.valor(i, C::LFecha)))); break;
+                case Celda::Debito: f.agregar(k, esRelleno ? cero : montoDe(l.valor(i, C::LDebito)).aVariant()); break;
+                case Celda::Credito: f.agregar(k, esRelleno ? cero : montoDe(l.valor(i, C::LCredito)).aVariant()); break;
                 case Celda::Relleno: f.agregar(k, esRelleno ? 1 : 0); break;
                 default: f.agregar(k, dePar); break;
                 }
