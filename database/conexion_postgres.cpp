@@ -514,6 +514,16 @@ public:
         return c.esNulo() ? QString() : c.valor().toString();
     }
     bool esNulo(int i) const override { return PQgetisnull(r_, f_, i); }
+    std::optional<qint64> entero(int i) const override
+    {
+        const Oid oid = lectores_[size_t(i)].oid;
+        if ((oid != OidInt2 && oid != OidInt4 && oid != OidInt8) || PQgetisnull(r_, f_, i))
+            return std::nullopt;
+        const char* p = PQgetvalue(r_, f_, i);
+        qint64 v = 0;
+        std::from_chars(p, p + PQgetlength(r_, f_, i), v);
+        return v;
+    }
 
 private:
     void leer(detalle::CeldaSuelta& c, int i) const

@@ -601,6 +601,21 @@ public:
         return c.esNulo() ? QString() : c.valor().toString();
     }
     bool esNulo(int i) const override { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+    std::optional<qint64> entero(int i) const override
+    {
+        switch (lectores_[size_t(i)].tipo) {
+        case TipoColumna::Entero8:
+        case TipoColumna::Entero16:
+        case TipoColumna::Entero32:
+        case TipoColumna::Entero64:
+        case TipoColumna::Desconocido:
+            if (sqlite3_column_type(st_, i) == SQLITE_INTEGER)
+                return sqlite3_column_int64(st_, i);
+            break;
+        default: break;
+        }
+        return std::nullopt;
+    }
 
 private:
     sqlite3_stmt* st_;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 #include "database/recordset.h"
 
@@ -37,6 +38,10 @@ public:
     // once by whoever keeps it).
     virtual QString texto(int columna) const = 0;
     virtual bool esNulo(int columna) const = 0;
+    // The cell's integer when it is one in an integer column (or in an
+    // expression's), without a QVariant: what valor() gives as a number;
+    // nullopt for anything else, a null among them (read valor()).
+    virtual std::optional<qint64> entero(int columna) const = 0;
 
 protected:
     const QVector<Columna>* columnas_ = nullptr;

@@ -141,8 +141,18 @@ struct CeldaLeida {
 };
 QString texto(const CeldaLeida& c) { return c.f.texto(c.columna); }
 QVariant valor(const CeldaLeida& c) { return c.f.valor(c.columna); }
-int entero(const CeldaLeida& c) { return entero(valor(c)); }
-Monto monto(const CeldaLeida& c) { return monto(valor(c)); }
+int entero(const CeldaLeida& c)
+{
+    if (const std::optional<qint64> v = c.f.entero(c.columna); v && *v == qint64(int(*v)))
+        return int(*v);
+    return entero(valor(c));
+}
+Monto monto(const CeldaLeida& c)
+{
+    if (const std::optional<qint64> v = c.f.entero(c.columna))
+        return *v == INT64_MIN ? Monto() : Monto::centimos(*v); // as desdeCentimosVariant reads it
+    return monto(valor(c));
+}
 
 } // namespace lectura
 

@@ -330,6 +330,10 @@ class PruebaLecturaNativa : public QObject {
                 QCOMPARE(f.texto(i), t);
                 QCOMPARE(f.texto(i).isNull(), t.isNull());
                 QCOMPARE(f.esNulo(i), esperado.isNull());
+                if (const std::optional<qint64> e = f.entero(i)) {
+                    QVERIFY(esperado.metaType().id() == QMetaType::Int || esperado.metaType().id() == QMetaType::LongLong);
+                    QCOMPARE(*e, esperado.toLongLong());
+                }
             }
             ++fila;
         });
