@@ -120,6 +120,17 @@ bool esCanonico(const char* p, int n, int escala)
     return !(p[0] == '-' && cero);
 }
 
+// A kept statement handed back when the reading or batch is done, as
+// liberarSqlite does: reset, its values unbound.
+struct DevolverSentencia {
+    sqlite3_stmt* st;
+    ~DevolverSentencia()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
 // A text made here (not the engine's bytes): a loose cell keeps a copy.
 void textoTemporal(ColumnaAlmacen& c, const char* p, qsizetype n) { c.agregarTexto(p, n); }
 void textoTemporal(detalle::CeldaSuelta& c, const char* p, qsizetype n) { c.agregarTextoCopia(p, n); }
@@ -522,11 +533,7 @@ Recordset Conexion::consultarSqlite(const QString& sql, const QVariantList& para
         r.cargar({}, std::make_shared<Almacen>());
         return r;
     }
-    struct Liberar {
-        Conexion* c;
-        sqlite3_stmt* st;
-        ~Liberar() { c->liberarSqlite(st, true); }
-    } liberar{this, st};
+    const DevolverSentencia devolver{st};
     enlazarSqlite(st, params, sql);
 
     ColumnasSqlite k(st);
@@ -553,11 +560,7 @@ qint64 Conexion::loteSqlite(const QString& sql, qint64 filas, const std::functio
     sqlite3_stmt* st = sentenciaSqlite(sql, true);
     if (!st)
         return 0;
-    struct Liberar {
-        Conexion* c;
-        sqlite3_stmt* st;
-        ~Liberar() { c->liberarSqlite(st, true); }
-    } liberar{this, st};
+    const DevolverSentencia devolver{st};
     QVariantList valores;
     qint64 total = 0;
     for (qint64 i = 0; i < filas; ++i) {
@@ -631,11 +634,7 @@ qint64 Conexion::recorrerSqlite(const QString& sql, const QVariantList& params, 
     sqlite3_stmt* st = sentenciaSqlite(sql, true);
     if (!st)
         return 0;
-    struct Liberar {
-        Conexion* c;
-        sqlite3_stmt* st;
-        ~Liberar() { c->liberarSqlite(st, true); }
-    } liberar{this, st};
+    const DevolverSentencia devolver{st};
     enlazarSqlite(st, params, sql);
     ColumnasSqlite k(st);
     FilaSqlite fila(st, k.cols, k.lectores, k.nulos);
