@@ -449,4 +449,26 @@ QVariant ColumnaAlmacen::valor(qsizetype fila) const
     }
 }
 
+void CeldaSuelta::agregarEntero(qint64 v, int tipo) { fijar(entero(v, tipo)); }
+
+void CeldaSuelta::agregarFecha(qint64 dia) { fijar(QVariant(dia == ColumnaAlmacen::kInvalida ? QDate() : QDate::fromJulianDay(dia))); }
+
+void CeldaSuelta::agregarFechaHora(qint64 dia, int ms)
+{
+    fijar(QVariant(dia == ColumnaAlmacen::kInvalida ? QDateTime()
+                                                    : QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(ms))));
+}
+
+void CeldaSuelta::agregarBytes(const char* p, qsizetype n) { fijar(QVariant(QByteArray(p ? p : kVacio, n))); }
+
+QVariant CeldaSuelta::valor() const
+{
+    switch (clase_) {
+    case Clase::Nulo: return tipoNulo_ > 0 ? QVariant(QMetaType(tipoNulo_)) : QVariant();
+    case Clase::Texto: return QVariant(QString::fromUtf8(p_ ? p_ : kVacio, n_));
+    case Clase::Valor: break;
+    }
+    return v_;
+}
+
 } // namespace lib::detalle

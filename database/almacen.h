@@ -450,6 +450,7 @@ public:
 
     qsizetype filas() const { return n_; }
     Forma forma() const { return forma_; }
+    int tipoNulo() const { return tipoNulo_ == kNuloSinDecidir ? 0 : tipoNulo_; } // what a null reads as (0: invalid)
     void reservar(qsizetype filas, qsizetype bytesTexto = 0);
     void ajustar();          // frees spare capacity once the column is complete
     qsizetype bytes() const; // memory held
@@ -504,6 +505,54 @@ private:
     Bloque<quint64> nulos_;   // one bit per cell
     QVector<QVariant> variantes_;                         // Variantes
     std::vector<std::pair<qsizetype, QVariant>> excepciones_; // by row, ascending
+};
+
+// One cell read on its own (Conexion::recorrer): the same calls as a
+// column's, the value kept only until the next cell, reading back as the
+// same cell of a ColumnaAlmacen would. A text is kept as the engine's bytes
+// (valid until the engine steps on) until it is asked for.
+class CeldaSuelta {
+public:
+    // `tipoNulo` as ColumnaAlmacen's (kNuloSinDecidir: an invalid QVariant).
+    explicit CeldaSuelta(int tipoNulo = 0) : tipoNulo_(tipoNulo) {}
+    void agregarNulo() { clase_ = Clase::Nulo; }
+    void agregarEntero(qint64 v, int tipo);
+    void agregarReal(double v) { fijar(QVariant(v)); }
+    void agregarFecha(qint64 diaJuliano);
+    void agregarFechaHora(qint64 diaJuliano, int msDelDia);
+    void agregarTexto(const char* utf8, qsizetype n)
+    {
+        clase_ = Clase::Texto;
+        p_ = utf8;
+        n_ = n;
+    }
+    // A text whose bytes do not outlive the call: copied.
+    void agregarTextoCopia(const char* utf8, qsizetype n)
+    {
+        copia_.assign(utf8 ? utf8 : "", size_t(n));
+        agregarTexto(copia_.data(), n);
+    }
+    void agregarBytes(const char* p, qsizetype n);
+    void agregarVariant(const QVariant& v) { fijar(v); }
+
+    bool esNulo() const { return clase_ == Clase::Nulo || (clase_ == Clase::Valor && v_.isNull()); }
+    bool esTexto() const { return clase_ == Clase::Texto; }
+    std::string_view bytesTexto() const { return std::string_view(p_ ? p_ : "", size_t(n_)); }
+    QVariant valor() const;
+
+private:
+    enum class Clase : quint8 { Nulo, Texto, Valor };
+    void fijar(QVariant v)
+    {
+        clase_ = Clase::Valor;
+        v_ = std::move(v);
+    }
+    int tipoNulo_;
+    Clase clase_ = Clase::Nulo;
+    const char* p_ = nullptr;
+    qsizetype n_ = 0;
+    QVariant v_;
+    std::string copia_;
 };
 
 struct Almacen {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <sqlite3.h>
 
+#include "database/fila.h"
 #include "database/nativo.h"
 #include "database/numerico.h"
 #include "database/observador.h"
@@ -100,6 +101,7 @@ void Conexion::olvidarSentencias()
 {
     cache_->finalizarNativas();
     cache_->anchos.clear();
+    cache_->tiposPg.clear();
     olvidarSentenciasPg();
 }
 
@@ -383,6 +385,9 @@ void Conexion::verificarLibre(const QString& sql)
     if (enLote_)
         throw ErrorBD(TipoErrorBD::Otro, QString(),
                       QStringLiteral("La conexión está escribiendo un lote; no admite otra sentencia a la vez"), sql);
+    if (enLectura_)
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("La conexión está entregando las filas de una consulta; no admite otra sentencia a la vez"), sql);
 }
 
 namespace {
@@ -406,8 +411,10 @@ int Conexion::ejecutar(const QString& sql, const QVariantList& params)
     verificarLibre(sql);
     if (observador())
         observador()(*this, sql, params);
-    if (cambiaEsquema(sql))
+    if (cambiaEsquema(sql)) {
         cache_->anchos.clear();
+        cache_->tiposPg.clear();
+    }
     return motor_ == Motor::SQLite ? ejecutarSqlite(sql, params) : ejecutarPg(sql, params);
 }
 
@@ -419,6 +426,27 @@ Recordset Conexion::consultar(const QString& sql, const QVariantList& params)
     Recordset r = motor_ == Motor::SQLite ? consultarSqlite(sql, params) : consultarPg(sql, params);
     r.origen(this, sql, params);
     return r;
+}
+
+qint64 Conexion::recorrer(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
+{
+    verificarLibre(sql);
+    if (observador())
+        observador()(*this, sql, params);
+    enLectura_ = true;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{enLectura_};
+    return motor_ == Motor::SQLite ? recorrerSqlite(sql, params, porFila) : recorrerPg(sql, params, porFila);
+}
+
+int FilaLeida::indiceColumna(const QString& nombre) const
+{
+    for (int i = 0; i < columnas(); ++i)
+        if ((*columnas_)[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 qint64 Conexion::escribirLote(const QString& sql, const QVector<QVariantList>& filas)

@@ -31,6 +31,8 @@ struct pg_result;
 
 namespace lib {
 
+class FilaLeida;
+
 struct ParametrosConexion {
     Motor motor = Motor::SQLite;
     QString baseDatos;  // SQLite: the file path; PostgreSQL: the database name
@@ -83,6 +85,12 @@ public:
     int ejecutar(const QString& sql, const QVariantList& params = {});
     // Runs a query and materialises every row.
     Recordset consultar(const QString& sql, const QVariantList& params = {});
+    // Runs a query and hands its rows over one at a time as the engine
+    // steps to them, keeping none (database/fila.h): for a caller that
+    // builds its own objects from the rows. `porFila` must not use this
+    // connection; what it throws ends the reading and is thrown again once
+    // the connection is free. Returns the rows read.
+    qint64 recorrer(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila);
     // First column of the first row; invalid QVariant when no row.
     QVariant valor(const QString& sql, const QVariantList& params = {});
     // Runs several statements separated by ";" at line ends (schema text).
@@ -138,17 +146,28 @@ private:
     int ejecutarSqlite(const QString& sql, const QVariantList& params);
     Recordset consultarSqlite(const QString& sql, const QVariantList& params);
     qint64 loteSqlite(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    qint64 recorrerSqlite(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila);
     void ordenSqlite(const char* sql);
     // PostgreSQL, on libpq (conexion_postgres.cpp).
     QByteArray textoPg(const QString& sql, const QVariantList& params); // with "$n" placeholders
     pg_result* ejecutarPgCrudo(const QString& sql, const QVariantList& params, bool preparada);
     QByteArray preparadaPg(const QString& sql, const QByteArray& texto);
     int ejecutarPg(const QString& sql, const QVariantList& params);
+    void enviarConsultaPg(const QString& sql, const QVariantList& params); // a read, its rows to come one at a time
+    // Reads every result of the statement sent: `filas` for each part of
+    // the rows (`fin`: the last, or a later statement's whole result),
+    // `orden` for a statement without rows; failures thrown once all is read.
+    void leerResultadosPg(const QString& sql, const std::function<void(const pg_result* r, bool fin)>& filas,
+                          const std::function<void()>& orden);
     Recordset consultarPg(const QString& sql, const QVariantList& params);
+    qint64 recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila);
     qint64 lotePg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
     qint64 copiarPg(const QByteArray& orden, const QString& sql, qint64 filas,
                     const std::function<void(qint64, QVariantList&)>& valoresDe);
     qint64 canalizarPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    qint64 canalizarFilasPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    qint64 actualizarVariasPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
+    QStringList tiposColumnasPg(const QString& tabla, const QStringList& columnas);
     void ordenPg(const char* sql);
     void olvidarSentenciasPg();
     bool perdidaPg() const; // the server dropped the connection
@@ -161,6 +180,7 @@ private:
     int generacion_ = 0;
     bool registrada_ = false; // a driver connection is registered (cerrar() has work to do)
     bool enLote_ = false;     // a batch is being written: no other statement may run
+    bool enLectura_ = false;  // rows are being handed over (recorrer): the same
     QSqlDatabase bd_;
     ::sqlite3* nativo_ = nullptr;
     ::pg_conn* pg_ = nullptr;

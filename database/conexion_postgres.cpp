@@ -6,12 +6,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 #include <charconv>
 #include <libpq-fe.h>
 
 #include "database/almacen.h"
 #include "database/conexion.h"
+#include "database/fila.h"
 #include "database/nativo.h"
 
 namespace lib {
@@ -30,6 +32,10 @@ enum : Oid {
 
 constexpr int kTamanoCopia = 1 << 18;  // bytes of COPY data sent at a time
 constexpr int kFilasPorSincronia = 256; // pipelined statements between two syncs
+// An INSERT of one row run for many rows goes as INSERTs of this many rows
+// at most, within the server's limit of 65,535 values a statement.
+constexpr int kFilasPorInsercion = 1000;
+constexpr int kValoresPorSentencia = 65535;
 
 TipoColumna tipoPostgres(Oid oid)
 {
@@ -166,7 +172,9 @@ struct LectorPg {
 
     bool esTexto() const { return columna().forma() == ColumnaAlmacen::Forma::Textos || oid == OidBytea; }
 
-    void leer(ColumnaAlmacen& c, const char* p, int n) const
+    // Into a column of a Recordset, or one cell on its own (CeldaSuelta).
+    template <class C>
+    void leer(C& c, const char* p, int n) const
     {
         switch (oid) {
         case OidBool:
@@ -328,6 +336,22 @@ int Conexion::ejecutarPg(const QString& sql, const QVariantList& params)
 
 namespace {
 
+// A result's columns, and how each column's cells are read.
+void columnasPg(const PGresult* r, QVector<Columna>& cols, std::vector<LectorPg>& lectores)
+{
+    const int n = PQnfields(r);
+    cols = QVector<Columna>(n);
+    lectores.assign(static_cast<size_t>(n), LectorPg());
+    for (int i = 0; i < n; ++i) {
+        LectorPg& l = lectores[size_t(i)];
+        l.oid = PQftype(r, i);
+        cols[i].nombre = QString::fromUtf8(PQfname(r, i));
+        cols[i].tipo = tipoPostgres(l.oid);
+        const int modo = PQfmod(r, i);
+        cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
+    }
+}
+
 // A result read as it arrives, one row at a time: the columns from the
 // first result, the cells of each row into their columns.
 struct LecturaPg {
@@ -338,20 +362,11 @@ struct LecturaPg {
     bool iniciada() const { return bool(datos); }
     void iniciar(const PGresult* r)
     {
-        const int n = PQnfields(r);
-        cols = QVector<Columna>(n);
-        lectores.assign(static_cast<size_t>(n), LectorPg());
+        columnasPg(r, cols, lectores);
         datos = std::make_shared<Almacen>();
-        datos->columnas.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            LectorPg& l = lectores[size_t(i)];
-            l.oid = PQftype(r, i);
-            cols[i].nombre = QString::fromUtf8(PQfname(r, i));
-            cols[i].tipo = tipoPostgres(l.oid);
-            const int modo = PQfmod(r, i);
-            cols[i].escala = l.oid == OidNumeric && modo >= 4 ? ((modo - 4) & 0xffff) : 0;
+        datos->columnas.reserve(lectores.size());
+        for (const LectorPg& l : lectores)
             datos->columnas.push_back(l.columna());
-        }
     }
     void agregar(const PGresult* r)
     {
@@ -371,11 +386,11 @@ struct LecturaPg {
 
 } // namespace
 
-Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
+void Conexion::enviarConsultaPg(const QString& sql, const QVariantList& params)
 {
     // The rows are taken one at a time as the server sends them (libpq's
-    // single-row mode), so no whole libpq result is ever built beside the
-    // recordset's own compact rows.
+    // single-row mode), so no whole libpq result is ever built beside what
+    // the reader keeps of them.
     int enviada = 0;
     if (params.isEmpty()) {
         enviada = PQsendQuery(pg_, sql.toUtf8().constData());
@@ -392,30 +407,29 @@ Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
     if (!enviada)
         throw errorPg(pg_, nullptr, sql);
     PQsetSingleRowMode(pg_);
-    LecturaPg lectura;
+}
+
+void Conexion::leerResultadosPg(const QString& sql, const std::function<void(const PGresult* r, bool fin)>& filas,
+                                const std::function<void()>& orden)
+{
     std::optional<ErrorBD> error;
+    std::exception_ptr delLector; // what `filas` or `orden` threw
     // Every result of the statement is read, whatever happens, so the
     // connection is free again afterwards.
     while (PGresult* r = PQgetResult(pg_)) {
         Liberar liberar{r};
-        if (error)
+        if (error || delLector)
             continue;
         try {
             switch (PQresultStatus(r)) {
             case PGRES_SINGLE_TUPLE:
-                if (!lectura.iniciada())
-                    lectura.iniciar(r);
-                lectura.agregar(r);
+                filas(r, false);
                 break;
             case PGRES_TUPLES_OK: // the end of the rows, or a later statement's whole result
-                if (PQntuples(r) > 0 || !lectura.iniciada()) {
-                    lectura = LecturaPg();
-                    lectura.iniciar(r);
-                    lectura.agregar(r);
-                }
+                filas(r, true);
                 break;
             case PGRES_COMMAND_OK:
-                lectura = LecturaPg();
+                orden();
                 break;
             case PGRES_COPY_IN:
             case PGRES_COPY_OUT:
@@ -429,10 +443,36 @@ Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
             }
         } catch (const std::bad_alloc&) {
             error = ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("No hay memoria para el resultado"), sql);
+        } catch (...) {
+            // error ignored: only for now; it is kept and thrown again once the
+            // statement's results are read.
+            delLector = std::current_exception();
         }
     }
+    if (delLector)
+        std::rethrow_exception(delLector);
     if (error)
         throw *error;
+}
+
+Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
+{
+    enviarConsultaPg(sql, params);
+    LecturaPg lectura;
+    leerResultadosPg(
+        sql,
+        [&lectura](const PGresult* r, bool fin) {
+            if (fin && (PQntuples(r) > 0 || !lectura.iniciada())) {
+                lectura = LecturaPg();
+                lectura.iniciar(r);
+            } else if (!fin && !lectura.iniciada()) {
+                lectura.iniciar(r);
+            } else if (fin) {
+                return;
+            }
+            lectura.agregar(r);
+        },
+        [&lectura] { lectura = LecturaPg(); });
     if (!lectura.iniciada())
         lectura.datos = std::make_shared<Almacen>();
     for (ColumnaAlmacen& c : lectura.datos->columnas)
@@ -440,6 +480,95 @@ Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
     Recordset rs;
     rs.cargar(std::move(lectura.cols), std::move(lectura.datos));
     return rs;
+}
+
+namespace {
+
+// Row `f` of a libpq result, its cells read where libpq keeps them.
+class FilaPg final : public FilaLeida {
+public:
+    FilaPg(const QVector<Columna>& cols, const std::vector<LectorPg>& lectores, const std::vector<int>& nulos)
+        : lectores_(lectores), nulos_(nulos), ultimos_(size_t(cols.size()))
+    {
+        columnas_ = &cols;
+    }
+    void enFila(const PGresult* r, int f, qint64 n)
+    {
+        r_ = r;
+        f_ = f;
+        numero_ = n;
+    }
+
+    QVariant valor(int i) const override
+    {
+        detalle::CeldaSuelta c(nulos_[size_t(i)]);
+        leer(c, i);
+        return c.valor();
+    }
+    QString texto(int i) const override
+    {
+        detalle::CeldaSuelta c(nulos_[size_t(i)]);
+        leer(c, i);
+        if (c.esTexto())
+            return ultimos_[size_t(i)].tomar(c.bytesTexto());
+        return c.esNulo() ? QString() : c.valor().toString();
+    }
+    bool esNulo(int i) const override { return PQgetisnull(r_, f_, i); }
+    std::optional<qint64> entero(int i) const override
+    {
+        const Oid oid = lectores_[size_t(i)].oid;
+        if ((oid != OidInt2 && oid != OidInt4 && oid != OidInt8) || PQgetisnull(r_, f_, i))
+            return std::nullopt;
+        const char* p = PQgetvalue(r_, f_, i);
+        qint64 v = 0;
+        std::from_chars(p, p + PQgetlength(r_, f_, i), v);
+        return v;
+    }
+
+private:
+    void leer(detalle::CeldaSuelta& c, int i) const
+    {
+        if (PQgetisnull(r_, f_, i))
+            c.agregarNulo();
+        else
+            lectores_[size_t(i)].leer(c, PQgetvalue(r_, f_, i), PQgetlength(r_, f_, i));
+    }
+    const std::vector<LectorPg>& lectores_;
+    const std::vector<int>& nulos_;
+    mutable std::vector<nativo::UltimoTexto> ultimos_;
+    const PGresult* r_ = nullptr;
+    int f_ = 0;
+};
+
+} // namespace
+
+qint64 Conexion::recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
+{
+    // As consultarPg, each row handed over and forgotten.
+    enviarConsultaPg(sql, params);
+    QVector<Columna> cols;
+    std::vector<LectorPg> lectores;
+    std::vector<int> nulos;
+    std::optional<FilaPg> fila;
+    qint64 filas = 0;
+    leerResultadosPg(
+        sql,
+        [&](const PGresult* r, bool fin) {
+            if (!fila || (fin && PQntuples(r) > 0)) {
+                columnasPg(r, cols, lectores);
+                nulos.clear();
+                for (const LectorPg& l : lectores)
+                    nulos.push_back(l.columna().tipoNulo());
+                fila.emplace(cols, lectores, nulos);
+            }
+            for (int f = 0; f < PQntuples(r); ++f) {
+                fila->enFila(r, f, filas);
+                porFila(*fila);
+                ++filas;
+            }
+        },
+        [] {});
+    return filas;
 }
 
 qint64 Conexion::lotePg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe)
@@ -516,7 +645,250 @@ qint64 Conexion::copiarPg(const QByteArray& orden, const QString& sql, qint64 fi
     return std::atoll(PQcmdTuples(r));
 }
 
+namespace {
+
+// "INSERT INTO t (columns) VALUES (values)[ ON CONFLICT ... DO NOTHING]",
+// cut where the row's values are: the same INSERT of k rows is the
+// statement with its values k times, the row's "?" k times in order. Only
+// what gives the same rows and the same count as k INSERTs of one row one
+// after another: no subquery among the values (it would not see the rows
+// the same statement inserts), no DO UPDATE (which may not touch a row
+// twice in one statement), nothing returned, no text in quotes.
+struct InsercionDeVarias {
+    QString antes, fila, despues;
+    int marcas = 0;
+    QString sentencia(int k) const
+    {
+        QString s = antes;
+        s.reserve(antes.size() + k * (fila.size() + 2) + despues.size());
+        for (int i = 0; i < k; ++i) {
+            if (i > 0)
+                s += QStringLiteral(", ");
+            s += fila;
+        }
+        return s + despues;
+    }
+};
+
+std::optional<InsercionDeVarias> insercionDeVarias(const QString& sql)
+{
+    static const QRegularExpression cabeza(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+[A-Za-z_][A-Za-z0-9_.]*\\s*\\([^()?']*\\)\\s*VALUES\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cola(QStringLiteral("^\\s*(ON\\s+CONFLICT\\s*(\\([A-Za-z0-9_,\\s]*\\))?\\s*DO\\s+NOTHING)?\\s*;?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(QLatin1Char('\'')) || sql.contains(QLatin1Char('"')) || sql.contains(QLatin1String("--"))
+        || sql.contains(QLatin1String("/*")) || sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QRegularExpressionMatch m = cabeza.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qsizetype abre = m.capturedEnd() - 1;
+    int nivel = 0;
+    qsizetype cierra = -1;
+    for (qsizetype i = abre; i < sql.size() && cierra < 0; ++i) {
+        if (sql[i] == QLatin1Char('('))
+            ++nivel;
+        else if (sql[i] == QLatin1Char(')') && --nivel == 0)
+            cierra = i;
+    }
+    if (cierra < 0)
+        return std::nullopt;
+    InsercionDeVarias r;
+    r.antes = sql.left(abre);
+    r.fila = sql.mid(abre, cierra - abre + 1);
+    r.despues = sql.mid(cierra + 1);
+    r.marcas = int(r.fila.count(QLatin1Char('?')));
+    if (r.marcas == 0 || r.despues.contains(QLatin1Char('?')) || !cola.match(r.despues).hasMatch())
+        return std::nullopt;
+    return r;
+}
+
+// "UPDATE t SET ... WHERE c1 = ? AND c2 = ? ...": the rows' keys joined to
+// the table from a list of values, many rows a statement. Only a SET
+// without values of its own (the same change on every row it finds) and a
+// WHERE of equalities: a row of the table found by two rows of one
+// statement is changed once there and twice row by row, so a statement's
+// rows are first checked to differ (else they go one a statement).
+struct ActualizacionDeVarias {
+    QString tabla, asignaciones;
+    QStringList claves;
+    // The statement of k rows, with the keys' types (CAST(? AS type)).
+    QString sentencia(int k, const QStringList& tipos) const
+    {
+        QString fila = QStringLiteral("(");
+        for (int j = 0; j < claves.size(); ++j)
+            fila += (j > 0 ? QStringLiteral(", ") : QString()) + QStringLiteral("CAST(? AS %1)").arg(tipos[j]);
+        fila += QLatin1Char(')');
+        QStringList nombres, iguales;
+        for (int j = 0; j < claves.size(); ++j) {
+            nombres << QStringLiteral("libranta_c%1").arg(j);
+            iguales << QStringLiteral("%1.%2 = libranta_v.libranta_c%3").arg(tabla, claves[j]).arg(j);
+        }
+        QString s = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES ").arg(tabla, asignaciones);
+        for (int i = 0; i < k; ++i)
+            s += (i > 0 ? QStringLiteral(", ") : QString()) + fila;
+        return s + QStringLiteral(") AS libranta_v (%1) WHERE %2").arg(nombres.join(QStringLiteral(", ")), iguales.join(QStringLiteral(" AND ")));
+    }
+};
+
+std::optional<ActualizacionDeVarias> actualizacionDeVarias(const QString& sql)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*UPDATE\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+SET\\s+(.+?)\\s+WHERE\\s+(.+?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression igualdad(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*\\?\\s*$"));
+    static const QRegularExpression y(QStringLiteral("\\s+AND\\s+"), QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(QLatin1Char('\'')) || sql.contains(QLatin1Char('"')) || sql.contains(QLatin1String("--"))
+        || sql.contains(QLatin1String("/*")) || sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QRegularExpressionMatch m = forma.match(sql);
+    if (!m.hasMatch() || m.captured(2).contains(QLatin1Char('?'))
+        || m.captured(2).contains(QRegularExpression(QStringLiteral("\\b(FROM|RETURNING|WHERE)\\b"), QRegularExpression::CaseInsensitiveOption)))
+        return std::nullopt;
+    ActualizacionDeVarias r;
+    r.tabla = m.captured(1);
+    r.asignaciones = m.captured(2);
+    for (const QString& parte : m.captured(3).split(y)) {
+        const QRegularExpressionMatch k = igualdad.match(parte);
+        if (!k.hasMatch())
+            return std::nullopt;
+        r.claves << k.captured(1);
+    }
+    return r;
+}
+
+} // namespace
+
+QStringList Conexion::tiposColumnasPg(const QString& tabla, const QStringList& columnas)
+{
+    // The type of each column by its catalogue name (unbounded: a CAST to
+    // it never shortens a value), read once per table. Empty when a column
+    // is not found.
+    Cache& k = *cache_;
+    const QString nombre = tabla.toLower();
+    auto it = k.tiposPg.constFind(nombre);
+    if (it == k.tiposPg.constEnd()) {
+        const QByteArray t = nombre.toUtf8();
+        const char* valores[] = {t.constData()};
+        PGresult* r = PQexecParams(pg_,
+                                   "SELECT lower(a.attname), quote_ident(n.nspname) || '.' || quote_ident(y.typname) "
+                                   "FROM pg_attribute a JOIN pg_type y ON y.oid = a.atttypid JOIN pg_namespace n ON n.oid = y.typnamespace "
+                                   "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped",
+                                   1, nullptr, valores, nullptr, nullptr, 0);
+        Liberar liberar{r};
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            throw errorPg(pg_, r, tabla);
+        QHash<QString, QString> porColumna;
+        for (int f = 0; f < PQntuples(r); ++f)
+            porColumna.insert(QString::fromUtf8(PQgetvalue(r, f, 0)), QString::fromUtf8(PQgetvalue(r, f, 1)));
+        it = k.tiposPg.insert(nombre, porColumna);
+    }
+    QStringList tipos;
+    for (const QString& c : columnas) {
+        const QString tipo = it->value(c.toLower());
+        if (tipo.isEmpty())
+            return {};
+        tipos << tipo;
+    }
+    return tipos;
+}
+
+qint64 Conexion::actualizarVariasPg(const QString& sql, qint64 filas,
+                                    const std::function<void(qint64, QVariantList&)>& valoresDe)
+{
+    const std::optional<ActualizacionDeVarias> varias = filas >= 10 ? actualizacionDeVarias(sql) : std::nullopt;
+    const QStringList tipos = varias ? tiposColumnasPg(varias->tabla, varias->claves) : QStringList();
+    if (!varias || tipos.isEmpty())
+        return canalizarFilasPg(sql, filas, valoresDe);
+    const int n = int(varias->claves.size());
+    const int grande = std::min(kFilasPorInsercion, kValoresPorSentencia / n);
+    // The rows' keys, read once; a statement's rows are told apart by their
+    // values in the engine's form.
+    std::vector<QVariantList> todas(static_cast<size_t>(filas));
+    for (qint64 i = 0; i < filas; ++i) {
+        valoresDe(i, todas[size_t(i)]);
+        if (todas[size_t(i)].size() != n)
+            throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+    }
+    auto distintas = [&](qint64 desde, int k) {
+        QSet<QByteArray> vistas;
+        nativo::Valor v;
+        for (qint64 i = desde; i < desde + k; ++i) {
+            QByteArray clave;
+            for (const QVariant& x : todas[size_t(i)]) {
+                v.fijar(x, true);
+                clave += v.tipo() == nativo::Valor::Nulo ? QByteArray("\x01N") : QByteArray(v.datos(), v.largo());
+                clave += '\0';
+            }
+            if (vistas.contains(clave))
+                return false;
+            vistas.insert(clave);
+        }
+        return true;
+    };
+    // Rows in statements of a few sizes; those of a statement whose rows
+    // repeat a key go one a statement.
+    qint64 total = 0, hechas = 0;
+    std::vector<qint64> solas;
+    for (const int tamano : {grande, 100, 10}) {
+        if (tamano < 2)
+            continue;
+        std::vector<qint64> grupos; // the first row of each statement
+        for (; filas - hechas >= tamano; hechas += tamano) {
+            if (distintas(hechas, tamano))
+                grupos.push_back(hechas);
+            else
+                for (qint64 i = hechas; i < hechas + tamano; ++i)
+                    solas.push_back(i);
+        }
+        if (!grupos.empty())
+            total += canalizarFilasPg(varias->sentencia(tamano, tipos), qint64(grupos.size()), [&](qint64 g, QVariantList& v) {
+                for (qint64 i = grupos[size_t(g)]; i < grupos[size_t(g)] + tamano; ++i)
+                    v << todas[size_t(i)];
+            });
+    }
+    for (; hechas < filas; ++hechas)
+        solas.push_back(hechas);
+    if (!solas.empty())
+        total += canalizarFilasPg(sql, qint64(solas.size()), [&](qint64 i, QVariantList& v) { v = todas[size_t(solas[size_t(i)])]; });
+    return total;
+}
+
 qint64 Conexion::canalizarPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe)
+{
+    // Rows of a plain INSERT go many to a statement: one execution on the
+    // server for each, not one for each row.
+    const std::optional<InsercionDeVarias> varias = filas >= 10 ? insercionDeVarias(sql) : std::nullopt;
+    if (!varias)
+        return actualizarVariasPg(sql, filas, valoresDe);
+    // A few sizes of statement, each prepared once: as many of the largest
+    // as the rows fill, then of the smaller ones, the last rows one a
+    // statement.
+    qint64 total = 0, hechas = 0;
+    QVariantList una;
+    for (const int tamano : {std::min(kFilasPorInsercion, kValoresPorSentencia / varias->marcas), 100, 10, 1}) {
+        if (tamano < 1 || tamano * varias->marcas > kValoresPorSentencia)
+            continue;
+        const qint64 sentencias = (filas - hechas) / tamano;
+        if (sentencias == 0)
+            continue;
+        const qint64 desde = hechas;
+        total += canalizarFilasPg(tamano == 1 ? sql : varias->sentencia(tamano), sentencias, [&](qint64 i, QVariantList& v) {
+            for (qint64 f = desde + i * tamano; f < desde + (i + 1) * tamano; ++f) {
+                una.clear();
+                valoresDe(f, una);
+                if (una.size() != varias->marcas)
+                    throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Cantidad de parámetros incorrecta"), sql);
+                v << una;
+            }
+        });
+        hechas += sentencias * tamano;
+    }
+    return total;
+}
+
+qint64 Conexion::canalizarFilasPg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe)
 {
     int cantidad = 0;
     const QByteArray texto = nativo::marcadoresPg(sql, cantidad);

@@ -9,6 +9,7 @@
 
 #include "database/almacen.h"
 #include "database/conexion.h"
+#include "database/fila.h"
 #include "database/nativo.h"
 #include "database/numerico.h"
 
@@ -119,6 +120,21 @@ bool esCanonico(const char* p, int n, int escala)
     return !(p[0] == '-' && cero);
 }
 
+// A kept statement handed back when the reading or batch is done, as
+// liberarSqlite does: reset, its values unbound.
+struct DevolverSentencia {
+    sqlite3_stmt* st;
+    ~DevolverSentencia()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+// A text made here (not the engine's bytes): a loose cell keeps a copy.
+void textoTemporal(ColumnaAlmacen& c, const char* p, qsizetype n) { c.agregarTexto(p, n); }
+void textoTemporal(detalle::CeldaSuelta& c, const char* p, qsizetype n) { c.agregarTextoCopia(p, n); }
+
 // Reads the cells of one column of a result, in the form its type class
 // promises.
 struct LectorColumna {
@@ -164,12 +180,14 @@ struct LectorColumna {
         return ColumnaAlmacen();
     }
 
-    static void texto(ColumnaAlmacen& c, sqlite3_stmt* st, int i)
+    template <class C>
+    static void texto(C& c, sqlite3_stmt* st, int i)
     {
         c.agregarTexto(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     }
 
-    void fecha(ColumnaAlmacen& c, sqlite3_stmt* st, int i) const
+    template <class C>
+    void fecha(C& c, sqlite3_stmt* st, int i) const
     {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         const int n = sqlite3_column_bytes(st, i);
@@ -182,7 +200,8 @@ struct LectorColumna {
         c.agregarFecha(f.isValid() ? f.toJulianDay() : ColumnaAlmacen::kInvalida);
     }
 
-    void fechaHora(ColumnaAlmacen& c, sqlite3_stmt* st, int i) const
+    template <class C>
+    void fechaHora(C& c, sqlite3_stmt* st, int i) const
     {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         const int n = sqlite3_column_bytes(st, i);
@@ -200,7 +219,8 @@ struct LectorColumna {
         c.agregarVariant(QVariant(v));
     }
 
-    void numerico(ColumnaAlmacen& c, sqlite3_stmt* st, int i, int clase) const
+    template <class C>
+    void numerico(C& c, sqlite3_stmt* st, int i, int clase) const
     {
         std::optional<QByteArray> t;
         if (clase == SQLITE_TEXT) {
@@ -220,12 +240,14 @@ struct LectorColumna {
             t = textoDecimalDeReal(sqlite3_column_double(st, i), escala);
         }
         if (t)
-            c.agregarTexto(t->constData(), t->size());
+            textoTemporal(c, t->constData(), t->size());
         else
             c.agregarVariant(crudo(st, i));
     }
 
-    void leer(ColumnaAlmacen& c, sqlite3_stmt* st, int i) const
+    // Into a column of a Recordset, or one cell on its own (CeldaSuelta).
+    template <class C>
+    void leer(C& c, sqlite3_stmt* st, int i) const
     {
         const int clase = sqlite3_column_type(st, i);
         if (clase == SQLITE_NULL)
@@ -444,6 +466,65 @@ int Conexion::ejecutarSqlite(const QString& sql, const QVariantList& params)
     return n;
 }
 
+namespace {
+
+// A result's columns as a bound statement declares them, how each is read,
+// and what its nulls read as.
+struct ColumnasSqlite {
+    QVector<Columna> cols;
+    std::vector<LectorColumna> lectores;
+    std::vector<int> nulos;
+
+    explicit ColumnasSqlite(sqlite3_stmt* st)
+    {
+        const int n = sqlite3_column_count(st);
+        cols = QVector<Columna>(n);
+        lectores.resize(size_t(n));
+        nulos.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            cols[i].nombre = QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
+            const char* decl = sqlite3_column_decltype(st, i);
+            LectorColumna& l = lectores[size_t(i)];
+            l.tipo = tipoSqlite(decl);
+            l.escala = l.tipo == TipoColumna::Numerico ? escalaDeclarada(decl) : -1;
+            cols[i].tipo = l.tipo;
+            cols[i].escala = std::max(l.escala, 0);
+            nulos[size_t(i)] = l.columna().tipoNulo();
+        }
+    }
+
+    // Steps through the rows, `porFila` on each; before the first row's
+    // cells are read, an expression column takes its type from its first
+    // value (`tipoDecidido(i)` tells of it).
+    qint64 recorrer(sqlite3* db, sqlite3_stmt* st, const QString& sql, const std::function<void(int)>& tipoDecidido,
+                    const std::function<void(qint64)>& porFila)
+    {
+        qint64 filas = 0;
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                throw errorSqlite(db, rc, sql);
+            if (filas == 0) {
+                for (int i = 0; i < cols.size(); ++i) {
+                    if (cols[i].tipo != TipoColumna::Desconocido)
+                        continue;
+                    const int clase = sqlite3_column_type(st, i);
+                    cols[i].tipo = tipoDeValor(clase);
+                    nulos[size_t(i)] = clase == SQLITE_NULL ? 0 : LectorColumna::tipoNulo(cols[i].tipo);
+                    tipoDecidido(i);
+                }
+            }
+            porFila(filas);
+            ++filas;
+        }
+        return filas;
+    }
+};
+
+} // namespace
+
 Recordset Conexion::consultarSqlite(const QString& sql, const QVariantList& params)
 {
     sqlite3_stmt* st = sentenciaSqlite(sql, true);
@@ -452,54 +533,25 @@ Recordset Conexion::consultarSqlite(const QString& sql, const QVariantList& para
         r.cargar({}, std::make_shared<Almacen>());
         return r;
     }
-    struct Liberar {
-        Conexion* c;
-        sqlite3_stmt* st;
-        ~Liberar() { c->liberarSqlite(st, true); }
-    } liberar{this, st};
+    const DevolverSentencia devolver{st};
     enlazarSqlite(st, params, sql);
 
-    const int n = sqlite3_column_count(st);
-    QVector<Columna> cols(n);
-    std::vector<LectorColumna> lectores(static_cast<size_t>(n));
+    ColumnasSqlite k(st);
+    const int n = int(k.cols.size());
     auto datos = std::make_shared<Almacen>();
     datos->columnas.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        cols[i].nombre = QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
-        const char* decl = sqlite3_column_decltype(st, i);
-        LectorColumna& l = lectores[size_t(i)];
-        l.tipo = tipoSqlite(decl);
-        l.escala = l.tipo == TipoColumna::Numerico ? escalaDeclarada(decl) : -1;
-        cols[i].tipo = l.tipo;
-        cols[i].escala = std::max(l.escala, 0);
+    for (const LectorColumna& l : k.lectores)
         datos->columnas.push_back(l.columna());
-    }
-    qsizetype filas = 0;
-    for (;;) {
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            throw errorSqlite(nativo_, rc, sql);
-        if (filas == 0) {
-            // An expression column takes its type from its first value.
-            for (int i = 0; i < n; ++i) {
-                if (cols[i].tipo != TipoColumna::Desconocido)
-                    continue;
-                const int clase = sqlite3_column_type(st, i);
-                cols[i].tipo = tipoDeValor(clase);
-                datos->columnas[size_t(i)] = ColumnaAlmacen(ColumnaAlmacen::Forma::Pendiente, 0,
-                                                           clase == SQLITE_NULL ? 0 : LectorColumna::tipoNulo(cols[i].tipo));
-            }
-        }
-        for (int i = 0; i < n; ++i)
-            lectores[size_t(i)].leer(datos->columnas[size_t(i)], st, i);
-        ++filas;
-    }
+    datos->filas = k.recorrer(
+        nativo_, st, sql,
+        [&](int i) { datos->columnas[size_t(i)] = ColumnaAlmacen(ColumnaAlmacen::Forma::Pendiente, 0, k.nulos[size_t(i)]); },
+        [&](qint64) {
+            for (int i = 0; i < n; ++i)
+                k.lectores[size_t(i)].leer(datos->columnas[size_t(i)], st, i);
+        });
     for (ColumnaAlmacen& c : datos->columnas)
         c.ajustar();
-    datos->filas = filas;
-    r.cargar(std::move(cols), std::move(datos));
+    r.cargar(std::move(k.cols), std::move(datos));
     return r;
 }
 
@@ -508,11 +560,7 @@ qint64 Conexion::loteSqlite(const QString& sql, qint64 filas, const std::functio
     sqlite3_stmt* st = sentenciaSqlite(sql, true);
     if (!st)
         return 0;
-    struct Liberar {
-        Conexion* c;
-        sqlite3_stmt* st;
-        ~Liberar() { c->liberarSqlite(st, true); }
-    } liberar{this, st};
+    const DevolverSentencia devolver{st};
     QVariantList valores;
     qint64 total = 0;
     for (qint64 i = 0; i < filas; ++i) {
@@ -526,6 +574,76 @@ qint64 Conexion::loteSqlite(const QString& sql, qint64 filas, const std::functio
         sqlite3_reset(st);
     }
     return total;
+}
+
+namespace {
+
+// The row the statement stands on, its cells read where the engine keeps them.
+class FilaSqlite final : public FilaLeida {
+public:
+    FilaSqlite(sqlite3_stmt* st, const QVector<Columna>& cols, const std::vector<LectorColumna>& lectores,
+               const std::vector<int>& nulos)
+        : st_(st), lectores_(lectores), nulos_(nulos), ultimos_(size_t(cols.size()))
+    {
+        columnas_ = &cols;
+    }
+    void enFila(qint64 n) { numero_ = n; }
+
+    QVariant valor(int i) const override
+    {
+        detalle::CeldaSuelta c(nulos_[size_t(i)]);
+        lectores_[size_t(i)].leer(c, st_, i);
+        return c.valor();
+    }
+    QString texto(int i) const override
+    {
+        detalle::CeldaSuelta c(nulos_[size_t(i)]);
+        lectores_[size_t(i)].leer(c, st_, i);
+        if (c.esTexto())
+            return ultimos_[size_t(i)].tomar(c.bytesTexto());
+        return c.esNulo() ? QString() : c.valor().toString();
+    }
+    bool esNulo(int i) const override { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+    std::optional<qint64> entero(int i) const override
+    {
+        switch (lectores_[size_t(i)].tipo) {
+        case TipoColumna::Entero8:
+        case TipoColumna::Entero16:
+        case TipoColumna::Entero32:
+        case TipoColumna::Entero64:
+        case TipoColumna::Desconocido:
+            if (sqlite3_column_type(st_, i) == SQLITE_INTEGER)
+                return sqlite3_column_int64(st_, i);
+            break;
+        default: break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    sqlite3_stmt* st_;
+    const std::vector<LectorColumna>& lectores_;
+    const std::vector<int>& nulos_;
+    mutable std::vector<nativo::UltimoTexto> ultimos_;
+};
+
+} // namespace
+
+qint64 Conexion::recorrerSqlite(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
+{
+    sqlite3_stmt* st = sentenciaSqlite(sql, true);
+    if (!st)
+        return 0;
+    const DevolverSentencia devolver{st};
+    enlazarSqlite(st, params, sql);
+    ColumnasSqlite k(st);
+    FilaSqlite fila(st, k.cols, k.lectores, k.nulos);
+    return k.recorrer(
+        nativo_, st, sql, [](int) {},
+        [&](qint64 n) {
+            fila.enFila(n);
+            porFila(fila);
+        });
 }
 
 void Conexion::ordenSqlite(const char* sql)

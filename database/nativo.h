@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "database/conexion.h"
 
@@ -33,6 +35,9 @@ struct Conexion::Cache {
     // The declared widths of text columns, by table and column (lower
     // case), read once (database/textos.cpp).
     QHash<QString, QHash<QString, int>> anchos;
+    // PostgreSQL: the type names of the columns, by table and column
+    // (lower case), read once (conexion_postgres.cpp).
+    QHash<QString, QHash<QString, QString>> tiposPg;
     void finalizarNativas();
     ~Cache();
 };
@@ -69,6 +74,26 @@ private:
     int nCorto_ = 0;
     char corto_[41]; // NUL-terminated
     QByteArray largo_;
+};
+
+// The texts a row-by-row reader gives for one column: the same shared
+// QString again while the column's bytes repeat from one row to the next.
+class UltimoTexto {
+public:
+    QString tomar(std::string_view b)
+    {
+        if (!hay_ || b != bytes_) {
+            bytes_.assign(b);
+            cadena_ = QString::fromUtf8(b.data(), qsizetype(b.size()));
+            hay_ = true;
+        }
+        return cadena_;
+    }
+
+private:
+    std::string bytes_;
+    QString cadena_;
+    bool hay_ = false;
 };
 
 // "yyyy-MM-dd" at p (10 characters) into its parts; false when the text

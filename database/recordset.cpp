@@ -137,6 +137,20 @@ void Recordset::agregarFila(const QVector<QVariant>& f)
     datos_ = std::move(d);
 }
 
+std::shared_ptr<detalle::Almacen> Recordset::soltarDatos()
+{
+    std::shared_ptr<detalle::Almacen> d;
+    if (datos_ && datos_.use_count() == 1)
+        d = std::const_pointer_cast<detalle::Almacen>(std::move(datos_));
+    else
+        d = datos_ ? std::make_shared<detalle::Almacen>(*datos_) : std::make_shared<detalle::Almacen>();
+    datos_.reset();
+    permutacion_.clear();
+    filas_ = 0;
+    pos_ = 0;
+    return d;
+}
+
 qsizetype Recordset::bytesDatos() const
 {
     return (datos_ ? datos_->bytes() : 0) + qsizetype(permutacion_.capacity() * sizeof(int));

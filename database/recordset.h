@@ -107,6 +107,10 @@ public:
     void cargar(QVector<Columna> cols, std::shared_ptr<detalle::Almacen> datos);
     // Memory the rows hold, in bytes.
     qsizetype bytesDatos() const;
+    // Gives the rows' store up, in the order they were read (a copy when
+    // another recordset shares it), and leaves this one without rows: for
+    // a reader that frees each column as soon as it is done with it.
+    std::shared_ptr<detalle::Almacen> soltarDatos();
 
 private:
     int columnaOExcepcion(const QString& nombre) const;

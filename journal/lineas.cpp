@@ -1,6 +1,7 @@
 #include "journal/lineas.h"
 
 #include "database/conexion.h"
+#include "database/fila.h"
 #include "database/recordset.h"
 #include "journal/diario.h"
 #include "services/compat.h"
@@ -133,6 +134,25 @@ QString texto(const Celda& c) { return c.r.texto(c.fila, c.columna); }
 QVariant valor(const Celda& c) { return c.r.valor(c.fila, c.columna); }
 int entero(const Celda& c) { return entero(valor(c)); }
 Monto monto(const Celda& c) { return monto(valor(c)); }
+// A cell of a row being read (Conexion::recorrer).
+struct CeldaLeida {
+    const FilaLeida& f;
+    int columna;
+};
+QString texto(const CeldaLeida& c) { return c.f.texto(c.columna); }
+QVariant valor(const CeldaLeida& c) { return c.f.valor(c.columna); }
+int entero(const CeldaLeida& c)
+{
+    if (const std::optional<qint64> v = c.f.entero(c.columna); v && *v == qint64(int(*v)))
+        return int(*v);
+    return entero(valor(c));
+}
+Monto monto(const CeldaLeida& c)
+{
+    if (const std::optional<qint64> v = c.f.entero(c.columna))
+        return *v == INT64_MIN ? Monto() : Monto::centimos(*v); // as desdeCentimosVariant reads it
+    return monto(valor(c));
+}
 
 } // namespace lectura
 
@@ -143,13 +163,11 @@ using lectura::monto;
 using lectura::texto;
 using lectura::valor;
 
-} // namespace
-
-LineaRegistro Registros::desdeFila(const Recordset& r, int f)
+// A line from the cells `v` hands over in the statement's order.
+template <class Valor>
+LineaRegistro lineaDe(Valor&& v)
 {
     LineaRegistro l;
-    int i = 0;
-    auto v = [&]() { return lectura::Celda{r, f, i++}; };
     lectura::leerComunes(l, v, false);
     l.Documento2 = texto(v());
     l.Documento3 = texto(v());
@@ -168,13 +186,23 @@ LineaRegistro Registros::desdeFila(const Recordset& r, int f)
     return l;
 }
 
+} // namespace
+
+LineaRegistro Registros::desdeFila(const Recordset& r, int f)
+{
+    int i = 0;
+    return lineaDe([&]() { return lectura::Celda{r, f, i++}; });
+}
+
 QVector<LineaRegistro> Registros::leer(const QString& empresa, const QString& matriz, const QString& usuario)
 {
-    const Recordset r = c_.consultar(sql(c_.dialecto()), valores(empresa, matriz, usuario));
+    // Read row by row into the lines: they are held once, not also as a
+    // result.
     QVector<LineaRegistro> lineas;
-    lineas.reserve(r.cantidad());
-    for (int f = 0; f < r.cantidad(); ++f)
-        lineas.push_back(desdeFila(r, f));
+    c_.recorrer(sql(c_.dialecto()), valores(empresa, matriz, usuario), [&lineas](const FilaLeida& f) {
+        int i = 0;
+        lineas.push_back(lineaDe([&]() { return lectura::CeldaLeida{f, i++}; }));
+    });
     return lineas;
 }
 

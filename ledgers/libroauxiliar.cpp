@@ -132,14 +132,12 @@ QVector<Columna> definicion(const QStringList& nombres)
 // ---------------------------------------------------------------- the pairs
 
 // One line of the period as a pair lists it: its row of the lines' query
-// (kRelleno for the pair's filler), where it sorts and what it sums.
+// (kRelleno for the pair's filler) and where it sorts.
 constexpr int kRelleno = -1;
 struct LineaLibro {
     int fila = kRelleno;
-    qint64 instante = 0;  // its date, or the run's moment for a filler (ms)
     int linea = 0;
-    QDate fecha;
-    Monto debito, credito;
+    qint64 instante = 0;  // its date, or the run's moment for a filler (ms)
 };
 
 struct Totales {
@@ -537,20 +535,24 @@ QVector<QVariant> encabezado(const EncabezadoLibro& e, const QString& nombre, co
 }
 
 // The lines of the period: the rows of the lines' query, read by column,
-// and the fixed values of a pair's filler.
+// and the fixed values of a pair's filler. Each column is freed (soltar)
+// once the ledger is done with it, so that the finished rows take the room
+// the lines gave up.
 class LineasPeriodo {
 public:
     using C = Consultas;
-    LineasPeriodo(Recordset r, const QString& empresa) : r_(std::move(r)), empresa_(empresa)
+    LineasPeriodo(Recordset r, const QString& empresa) : empresa_(empresa)
     {
         static const char* nombres[C::LColumnas] = {"Empresa", "Cuenta", "Tercero", "TipoComprobante", "NumeroComprobante",
                                                    "Fecha", "TipoDocumento", "Documento", "Linea", "Descripcion",
                                                    "CentroCosto", "Usuario", "Debito", "Credito", "EmpresaConsolidacion",
                                                    "Documento2", "Documento3"};
         for (int c = 0; c < C::LColumnas; ++c)
-            col_[c] = r_.indiceColumna(QLatin1String(nombres[c]));
+            col_[c] = r.indiceColumna(QLatin1String(nombres[c]));
+        filas_ = r.cantidad();
+        d_ = r.soltarDatos();
     }
-    int cantidad() const { return r_.cantidad(); }
+    int cantidad() const { return filas_; }
 
     // A text of a line; the filler's own values for kRelleno.
     QString texto(int fila, C::ColLinea c) const
@@ -559,9 +561,21 @@ public:
             return c == C::LTipo ? kTipoRelleno : c == C::LNumero ? kNumeroRelleno : c == C::LCentro ? kCentroRelleno : vacio();
         if (col_[c] < 0)
             return c == C::LEmpresa ? empresa_ : vacio();
-        return textoDe(r_.valor(fila, col_[c]));
+        const detalle::ColumnaAlmacen& k = d_->columnas[size_t(col_[c])];
+        QString t;
+        if (k.texto(fila, t))
+            return t.isNull() && k.esNulo(fila) ? vacio() : t;
+        return textoDe(k.valor(fila));
     }
-    QVariant valor(int fila, C::ColLinea c) const { return r_.valor(fila, col_[c]); }
+    QVariant valor(int fila, C::ColLinea c) const { return d_->columnas[size_t(col_[c])].valor(fila); }
+    // The memory a column holds (0 when the query has none).
+    qsizetype bytes(C::ColLinea c) const { return col_[c] < 0 ? 0 : d_->columnas[size_t(col_[c])].bytes(); }
+    // The column is no longer read.
+    void soltar(C::ColLinea c)
+    {
+        if (col_[c] >= 0)
+            d_->columnas[size_t(col_[c])] = detalle::ColumnaAlmacen();
+    }
 
     // Date, voucher type and number, line, company, document type and
     // document; by document: description and document first.
@@ -594,7 +608,8 @@ private:
         static const QString v(QLatin1String(""));
         return v;
     }
-    Recordset r_;
+    std::shared_ptr<detalle::Almacen> d_;
+    int filas_ = 0;
     QString empresa_;
     int col_[C::LColumnas];
 };
@@ -603,7 +618,6 @@ LineaLibro relleno(const QDateTime& momento)
 {
     LineaLibro r;
     r.linea = kLineaRelleno;
-    r.fecha = momento.date();
     r.instante = instanteDe(momento.date(), momento.time());
     return r;
 }
@@ -631,6 +645,10 @@ public:
             *this << v;
         return *this;
     }
+    // A value of column `columna`, after the ones it has: a ledger is built
+    // a column at a time.
+    void agregar(int columna, const QVariant& v) { d_->columnas[size_t(columna)].agregarVariant(v); }
+    void fijarFilas(qsizetype filas) { d_->filas = filas; }
     // Ends the row; columns left without a value are null.
     void terminarFila()
     {
@@ -660,7 +678,7 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
 
     Pares pares;
     leerAperturas(consultas.aperturas(), pares);
-    const LineasPeriodo l(consultas.lineas(), codigo(q.empresa));
+    LineasPeriodo l(consultas.lineas(), codigo(q.empresa));
     using C = Consultas;
     // A line counts only with its voucher and document types catalogued.
     QSet<QString> tipos, documentos;
@@ -681,17 +699,19 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
             continue;
         LineaLibro x;
         x.fila = i;
-        x.fecha = fechaDe(l.valor(i, C::LFecha));
-        x.instante = instanteDe(x.fecha);
+        x.instante = instanteDe(fechaDe(l.valor(i, C::LFecha)));
         x.linea = l.valor(i, C::LLinea).toInt();
-        x.debito = montoDe(l.valor(i, C::LDebito));
-        x.credito = montoDe(l.valor(i, C::LCredito));
-        p.t.debitos += x.debito;
-        p.t.creditos += x.credito;
-        reporte.debitos += x.debito;
-        reporte.creditos += x.credito;
+        const Monto debito = montoDe(l.valor(i, C::LDebito)), credito = montoDe(l.valor(i, C::LCredito));
+        p.t.debitos += debito;
+        p.t.creditos += credito;
+        reporte.debitos += debito;
+        reporte.creditos += credito;
         p.lineas.push_back(x);
     }
+    // The pairs and their sums are known: the lines' accounts and third
+    // parties are no longer read.
+    for (C::ColLinea c : {C::LCuenta, C::LTercero})
+        l.soltar(c);
     nombrarPares(c_, pares);
     reporte.apertura = aperturaGeneral(pares, v.aperturaDelPlan);
 
@@ -710,46 +730,194 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
                                          {codigoEmpresa, codigo(q.matriz)}));
     }
     const QVector<QVariant> cabeza = encabezado(q.encabezado, nombreEmpresa, codigoEmpresa);
-    const bool detallado = v.forma == Forma::Detallado;
     const int consolidado = q.consolidado && !v.empresaElegida ? 1 : 0;
     const QStringList& nombresColumnas = columnas(v.forma);
 
-    FilasCompactas f(int(nombresColumnas.size()), l.cantidad() + qsizetype(pares.size()));
-    const QVariant cero = Monto().aVariant();
+    // Each listed pair's lines in the order they print, its filler among them.
+    struct ParListado {
+        const Clave* clave;
+        ParLibro* par;
+        const Totales* cuenta;
+        qsizetype desde = 0, filas = 0; // its rows in `orden`
+    };
+    std::vector<ParListado> listados;
+    qsizetype filas = 0;
     for (auto& [clave, p] : pares) {
         if (!listable(p))
             continue;
         p.lineas.push_back(relleno(momento));
         std::stable_sort(p.lineas.begin(), p.lineas.end(),
                          [&](const LineaLibro& a, const LineaLibro& b) { return l.antes(a, b, v.orden); });
-        const Totales& tc = cuentas[clave.first];
-        const QVariant saldoPar = p.t.apertura.aVariant(), saldoCuenta = tc.apertura.aVariant();
-        const QVariant nombreCuenta = p.nombreCuenta, nombreTercero = p.nombreTercero;
-        const QVariant cuenta = clave.first, tercero = clave.second;
-        const QVector<QVariant> totales{q.encabezado.etiquetaId, saldoCuenta, q.mesDesde, q.primerAno(),
-                                        reporte.apertura.aVariant(), tc.debitos.aVariant(), tc.creditos.aVariant(),
-                                        p.t.debitos.aVariant(), p.t.creditos.aVariant(), reporte.debitos.aVariant(),
-                                        reporte.creditos.aVariant()};
-        for (const LineaLibro& x : p.lineas) {
-            const int i = x.fila;
-            const bool esRelleno = i == kRelleno;
-            auto t = [&](C::ColLinea c) { return QVariant(l.texto(i, c)); };
-            f << cabeza << t(C::LTipo) << (esRelleno ? QString() : nombresTipo.value(l.texto(i, C::LTipo)))
-              << t(C::LNumero) << x.linea << t(C::LDescripcion);
-            if (detallado)
-                f << (esRelleno ? QString() : l.texto(i, C::LEmpresa)) << t(C::LEmpresaCons);
-            f << cuenta << nombreCuenta << x.fecha << t(C::LTipoDoc)
-              << (esRelleno ? QString() : nombresDocumento.value(l.texto(i, C::LTipoDoc))) << t(C::LDocumento);
-            if (detallado)
-                f << t(C::LDocumento2) << t(C::LDocumento3);
-            f << tercero << nombreTercero << t(C::LCentro) << t(C::LUsuario) << saldoPar
-              << (esRelleno ? cero : x.debito.aVariant()) << (esRelleno ? cero : x.credito.aVariant()) << totales;
-            if (v.forma != Forma::Auxiliar)
-                f << q.mesHasta << q.ultimoAno();
-            f << consolidado << (esRelleno ? 1 : 0);
-            f.terminarFila();
-        }
+        listados.push_back({&clave, &p, &cuentas[clave.first], filas, qsizetype(p.lineas.size())});
+        filas += qsizetype(p.lineas.size());
     }
+
+    // What each column holds: a value of the run, a text of the line, or one
+    // of the pair's or the line's own.
+    enum class Celda {
+        Fija, Texto, NombreTipo, NombreDocumento, EmpresaLinea, Linea, Cuenta, NombreCuenta, Fecha, Tercero, NombreTercero,
+        SaldoPar, Debito, Credito, SaldoCuenta, DebitosCuenta, CreditosCuenta, DebitosTercero, CreditosTercero, Relleno
+    };
+    struct Fuente {
+        Celda celda = Celda::Fija;
+        QVariant fija;
+        C::ColLinea texto = C::LTipo;
+    };
+    const auto texto = [](C::ColLinea c) { return Fuente{Celda::Texto, QVariant(), c}; };
+    const auto fija = [](const QVariant& x) { return Fuente{Celda::Fija, x, C::LTipo}; };
+    const auto propia = [](Celda c) { return Fuente{c, QVariant(), C::LTipo}; };
+    const QHash<QString, Fuente> porNombre{
+        {QStringLiteral("NombreEmpresa"), fija(cabeza[0])},
+        {QStringLiteral("CodigoEmpresa"), fija(cabeza[1])},
+        {QStringLiteral("TelefonoEmpresa"), fija(cabeza[2])},
+        {QStringLiteral("Vacio"), fija(cabeza[3])},
+        {QStringLiteral("DireccionEmpresa"), fija(cabeza[4])},
+        {QStringLiteral("CodigoMatriz"), fija(cabeza[5])},
+        {QStringLiteral("NombreMatriz"), fija(cabeza[6])},
+        {QStringLiteral("TipoComprobante"), texto(C::LTipo)},
+        {QStringLiteral("NombreComprobante"), propia(Celda::NombreTipo)},
+        {QStringLiteral("NumeroComprobante"), texto(C::LNumero)},
+        {QStringLiteral("Linea"), propia(Celda::Linea)},
+        {QStringLiteral("Descripcion"), texto(C::LDescripcion)},
+        {QStringLiteral("Empresa"), propia(Celda::EmpresaLinea)},
+        {QStringLiteral("EmpresaConsolidacion"), texto(C::LEmpresaCons)},
+        {QStringLiteral("Cuenta"), propia(Celda::Cuenta)},
+        {QStringLiteral("NombreCuenta"), propia(Celda::NombreCuenta)},
+        {QStringLiteral("Fecha"), propia(Celda::Fecha)},
+        {QStringLiteral("TipoDocumento"), texto(C::LTipoDoc)},
+        {QStringLiteral("NombreDocumento"), propia(Celda::NombreDocumento)},
+        {QStringLiteral("NumeroDocumento"), texto(C::LDocumento)},
+        {QStringLiteral("NumeroDocumento2"), texto(C::LDocumento2)},
+        {QStringLiteral("NumeroDocumento3"), texto(C::LDocumento3)},
+        {QStringLiteral("Tercero"), propia(Celda::Tercero)},
+        {QStringLiteral("NombreTercero"), propia(Celda::NombreTercero)},
+        {QStringLiteral("CentroCosto"), texto(C::LCentro)},
+        {QStringLiteral("Usuario"), texto(C::LUsuario)},
+        {QStringLiteral("SaldoTercero"), propia(Celda::SaldoPar)},
+        {QStringLiteral("Debito"), propia(Celda::Debito)},
+        {QStringLiteral("Credito"), propia(Celda::Credito)},
+        {QStringLiteral("NombreIDEmpresa"), fija(q.encabezado.etiquetaId)},
+        {QStringLiteral("SaldoCuenta"), propia(Celda::SaldoCuenta)},
+        {QStringLiteral("Mes"), fija(q.mesDesde)},
+        {QStringLiteral("MesDesde"), fija(q.mesDesde)},
+        {QStringLiteral("Ano"), fija(q.primerAno())},
+        {QStringLiteral("AnoDesde"), fija(q.primerAno())},
+        {QStringLiteral("SaldoGeneral"), fija(reporte.apertura.aVariant())},
+        {QStringLiteral("DebitosCuenta"), propia(Celda::DebitosCuenta)},
+        {QStringLiteral("CreditosCuenta"), propia(Celda::CreditosCuenta)},
+        {QStringLiteral("DebitosTercero"), propia(Celda::DebitosTercero)},
+        {QStringLiteral("CreditosTercero"), propia(Celda::CreditosTercero)},
+        {QStringLiteral("DebitosReporte"), fija(reporte.debitos.aVariant())},
+        {QStringLiteral("CreditosReporte"), fija(reporte.creditos.aVariant())},
+        {QStringLiteral("MesHasta"), fija(q.mesHasta)},
+        {QStringLiteral("AnoHasta"), fija(q.ultimoAno())},
+        {QStringLiteral("Consolidado"), fija(consolidado)},
+        {QStringLiteral("Relleno"), propia(Celda::Relleno)},
+    };
+    std::vector<Fuente> hoja;
+    for (const QString& n : nombresColumnas) {
+        const auto it = porNombre.constFind(n);
+        if (it == porNombre.constEnd())
+            throw std::logic_error("columna del libro sin valor");
+        hoja.push_back(*it);
+    }
+    // Each row's line of the query (kRelleno: the filler), in print order:
+    // the pairs' sorted lines give way to it.
+    std::vector<int> orden;
+    orden.reserve(size_t(filas));
+    for (ParListado& pl : listados) {
+        for (const LineaLibro& x : pl.par->lineas)
+            orden.push_back(x.fila);
+        std::vector<LineaLibro>().swap(pl.par->lineas);
+    }
+
+    // The columns are written one at a time, in an order that frees the
+    // most soonest: those that read the lines' columns first, the largest
+    // of those first, each of the lines' columns freed once the last column
+    // that reads it is written; then the pairs' values and the run's.
+    auto leida = [](const Fuente& x) -> int {
+        switch (x.celda) {
+        case Celda::Texto: return x.texto;
+        case Celda::NombreTipo: return C::LTipo;
+        case Celda::NombreDocumento: return C::LTipoDoc;
+        case Celda::EmpresaLinea: return C::LEmpresa;
+        case Celda::Linea: return C::LLinea;
+        case Celda::Fecha: return C::LFecha;
+        case Celda::Debito: return C::LDebito;
+        case Celda::Credito: return C::LCredito;
+        default: return -1;
+        }
+    };
+    std::vector<int> turno;
+    for (int k = 0; k < int(hoja.size()); ++k)
+        if (leida(hoja[size_t(k)]) >= 0)
+            turno.push_back(k);
+    std::stable_sort(turno.begin(), turno.end(), [&](int a, int b) {
+        const int ca = leida(hoja[size_t(a)]), cb = leida(hoja[size_t(b)]);
+        const qsizetype ba = l.bytes(C::ColLinea(ca)), bb = l.bytes(C::ColLinea(cb));
+        return ba != bb ? ba > bb : ca < cb; // the columns of one of the lines' columns side by side
+    });
+    for (int k = 0; k < int(hoja.size()); ++k)
+        if (leida(hoja[size_t(k)]) < 0)
+            turno.push_back(k);
+    int ultima[C::LColumnas];
+    std::fill(std::begin(ultima), std::end(ultima), -1);
+    for (int t = 0; t < int(turno.size()); ++t)
+        if (const int c = leida(hoja[size_t(turno[size_t(t)])]); c >= 0)
+            ultima[c] = t;
+
+    FilasCompactas f(int(nombresColumnas.size()), filas);
+    const QVariant cero = Monto().aVariant();
+    const QVariant vacia = QString();
+    const QVariant lineaRelleno = kLineaRelleno;
+    const QVariant fechaRelleno = momento.date();
+    for (int t = 0; t < int(turno.size()); ++t) {
+        const int k = turno[size_t(t)];
+        const Fuente& col = hoja[size_t(k)];
+        for (const ParListado& pl : listados) {
+            const ParLibro& p = *pl.par;
+            // The pair's own values, once for all its rows.
+            QVariant dePar;
+            switch (col.celda) {
+            case Celda::Cuenta: dePar = pl.clave->first; break;
+            case Celda::NombreCuenta: dePar = p.nombreCuenta; break;
+            case Celda::Tercero: dePar = pl.clave->second; break;
+            case Celda::NombreTercero: dePar = p.nombreTercero; break;
+            case Celda::SaldoPar: dePar = p.t.apertura.aVariant(); break;
+            case Celda::SaldoCuenta: dePar = pl.cuenta->apertura.aVariant(); break;
+            case Celda::DebitosCuenta: dePar = pl.cuenta->debitos.aVariant(); break;
+            case Celda::CreditosCuenta: dePar = pl.cuenta->creditos.aVariant(); break;
+            case Celda::DebitosTercero: dePar = p.t.debitos.aVariant(); break;
+            case Celda::CreditosTercero: dePar = p.t.creditos.aVariant(); break;
+            case Celda::Fija: dePar = col.fija; break;
+            default: break;
+            }
+            for (qsizetype j = pl.desde; j < pl.desde + pl.filas; ++j) {
+                const int i = orden[size_t(j)];
+                const bool esRelleno = i == kRelleno;
+                switch (col.celda) {
+                case Celda::Texto: f.agregar(k, QVariant(l.texto(i, col.texto))); break;
+                case Celda::NombreTipo:
+                    f.agregar(k, esRelleno ? vacia : QVariant(nombresTipo.value(l.texto(i, C::LTipo))));
+                    break;
+                case Celda::NombreDocumento:
+                    f.agregar(k, esRelleno ? vacia : QVariant(nombresDocumento.value(l.texto(i, C::LTipoDoc))));
+                    break;
+                case Celda::EmpresaLinea: f.agregar(k, esRelleno ? vacia : QVariant(l.texto(i, C::LEmpresa))); break;
+                case Celda::Linea: f.agregar(k, esRelleno ? lineaRelleno : QVariant(l.valor(i, C::LLinea).toInt())); break;
+                case Celda::Fecha: f.agregar(k, esRelleno ? fechaRelleno : QVariant(fechaDe(l.valor(i, C::LFecha)))); break;
+                case Celda::Debito: f.agregar(k, esRelleno ? cero : montoDe(l.valor(i, C::LDebito)).aVariant()); break;
+                case Celda::Credito: f.agregar(k, esRelleno ? cero : montoDe(l.valor(i, C::LCredito)).aVariant()); break;
+                case Celda::Relleno: f.agregar(k, esRelleno ? 1 : 0); break;
+                default: f.agregar(k, dePar); break;
+                }
+            }
+        }
+        for (int c = 0; c < C::LColumnas; ++c)
+            if (ultima[c] == t)
+                l.soltar(C::ColLinea(c));
+    }
+    f.fijarFilas(filas);
     Recordset r;
     r.cargar(definicion(nombresColumnas), f.terminar());
     return r;

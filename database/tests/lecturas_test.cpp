@@ -4,6 +4,7 @@
 
 #include "database/conexion.h"
 #include "database/dialecto.h"
+#include "database/fila.h"
 #include "database/numerico.h"
 #include "testkit/prueba.h"
 
@@ -266,6 +267,19 @@ class PruebaLecturaNativa : public QObject {
 
     void compararConDriver(const QString& sql)
     {
+        leerComoElDriver(sql);
+        if (QTest::currentTestFailed())
+            return;
+        // The driver's query is gone: the connection is free again.
+        try {
+            compararFilaAFila(sql);
+        } catch (const ErrorBD& e) {
+            QFAIL(qPrintable(e.texto()));
+        }
+    }
+
+    void leerComoElDriver(const QString& sql)
+    {
         const Recordset r = c.consultar(sql);
         QSqlQuery q(c.db());
         q.setForwardOnly(true);
@@ -290,6 +304,41 @@ class PruebaLecturaNativa : public QObject {
             ++fila;
         }
         QCOMPARE(fila, r.cantidad());
+    }
+
+    // The row-by-row reader gives every cell as the Recordset does: value
+    // and type, text, null.
+    void compararFilaAFila(const QString& sql)
+    {
+        const Recordset r = c.consultar(sql);
+        qint64 fila = 0;
+        const qint64 n = c.recorrer(sql, {}, [&](const FilaLeida& f) {
+            QCOMPARE(f.numero(), fila);
+            QCOMPARE(f.columnas(), r.columnas());
+            for (int i = 0; i < r.columnas(); ++i) {
+                QCOMPARE(f.definicion()[i].nombre, r.columna(i).nombre);
+                QCOMPARE(int(f.definicion()[i].tipo), int(r.columna(i).tipo));
+                const QVariant esperado = r.valor(int(fila), i);
+                const QVariant leido = f.valor(i);
+                QVERIFY2(leido.metaType() == esperado.metaType() && leido.isNull() == esperado.isNull()
+                             && (leido.isNull() || mismoValor(leido, esperado)),
+                         qPrintable(QStringLiteral("%1, fila %2, columna %3: %4 (%5) en vez de %6 (%7)")
+                                        .arg(sql).arg(fila).arg(r.columna(i).nombre, leido.toString(),
+                                                                 QString::fromLatin1(leido.typeName()), esperado.toString(),
+                                                                 QString::fromLatin1(esperado.typeName()))));
+                const QString t = r.texto(int(fila), i);
+                QCOMPARE(f.texto(i), t);
+                QCOMPARE(f.texto(i).isNull(), t.isNull());
+                QCOMPARE(f.esNulo(i), esperado.isNull());
+                if (const std::optional<qint64> e = f.entero(i)) {
+                    QVERIFY(esperado.metaType().id() == QMetaType::Int || esperado.metaType().id() == QMetaType::LongLong);
+                    QCOMPARE(*e, esperado.toLongLong());
+                }
+            }
+            ++fila;
+        });
+        QCOMPARE(n, qint64(r.cantidad()));
+        QCOMPARE(fila, qint64(r.cantidad()));
     }
 
 private slots:
@@ -351,6 +400,47 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, c.consultar(sql));
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3);
         QCOMPARE(c.consultar(sql.replace(QStringLiteral("i = 500"), QStringLiteral("i = 5000"))).cantidad(), 1000);
+    }
+
+    void fila_a_fila_errores()
+    {
+        // A failure at row 500 is thrown after the rows before it were
+        // handed over; the connection goes on.
+        const QString sql = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+            "SELECT i, abs(CASE WHEN i = 500 THEN -9223372036854775807 - 1 ELSE i END) AS a FROM n");
+        qint64 vistas = 0;
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.recorrer(sql, {}, [&](const FilaLeida&) { ++vistas; }));
+        QVERIFY(vistas < 500);
+        // What the caller throws ends the reading and comes back to it once
+        // the connection is free; a statement on the connection meanwhile is
+        // refused.
+        struct Alto {};
+        vistas = 0;
+        QVERIFY_THROWS_EXCEPTION(Alto, c.recorrer(QStringLiteral("SELECT Codigo FROM T WHERE Codigo >= ? ORDER BY Codigo"),
+                                                  {QStringLiteral("A")}, [&](const FilaLeida& f) {
+                                                      if (++vistas == 2)
+                                                          throw Alto{};
+                                                      QVERIFY_THROWS_EXCEPTION(ErrorBD, c.valor(QStringLiteral("SELECT 1")));
+                                                      QCOMPARE(f.texto(0), QStringLiteral("A"));
+                                                  }));
+        QCOMPARE(vistas, 2);
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3);
+        QStringList codigos;
+        QCOMPARE(c.recorrer(QStringLiteral("SELECT Codigo FROM T WHERE Codigo >= ? ORDER BY Codigo"), {QStringLiteral("B")},
+                            [&](const FilaLeida& f) { codigos << f.texto(f.indiceColumna(QStringLiteral("codigo"))); }),
+                 qint64(2));
+        QCOMPARE(codigos, QStringList({QStringLiteral("B"), QStringLiteral("C")}));
+        // A repeated text down the rows is one shared string.
+        QString antes;
+        bool compartido = true;
+        c.recorrer(QStringLiteral("SELECT 'igual' AS x FROM T"), {}, [&](const FilaLeida& f) {
+            const QString t = f.texto(0);
+            if (f.numero() > 0)
+                compartido = compartido && t.constData() == antes.constData();
+            antes = t;
+        });
+        QVERIFY(compartido);
     }
 
     void una_sentencia_a_la_vez()

@@ -137,6 +137,65 @@ private slots:
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM L WHERE Id >= 10000")).toInt(), 0);
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM L")).toInt(), Filas + 1);
     }
+
+    void actualizacion_de_muchas_filas()
+    {
+        // 1,234 UPDATEs by key (statements of many rows on PostgreSQL): the
+        // count and the changes are those of one UPDATE a row, a key given
+        // twice counted and applied twice, a key not there nothing, and a
+        // key longer than its column never taken for a shorter one.
+        const QString largo = QStringLiteral("x").repeated(60);
+        c.escribirLote(insertar, 1200, [&](qint64 i, QVariantList& v) {
+            v << int(i) << (i == 3 ? largo : QStringLiteral("t%1").arg(i % 7)) << QVariant::fromValue(Monto::centimos(0)) << QVariant()
+              << QDate(2026, 1, 1).addDays(int(i % 30)) << QVariant() << QVariant() << QVariant();
+        });
+        constexpr int Filas = 1234;
+        auto clave = [&](qint64 i, QVariantList& v) {
+            const int id = i == 500 ? 10 : i == 1001 ? 3 : int(i); // 10 twice in the first thousand; 3 with a longer text
+            v << id << (id == 3 ? (i == 1001 ? largo + QLatin1Char('x') : largo) : QStringLiteral("t%1").arg(id % 7))
+              << QDate(2026, 1, 1).addDays(id % 30);
+        };
+        const QString sql = QStringLiteral("UPDATE L SET Monto = Monto + 1, Flag = 1 WHERE Id = ? AND Texto = ? AND Fecha = ?");
+        // Rows 0..1199 but 500 and 1001 found once, 10 once more; the
+        // longer text and 1200..1233 (no such rows) not found.
+        QCOMPARE(c.escribirLote(sql, Filas, clave), qint64(1199));
+        QCOMPARE(c.valor(QStringLiteral("SELECT Monto FROM L WHERE Id = 10")).toLongLong(), 2);
+        QCOMPARE(c.valor(QStringLiteral("SELECT Monto FROM L WHERE Id = 3")).toLongLong(), 1);
+        QCOMPARE(c.valor(QStringLiteral("SELECT SUM(Monto) FROM L")).toLongLong(), 1199);
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM L WHERE Flag = 1")).toInt(), 1198);
+    }
+
+    void insercion_si_falta_de_muchas_filas()
+    {
+        // 1,234 rows (statements of 1,000, 100, 10 and 1 rows on
+        // PostgreSQL): keys already there, keys twice in the batch, and a
+        // value made by the server count and stay as one insert a row would.
+        c.escribirLote(insertar, {{7, QStringLiteral("antes"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+                                  {1100, QStringLiteral("antes"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}});
+        const QString siFalta = c.dialecto().insertarSiFalta(QStringLiteral("L"), QStringLiteral("Id, Texto, Monto, Fecha"),
+                                                             QStringLiteral("?, ?, ?, ") + c.dialecto().hoy(), QStringLiteral("Id"));
+        constexpr int Filas = 1234;
+        auto id = [](qint64 i) { return int(i == 1233 ? 5 : i); }; // the last row repeats key 5
+        QCOMPARE(c.escribirLote(siFalta, Filas,
+                                [&](qint64 i, QVariantList& v) {
+                                    v << id(i) << QStringLiteral("fila %1").arg(i) << QVariant::fromValue(Monto::centimos(i));
+                                }),
+                 qint64(Filas - 3));
+        QCOMPARE(filas(), Filas - 1);
+        QCOMPARE(c.valor(QStringLiteral("SELECT SUM(Monto) FROM L")).toLongLong(), qint64(Filas - 1) * (Filas - 2) / 2 - 7 - 1100);
+        QCOMPARE(c.valor(QStringLiteral("SELECT Texto FROM L WHERE Id = 7")).toString(), QStringLiteral("antes"));
+        QCOMPARE(c.valor(QStringLiteral("SELECT Texto FROM L WHERE Id = 5")).toString(), QStringLiteral("fila 5"));
+        QCOMPARE(c.valor(QStringLiteral("SELECT Texto FROM L WHERE Id = 1232")).toString(), QStringLiteral("fila 1232"));
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM L WHERE Fecha IS NULL")).toInt(), 2);
+        // A failing row among them (a text too long, which only PostgreSQL
+        // refuses): nothing of the batch stays.
+        if (prueba::motor() == Motor::PostgreSQL) {
+            QVERIFY_THROWS_EXCEPTION(ErrorBD, c.escribirLote(siFalta, 500, [](qint64 i, QVariantList& v) {
+                v << int(5000 + i) << (i == 420 ? QStringLiteral("x").repeated(61) : QStringLiteral("ok")) << QVariant();
+            }));
+            QCOMPARE(filas(), Filas - 1);
+        }
+    }
 };
 
 LIBRANTA_DB_TEST(PruebaLote)
