@@ -1,6 +1,11 @@
 #include "shell/controles.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -181,6 +186,29 @@ void limitarLargo(QPlainTextEdit* caja, int largo)
         c.movePosition(QTextCursor::End);
         caja->setTextCursor(c);
     });
+}
+
+PieCorrida crearPieCorrida(QWidget* padre, QGridLayout* l, int fila, int columnas, bool aceptarPorDefecto)
+{
+    PieCorrida p;
+    p.lblMensaje = new QLabel(padre);
+    p.lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    l->addWidget(p.lblMensaje, fila, 0, 1, columnas);
+    p.Progreso = new QProgressBar(padre);
+    p.Progreso->setObjectName(QStringLiteral("Progreso"));
+    p.Progreso->setTextVisible(false);
+    l->addWidget(p.Progreso, fila + 1, 0, 1, columnas);
+    p.botones = new QHBoxLayout;
+    p.btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), padre);
+    p.btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    p.btnAceptar->setDefault(aceptarPorDefecto);
+    p.btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), padre);
+    p.btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    p.botones->addStretch();
+    p.botones->addWidget(p.btnAceptar);
+    p.botones->addWidget(p.btnCancelar);
+    l->addLayout(p.botones, fila + 2, 0, 1, columnas);
+    return p;
 }
 
 } // namespace lib

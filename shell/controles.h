@@ -26,6 +26,11 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QPlainTextEdit;
 class QValidator;
 
@@ -91,5 +96,18 @@ void mayusculasAlSalir(QWidget* caja);
 // A multi-line box that holds at most `largo` characters: what goes past
 // the limit is dropped.
 void limitarLargo(QPlainTextEdit* caja, int largo);
+
+// The foot of a run window, from row `fila` of its grid across `columnas`
+// columns: the running pass's text (lblMensaje), its progress bar
+// (Progreso, without text) and the buttons Aceptar and Cancelar at the
+// right; a window's own buttons go into `botones` before Aceptar.
+struct PieCorrida {
+    QLabel* lblMensaje = nullptr;
+    QProgressBar* Progreso = nullptr;
+    QPushButton* btnAceptar = nullptr;
+    QPushButton* btnCancelar = nullptr;
+    QHBoxLayout* botones = nullptr;
+};
+PieCorrida crearPieCorrida(QWidget* padre, QGridLayout* l, int fila, int columnas, bool aceptarPorDefecto = true);
 
 } // namespace lib

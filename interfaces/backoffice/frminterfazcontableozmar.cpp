@@ -17,6 +17,7 @@
 #include "services/equipo.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -73,24 +74,11 @@ frmInterfazContableOzmar::frmInterfazContableOzmar(QWidget* padre) : Ventana(pad
     l->addWidget(new QLabel(QStringLiteral("Hasta"), this), 2, 2);
     l->addWidget(dtpHasta, 2, 3);
 
-    lblMensaje = new QLabel(this);
-    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
-    l->addWidget(lblMensaje, 3, 0, 1, 4);
-    Progreso = new QProgressBar(this);
-    Progreso->setObjectName(QStringLiteral("Progreso"));
-    Progreso->setTextVisible(false);
-    l->addWidget(Progreso, 4, 0, 1, 4);
-
-    auto* botones = new QHBoxLayout;
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
-    l->addLayout(botones, 5, 0, 1, 4);
+    const PieCorrida pie = crearPieCorrida(this, l, 3, 4);
+    lblMensaje = pie.lblMensaje;
+    Progreso = pie.Progreso;
+    btnAceptar = pie.btnAceptar;
+    btnCancelar = pie.btnCancelar;
     connect(btnAceptar, &QPushButton::clicked, this, &frmInterfazContableOzmar::btnAceptar_Click);
     connect(btnCancelar, &QPushButton::clicked, this, [this] { descargar(); });
 }

@@ -34,22 +34,11 @@ frmInterfazContableProvisiones::frmInterfazContableProvisiones(QWidget* padre) :
     l->addWidget(txtMes, 1, 1);
     l->addWidget(new QLabel(QStringLiteral("Año"), this), 1, 2);
     l->addWidget(txtAno, 1, 3);
-    lblMensaje = new QLabel(this);
-    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
-    l->addWidget(lblMensaje, 2, 0, 1, 4);
-    Progreso = new QProgressBar(this);
-    Progreso->setObjectName(QStringLiteral("Progreso"));
-    Progreso->setTextVisible(false);
-    l->addWidget(Progreso, 3, 0, 1, 4);
-    auto* botones = new QHBoxLayout;
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
-    l->addLayout(botones, 4, 0, 1, 4);
+    const PieCorrida pie = crearPieCorrida(this, l, 2, 4, false);
+    lblMensaje = pie.lblMensaje;
+    Progreso = pie.Progreso;
+    btnAceptar = pie.btnAceptar;
+    btnCancelar = pie.btnCancelar;
     connect(btnAceptar, &QPushButton::clicked, this, &frmInterfazContableProvisiones::btnAceptar_Click);
     connect(btnCancelar, &QPushButton::clicked, this, [this] { descargar(); });
 }

@@ -17,6 +17,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "services/utilidades.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -64,29 +65,16 @@ VentanaTienda::VentanaTienda(const QString& nombre, const QString& titulo, QWidg
     g->addWidget(dtpHasta, 1, 1);
     l->addWidget(Frame2, 1, 0, 1, 2);
 
-    lblMensaje = new QLabel(this);
-    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
-    l->addWidget(lblMensaje, 2, 0, 1, 2);
-    Progreso = new QProgressBar(this);
-    Progreso->setObjectName(QStringLiteral("Progreso"));
-    Progreso->setTextVisible(false);
+    const PieCorrida pie = crearPieCorrida(this, l, 2, 2);
+    lblMensaje = pie.lblMensaje;
+    Progreso = pie.Progreso;
     Progreso->setVisible(false);
-    l->addWidget(Progreso, 3, 0, 1, 2);
-
-    auto* botones = new QHBoxLayout;
+    btnAceptar = pie.btnAceptar;
+    btnCancelar = pie.btnCancelar;
     btnDetener = new QPushButton(QStringLiteral("Detener"), this);
     btnDetener->setObjectName(QStringLiteral("btnDetener"));
     btnDetener->setVisible(false);
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botones->addStretch();
-    botones->addWidget(btnDetener);
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
-    l->addLayout(botones, 4, 0, 1, 2);
+    pie.botones->insertWidget(1, btnDetener);
     l->setRowStretch(5, 1);
 
     connect(btnAceptar, &QPushButton::clicked, this, &VentanaTienda::btnAceptar_Click);
