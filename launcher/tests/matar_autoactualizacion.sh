@@ -83,7 +83,10 @@ for i in $(seq "$CORRIDAS"); do
     if [ $(( i % 2 )) -eq 1 ]; then
         espera=$(( (RANDOM * 32768 + RANDOM) % (DURACION / 2 + 1) ))
     else
-        until en_reemplazo "$antes" || ! kill -0 "$pid" 2>/dev/null; do sleep 0.002; done
+        # At most ten seconds: a run that neither replaces a file nor ends
+        # is killed all the same, and the later starts must still finish.
+        hasta=$(( $(date +%s) + 10 ))
+        until en_reemplazo "$antes" || ! kill -0 "$pid" 2>/dev/null || [ "$(date +%s)" -ge "$hasta" ]; do sleep 0.002; done
         espera=$(( RANDOM % COPIA_MS ))
     fi
     sleep "$(printf '%d.%03d' $(( espera / 1000 )) $(( espera % 1000 )))"
