@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QtTest/QtTest>
 
@@ -44,15 +45,26 @@ class PruebaVentanaTienda : public QObject, prueba::AbreVentanas {
             prueba::cargarTiendaPrueba(t);
         }
     }
-    // The message box the next click shows, saved and closed.
+    // The message box the next click shows, saved and closed: looked for
+    // until it appears, however long the run before it takes (a minute at
+    // the most).
     static void capturarMensaje(const QString& nombre)
     {
-        QTimer::singleShot(300, [nombre] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
+        auto* reloj = new QTimer;
+        reloj->setInterval(50);
+        const QDeadlineTimer limite(60000);
+        QObject::connect(reloj, &QTimer::timeout, [reloj, nombre, limite] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w && !limite.hasExpired())
+                return;
+            reloj->stop();
+            reloj->deleteLater();
+            if (w) {
                 prueba::captura(w, nombre);
                 w->close();
             }
         });
+        reloj->start();
     }
 
 private slots:
