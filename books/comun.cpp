@@ -2,10 +2,13 @@
 
 #include <QHash>
 #include <QPair>
+#include <climits>
 #include <stdexcept>
+#include <string>
 
 #include "database/almacen.h"
 #include "database/conexion.h"
+#include "database/fila.h"
 
 namespace lib {
 
@@ -24,6 +27,33 @@ Decimal tasaDe(const QVariant& v)
     if (it == leidas.constEnd())
         it = leidas.insert(t, Decimal::desdeVariant(v).value_or(Decimal()));
     return *it;
+}
+
+QString textoDe(const FilaLeida& f, int columna)
+{
+    QString t = f.texto(columna);
+    return t.isNull() ? QString(QLatin1String("")) : t;
+}
+
+Monto montoDe(const FilaLeida& f, int columna)
+{
+    if (const std::optional<qint64> v = f.entero(columna); v && *v != INT64_MIN)
+        return Monto::centimos(*v);
+    return montoDe(f.valor(columna));  // a text, a null, or out of range as the value reader says
+}
+
+int enteroDe(const FilaLeida& f, int columna)
+{
+    if (const std::optional<qint64> v = f.entero(columna); v && *v == qint64(int(*v)))
+        return int(*v);
+    return f.valor(columna).toInt();
+}
+
+Decimal tasaDe(const FilaLeida& f, int columna)
+{
+    if (const std::optional<qint64> v = f.entero(columna))
+        return Decimal::entero(*v);
+    return tasaDe(f.valor(columna));
 }
 
 QVariant tasaVariant(const Decimal& d)
@@ -62,8 +92,20 @@ FilasLibro::~FilasLibro() = default;
 
 FilasLibro& FilasLibro::texto(const QString& t)
 {
-    const QByteArray u = t.toUtf8();
-    return fijo(u);
+    // Codes, numbers and most names are ASCII: they go through one buffer
+    // kept for the purpose instead of a new UTF-8 copy each.
+    thread_local std::string ascii;
+    const qsizetype n = t.size();
+    const QChar* p = t.constData();
+    ascii.resize(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i].unicode() >= 0x80)
+            return fijo(t.toUtf8());
+        ascii[size_t(i)] = char(p[i].unicode());
+    }
+    if (k_ < d_->columnas.size())
+        d_->columnas[k_++].agregarTexto(ascii.data(), n);
+    return *this;
 }
 
 FilasLibro& FilasLibro::fijo(const QByteArray& utf8)
@@ -96,12 +138,23 @@ FilasLibro& FilasLibro::fecha(const QDate& d)
 
 FilasLibro& FilasLibro::tasa(const Decimal& d)
 {
+    // A book's rows repeat a handful of rates: each column's last one is
+    // at hand, the others' texts made once.
     static thread_local QHash<QPair<qint64, int>, QByteArray> textos;
+    if (k_ >= d_->columnas.size())
+        return *this;
+    if (tasas_.size() < d_->columnas.size())
+        tasas_.resize(d_->columnas.size(), {{0, -1}, QByteArray()});
+    auto& [ultima, texto] = tasas_[k_];
     const QPair<qint64, int> k{d.mantisa(), d.escala()};
-    auto it = textos.constFind(k);
-    if (it == textos.constEnd())
-        it = textos.insert(k, d.toString(2).toUtf8());
-    return fijo(*it);
+    if (k != ultima) {
+        auto it = textos.constFind(k);
+        if (it == textos.constEnd())
+            it = textos.insert(k, d.toString(2).toUtf8());
+        ultima = k;
+        texto = *it;
+    }
+    return fijo(texto);
 }
 
 void FilasLibro::terminarFila()

@@ -10,7 +10,10 @@
 
 #include <QByteArray>
 #include <QVector>
+#include <QPair>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "database/monto.h"
 #include "database/recordset.h"
@@ -22,6 +25,7 @@ struct Almacen;
 namespace lib {
 
 class Conexion;
+class FilaLeida;
 
 // The title of the sales books' reports, and their message of an empty book.
 inline const QString TituloLibroVentas = QStringLiteral("Libro Ventas");
@@ -31,6 +35,12 @@ QString textoDe(const QVariant& v);       // null: ""
 Monto montoDe(const QVariant& v);         // cents; null: 0
 Decimal tasaDe(const QVariant& v);        // a rate column; null or unreadable: 0
 QVariant tasaVariant(const Decimal& d);   // a rate for a layout: its text with two decimals
+// The same readings of a cell of a row being read (Conexion::recorrer),
+// an integer cell without a QVariant.
+QString textoDe(const FilaLeida& f, int columna);
+Monto montoDe(const FilaLeida& f, int columna);
+int enteroDe(const FilaLeida& f, int columna);   // null: 0
+Decimal tasaDe(const FilaLeida& f, int columna);
 
 // "yyyymmdd"; a text that is no day throws std::invalid_argument.
 QDate diaDeTexto(const QString& texto);
@@ -58,6 +68,7 @@ private:
     QVector<Columna> columnas_;
     std::shared_ptr<detalle::Almacen> d_;
     size_t k_ = 0;
+    std::vector<std::pair<QPair<qint64, int>, QByteArray>> tasas_;  // each column's last rate and its text
 };
 
 // The columns of the sales books' recordsets, shared by the book from

@@ -7,6 +7,7 @@
 
 #include "books/comun.h"
 #include "database/conexion.h"
+#include "database/fila.h"
 #include "reportes/imprimir.h"
 #include "services/codigos.h"
 
@@ -54,22 +55,22 @@ QString sqlLineasCompras(int tipoFecha)
         .arg(fecha);
 }
 
-EntradaLibroCompras entradaDeLinea(const Recordset& r, int i)
+EntradaLibroCompras entradaDeLinea(const FilaLeida& r)
 {
     EntradaLibroCompras e;
-    e.Empresa = textoDe(r.valor(i, 0));
-    e.Fecha = r.valor(i, 1).toDate();
-    e.Nombre = textoDe(r.valor(i, 2));
-    e.Tercero = textoDe(r.valor(i, 3));
-    e.Documento = textoDe(r.valor(i, 4));
-    e.Documento2 = textoDe(r.valor(i, 5));
-    e.Documento3 = textoDe(r.valor(i, 6));
-    e.TipoDocumento = textoDe(r.valor(i, 7));
-    const int clase = r.valor(i, 9).toInt();
-    const Monto debito = montoDe(r.valor(i, 10));
-    const Monto credito = montoDe(r.valor(i, 11));
+    e.Empresa = textoDe(r, 0);
+    e.Fecha = r.valor(1).toDate();
+    e.Nombre = textoDe(r, 2);
+    e.Tercero = textoDe(r, 3);
+    e.Documento = textoDe(r, 4);
+    e.Documento2 = textoDe(r, 5);
+    e.Documento3 = textoDe(r, 6);
+    e.TipoDocumento = textoDe(r, 7);
+    const int clase = enteroDe(r, 9);
+    const Monto debito = montoDe(r, 10);
+    const Monto credito = montoDe(r, 11);
     // The line's rate; for the reduced class its second rate when it has one.
-    const Decimal tasa = tasaDe(r.valor(i, 12));
+    const Decimal tasa = tasaDe(r, 12);
     const Monto neto = debito - credito;
     switch (clase) {
     case ImpuestoExterior:
@@ -92,7 +93,7 @@ EntradaLibroCompras entradaDeLinea(const Recordset& r, int i)
     case RetencionGeneral:
     case RetencionReducida:
         e.IvaRetenido = credito - debito;
-        e.TipoDocumentoRet = textoDe(r.valor(i, 8));
+        e.TipoDocumentoRet = textoDe(r, 8);
         break;
     default:  // a credit of an exempt document (the query keeps no other line without a class)
         e.ComprasExentas = credito;
@@ -118,20 +119,24 @@ ClaveDocumento claveDe(const EntradaLibroCompras& e) { return {e.Empresa, e.Terc
 // the book; otherwise it stands alone (Criterio 2).
 void unirRetenciones(QVector<EntradaLibroCompras>& entradas)
 {
-    QHash<ClaveDocumento, int> documentos;   // the first entry of each document
-    documentos.reserve(entradas.size());
+    // The documents that withholdings name (a tenth of the book or so),
+    // each with its first entry that is no withholding, once found.
+    QHash<ClaveDocumento, int> documentos;
+    for (const EntradaLibroCompras& e : entradas)
+        if (!e.TipoDocumentoRet.isEmpty())
+            documentos.insert(claveDe(e), -1);
+    if (documentos.isEmpty())
+        return;
     for (int i = 0; i < entradas.size(); ++i)
-        if (entradas[i].TipoDocumentoRet.isEmpty()) {
-            ClaveDocumento k = claveDe(entradas[i]);
-            if (!documentos.contains(k))
-                documentos.insert(std::move(k), i);
-        }
+        if (entradas[i].TipoDocumentoRet.isEmpty())
+            if (const auto d = documentos.find(claveDe(entradas[i])); d != documentos.end() && d.value() < 0)
+                d.value() = i;
     QHash<ClaveDocumento, QString> comprobantes;
     for (EntradaLibroCompras& e : entradas) {
         if (e.TipoDocumentoRet.isEmpty())
             continue;
-        const auto d = documentos.find(claveDe(e));
-        if (d == documentos.end()) {
+        const auto d = documentos.constFind(claveDe(e));
+        if (d.value() < 0) {
             e.Criterio = 2;
             continue;
         }
@@ -145,11 +150,13 @@ void unirRetenciones(QVector<EntradaLibroCompras>& entradas)
         if (!comprobantes.contains(k))
             comprobantes.insert(std::move(k), e.TipoDocumentoRet);
     }
+    if (comprobantes.isEmpty())
+        return;
     for (EntradaLibroCompras& e : entradas) {
         if (!e.TipoDocumentoRet.isEmpty())
             continue;
-        const auto v = comprobantes.find(claveDe(e));
-        if (v != comprobantes.end())
+        const auto v = comprobantes.constFind(claveDe(e));
+        if (v != comprobantes.constEnd())
             e.TipoDocumentoRet = v.value();
     }
 }
@@ -171,12 +178,11 @@ QVector<EntradaLibroCompras> VW_LIBROCOMPRAS_NEW(Conexion& c, const QString& mat
                                                  const QString& desde, const QString& hasta)
 {
     const QDate d1 = diaDeTexto(desde), d2 = diaDeTexto(hasta);
-    const Recordset r = c.consultar(sqlLineasCompras(tipoFecha),
-                                    {matriz, d1, d2, tipo_comprobante::saldosIniciales(), tipo_comprobante::cierre()});
+    // Read row by row: the lines are held once, as entries.
     QVector<EntradaLibroCompras> entradas;
-    entradas.reserve(r.cantidad());
-    for (int i = 0; i < r.cantidad(); ++i)
-        entradas.push_back(entradaDeLinea(r, i));
+    c.recorrer(sqlLineasCompras(tipoFecha),
+               {matriz, d1, d2, tipo_comprobante::saldosIniciales(), tipo_comprobante::cierre()},
+               [&entradas](const FilaLeida& f) { entradas.push_back(entradaDeLinea(f)); });
     unirRetenciones(entradas);
     return entradas;
 }
@@ -361,6 +367,7 @@ Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const 
     // withholding voucher and criterion, ordered by date, voucher, name,
     // criterion, supplier and document.
     QVector<LineaCompras> lineas;
+    lineas.reserve(entradas.size());
     QHash<ClaveLinea, int> indice;
     indice.reserve(entradas.size());
     for (const EntradaLibroCompras& e : entradas) {

@@ -133,3 +133,7 @@ inline const QString TituloLibroCompras = QStringLiteral("Libro Compras");
 void registrarRutinaLibroCompras();
 
 } // namespace lib
+
+// Texts, days, amounts and rates: moved as bytes when a list of a year's
+// rows grows.
+Q_DECLARE_TYPEINFO(lib::EntradaLibroCompras, Q_RELOCATABLE_TYPE);

@@ -6,6 +6,7 @@
 #include "books/comun.h"
 #include "books/librocompras.h"
 #include "database/conexion.h"
+#include "database/fila.h"
 #include "reportes/imprimir.h"
 #include "services/codigos.h"
 
@@ -163,23 +164,22 @@ QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const Consulta
     if (!q.consolidado)
         v << q.empresa;
     v << q.desde << q.hasta << tipo_comprobante::ventasNoFiscales();
-    const Recordset r = c.consultar(sqlLineasVentas(q.consolidado), v);
+    // Read row by row: the lines are held once, as the book's rows.
     QVector<FilaVentaContable> filas;
-    filas.reserve(r.cantidad());
-    for (int i = 0; i < r.cantidad(); ++i) {
+    c.recorrer(sqlLineasVentas(q.consolidado), v, [&filas](const FilaLeida& r) {
         LineaVentas l;
-        l.fecha = r.valor(i, 0).toDate();
-        l.tercero = textoDe(r.valor(i, 1));
-        l.nombre = textoDe(r.valor(i, 2));
-        l.documento = textoDe(r.valor(i, 3));
-        l.documento2 = textoDe(r.valor(i, 4));
-        l.documento3 = textoDe(r.valor(i, 5));
-        l.clase = r.valor(i, 6).toInt();
-        l.debito = montoDe(r.valor(i, 7));
-        l.credito = montoDe(r.valor(i, 8));
-        l.tasa = tasaDe(r.valor(i, 9));
+        l.fecha = r.valor(0).toDate();
+        l.tercero = textoDe(r, 1);
+        l.nombre = textoDe(r, 2);
+        l.documento = textoDe(r, 3);
+        l.documento2 = textoDe(r, 4);
+        l.documento3 = textoDe(r, 5);
+        l.clase = enteroDe(r, 6);
+        l.debito = montoDe(r, 7);
+        l.credito = montoDe(r, 8);
+        l.tasa = tasaDe(r, 9);
         filasDeLinea(l, filas);
-    }
+    });
     return filas;
 }
 

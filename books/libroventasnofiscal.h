@@ -92,3 +92,7 @@ inline const QString RutinaLibroVentasNoFiscal = QStringLiteral("LibroVentasNoFi
 void registrarRutinaLibroVentasNoFiscal();
 
 } // namespace lib
+
+// Texts, days, amounts and rates: moved as bytes when a list of a year's
+// rows grows.
+Q_DECLARE_TYPEINFO(lib::FilaVentaContable, Q_RELOCATABLE_TYPE);
