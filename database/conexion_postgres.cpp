@@ -233,16 +233,23 @@ struct LectorPg {
 // Appends a text to COPY data, escaped for its text format.
 void agregarCopia(QByteArray& b, const char* p, int n)
 {
+    // Runs of plain bytes go in one append; only the four special bytes
+    // are escaped one by one.
+    int desde = 0;
     for (int i = 0; i < n; ++i) {
-        const char c = p[i];
-        switch (c) {
-        case '\\': b += "\\\\"; break;
-        case '\n': b += "\\n"; break;
-        case '\r': b += "\\r"; break;
-        case '\t': b += "\\t"; break;
-        default: b += c; break;
+        const char* escape = nullptr;
+        switch (p[i]) {
+        case '\\': escape = "\\\\"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\t': escape = "\\t"; break;
+        default: continue;
         }
+        b.append(p + desde, i - desde);
+        b.append(escape, 2);
+        desde = i + 1;
     }
+    b.append(p + desde, n - desde);
 }
 
 } // namespace

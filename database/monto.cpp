@@ -246,8 +246,40 @@ bool Decimal::operator<(const Decimal& o) const
 
 // ---- Monto -----------------------------------------------------------------
 
+namespace {
+// The plain form an engine hands an amount over in ("-1234.5", "890.00"):
+// up to 15 whole digits and up to two decimals, read straight into cents.
+std::optional<std::int64_t> centimosSencillos(const QString& t, QChar decimal)
+{
+    const qsizetype n = t.size();
+    const QChar* c = t.constData();
+    qsizetype i = n > 0 && c[0] == QLatin1Char('-') ? 1 : 0;
+    const bool negativo = i == 1;
+    std::int64_t v = 0;
+    qsizetype enteros = 0;
+    for (; i < n && c[i].unicode() >= '0' && c[i].unicode() <= '9'; ++i, ++enteros)
+        v = v * 10 + (c[i].unicode() - '0');
+    if (enteros == 0 || enteros > 15)
+        return std::nullopt;
+    int decimales = 0;
+    if (i < n && c[i] == decimal) {
+        for (++i; i < n && decimales < 2 && c[i].unicode() >= '0' && c[i].unicode() <= '9'; ++i, ++decimales)
+            v = v * 10 + (c[i].unicode() - '0');
+        if (decimales == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    for (; decimales < 2; ++decimales)
+        v *= 10;
+    return negativo ? -v : v;
+}
+} // namespace
+
 std::optional<Monto> Monto::parse(const QString& texto, QChar decimal, QChar miles)
 {
+    if (const std::optional<std::int64_t> c = centimosSencillos(texto, decimal))
+        return centimos(*c);
     auto p = partir(texto, decimal, miles);
     if (!p)
         return std::nullopt;

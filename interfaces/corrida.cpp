@@ -4,8 +4,10 @@
 #include <QMap>
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <signal.h>
 #include <sys/types.h>
+#include <thread>
 #include <tuple>
 
 #include "database/conexion.h"
@@ -305,6 +307,20 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
     avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), total, total);
 }
 
+namespace {
+
+void comprobarMarcas(qint64 hechas, qint64 esperadas)
+{
+    if (hechas != esperadas)
+        throw ErrorBD(TipoErrorBD::Otro, QString(),
+                      QStringLiteral("Los documentos de origen cambiaron durante el proceso (se esperaban %1 marcas y se "
+                                     "hicieron %2). No se contabilizó nada.")
+                          .arg(esperadas)
+                          .arg(hechas));
+}
+
+} // namespace
+
 void CorridaInterfaz::marcar(const QString& sql, const QVector<QVariantList>& filas, qint64 esperadas)
 {
     if (esperadas < 0)
@@ -315,13 +331,47 @@ void CorridaInterfaz::marcar(const QString& sql, const QVector<QVariantList>& fi
     avanzar(QStringLiteral("Marcando los documentos..."), 0, filas.size());
     if (const auto& inyector = inyectorFallas())
         inyector(PuntoFalla::Marca, 0);
-    const qint64 n = h_.escribirLote(sql, filas);
-    if (n != esperadas)
-        throw ErrorBD(TipoErrorBD::Otro, QString(),
-                      QStringLiteral("Los documentos de origen cambiaron durante el proceso (se esperaban %1 marcas y se "
-                                     "hicieron %2). No se contabilizó nada.")
-                          .arg(esperadas)
-                          .arg(n));
+    comprobarMarcas(h_.escribirLote(sql, filas), esperadas);
+    avanzar(QStringLiteral("Marcando los documentos..."), filas.size(), filas.size());
+}
+
+void CorridaInterfaz::escribirYMarcar(QVector<ComprobanteInterfaz>& v, const QString& sql, const QVector<QVariantList>& filas)
+{
+    if (filas.isEmpty() || h_.motor() != Motor::PostgreSQL || &h_ == &c_) {
+        escribir(v);
+        marcar(sql, filas);
+        return;
+    }
+    // The sibling's connection is used by the worker alone until it is
+    // joined; the accounting connection, the progress and the fault points
+    // stay on this thread.
+    qint64 hechas = 0;
+    std::exception_ptr falloMarcas;
+    std::thread marcas([&] {
+        try {
+            Paso paso(QStringLiteral("marcando los documentos contabilizados en el sistema de origen"));
+            hechas = h_.escribirLote(sql, filas);
+        } catch (...) {
+            falloMarcas = std::current_exception();
+        }
+    });
+    struct Unir {
+        std::thread& t;
+        ~Unir()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } unir{marcas};
+    escribir(v);
+    avanzar(QStringLiteral("Marcando los documentos..."), 0, filas.size());
+    marcas.join();
+    if (falloMarcas)
+        std::rethrow_exception(falloMarcas);
+    Paso paso(QStringLiteral("marcando los documentos contabilizados en el sistema de origen"));
+    if (const auto& inyector = inyectorFallas())
+        inyector(PuntoFalla::Marca, 0);
+    comprobarMarcas(hechas, filas.size());
     avanzar(QStringLiteral("Marcando los documentos..."), filas.size(), filas.size());
 }
 

@@ -12,6 +12,7 @@
 //   if (Resultado r = corrida.verificar(v); !r) return r;          // rights, month locks, accounts, third parties
 //   corrida.escribir(v);                                           // numbers, lines, employees, source keys
 //   corrida.marcar(sqlMarca, filas);                               // sibling: exactly the rows posted
+//     (or corrida.escribirYMarcar(v, sqlMarca, filas): both at once)
 //   corrida.registrarProceso();                                    // PROCESOINTERFAZ
 //   return corrida.confirmar();                                    // accounting commit, then sibling commit
 //
@@ -120,6 +121,12 @@ public:
     // under it). With `esperadas` given, the statements together must
     // touch that many rows (a statement that marks a range of keys).
     void marcar(const QString& sql, const QVector<QVariantList>& filas, qint64 esperadas = -1);
+    // escribir(v) and then marcar(sql, filas): the same writes, checks,
+    // failures and rollbacks. When the sibling is a PostgreSQL server the
+    // marks are sent to it while the lines go to the accounting database,
+    // the two servers working at once; either failure fails the run once
+    // both have stopped.
+    void escribirYMarcar(QVector<ComprobanteInterfaz>& v, const QString& sql, const QVector<QVariantList>& filas);
     void registrarProceso();
     // Commits. A failure of the sibling's commit after the accounting one
     // is reported as a failure that a rerun mends.

@@ -115,6 +115,22 @@ QString textoPdf(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+void fallarEn(lib::Conexion& c, const QString& tabla, const QString& evento, const QString& cuando)
+{
+    if (c.motor() == lib::Motor::SQLite) {
+        c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 WHEN %3 "
+                                  "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END")
+                       .arg(evento, tabla, cuando));
+        return;
+    }
+    c.ejecutar(QStringLiteral("CREATE FUNCTION falla_prueba() RETURNS trigger AS $$ BEGIN IF %1 THEN "
+                              "RAISE EXCEPTION 'falla inyectada'; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; "
+                              "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                   .arg(cuando));
+    c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION falla_prueba()")
+                   .arg(evento, tabla));
+}
+
 } // namespace prueba
 
 int main(int argc, char** argv)

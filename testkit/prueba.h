@@ -49,6 +49,12 @@ void insertarFila(lib::Conexion& c, const QString& tabla, QVariantMap fila, cons
 QString textoPdf(const QString& pdf);
 bool hayPdftotext();
 
+// A trigger named falla_prueba that makes the chosen write of `tabla` fail
+// with "falla inyectada", on either engine: `evento` INSERT, UPDATE or
+// DELETE, `cuando` a condition in terms of NEW (insert, update) or OLD
+// (delete).
+void fallarEn(lib::Conexion& c, const QString& tabla, const QString& evento, const QString& cuando);
+
 } // namespace prueba
 
 // In a test function: the test is skipped (never passed) when pdftotext is

@@ -111,8 +111,7 @@ SalidaOficina publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& v
     corrida.iniciar();
     if (Resultado r = corrida.verificar(v); !r)
         return rechazo(r);
-    corrida.escribir(v);
-    corrida.marcar(sqlMarca, marcas);
+    corrida.escribirYMarcar(v, sqlMarca, marcas);
     SalidaOficina s;
     for (const ComprobanteInterfaz& x : v)
         s.lineas += x.lineas.size();

@@ -340,12 +340,11 @@ SalidaCorrida publicar(CorridaInterfaz& corrida, QVector<ComprobanteInterfaz>& c
     corrida.iniciar();
     if (Resultado r = corrida.verificar(comprobantes); !r)
         return rechazo(r);
-    corrida.escribir(comprobantes);
     QVector<QVariantList> marcas;
     marcas.reserve(docs.size());
     for (const Documento& d : docs)
         marcas.push_back(d.claveLeida);
-    corrida.marcar(sqlMarca, marcas);
+    corrida.escribirYMarcar(comprobantes, sqlMarca, marcas);
     for (const ComprobanteInterfaz& v : comprobantes)
         s.lineas += v.lineas.size();
     s.comprobantes = comprobantes.size();

@@ -67,24 +67,6 @@ QStringList libro(Conexion& c, const QString& empresa)
     return l;
 }
 
-// A trigger that makes the chosen write fail: `cuando` in terms of NEW
-// (insert, update) or OLD (delete).
-void fallarEn(Conexion& c, const QString& tabla, const QString& evento, const QString& cuando)
-{
-    if (c.motor() == Motor::SQLite) {
-        c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 WHEN %3 "
-                                  "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END")
-                       .arg(evento, tabla, cuando));
-        return;
-    }
-    c.ejecutar(QStringLiteral("CREATE FUNCTION falla_prueba() RETURNS trigger AS $$ BEGIN IF %1 THEN "
-                              "RAISE EXCEPTION 'falla inyectada'; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; "
-                              "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                   .arg(cuando));
-    c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION falla_prueba()")
-                   .arg(evento, tabla));
-}
-
 } // namespace
 
 // The approval service: the checks before the question, the four kinds of
@@ -346,7 +328,7 @@ private slots:
         contrapartida(c, QStringLiteral("S-1"), QStringLiteral("001"), 1, QStringLiteral("1105001"), 300, 0);
         contrapartida(c, QStringLiteral("S-1"), QStringLiteral("001"), 2, QStringLiteral("1101001"), 0, 300);
         const qlonglong antes = escrito();
-        fallarEn(c, tabla, evento, cuando);
+        prueba::fallarEn(c, tabla, evento, cuando);
 
         const Resultado r = aprobar(numero);
         QVERIFY(!r);

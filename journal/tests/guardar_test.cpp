@@ -59,24 +59,6 @@ QString foto(Conexion& c)
     return t;
 }
 
-// A trigger that makes the chosen write fail: `cuando` in terms of NEW
-// (insert, update) or OLD (delete).
-void fallarEn(Conexion& c, const QString& tabla, const QString& evento, const QString& cuando)
-{
-    if (c.motor() == Motor::SQLite) {
-        c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 WHEN %3 "
-                                  "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END")
-                       .arg(evento, tabla, cuando));
-        return;
-    }
-    c.ejecutar(QStringLiteral("CREATE FUNCTION falla_prueba() RETURNS trigger AS $$ BEGIN IF %1 THEN "
-                              "RAISE EXCEPTION 'falla inyectada'; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; "
-                              "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                   .arg(cuando));
-    c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION falla_prueba()")
-                   .arg(evento, tabla));
-}
-
 } // namespace
 
 // Saving, changing and deleting lines: the rows a new line writes (its
@@ -927,7 +909,7 @@ private slots:
             } else {
                 QVERIFY(teclearLinea(*m, honorarios(QStringLiteral("1000.00"))).ok());
             }
-            fallarEn(c, tabla, evento, cuando);
+            prueba::fallarEn(c, tabla, evento, cuando);
             const QString antes = foto(c);
             if (operacion.startsWith(QLatin1String("eliminar"))) {
                 m->filaActual = 2;
@@ -950,7 +932,7 @@ private slots:
             base.cuenta = QStringLiteral("6101001");
             base.debito = QStringLiteral("100.00");
         }
-        fallarEn(c, tabla, evento, cuando);
+        prueba::fallarEn(c, tabla, evento, cuando);
         const QString antes = foto(c);
         if (operacion == "reparto") {
             r = teclearLinea(*m, base);

@@ -226,6 +226,20 @@ private slots:
         QCOMPARE(lineas(c, QStringLiteral("S-1"), QStringLiteral("1")).size(), 3);
     }
 
+    // The payroll database refuses a mark (a trigger on its documents):
+    // the run fails at that step, whether the marks went while the lines
+    // were written (a PostgreSQL payroll) or after them, and nothing stays.
+    void marca_rechazada_por_la_nomina()
+    {
+        prueba::fallarEn(n, QStringLiteral("Nomina"), QStringLiteral("UPDATE"), QStringLiteral("NEW.InterContable = 1"));
+        const SalidaCorrida s = nomina(parametros());
+        QCOMPARE(s.estado, SalidaCorrida::Fallido);
+        QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(s.resultado.mensaje()));
+        QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("marcando los documentos contabilizados en el sistema de origen")),
+                 qPrintable(s.resultado.mensaje()));
+        nadaEscrito();
+    }
+
     // The payroll database fails its commit after the vouchers were
     // committed: the rerun marks what was posted and posts nothing twice.
     void confirmacion_de_la_nomina_fallida()
