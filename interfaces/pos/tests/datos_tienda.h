@@ -19,6 +19,7 @@
 //   day 4, register 2: invoice 401 (50.00 + 8.00), deposit 4 of 58.00 at 23:59:30: exact
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include "database/conexion.h"
@@ -68,6 +69,25 @@ inline void abrirContableTienda(lib::Conexion& c)
     s.NombreEmpresaActual = QStringLiteral("EMPRESA J-1");
     s.MesProceso = 12;
     s.AnoProceso = 2026;
+}
+
+// Opens `t` on a new, empty store database named `catalogo` beside the
+// accounting database `contable` (a file in its folder on SQLite, a
+// database of its server on PostgreSQL, made through `c`).
+inline void abrirBaseTiendaNueva(lib::Conexion& c, lib::Conexion& t, const lib::ParametrosConexion& contable,
+                                 const QString& catalogo)
+{
+    lib::ParametrosConexion p = contable;
+    if (p.motor == lib::Motor::SQLite) {
+        p.baseDatos = QFileInfo(contable.baseDatos).absolutePath() + QLatin1Char('/') + catalogo;
+        QFile::remove(p.baseDatos);
+        p.crearSiFalta = true;
+    } else {
+        c.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(catalogo));
+        c.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(catalogo));
+        p.baseDatos = catalogo;
+    }
+    t.abrir(p);
 }
 
 inline void venta(lib::Conexion& t, int remision, int factura, const QDateTime& dia, int caja, const QVariant& serie,

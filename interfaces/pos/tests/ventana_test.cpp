@@ -27,17 +27,7 @@ class PruebaVentanaTienda : public QObject, prueba::AbreVentanas {
     void crearTienda(const QString& empresa, bool demo = false)
     {
         const QString catalogo = catalogoTienda(empresa, QStringLiteral("J-1"));
-        ParametrosConexion p = contable_;
-        if (p.motor == Motor::SQLite) {
-            p.baseDatos = QFileInfo(contable_.baseDatos).absolutePath() + QLatin1Char('/') + catalogo;
-            QFile::remove(p.baseDatos);
-            p.crearSiFalta = true;
-        } else {
-            c.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(catalogo));
-            c.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(catalogo));
-            p.baseDatos = catalogo;
-        }
-        t.abrir(p);
+        prueba::abrirBaseTiendaNueva(c, t, contable_, catalogo);
         if (demo) {
             crearEsquemaTienda(t);
             cargarDemoTienda(t, QDate(2026, 12, 1));

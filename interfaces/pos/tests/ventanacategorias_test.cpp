@@ -55,17 +55,7 @@ class PruebaVentanasCategoriasTienda : public QObject, prueba::AbreVentanas {
     void crearTienda(const QString& empresa, bool demostracion = false)
     {
         const QString catalogo = catalogoTienda(empresa, QStringLiteral("J-1"));
-        ParametrosConexion p = contable_;
-        if (p.motor == Motor::SQLite) {
-            p.baseDatos = QFileInfo(contable_.baseDatos).absolutePath() + QLatin1Char('/') + catalogo;
-            QFile::remove(p.baseDatos);
-            p.crearSiFalta = true;
-        } else {
-            c.ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(catalogo));
-            c.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(catalogo));
-            p.baseDatos = catalogo;
-        }
-        t.abrir(p);
+        prueba::abrirBaseTiendaNueva(c, t, contable_, catalogo);
         if (demostracion) {
             crearEsquemaTienda(t);
             cargarDemoTienda(t, prueba::kDia1);
