@@ -115,7 +115,7 @@ QString textoPdf(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-void fallarEn(lib::Conexion& c, const QString& tabla, const QString& evento, const QString& cuando)
+void fallarEscritura(lib::Conexion& c, const QString& tabla, const QString& evento, const QString& cuando)
 {
     if (c.motor() == lib::Motor::SQLite) {
         c.ejecutar(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE %1 ON %2 WHEN %3 "

@@ -53,7 +53,7 @@ bool hayPdftotext();
 // with "falla inyectada", on either engine: `evento` INSERT, UPDATE or
 // DELETE, `cuando` a condition in terms of NEW (insert, update) or OLD
 // (delete).
-void fallarEn(lib::Conexion& c, const QString& tabla, const QString& evento, const QString& cuando);
+void fallarEscritura(lib::Conexion& c, const QString& tabla, const QString& evento, const QString& cuando);
 
 } // namespace prueba
 

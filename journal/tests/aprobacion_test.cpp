@@ -328,7 +328,7 @@ private slots:
         contrapartida(c, QStringLiteral("S-1"), QStringLiteral("001"), 1, QStringLiteral("1105001"), 300, 0);
         contrapartida(c, QStringLiteral("S-1"), QStringLiteral("001"), 2, QStringLiteral("1101001"), 0, 300);
         const qlonglong antes = escrito();
-        prueba::fallarEn(c, tabla, evento, cuando);
+        prueba::fallarEscritura(c, tabla, evento, cuando);
 
         const Resultado r = aprobar(numero);
         QVERIFY(!r);

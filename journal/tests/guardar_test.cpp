@@ -909,7 +909,7 @@ private slots:
             } else {
                 QVERIFY(teclearLinea(*m, honorarios(QStringLiteral("1000.00"))).ok());
             }
-            prueba::fallarEn(c, tabla, evento, cuando);
+            prueba::fallarEscritura(c, tabla, evento, cuando);
             const QString antes = foto(c);
             if (operacion.startsWith(QLatin1String("eliminar"))) {
                 m->filaActual = 2;
@@ -932,7 +932,7 @@ private slots:
             base.cuenta = QStringLiteral("6101001");
             base.debito = QStringLiteral("100.00");
         }
-        prueba::fallarEn(c, tabla, evento, cuando);
+        prueba::fallarEscritura(c, tabla, evento, cuando);
         const QString antes = foto(c);
         if (operacion == "reparto") {
             r = teclearLinea(*m, base);

@@ -231,7 +231,7 @@ private slots:
     // were written (a PostgreSQL payroll) or after them, and nothing stays.
     void marca_rechazada_por_la_nomina()
     {
-        prueba::fallarEn(n, QStringLiteral("Nomina"), QStringLiteral("UPDATE"), QStringLiteral("NEW.InterContable = 1"));
+        prueba::fallarEscritura(n, QStringLiteral("Nomina"), QStringLiteral("UPDATE"), QStringLiteral("NEW.InterContable = 1"));
         const SalidaCorrida s = nomina(parametros());
         QCOMPARE(s.estado, SalidaCorrida::Fallido);
         QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(s.resultado.mensaje()));
