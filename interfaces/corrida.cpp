@@ -352,6 +352,8 @@ void CorridaInterfaz::escribirYMarcar(QVector<ComprobanteInterfaz>& v, const QSt
             Paso paso(QStringLiteral("marcando los documentos contabilizados en el sistema de origen"));
             hechas = h_.escribirLote(sql, filas);
         } catch (...) {
+            // error ignored: only here; it is kept and thrown again on this
+            // run's thread once the worker is joined.
             falloMarcas = std::current_exception();
         }
     });
