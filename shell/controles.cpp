@@ -1,5 +1,7 @@
 #include "shell/controles.h"
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -209,6 +211,15 @@ PieCorrida crearPieCorrida(QWidget* padre, QGridLayout* l, int fila, int columna
     p.botones->addWidget(p.btnCancelar);
     l->addLayout(p.botones, fila + 2, 0, 1, columnas);
     return p;
+}
+
+void mostrarAvance(QLabel* texto, QProgressBar* barra, const QString& etapa, qint64 hecho, qint64 total)
+{
+    texto->setText(etapa);
+    const int maximo = int(std::max<qint64>(1, total));
+    barra->setRange(0, maximo);
+    barra->setValue(int(std::min<qint64>(hecho, maximo)));
+    QCoreApplication::processEvents();
 }
 
 } // namespace lib

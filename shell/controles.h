@@ -109,5 +109,8 @@ struct PieCorrida {
     QHBoxLayout* botones = nullptr;
 };
 PieCorrida crearPieCorrida(QWidget* padre, QGridLayout* l, int fila, int columnas, bool aceptarPorDefecto = true);
+// Shows the running pass on a run window's foot: its text, how far it is
+// (`hecho` of `total`), and lets the window repaint.
+void mostrarAvance(QLabel* texto, QProgressBar* barra, const QString& etapa, qint64 hecho, qint64 total);
 
 } // namespace lib

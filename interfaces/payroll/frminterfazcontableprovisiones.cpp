@@ -65,11 +65,7 @@ bool frmInterfazContableProvisiones::ConectaInterfaz()
 
 bool frmInterfazContableProvisiones::progreso(const QString& etapa, qint64 hecho, qint64 total)
 {
-    lblMensaje->setText(etapa);
-    const int maximo = int(std::max<qint64>(1, total));
-    Progreso->setRange(0, maximo);
-    Progreso->setValue(int(std::min<qint64>(hecho, maximo)));
-    QCoreApplication::processEvents();
+    mostrarAvance(lblMensaje, Progreso, etapa, hecho, total);
     return true;
 }
 

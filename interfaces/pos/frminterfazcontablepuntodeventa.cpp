@@ -155,11 +155,7 @@ ParametrosTienda VentanaTienda::parametros() const
 
 bool VentanaTienda::progreso(const QString& etapa, qint64 hecho, qint64 total)
 {
-    lblMensaje->setText(etapa);
-    const int maximo = int(std::max<qint64>(1, total));
-    Progreso->setRange(0, maximo);
-    Progreso->setValue(int(std::min<qint64>(hecho, maximo)));
-    QCoreApplication::processEvents();
+    mostrarAvance(lblMensaje, Progreso, etapa, hecho, total);
     return !detenido_;
 }
 
