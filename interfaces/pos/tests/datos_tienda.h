@@ -90,6 +90,22 @@ inline void abrirBaseTiendaNueva(lib::Conexion& c, lib::Conexion& t, const lib::
     t.abrir(p);
 }
 
+// The stores' server in PARAMETRO: the accounting database's own server
+// (left empty), its user and its password ciphered, as the settings
+// window stores them.
+inline void fijarServidorTienda(lib::Conexion& c, const lib::ParametrosConexion& contable)
+{
+    lib::InicializarTablaCifrado();
+    const QString clave = contable.clave.isEmpty() ? QString() : lib::Encriptar(contable.clave);
+    const QString usuario = contable.motor == lib::Motor::SQLite ? QString() : contable.usuario;
+    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO")).toLongLong() == 0)
+        c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (ServidorDasmir, UsuarioDasmir, PasswordDasmir) VALUES ('', ?, ?)"),
+                   {usuario, clave});
+    else
+        c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET ServidorDasmir = '', UsuarioDasmir = ?, PasswordDasmir = ?"),
+                   {usuario, clave});
+}
+
 inline void venta(lib::Conexion& t, int remision, int factura, const QDateTime& dia, int caja, const QVariant& serie,
                   const char* mercancia, const char* descuento, const char* impuesto, int tasa, QVariant interContable = {})
 {

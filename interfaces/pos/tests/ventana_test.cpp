@@ -63,15 +63,7 @@ private slots:
     {
         prueba::abrirContableTienda(c);
         contable_ = prueba::ultimosParametros();
-        InicializarTablaCifrado();
-        const QString clave = contable_.clave.isEmpty() ? QString() : Encriptar(contable_.clave);
-        const QString usuario = contable_.motor == Motor::SQLite ? QString() : contable_.usuario;
-        if (prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETRO")) == 0)
-            c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (ServidorDasmir, UsuarioDasmir, PasswordDasmir) VALUES ('', ?, ?)"),
-                       {usuario, clave});
-        else
-            c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET ServidorDasmir = '', UsuarioDasmir = ?, PasswordDasmir = ?"),
-                       {usuario, clave});
+        prueba::fijarServidorTienda(c, contable_);
     }
     void cleanup()
     {

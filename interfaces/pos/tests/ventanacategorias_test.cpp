@@ -87,15 +87,7 @@ private slots:
     {
         prueba::abrirContableCategorias(c);
         contable_ = prueba::ultimosParametros();
-        InicializarTablaCifrado();
-        const QString clave = contable_.clave.isEmpty() ? QString() : Encriptar(contable_.clave);
-        const QString usuario = contable_.motor == Motor::SQLite ? QString() : contable_.usuario;
-        if (prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETRO")) == 0)
-            c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (ServidorDasmir, UsuarioDasmir, PasswordDasmir) VALUES ('', ?, ?)"),
-                       {usuario, clave});
-        else
-            c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET ServidorDasmir = '', UsuarioDasmir = ?, PasswordDasmir = ?"),
-                       {usuario, clave});
+        prueba::fijarServidorTienda(c, contable_);
         pedidos_.clear();
         // The lookup list chooses the first account it lists.
         Protocolo::principal().catalogo = [this](const QString& sql, const QVariantList& v) {
