@@ -10,11 +10,13 @@ SentenciaReporte registroDeclaracion(const Dialecto& d, const QString& empresa, 
                                      const QDate& hasta)
 {
     SentenciaReporte r;
-    r.sql = QStringLiteral("SELECT ") + d.eliminarGuion(QStringLiteral("R.Empresa")) + QStringLiteral(", ") +
-            d.ano(QStringLiteral("R.FechaRecibido")) + QStringLiteral(", ") + d.mes(QStringLiteral("R.FechaRecibido")) +
-            QStringLiteral(", R.FechaFactura, R.TipoOperacion, R.TipoTransaccion, ") +
+    // Every column named: an expression's name would be the engine's own.
+    r.sql = QStringLiteral("SELECT ") + d.eliminarGuion(QStringLiteral("R.Empresa")) + QStringLiteral(" AS Empresa, ") +
+            d.ano(QStringLiteral("R.FechaRecibido")) + QStringLiteral(" AS AnoRecibido, ") +
+            d.mes(QStringLiteral("R.FechaRecibido")) +
+            QStringLiteral(" AS MesRecibido, R.FechaFactura, R.TipoOperacion, R.TipoTransaccion, ") +
             d.eliminarGuion(QStringLiteral("R.Tercero")) +
-            QStringLiteral(", R.NumeroFactura, R.ControlFactura, R.BaseImponible, R.Impuesto, "
+            QStringLiteral(" AS Tercero, R.NumeroFactura, R.ControlFactura, R.BaseImponible, R.Impuesto, "
                            "CAST(ROUND(R.Impuesto * R.PorcentajeRetencion / 100.00, 0) AS BIGINT) AS Reducido, "
                            "R.FacturaAfectada, R.Secuencia, R.CompraExenta, R.Alicuota, R.NumeroExpediente, R.NotaDebito, "
                            "R.NotaCredito FROM COMPROBANTERETENCION R "

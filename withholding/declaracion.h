@@ -4,9 +4,10 @@
 // of the company received within a range of dates, approved or not, one
 // row per voucher, by Secuencia.
 //
-// Record, by position: 1 the company's tax id without hyphens, 2 year and
-// 3 month of FechaRecibido, 4 FechaFactura, 5 TipoOperacion (0 "C",
-// 1 "V"), 6 TipoTransaccion (1-6), 7 the supplier's tax id without
+// Record, by position and named: 1 Empresa, the company's tax id without
+// hyphens, 2 AnoRecibido and 3 MesRecibido, year and month of
+// FechaRecibido, 4 FechaFactura, 5 TipoOperacion (0 "C", 1 "V"),
+// 6 TipoTransaccion (1-6), 7 Tercero, the supplier's tax id without
 // hyphens, 8 NumeroFactura, 9 ControlFactura, 10 BaseImponible,
 // 11 Impuesto, 12 Reducido (the withheld amount, Impuesto x
 // PorcentajeRetencion / 100 rounded to the cent by the database),

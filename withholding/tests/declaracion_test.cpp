@@ -95,6 +95,24 @@ private slots:
         QCOMPARE(filas(QDate(2026, 10, 31), QDate(2026, 10, 1)).cantidad(), 0);
     }
 
+    // Every column of the record source carries its name, the same on
+    // every engine, in the layout's order.
+    void nombres_de_columnas()
+    {
+        const QStringList esperados = {
+            "Empresa", "AnoRecibido", "MesRecibido", "FechaFactura", "TipoOperacion", "TipoTransaccion", "Tercero",
+            "NumeroFactura", "ControlFactura", "BaseImponible", "Impuesto", "Reducido", "FacturaAfectada", "Secuencia",
+            "CompraExenta", "Alicuota", "NumeroExpediente", "NotaDebito", "NotaCredito"};
+        Recordset r = filas(QDate(2026, 10, 1), QDate(2026, 10, 31));
+        QStringList nombres;
+        for (const Columna& col : r.definicion())
+            nombres << col.nombre;
+        QCOMPARE(nombres.join(QLatin1Char(',')).toLower(), esperados.join(QLatin1Char(',')).toLower());
+        r.moverPrimero();
+        QCOMPARE(r.texto(QStringLiteral("Tercero")), QStringLiteral("J30000001"));
+        QCOMPARE(r.entero(QStringLiteral("MesRecibido")), 10);
+    }
+
     void sin_guiones()
     {
         const Recordset r = c.consultar(QStringLiteral("SELECT ") + c.dialecto().eliminarGuion(QStringLiteral("?")) +
