@@ -1,5 +1,6 @@
 #include "withholding/archivoretencion.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <array>
@@ -12,6 +13,9 @@ namespace lib {
 namespace {
 
 using D = DatosComprobanteRetencion;
+
+// The reader's piece of the file.
+constexpr qint64 kTrozo = 64 * 1024;
 
 // Unicode of the bytes 0x80-0x9F; 0 where the code page defines none.
 constexpr std::array<char16_t, 32> kAltos = {
@@ -267,16 +271,30 @@ QString numeroRetencion(int ano, int mes, qlonglong secuencia)
 } // namespace retencion
 
 ResultadoEscritura escribirArchivoRetencion(const EncabezadoArchivoRetencion& encabezado,
-                                            const QVector<DatosComprobanteRetencion>& comprobantes)
+                                            const QVector<DatosComprobanteRetencion>& comprobantes, qint64 tamanoMaximo)
 {
+    // One character of the text is one byte of the file.
+    ResultadoEscritura r;
+    const auto cabe = [&](const QString& t) {
+        if (t.size() <= tamanoMaximo)
+            return true;
+        r.error = QStringLiteral("El archivo pasaría de %1 bytes, el tamaño más grande que la importación acepta: "
+                                 "exporte los comprobantes en varios archivos, de rangos de fechas más cortos...!")
+                      .arg(tamanoMaximo);
+        return false;
+    };
     QString t = QStringLiteral("<Documento>") + kFinLinea;
     t += QStringLiteral("  <Encabezado") + atributo(QStringLiteral("Empresa"), encabezado.Empresa)
         + atributo(QStringLiteral("Nombre"), encabezado.Nombre) + QLatin1Char('>') + kFinLinea;
-    for (const D& d : comprobantes)
+    for (const D& d : comprobantes) {
         t += lineaDetalle(d);
+        if (!cabe(t))
+            return r;
+    }
     t += QStringLiteral("  </Encabezado>") + kFinLinea + QStringLiteral("</Documento>") + kFinLinea;
+    if (!cabe(t))
+        return r;
 
-    ResultadoEscritura r;
     QChar fuera;
     if (auto b = retencion::aWindows1252(t, &fuera))
         r.bytes = std::move(*b);
@@ -289,24 +307,76 @@ ResultadoEscritura escribirArchivoRetencion(const EncabezadoArchivoRetencion& en
 
 LecturaArchivoRetencion leerArchivoRetencion(const QByteArray& bytes, qint64 tamanoMaximo)
 {
-    if (bytes.size() > tamanoMaximo)
-        return rechazo(noValido(QStringLiteral("El archivo pasa de %1 bytes.").arg(tamanoMaximo)));
-    qint64 posicion = 0;
-    const std::optional<QString> texto = retencion::deWindows1252(bytes, &posicion);
-    if (!texto)
-        return rechazo(noValido(QStringLiteral("El byte %1 no es un carácter de Windows-1252.").arg(posicion)));
-    // The lines joined without separator, as the file's line breaks carry
-    // no meaning.
-    QString documento = *texto;
-    documento.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    QBuffer b;
+    b.setData(bytes);
+    b.open(QIODevice::ReadOnly);
+    return leerArchivoRetencion(b, tamanoMaximo);
+}
+
+LecturaArchivoRetencion leerArchivoRetencion(QIODevice& entrada, qint64 tamanoMaximo)
+{
+    const QString demasiadoGrande = noValido(QStringLiteral("El archivo pasa de %1 bytes.").arg(tamanoMaximo));
+    if (!entrada.isSequential() && entrada.size() - entrada.pos() > tamanoMaximo)
+        return rechazo(demasiadoGrande);
+
+    // The next piece of the document: the bytes read as Windows-1252, the
+    // lines joined without separator (the file's line breaks carry no
+    // meaning); empty at the end of the file.
+    qint64 leidos = 0;
+    bool fin = false;
+    QString falla;
+    const auto siguiente = [&]() -> std::optional<QString> {
+        QByteArray trozo(kTrozo, Qt::Uninitialized);
+        const qint64 n = entrada.read(trozo.data(), kTrozo);
+        if (n < 0) {
+            falla = QStringLiteral("No se pudo leer el archivo...!\r") + entrada.errorString();
+            return std::nullopt;
+        }
+        fin = n == 0;
+        trozo.truncate(n);
+        if (leidos + n > tamanoMaximo) {
+            falla = demasiadoGrande;
+            return std::nullopt;
+        }
+        qint64 posicion = 0;
+        std::optional<QString> texto = retencion::deWindows1252(trozo, &posicion);
+        if (!texto) {
+            falla = noValido(QStringLiteral("El byte %1 no es un carácter de Windows-1252.").arg(leidos + posicion));
+            return std::nullopt;
+        }
+        leidos += n;
+        texto->remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        return texto;
+    };
+
+    // The parser is kept a piece ahead of where it reads, so that what
+    // follows the end of the document is in view when it gets there.
+    QXmlStreamReader x;
+    qint64 entregados = 0;
+    const auto adelantar = [&]() {
+        while (!fin && entregados - x.characterOffset() < kTrozo) {
+            const std::optional<QString> t = siguiente();
+            if (!t)
+                return false;
+            entregados += t->size();
+            x.addData(*t);
+        }
+        return true;
+    };
+    if (!adelantar())
+        return rechazo(falla);
 
     LecturaArchivoRetencion l;
-    QXmlStreamReader x(documento);
     int profundidad = 0;     // 1 inside Documento, 2 inside its Encabezado
     int encabezados = 0;
     bool enRaizDocumento = false;
     while (!x.atEnd()) {
-        switch (x.readNext()) {
+        const QXmlStreamReader::TokenType token = x.readNext();
+        if (!adelantar())
+            return rechazo(falla);
+        if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError && !fin)
+            continue;   // the next piece is there now
+        switch (token) {
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
             return rechazo(noValido(QStringLiteral("El archivo declara tipos o entidades (DTD).")));
@@ -346,6 +416,14 @@ LecturaArchivoRetencion leerArchivoRetencion(const QByteArray& bytes, qint64 tam
         return rechazo(noValido(QStringLiteral("El XML no está bien formado (posición %1): %2")
                                     .arg(x.characterOffset())
                                     .arg(x.errorString())));
+    // Past the document's end, beyond the piece in view, only blanks.
+    while (!fin) {
+        const std::optional<QString> t = siguiente();
+        if (!t)
+            return rechazo(falla);
+        if (!t->trimmed().isEmpty())
+            return rechazo(noValido(QStringLiteral("El XML no está bien formado: hay texto después del final del documento.")));
+    }
     return l;
 }
 

@@ -8,8 +8,9 @@
 //   const ResultadoEscritura e = escribirArchivoRetencion({empresa, nombre}, comprobantes);
 //   if (!e.error.isEmpty()) ...;            // a character outside Windows-1252
 //
-//   // import: the file's bytes, checked in the reader's order
-//   const LecturaArchivoRetencion l = leerArchivoRetencion(bytes);
+//   // import: the file, read piece by piece and checked in the reader's order
+//   QFile f(ruta); f.open(QIODevice::ReadOnly);
+//   const LecturaArchivoRetencion l = leerArchivoRetencion(f);
 //   if (!l.error.isEmpty()) ...;            // refused whole, nothing shown
 //   if (Resultado r = ValidarEmpresaArchivo(l, empresaActual); !r) ...;
 //   if (Resultado r = ValidarRemitenteArchivo(c, l); !r) ...;
@@ -21,13 +22,16 @@
 // digits, dates "YYYYMMDD", amounts "0.00" with a point whatever the
 // locale; "&", "<" and the double quote escaped, nothing else.
 //
-// The reader parses on the client (QXmlStreamReader): a DTD, an entity
-// reference or a file above the size cap is refused, and every value is
-// checked against its reading type before anything is returned; the first
-// bad value refuses the whole file with a message naming the voucher and
-// the field.
+// The reader parses on the client (QXmlStreamReader), fed the file piece
+// by piece: a DTD, an entity reference or a file above the size cap is
+// refused, and every value is checked against its reading type before
+// anything is returned; the first bad value refuses the whole file with a
+// message naming the voucher and the field. The writer and the reader
+// share the size cap: the export never writes a file the import refuses
+// for its size.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -45,8 +49,10 @@ namespace retencion {
 inline const QString MsgArchivoNoValido = QStringLiteral("Archivo no valido...!");
 inline const QString MsgArchivoSinMovimientos = QStringLiteral("Archivo sin movimientos...!");
 inline const QString NombreArchivoRetencion = QStringLiteral("ComprobanteRetencion.xml");
-// The largest file the reader takes (about twenty thousand vouchers).
-inline constexpr qint64 TamanoMaximoArchivo = 16 * 1024 * 1024;
+// The largest file the writer writes and the reader takes: 256 MiB, some
+// half a million vouchers of about 520 bytes. The reader holds a piece of
+// the file at a time, never the whole of it.
+inline constexpr qint64 TamanoMaximoArchivo = 256 * 1024 * 1024;
 
 // Windows-1252: the bytes of a text, or nullopt with the first character
 // the code page lacks in *fuera; the text of the bytes, or nullopt with
@@ -73,9 +79,11 @@ struct ResultadoEscritura {
 
 // The whole file for the header and the vouchers, in the given order.
 // Null dates are written as empty values. Refuses (error set, no bytes) a
-// value with a character Windows-1252 does not have, naming it.
+// value with a character Windows-1252 does not have, naming it, and a file
+// that would pass `tamanoMaximo` bytes (the reader's cap), saying so.
 ResultadoEscritura escribirArchivoRetencion(const EncabezadoArchivoRetencion& encabezado,
-                                            const QVector<DatosComprobanteRetencion>& comprobantes);
+                                            const QVector<DatosComprobanteRetencion>& comprobantes,
+                                            qint64 tamanoMaximo = retencion::TamanoMaximoArchivo);
 
 // What the reader found. `detalles` holds the Detalle elements under
 // Documento/Encabezado in document order, with every attribute the reader
@@ -87,11 +95,15 @@ struct LecturaArchivoRetencion {
     QVector<DatosComprobanteRetencion> detalles;
 };
 
-// Reads the file's bytes. Refuses a file above `tamanoMaximo`, bytes
-// outside Windows-1252, text that is not well-formed XML, a DTD or entity
-// reference, more than one Encabezado, and any value that does not meet
-// its reading type (integers, YYYYMMDD dates, amounts of at most two
-// decimals, texts within their column's width).
+// Reads the file from the open device, a piece at a time. Refuses a file
+// above `tamanoMaximo` (a file by its size, before reading it), a device
+// that fails to read, bytes outside Windows-1252, text that is not
+// well-formed XML, a DTD or entity reference, more than one Encabezado,
+// and any value that does not meet its reading type (integers, YYYYMMDD
+// dates, amounts of at most two decimals, texts within their column's
+// width).
+LecturaArchivoRetencion leerArchivoRetencion(QIODevice& entrada, qint64 tamanoMaximo = retencion::TamanoMaximoArchivo);
+// The same over the file's bytes.
 LecturaArchivoRetencion leerArchivoRetencion(const QByteArray& bytes,
                                              qint64 tamanoMaximo = retencion::TamanoMaximoArchivo);
 

@@ -62,10 +62,11 @@ ComprobanteImpreso impresionCausacion(const ContextoImportacion& x, const QStrin
     return {x.Empresa, x.Matriz, retencion::tipoCausacion(), numero, x.Usuario, x.AnoProceso, x.MesProceso};
 }
 
-Resultado ImportacionRetencion::CargarArchivo(const QByteArray& bytes)
+Resultado ImportacionRetencion::CargarArchivo(const QByteArray& bytes) { return cargarLectura(leerArchivoRetencion(bytes)); }
+
+Resultado ImportacionRetencion::cargarLectura(const LecturaArchivoRetencion& l)
 {
     Cancelar();
-    const LecturaArchivoRetencion l = leerArchivoRetencion(bytes);
     if (!l.error.isEmpty())
         return Resultado::rechazo(l.error);
     if (Resultado r = ValidarEmpresaArchivo(l, x_.Empresa); !r)
@@ -95,7 +96,7 @@ Resultado ImportacionRetencion::CargarRuta(const QString& ruta)
         return Resultado::rechazo(QStringLiteral("No se pudo leer el archivo ") + QDir::toNativeSeparators(ruta)
                                   + QStringLiteral("...!\r") + f.errorString());
     }
-    return CargarArchivo(f.read(retencion::TamanoMaximoArchivo + 1));
+    return cargarLectura(leerArchivoRetencion(f));
 }
 
 void ImportacionRetencion::Cancelar()

@@ -97,9 +97,9 @@ public:
     // passes, fills the rows and marks those already posted. A refusal
     // leaves the import empty.
     Resultado CargarArchivo(const QByteArray& bytes);
-    // The same for the file of that path, of which no more than the size
-    // cap and one byte is read; a file that cannot be read is refused
-    // naming it.
+    // The same for the file of that path, read a piece at a time (a file
+    // above the size cap is refused by its size); a file that cannot be
+    // opened is refused naming it.
     Resultado CargarRuta(const QString& ruta);
     // Empties the import (no file, no sender, no rows).
     void Cancelar();
@@ -132,6 +132,7 @@ public:
     const QString& Origen() const { return origen_; }
 
 private:
+    Resultado cargarLectura(const LecturaArchivoRetencion& l);
     bool yaCargado(const QString& numero);
 
     Conexion& c_;

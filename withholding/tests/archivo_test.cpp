@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "database/conexion.h"
@@ -127,6 +129,13 @@ QByteArray conDetalle(const QByteArray& atributo, const QByteArray& valor)
 }
 
 const QString kNoValido = QStringLiteral("Archivo no valido...!");
+
+void escribir(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("no se pudo escribir %s", qPrintable(ruta));
+}
 
 } // namespace
 
@@ -259,6 +268,73 @@ private slots:
         const LecturaArchivoRetencion l = leerArchivoRetencion(b, b.size() - 1);
         QVERIFY2(l.error.startsWith(kNoValido) && l.error.contains(QStringLiteral("bytes")), qPrintable(l.error));
         QVERIFY(l.detalles.isEmpty());
+    }
+    // The writer and the reader share one cap: the writer refuses a file
+    // above it, the reader takes a file on disk of exactly that size.
+    void tope_compartido()
+    {
+        const QByteArray b = esperado();
+        const QVector<DatosComprobanteRetencion> v{factura(), notaCredito()};
+        QCOMPARE(escribirArchivoRetencion(kEncabezado, v, b.size()).bytes, b);
+        const ResultadoEscritura e = escribirArchivoRetencion(kEncabezado, v, b.size() - 1);
+        QVERIFY(e.bytes.isEmpty());
+        QVERIFY2(e.error.contains(QString::number(b.size() - 1)) && e.error.endsWith(QStringLiteral("...!")),
+                 qPrintable(e.error));
+
+        QTemporaryDir d;
+        const QString ruta = d.filePath(retencion::NombreArchivoRetencion);
+        escribir(ruta, b);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const LecturaArchivoRetencion l = leerArchivoRetencion(f, b.size());
+        QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+        QCOMPARE(l.detalles.size(), 2);
+        mismoComprobante(l.detalles[1], notaCredito());
+        QFile g(ruta);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        const LecturaArchivoRetencion m = leerArchivoRetencion(g, b.size() - 1);
+        QVERIFY2(m.error.startsWith(kNoValido) && m.error.contains(QString::number(b.size() - 1)), qPrintable(m.error));
+        QCOMPARE(g.pos(), 0);   // refused by its size, not read
+    }
+    // A file of many pieces reads from disk as its bytes do: the content
+    // after the root, or a byte outside the code page, far into the file
+    // is found at its offset.
+    void archivo_en_trozos()
+    {
+        QVector<DatosComprobanteRetencion> v;
+        for (int i = 1; i <= 600; ++i) {
+            v.append(factura());
+            v.last().Secuencia = i;
+        }
+        const QByteArray b = escribirArchivoRetencion(kEncabezado, v).bytes;
+        QVERIFY(b.size() > 256 * 1024);
+        QTemporaryDir d;
+        const auto leerRuta = [&](const QByteArray& bytes) {
+            const QString ruta = d.filePath(QStringLiteral("trozos.xml"));
+            escribir(ruta, bytes);
+            QFile f(ruta);
+            if (!f.open(QIODevice::ReadOnly))
+                qFatal("no se pudo abrir %s", qPrintable(ruta));
+            return leerArchivoRetencion(f);
+        };
+        const LecturaArchivoRetencion l = leerRuta(b);
+        QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+        QCOMPARE(l.detalles.size(), v.size());
+        QCOMPARE(l.detalles.last().Secuencia, 600);
+        QCOMPARE(l.encabezado.Nombre, kEncabezado.Nombre);
+
+        QByteArray fuera = b;
+        const qsizetype p = fuera.lastIndexOf("J-2");
+        fuera[p + 1] = '\x81';
+        const LecturaArchivoRetencion m = leerRuta(fuera);
+        QVERIFY2(m.error.contains(QStringLiteral("El byte %1 ").arg(p + 1)), qPrintable(m.error));
+        QVERIFY(m.detalles.isEmpty());
+
+        QByteArray detras = b;
+        detras.append(QByteArray(300 * 1024, ' ') + "<Documento/>\r\n");
+        const LecturaArchivoRetencion n = leerRuta(detras);
+        QVERIFY2(n.error.startsWith(kNoValido), qPrintable(n.error));
+        QVERIFY(!leerArchivoRetencion(detras).error.isEmpty());
     }
 };
 

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -252,6 +253,31 @@ private slots:
         const QString ruta = QDir(d.path()).filePath(QStringLiteral("no-esta.xml"));
         const Resultado r = importacion().CargarRuta(ruta);
         QVERIFY(r.mensaje().startsWith(QStringLiteral("No se pudo leer el archivo ")));
+    }
+
+    // A file above the old 16 MiB, as the export may write it, is read
+    // from disk and listed; one above the shared cap is refused by its
+    // size before anything of it is read.
+    void archivo_grande()
+    {
+        QTemporaryDir d;
+        const QString ruta = d.filePath(retencion::NombreArchivoRetencion);
+        QByteArray b = archivo({recibido(1, 1, 160000)});
+        b.insert(b.lastIndexOf("  </Encabezado>"), QByteArray(17 * 1024 * 1024, ' '));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(b) == b.size());
+        }
+        ImportacionRetencion im = importacion();
+        const Resultado r = im.CargarRuta(ruta);
+        QVERIFY2(r, qPrintable(r.mensaje()));
+        QCOMPARE(im.filas().size(), 1);
+
+        QVERIFY(QFile::resize(ruta, retencion::TamanoMaximoArchivo + 1));
+        const Resultado m = im.CargarRuta(ruta);
+        QVERIFY2(m.mensaje().contains(QStringLiteral("El archivo pasa de %1 bytes").arg(retencion::TamanoMaximoArchivo)),
+                 qPrintable(m.mensaje()));
+        QVERIFY(im.filas().isEmpty());
     }
 
     void validaciones_data()
