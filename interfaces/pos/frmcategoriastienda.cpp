@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include "interfaces/corrida.h"
 #include "interfaces/pos/frmeditarcuentacontablelinea.h"
-#include "interfaces/pos/reglastienda.h"
 #include "interfaces/pos/ventascategorias.h"
 #include "interfaces/pos/verificacioncategorias.h"
 #include "services/sesion.h"
@@ -33,27 +31,7 @@ std::unique_ptr<InterfazTienda> VentanaCategoriasTienda::crearInterfaz(Conexion&
 
 bool VentanaCategoriasTienda::antesDeProcesar()
 {
-    Conexion& c = Conexion::principal();
-    if (v_ == VarianteCategorias::Clasificacion) {
-        // The click's own run row, outside any transaction.
-        const ParametrosTienda p = parametros();
-        DatosCorrida d;
-        d.interfaz = tienda::kInterfaz;
-        d.formulario = p.formulario;
-        d.empresa = p.empresa;
-        d.matriz = p.matriz;
-        d.usuario = p.usuario;
-        d.desde = p.desde;
-        d.hasta = p.hasta;
-        d.equipo = p.equipo;
-        d.direccionIp = p.direccionIp;
-        try {
-            CorridaInterfaz(c, c, d).registrarProceso();
-        } catch (const ErrorBD& e) {
-            falloCorrida(e).mostrar(this);
-            return false;
-        }
-    }
+    // No run row here: the run leaves its one row when it posts.
     lblMensaje->setText(QStringLiteral("Estableciendo conexión con el Servidor ") + ajustesTienda().servidor + QStringLiteral("..."));
     lblMensaje->repaint();
     return true;

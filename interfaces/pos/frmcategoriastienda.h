@@ -11,10 +11,12 @@
 // left or the user cancels (a cancel posts nothing).
 //
 // frmInterfazContablePuntoDeVentaClasificacion, "Interfaz de Punto de
-// Venta (Categorias)": every click first leaves a run row in
-// PROCESOINTERFAZ, whatever follows; the back office's categories are
-// read (the attempt stops when none can be), and a category without an
-// account is posted on the fixed accounts without asking.
+// Venta (Categorias)": the back office's categories are read (the attempt
+// stops when none can be), and a category without an account is posted
+// on the fixed accounts without asking.
+//
+// In both windows a run leaves one row in PROCESOINTERFAZ, written by the
+// run when it posts; a click that a check stops leaves none.
 
 #include "interfaces/pos/frminterfazcontablepuntodeventa.h"
 #include "interfaces/pos/porcategoria.h"
@@ -32,7 +34,7 @@ public:
 
 protected:
     std::unique_ptr<InterfazTienda> crearInterfaz(Conexion& contable, Conexion& tienda, const ParametrosTienda& p) override;
-    // The Clasificacion window's click row, then the connection's text.
+    // The connection's text.
     bool antesDeProcesar() override;
     // The back office's categories checked (the dialog of the missing ones).
     bool despuesDeConectar() override;

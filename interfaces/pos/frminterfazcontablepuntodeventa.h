@@ -7,8 +7,8 @@
 // outcome) and "&Cancelar" (closes the window), a progress text and bar
 // with "Detener" while a run works. A window of the frame says which run
 // it makes (crearInterfaz) and may check before it (antesDeProcesar: the
-// category windows' click row; despuesDeConectar: their check of the back
-// office's categories).
+// category windows' connection text; despuesDeConectar: their check of
+// the back office's categories).
 //
 // frmInterfazContablePuntoDeVenta, "Interfaz Contable del Punto de Venta":
 // the plain window; its run posts the store's days of a branch

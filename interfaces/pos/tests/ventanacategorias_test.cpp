@@ -1,7 +1,7 @@
 // The two category store windows from "&Aceptar": the back office's
 // categories checked in memory, the missing-accounts dialog that comes
 // back until none is left or the user cancels, a run of each variant, and
-// the Clasificacion window's run row of every click.
+// the one run row of each run.
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,7 +218,8 @@ private slots:
     }
 
     // Clasificacion: no dialog, the categories without an account on the
-    // fixed accounts; a run row at the click and one of the run.
+    // fixed accounts; one run row for the run, none for a click the check
+    // stops.
     void clasificacion_sin_dialogo()
     {
         crearTienda(QStringLiteral("S-1"));
@@ -235,15 +236,15 @@ private slots:
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '021'")), 4);
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ WHERE FormularioProceso = "
                                        "'frmInterfazContablePuntoDeVentaClasificacion'")),
-                 2);
+                 1);
         capturaConMensaje(v.get(), "frmInterfazContablePuntoDeVentaClasificacion");
-        // No back-office database named: the attempt stops, the click's row stays.
+        // No back-office database named: the attempt stops and leaves no row.
         sesion().BaseDatosOzmarActual.clear();
         Mensajes::limpiarRegistro();
         v->btnAceptar_Click();
         QVERIFY2(Mensajes::ultimoTexto().startsWith(QStringLiteral("No es posible realizar conexión a la Base de Datos Ozmar")),
                  qPrintable(Mensajes::ultimoTexto()));
-        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ")), 3);
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ")), 1);
     }
 };
 
