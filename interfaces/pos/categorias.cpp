@@ -32,6 +32,10 @@ const ListaColumnas<VistaCategoriaCuenta>& columnasVistaCategoria()
                                                                 L::campo("Nombre", &D::Nombre),
                                                                 L::campo("Codigo", &D::Codigo),
                                                                 L::soloLectura("NombreCuenta", &D::NombreCuenta),
+                                                                L::campo("CodigoContableDevoluciones",
+                                                                         &D::CodigoContableDevoluciones),
+                                                                L::soloLectura("NombreCuentaDevoluciones",
+                                                                               &D::NombreCuentaDevoluciones),
                                                             });
     return l;
 }
@@ -40,14 +44,18 @@ namespace {
 
 QString cuentaDe(const std::optional<QString>& c) { return c ? c->trimmed() : QString(); }
 
+// The returns account, when the row names one, beside the sales account.
 const QString kColumnasVista = QStringLiteral(
-    "SELECT CodigoLinea, CUENTACONTABLELINEA.Nombre, CUENTACONTABLE.Codigo, CUENTACONTABLE.Nombre AS NombreCuenta "
-    "FROM CUENTACONTABLELINEA INNER JOIN CUENTACONTABLE ON CUENTACONTABLE.Codigo = CUENTACONTABLELINEA.CodigoContable ");
+    "SELECT CodigoLinea, CUENTACONTABLELINEA.Nombre, CUENTACONTABLE.Codigo, CUENTACONTABLE.Nombre AS NombreCuenta, "
+    "CUENTACONTABLELINEA.CodigoContableDevoluciones, DEVOLUCIONES.Nombre AS NombreCuentaDevoluciones "
+    "FROM CUENTACONTABLELINEA INNER JOIN CUENTACONTABLE ON CUENTACONTABLE.Codigo = CUENTACONTABLELINEA.CodigoContable "
+    "LEFT JOIN CUENTACONTABLE DEVOLUCIONES ON DEVOLUCIONES.Codigo = CUENTACONTABLELINEA.CodigoContableDevoluciones ");
 
 // The account columns of every account lookup: code and name shown, the
 // account's flags hidden, the row coloured by its status (1 an active
-// account without children, 0 one with children, 3 an inactive one).
-QString seleccionCuentas(const QString& condicion)
+// account without children, 0 one with children, 3 an inactive one);
+// codes of nine characters under `grupo` (a fixed code of this file).
+QString seleccionCuentas(const QString& condicion, const QString& grupo = QStringLiteral("4135"))
 {
     return QStringLiteral(
                "SELECT CC.Codigo, CC.Nombre, CC.EsPadre AS \"~HDNEsPadre\", CC.CentroDeCosto AS \"~HDNCentrodeCosto\", "
@@ -57,7 +65,8 @@ QString seleccionCuentas(const QString& condicion)
                "CC.Consolidacion AS \"~HDNConsolidacion\", CC.ManejaDocAnexos AS \"~HDNManejaDocAnexos\", "
                "CC.ManejaReteFuente AS \"~HDNManejaReteFuente\", CC.Status AS \"~HDNStatus\", "
                "CASE WHEN CC.Status <> 1 THEN 3 WHEN CC.EsPadre = 0 THEN 1 ELSE 0 END AS Status "
-               "FROM CUENTACONTABLE CC WHERE CC.Codigo LIKE '4135%' AND LENGTH(CC.Codigo) = 9 AND ")
+               "FROM CUENTACONTABLE CC WHERE CC.Codigo LIKE '%1%' AND LENGTH(CC.Codigo) = 9 AND ")
+               .arg(grupo)
            + condicion;
 }
 
@@ -99,6 +108,8 @@ Resultado CuentasCategorias::guardar(const VistaCategoriaCuenta& datos)
     d.CodigoLinea = normalizarCodigo(datos.CodigoLinea.trimmed());
     d.Nombre = datos.Nombre.trimmed().toUpper();
     d.CodigoContable = normalizarCodigo(datos.Codigo.trimmed());
+    if (const QString devoluciones = normalizarCodigo(datos.CodigoContableDevoluciones.trimmed()); !devoluciones.isEmpty())
+        d.CodigoContableDevoluciones = devoluciones;
     if (d.CodigoLinea.isEmpty() || d.CodigoLinea.size() > kLargoCodigo)
         return Resultado::rechazo(QStringLiteral("¡El campo no debe estar vacío!"), QStringLiteral("txtCodigo"),
                                   QStringLiteral("Error"));
@@ -112,8 +123,9 @@ Resultado CuentasCategorias::guardar(const VistaCategoriaCuenta& datos)
     try {
         Transaccion t(c_);
         Paso paso(QStringLiteral("guardando la cuenta contable de la categoría"));
-        // The returns account is kept: only the name and the sales account.
-        if (columnasCuentaContableLinea().actualizarCampos(c_, d, {QStringLiteral("Nombre"), QStringLiteral("CodigoContable")})
+        if (columnasCuentaContableLinea().actualizarCampos(
+                c_, d,
+                {QStringLiteral("Nombre"), QStringLiteral("CodigoContable"), QStringLiteral("CodigoContableDevoluciones")})
             == 0)
             columnasCuentaContableLinea().insertar(c_, d);
         t.confirmar();
@@ -212,6 +224,11 @@ CuentasCategorias::ConsultaCuentas CuentasCategorias::sqlCuentasVenta(bool sucur
     }
     q.sql += QStringLiteral("ORDER BY 1");
     return q;
+}
+
+CuentasCategorias::ConsultaCuentas CuentasCategorias::sqlCuentasDevolucion()
+{
+    return {seleccionCuentas(QStringLiteral("CC.Consolidacion = 0 ORDER BY 1"), QStringLiteral("4175")), {}};
 }
 
 } // namespace lib

@@ -7,7 +7,7 @@
 // go through it.
 //
 //   CuentasCategorias m(Conexion::principal());
-//   m.guardar(d);                                       // update, else insert (returns account kept)
+//   m.guardar(d);                                       // update, else insert
 //   m.insertarCuentas(elegidas);                        // the dialog: all or none
 //   const MapaCategorias mapa = m.leerMapa();           // the runs: the whole map in memory
 //   cuentaVentas(mapa, "PERF01")                        // its sales account, or "" when none
@@ -39,11 +39,14 @@ struct CategoriaCuenta {
 
 const ListaColumnas<CategoriaCuenta>& columnasCuentaContableLinea();
 
-// The record as the record window shows it: the category and its sales
+// The record as the record window shows it: the category, its sales
 // account with the account's name (tags C_OB_CodigoLinea, C_OB_Nombre,
-// C_OB_Codigo, C_OB_NombreCuenta).
+// C_OB_Codigo, C_OB_NombreCuenta) and its returns account with its name,
+// empty when none (C_NO_CodigoContableDevoluciones,
+// C_NO_NombreCuentaDevoluciones).
 struct VistaCategoriaCuenta {
     QString CodigoLinea, Nombre, Codigo, NombreCuenta;
+    QString CodigoContableDevoluciones, NombreCuentaDevoluciones;
 };
 const ListaColumnas<VistaCategoriaCuenta>& columnasVistaCategoria();
 
@@ -73,10 +76,10 @@ public:
 
     explicit CuentasCategorias(Conexion& c) : c_(c) {}
 
-    // The record window's save, in one transaction: the name (in capitals)
-    // and the sales account of the code's row; a new row (no returns
-    // account) when the code has none. A failure: "Registro duplicado!" or
-    // "Registros no se guardaron!" with the engine's text.
+    // The record window's save, in one transaction: the name (in capitals),
+    // the sales account and the returns account (NULL when blank) of the
+    // code's row; a new row when the code has none. A failure: "Registro
+    // duplicado!" or "Registros no se guardaron!" with the engine's text.
     Resultado guardar(const VistaCategoriaCuenta& d);
     // True when the code's row was deleted.
     bool eliminar(const QString& codigo);
@@ -106,6 +109,10 @@ public:
     };
     static ConsultaCuentas sqlCuentasVenta();
     static ConsultaCuentas sqlCuentasVenta(bool sucursal, const QString& cuentaPorCobrar);
+    // The returns accounts a category may take: codes of nine characters
+    // beginning "4175" (returns on sales), not of consolidation; the same
+    // columns as the sales accounts' lookup.
+    static ConsultaCuentas sqlCuentasDevolucion();
 
 private:
     Conexion& c_;

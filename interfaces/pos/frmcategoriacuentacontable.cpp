@@ -38,22 +38,41 @@ frmCategoriaCuentaContable::frmCategoriaCuentaContable(QWidget* padre) : Ventana
     txtDescripcionCuenta = crearCaja(fraDatos, QStringLiteral("txtDescripcionCuenta"), QStringLiteral("C_OB_NombreCuenta"),
                                      60, CajaEnterAvanza | CajaSoloLectura);
     txtDescripcionCuenta->setMinimumWidth(300);
-    btnCatalogo = new QPushButton(QStringLiteral("..."), fraDatos);
-    btnCatalogo->setObjectName(QStringLiteral("btnCatalogo"));
-    btnCatalogo->setMaximumWidth(30);
-    btnCatalogo->setEnabled(false);
-    auto* cuenta = new QHBoxLayout;
-    cuenta->addWidget(txtCuentaContable);
-    cuenta->addWidget(btnCatalogo);
-    cuenta->addWidget(txtDescripcionCuenta, 1);
+    txtCuentaDevoluciones = crearCaja(fraDatos, QStringLiteral("txtCuentaDevoluciones"),
+                                      QStringLiteral("C_NO_CodigoContableDevoluciones"), 12,
+                                      CajaEnterAvanza | CajaSoloLectura);
+    txtCuentaDevoluciones->setFixedWidth(110);
+    txtDescripcionCuentaDevoluciones =
+        crearCaja(fraDatos, QStringLiteral("txtDescripcionCuentaDevoluciones"), QStringLiteral("C_NO_NombreCuentaDevoluciones"),
+                  60, CajaEnterAvanza | CajaSoloLectura);
+    txtDescripcionCuentaDevoluciones->setMinimumWidth(300);
+    // Each account: its code, the lookup button, its name.
+    const auto filaCuenta = [fraDatos](QLineEdit* codigo, QPushButton*& boton, const QString& nombreBoton, QLineEdit* nombre) {
+        boton = new QPushButton(QStringLiteral("..."), fraDatos);
+        boton->setObjectName(nombreBoton);
+        boton->setMaximumWidth(30);
+        boton->setEnabled(false);
+        auto* h = new QHBoxLayout;
+        h->addWidget(codigo);
+        h->addWidget(boton);
+        h->addWidget(nombre, 1);
+        return h;
+    };
     f->addRow(QStringLiteral("Código"), txtCodigo);
     f->addRow(QStringLiteral("Descripcion"), txtDescripcion);
-    f->addRow(QStringLiteral("Codigo Cuenta"), cuenta);
+    f->addRow(QStringLiteral("Codigo Cuenta"),
+              filaCuenta(txtCuentaContable, btnCatalogo, QStringLiteral("btnCatalogo"), txtDescripcionCuenta));
+    f->addRow(QStringLiteral("Cuenta Devoluciones"),
+              filaCuenta(txtCuentaDevoluciones, btnCatalogoDevoluciones, QStringLiteral("btnCatalogoDevoluciones"),
+                         txtDescripcionCuentaDevoluciones));
     l->addWidget(fraDatos);
     l->addStretch();
-    declararControles({txtCodigo, txtDescripcion, txtCuentaContable, txtDescripcionCuenta}, columnasVistaCategoria());
+    declararControles({txtCodigo, txtDescripcion, txtCuentaContable, txtDescripcionCuenta, txtCuentaDevoluciones,
+                       txtDescripcionCuentaDevoluciones},
+                      columnasVistaCategoria());
     setColumnaClave(QStringLiteral("CUENTACONTABLELINEA.CodigoLinea"));
     connect(btnCatalogo, &QPushButton::clicked, this, &frmCategoriaCuentaContable::btnCatalogo_Click);
+    connect(btnCatalogoDevoluciones, &QPushButton::clicked, this, &frmCategoriaCuentaContable::btnCatalogoDevoluciones_Click);
 }
 
 void frmCategoriaCuentaContable::Cargar()
@@ -63,15 +82,25 @@ void frmCategoriaCuentaContable::Cargar()
 
 void frmCategoriaCuentaContable::btnCatalogo_Click()
 {
-    const auto q = CuentasCategorias::sqlCuentasVenta();
+    elegirCuenta(CuentasCategorias::sqlCuentasVenta(), txtCuentaContable, txtDescripcionCuenta);
+}
+
+void frmCategoriaCuentaContable::btnCatalogoDevoluciones_Click()
+{
+    elegirCuenta(CuentasCategorias::sqlCuentasDevolucion(), txtCuentaDevoluciones, txtDescripcionCuentaDevoluciones);
+}
+
+void frmCategoriaCuentaContable::elegirCuenta(const CuentasCategorias::ConsultaCuentas& q, QLineEdit* codigo,
+                                              QLineEdit* nombre)
+{
     QVariantList valores;
     for (const QString& v : q.valores)
         valores << v;
     const QStringList elegida = Protocolo::principal().mostrarCatalogo(q.sql, valores);
     if (elegida.isEmpty() || elegida.value(0).isEmpty())
         return;
-    txtCuentaContable->setText(elegida.value(0));
-    txtDescripcionCuenta->setText(elegida.value(1).toUpper());
+    codigo->setText(elegida.value(0));
+    nombre->setText(elegida.value(1).toUpper());
 }
 
 bool frmCategoriaCuentaContable::Guardar()
@@ -93,10 +122,12 @@ void frmCategoriaCuentaContable::DespuesDeNavegar(int codigo, bool exito)
     } else if (codigo >= AccEliminar && codigo <= AccGuardado) {
         MostrarCategoria(txtCodigo->text());
     }
-    btnCatalogo->setEnabled(editando || (accionRegistro() == AccNuevo || accionRegistro() == AccModificar));
-    // The account is never typed: only the lookup fills it.
-    txtCuentaContable->setReadOnly(true);
-    txtDescripcionCuenta->setReadOnly(true);
+    const bool buscar = editando || (accionRegistro() == AccNuevo || accionRegistro() == AccModificar);
+    btnCatalogo->setEnabled(buscar);
+    btnCatalogoDevoluciones->setEnabled(buscar);
+    // An account is never typed: only the lookups fill them.
+    for (QLineEdit* e : {txtCuentaContable, txtDescripcionCuenta, txtCuentaDevoluciones, txtDescripcionCuentaDevoluciones})
+        e->setReadOnly(true);
 }
 
 void frmCategoriaCuentaContable::MostrarCategoria(const QString& codigo)

@@ -64,10 +64,18 @@ private slots:
         // New: trimmed, in capitals, no returns account.
         QVERIFY(m.guardar({QStringLiteral(" perf01 "), QStringLiteral(" perfumes "), QStringLiteral("413501001"), {}}));
         QCOMPARE(fila(c, QStringLiteral("PERF01")), QStringLiteral("PERF01|PERFUMES|413501001|NULL"));
-        // Existing: name and sales account change, the returns account stays.
+        // Existing: name and sales account change, the returns account
+        // shown stays; a blank one is none.
         c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLELINEA SET CodigoContableDevoluciones = '417501001'"));
-        QVERIFY(m.guardar({QStringLiteral("PERF01"), QStringLiteral("fragancias"), QStringLiteral("413502001"), {}}));
+        QVERIFY(m.guardar({QStringLiteral("PERF01"), QStringLiteral("fragancias"), QStringLiteral("413502001"), {},
+                           QStringLiteral("417501001"), {}}));
         QCOMPARE(fila(c, QStringLiteral("PERF01")), QStringLiteral("PERF01|FRAGANCIAS|413502001|417501001"));
+        QVERIFY(m.guardar({QStringLiteral("PERF02"), QStringLiteral("aguas"), QStringLiteral("413502001"), {},
+                           QStringLiteral(" 417501001 "), {}}));
+        QCOMPARE(fila(c, QStringLiteral("PERF02")), QStringLiteral("PERF02|AGUAS|413502001|417501001"));
+        QVERIFY(m.guardar({QStringLiteral("PERF02"), QStringLiteral("aguas"), QStringLiteral("413502001"), {}, QStringLiteral(" "), {}}));
+        QCOMPARE(fila(c, QStringLiteral("PERF02")), QStringLiteral("PERF02|AGUAS|413502001|NULL"));
+        QVERIFY(m.eliminar(QStringLiteral("PERF02")));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CUENTACONTABLELINEA")), 1);
         // An account the chart does not have is refused, nothing written.
         const Resultado r = m.guardar({QStringLiteral("HOGA01"), QStringLiteral("HOGAR"), QStringLiteral("999999"), {}});
@@ -92,6 +100,8 @@ private slots:
         c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Status = 0 WHERE Codigo = 'S-1'"));
         QCOMPARE(codigos(c, CuentasCategorias::sqlCuentasVenta(false, QString())),
                  (QStringList{"413501001", "413502001", "413599001"}));
+        // The returns accounts: nine characters beginning 4175.
+        QCOMPARE(codigos(c, CuentasCategorias::sqlCuentasDevolucion()), QStringList{"417501001"});
     }
 
     // The categories the back office lists that still lack an account.
@@ -251,6 +261,40 @@ private slots:
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro eliminado con exito!"));
         QCOMPARE(fila(c, QStringLiteral("PERF01")), QString());
         QCOMPARE(codigo->text(), QStringLiteral("AGUA01"));
+    }
+
+    // The returns account beside the sales account: taken from its own
+    // lookup, saved with the row, shown again when the row is read back.
+    void cuenta_de_devoluciones()
+    {
+        auto v = abrir<frmCategoriaCuentaContable>("mnu_categoriacuentacontable");
+        auto* devoluciones = prueba::ctl<QLineEdit>(v.get(), "txtCuentaDevoluciones");
+        auto* nombreDevoluciones = prueba::ctl<QLineEdit>(v.get(), "txtDescripcionCuentaDevoluciones");
+        auto* buscar = prueba::ctl<QPushButton>(v.get(), "btnCatalogoDevoluciones");
+        QVERIFY(!buscar->isEnabled());
+        pulsar("Nuevo");
+        QVERIFY(buscar->isEnabled());
+        QVERIFY(devoluciones->isReadOnly());
+        prueba::ctl<QLineEdit>(v.get(), "txtCodigo")->setText(QStringLiteral("PERF01"));
+        prueba::ctl<QLineEdit>(v.get(), "txtDescripcion")->setText(QStringLiteral("PERFUMES"));
+        prueba::ctl<QPushButton>(v.get(), "btnCatalogo")->click();
+        buscar->click();
+        QVERIFY(sqlPedidas_.last().contains(QStringLiteral("'4175%'")));
+        QCOMPARE(devoluciones->text(), QStringLiteral("417501001"));
+        QCOMPARE(nombreDevoluciones->text(), QStringLiteral("DEVOLUCIONES PERFUMES"));
+        captura(v.get(), "frmCategoriaCuentaContable-devoluciones");
+        pulsar("Guardar");
+        QCOMPARE(Mensajes::ultimoTexto(), QString());
+        QCOMPARE(fila(c, QStringLiteral("PERF01")), QStringLiteral("PERF01|PERFUMES|413501001|417501001"));
+        devoluciones->clear();
+        v->MostrarCategoria(QStringLiteral("PERF01"));
+        QCOMPARE(devoluciones->text(), QStringLiteral("417501001"));
+        QCOMPARE(nombreDevoluciones->text(), QStringLiteral("DEVOLUCIONES PERFUMES"));
+        // Modificar and Guardar without a new pick keep it.
+        pulsar("Modificar");
+        prueba::ctl<QLineEdit>(v.get(), "txtDescripcion")->setText(QStringLiteral("FRAGANCIAS"));
+        pulsar("Guardar");
+        QCOMPARE(fila(c, QStringLiteral("PERF01")), QStringLiteral("PERF01|FRAGANCIAS|413501001|417501001"));
     }
 
     // The dialog: two of three categories given an account; accepting

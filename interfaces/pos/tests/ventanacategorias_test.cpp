@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QtTest>
@@ -13,6 +14,7 @@
 #include "grid/spread.h"
 #include "interfaces/pos/basetienda.h"
 #include "interfaces/pos/categoriasdemo.h"
+#include "interfaces/pos/frmcategoriacuentacontable.h"
 #include "interfaces/pos/frmcategoriastienda.h"
 #include "interfaces/pos/frmeditarcuentacontablelinea.h"
 #include "interfaces/pos/reglastienda.h"
@@ -215,6 +217,34 @@ private slots:
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(DISTINCT NumeroComprobante) FROM MOVIMIENTO WHERE TipoComprobante = '009'")), 3);
         QCOMPARE(contar(QStringLiteral("SELECT SUM(ValorDebito) - SUM(ValorCredito) FROM MOVIMIENTO")), 0);
         capturaConMensaje(v.get(), "tienda-categorias-02-perfumeria");
+    }
+
+    // A returns account picked in the category map window is the one the
+    // posting with returns uses: COSM01's returns leave the fixed account.
+    void devoluciones_desde_la_ventana_del_mapa()
+    {
+        crearTienda(QStringLiteral("S-1"));
+        prueba::comoSucursalTienda();
+        {
+            auto m = abrir<frmCategoriaCuentaContable>("mnu_categoriacuentacontable");
+            pulsar("Buscar");   // the first by name: COSM01, without a returns account
+            QCOMPARE(prueba::ctl<QLineEdit>(m.get(), "txtCodigo")->text(), QStringLiteral("COSM01"));
+            pulsar("Modificar");
+            prueba::ctl<QPushButton>(m.get(), "btnCatalogoDevoluciones")->click();
+            QCOMPARE(prueba::ctl<QLineEdit>(m.get(), "txtCuentaDevoluciones")->text(), QStringLiteral("417501001"));
+            pulsar("Guardar");
+            QCOMPARE(Mensajes::ultimoTexto(), QString());
+            activa_ = nullptr;
+        }
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM CUENTACONTABLELINEA WHERE CodigoLinea = 'COSM01' AND "
+                                       "CodigoContableDevoluciones = '417501001'")),
+                 1);
+        auto v = abrir<frmInterfazContablePuntoDeVentaClasificacion>("mnu_interfazpuntodeventaclasificacion");
+        v->btnAceptar_Click();
+        QCOMPARE(v->ultimaSalida().estado, SalidaTienda::Contabilizado);
+        // The returns of PERF01 (100.00) and COSM01 (50.00), both on 417501001.
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Cuenta = '417501'")), 0);
+        QCOMPARE(contar(QStringLiteral("SELECT SUM(ValorDebito) FROM MOVIMIENTO WHERE Cuenta = '417501001'")), 15000);
     }
 
     // Clasificacion: no dialog, the categories without an account on the
