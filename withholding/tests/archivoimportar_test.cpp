@@ -263,7 +263,7 @@ private slots:
         QTemporaryDir d;
         const QString ruta = d.filePath(retencion::NombreArchivoRetencion);
         QByteArray b = archivo({recibido(1, 1, 160000)});
-        b.insert(b.lastIndexOf("  </Encabezado>"), QByteArray(17 * 1024 * 1024, ' '));
+        b.append(QByteArray(17 * 1024 * 1024, ' '));
         {
             QFile f(ruta);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(b) == b.size());
