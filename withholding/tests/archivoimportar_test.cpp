@@ -255,9 +255,9 @@ private slots:
         QVERIFY(r.mensaje().startsWith(QStringLiteral("No se pudo leer el archivo ")));
     }
 
-    // A file above the old 16 MiB, as the export may write it, is read
-    // from disk and listed; one above the shared cap is refused by its
-    // size before anything of it is read.
+    // A file above 16 MiB (some 32,000 vouchers), as the export may write
+    // it, is read from disk and listed; one above the shared cap is
+    // refused by its size before anything of it is read.
     void archivo_grande()
     {
         QTemporaryDir d;
