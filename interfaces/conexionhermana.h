@@ -10,9 +10,10 @@
 //   abrirHermana(nomina, a, Conexion::principal());   // throws ErrorBD / ErrorCifrado
 //
 // Which engine: an empty server means the accounting database's own
-// engine and server (on SQLite the catalog is a file, relative to the
-// accounting file's folder unless absolute); a named server ("host" or
-// "host:port") is a PostgreSQL server, asked for TLS where it offers it.
+// engine, server and port (on SQLite the catalog is a file, relative to
+// the accounting file's folder unless absolute); a named server ("host",
+// "host:port", a socket folder or "folder:port") is a PostgreSQL server,
+// asked for TLS where it offers it.
 
 #include <QString>
 
