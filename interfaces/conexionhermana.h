@@ -5,7 +5,7 @@
 // by the program's cipher straight into the driver's connection values and
 // is never kept, shown or logged.
 //
-//   const AjustesHermana a = leerAjustesHermana(Conexion::principal(), SistemaHermano::Nomina);
+//   const AjustesHermana a = leerAjustesHermana(Conexion::principal(), SistemaHermano::Nomina, sesion().MatrizActual);
 //   Conexion nomina(QStringLiteral("nomina"));
 //   abrirHermana(nomina, a, Conexion::principal());   // throws ErrorBD / ErrorCifrado
 //
