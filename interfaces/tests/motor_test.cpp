@@ -135,9 +135,7 @@ private slots:
     {
         Conexion c;
         prueba::abrirBaseNueva(c);
-        InicializarTablaCifrado();
-        AjustesHermana a;
-        a.baseDatos = QStringLiteral("nomina");
+        AjustesHermana a{QString(), QStringLiteral("nomina"), QString(), QString()};
         struct Caso {
             const char* servidor;
             const char* carpeta;
@@ -196,6 +194,7 @@ private slots:
         AjustesHermana junto;
         junto.baseDatos = base.baseDatos;
         junto.usuario = base.usuario;
+        InicializarTablaCifrado();
         junto.claveCifrada = base.clave.isEmpty() ? QString() : Encriptar(base.clave);
         const ParametrosConexion pj = parametrosHermana(junto, contable);
         QCOMPARE(pj.servidor, base.servidor);
