@@ -14,6 +14,14 @@ namespace {
 
 QString mayus(const QString& s) { return s.trimmed().toUpper(); }
 
+// A host name in capitals; a socket folder ("/run/postgresql",
+// "/run/postgresql:5433") as typed.
+QString servidorGuardado(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.startsWith(QLatin1Char('/')) ? t : t.toUpper();
+}
+
 QVector<Empresas::TablaDeEmpresa>& registro()
 {
     static QVector<Empresas::TablaDeEmpresa> t = {
@@ -42,9 +50,11 @@ DatosEmpresa normalizada(const DatosEmpresa& d)
     f.Codigo = normalizarCodigo(d.Codigo);
     f.Tipo = d.Tipo == 0 ? 0 : 1;
     f.CodigoMatriz = f.Tipo == 1 ? f.Codigo : normalizarCodigo(d.CodigoMatriz.trimmed());
-    for (QString* t : {&f.Nombre, &f.Representante, &f.Direccion, &f.Telefono1, &f.Telefono2, &f.Fax, &f.ServidorNomina,
-                       &f.BaseDatosNomina, &f.ServidorOzmar, &f.BaseDatosOzmar})
+    for (QString* t : {&f.Nombre, &f.Representante, &f.Direccion, &f.Telefono1, &f.Telefono2, &f.Fax, &f.BaseDatosNomina,
+                       &f.BaseDatosOzmar})
         *t = mayus(*t);
+    f.ServidorNomina = servidorGuardado(d.ServidorNomina);
+    f.ServidorOzmar = servidorGuardado(d.ServidorOzmar);
     for (QString* t : {&f.Ciudad, &f.CuentaPorCobrar, &f.UsuarioNomina, &f.UsuarioOzmar})
         *t = t->trimmed();
     f.AgenteRetencion = d.AgenteRetencion ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "interfaces/conexionhermana.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "services/cifrado.h"
 #include "shell/configservidor.h"
@@ -34,20 +35,22 @@ ParametrosConexion parametrosHermana(const AjustesHermana& a, const Conexion& co
                       QStringLiteral("La empresa matriz no tiene configurada la base de datos del sistema hermano"));
     const QString clave = a.claveCifrada.isEmpty() ? QString() : DesencriptarTexto(a.claveCifrada);
     // The settings-file reader parses the server ("host", "host:port", a
-    // socket folder) and places a SQLite file; its lines: catalog, server,
-    // authentication, login, password, engine.
+    // socket folder, "folder:port") and places a SQLite file; its lines:
+    // catalog, server, authentication, login, password, engine.
+    const bool juntoContable = a.servidor.isEmpty() && contable.motor() == Motor::PostgreSQL;
     QStringList lineas;
-    if (!a.servidor.isEmpty()) {
+    if (!a.servidor.isEmpty() || juntoContable)
         lineas = {a.baseDatos, a.servidor, QStringLiteral("1"), a.usuario, QString(), QStringLiteral("POSTGRESQL")};
-    } else if (contable.motor() == Motor::PostgreSQL) {
-        QString servidor = contable.servidor();
-        if (contable.db().port() > 0 && !servidor.startsWith(QLatin1Char('/')))
-            servidor += QLatin1Char(':') + QString::number(contable.db().port());
-        lineas = {a.baseDatos, servidor, QStringLiteral("1"), a.usuario, QString(), QStringLiteral("POSTGRESQL")};
-    } else {
+    else
         lineas = {a.baseDatos, QString(), QString(), QString(), QString(), QStringLiteral("SQLITE")};
-    }
     ParametrosConexion p = parametrosDeConfig(lineas, clave, QFileInfo(contable.baseDatos()).absolutePath());
+    if (juntoContable) {
+        // The accounting database's own server (host or socket folder)
+        // with its own port, as that connection was opened.
+        const QString servidor = contable.servidor();
+        p.servidor = servidor.startsWith(QLatin1Char('/')) ? servidor : servidor.toLower();
+        p.puerto = std::max(0, contable.db().port());
+    }
     if (p.motor == Motor::PostgreSQL && a.usuario.isEmpty())
         p.usuario = contable.db().userName();
     p.segundosEspera = 30;

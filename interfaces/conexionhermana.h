@@ -5,14 +5,15 @@
 // by the program's cipher straight into the driver's connection values and
 // is never kept, shown or logged.
 //
-//   const AjustesHermana a = leerAjustesHermana(Conexion::principal(), SistemaHermano::Nomina);
+//   const AjustesHermana a = leerAjustesHermana(Conexion::principal(), SistemaHermano::Nomina, sesion().MatrizActual);
 //   Conexion nomina(QStringLiteral("nomina"));
 //   abrirHermana(nomina, a, Conexion::principal());   // throws ErrorBD / ErrorCifrado
 //
 // Which engine: an empty server means the accounting database's own
-// engine and server (on SQLite the catalog is a file, relative to the
-// accounting file's folder unless absolute); a named server ("host" or
-// "host:port") is a PostgreSQL server, asked for TLS where it offers it.
+// engine, server and port (on SQLite the catalog is a file, relative to
+// the accounting file's folder unless absolute); a named server ("host",
+// "host:port", a socket folder or "folder:port") is a PostgreSQL server,
+// asked for TLS where it offers it.
 
 #include <QString>
 

@@ -32,6 +32,20 @@ qint64 claveEstable(const QString& texto)
     return (qint64(16) << 32) | h; // 16: the interfaces' own range of keys
 }
 
+// The key that lets one workstation at a time take or give back the lock
+// of `clave` (17: the range beside the locks' own).
+qint64 claveGuarda(qint64 clave) { return (qint64(17) << 32) | (clave & 0xFFFFFFFFLL); }
+
+// Inside the lock's short transaction: waits until no other workstation
+// is taking or giving back the same lock, so that its row, its session
+// lock and the decision are seen together. SQLite's write transaction
+// already holds the whole file.
+void guardarTurno(Conexion& c, qint64 clave)
+{
+    if (const QString sql = c.dialecto().bloqueoTransaccion(); !sql.isEmpty())
+        c.ejecutar(sql, {claveGuarda(clave)});
+}
+
 bool procesoVivo(qint64 pid)
 {
     if (pid <= 0)
@@ -92,30 +106,38 @@ Resultado CorridaInterfaz::tomarTurno()
 {
     Paso paso(QStringLiteral("tomando el turno de la interfaz"));
     const Dialecto& d = c_.dialecto();
-    // PostgreSQL: the session lock says whether a holder is still there.
-    bool sesionTomada = true;
-    if (!d.tomarBloqueoSesion().isEmpty())
-        sesionTomada = c_.valor(d.tomarBloqueoSesion(), {claveBloqueo_}).toBool();
+    const bool conSesion = !d.tomarBloqueoSesion().isEmpty();
     const qint64 pid = QCoreApplication::applicationPid();
     const QVariantList clave{d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo};
     Transaccion t(c_);
-    const int n = c_.ejecutar(
-        d.insertarSiFalta(kBloqueo, QStringLiteral("Interfaz, Empresa, Matriz, Usuario, NombreEquipo, DireccionIp, Proceso, Inicio"),
-                          QStringLiteral("?, ?, ?, ?, ?, ?, ?, ") + d.ahora(), QStringLiteral("Interfaz, Empresa, Matriz")),
-        clave + QVariantList{d_.usuario, d_.equipo.left(100), d_.direccionIp.left(50), pid});
+    guardarTurno(c_, claveBloqueo_);
+    // PostgreSQL: the session lock is the turn; the row says who holds it.
+    const bool sesionTomada = conSesion && c_.valor(d.tomarBloqueoSesion(), {claveBloqueo_}).toBool();
+    const int n = conSesion && !sesionTomada
+                      ? 0
+                      : c_.ejecutar(d.insertarSiFalta(kBloqueo,
+                                                      QStringLiteral("Interfaz, Empresa, Matriz, Usuario, NombreEquipo, "
+                                                                     "DireccionIp, Proceso, Inicio"),
+                                                      QStringLiteral("?, ?, ?, ?, ?, ?, ?, ") + d.ahora(),
+                                                      QStringLiteral("Interfaz, Empresa, Matriz")),
+                                    clave + QVariantList{d_.usuario, d_.equipo.left(100), d_.direccionIp.left(50), pid});
     if (n == 0) {
         const Recordset r = c_.consultar(
             QStringLiteral("SELECT Usuario, NombreEquipo, Proceso, Inicio FROM BLOQUEOINTERFAZ WHERE Interfaz = ? AND "
                            "Empresa = ? AND Matriz = ?"),
             clave);
-        const QString equipo = r.texto(QStringLiteral("NombreEquipo"));
-        const bool abandonado = d.tomarBloqueoSesion().isEmpty()
-                                    ? (equipo == d_.equipo && !procesoVivo(r.entero(QStringLiteral("Proceso"))))
-                                    : sesionTomada;
+        // A holder that is gone: its session ended (PostgreSQL), or its
+        // process on this workstation no longer runs (SQLite).
+        const bool abandonado =
+            conSesion ? sesionTomada
+                      : (!r.vacio() && r.texto(QStringLiteral("NombreEquipo")) == d_.equipo
+                         && !procesoVivo(r.entero(QStringLiteral("Proceso"))));
         if (!abandonado) {
             t.confirmar();
-            if (sesionTomada && !d.soltarBloqueoSesion().isEmpty())
-                c_.valor(d.soltarBloqueoSesion(), {claveBloqueo_});
+            if (r.vacio()) // a session lock without its row: someone else's session holds it
+                return Resultado::rechazo(QStringLiteral("El proceso ya está en ejecución en otro equipo. Espere a que termine."),
+                                          QString(), QStringLiteral("Interfaz Contable"));
+            const QString equipo = r.texto(QStringLiteral("NombreEquipo"));
             const QDateTime inicio = r.valor(QStringLiteral("Inicio")).toDateTime();
             return Resultado::rechazo(
                 QStringLiteral("El proceso ya está en ejecución: lo ejecuta el usuario %1 en el equipo %2 desde %3. "
@@ -139,12 +161,15 @@ void CorridaInterfaz::soltarTurno()
         return;
     turno_ = false;
     try {
+        // The row and the session lock go together, under the guard: no
+        // workstation sees the one without the other.
         Transaccion t(c_);
+        guardarTurno(c_, claveBloqueo_);
         c_.ejecutar(QStringLiteral("DELETE FROM BLOQUEOINTERFAZ WHERE Interfaz = ? AND Empresa = ? AND Matriz = ? AND Proceso = ?"),
                     {d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo, QCoreApplication::applicationPid()});
-        t.confirmar();
         if (!c_.dialecto().soltarBloqueoSesion().isEmpty())
             c_.valor(c_.dialecto().soltarBloqueoSesion(), {claveBloqueo_});
+        t.confirmar();
     } catch (const ErrorBD&) {
         // error ignored: a lock left behind is taken over by the next run
         // (its holder is gone), and the run's own outcome is the news

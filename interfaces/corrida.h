@@ -26,7 +26,9 @@
 // nothing twice.
 //
 // Lock: one run per interface and group at a time (BLOQUEOINTERFAZ, taken
-// and released in short transactions of their own). The second
+// and released in short transactions of their own, one workstation at a
+// time, before anything else of the run is written; on PostgreSQL the
+// session lock is the turn and the row names its holder). The second
 // workstation is refused with the name of the user and workstation that
 // hold it. A lock whose holder is gone (its PostgreSQL session ended, or
 // on SQLite its process on this workstation no longer runs) is taken over.

@@ -36,20 +36,20 @@ ParametrosConexion parametrosDeConfig(const QStringList& config, const QString& 
     }
     p.baseDatos = base;
     QString servidor = config.value(1).trimmed();
-    // "host:port" or "host,port"; a socket folder starts with "/".
-    if (!servidor.startsWith(QLatin1Char('/'))) {
-        const int sep = std::max(servidor.lastIndexOf(QLatin1Char(':')), servidor.lastIndexOf(QLatin1Char(',')));
-        if (sep > 0) {
-            bool ok = false;
-            const int puerto = servidor.mid(sep + 1).toInt(&ok);
-            if (ok) {
-                p.puerto = puerto;
-                servidor = servidor.left(sep);
-            }
+    // "host:port" or "host,port"; a socket folder starts with "/" and may
+    // name its port the same way ("/run/postgresql:5433"). Host names
+    // compare in small letters; a folder keeps its own.
+    const bool carpeta = servidor.startsWith(QLatin1Char('/'));
+    const int sep = std::max(servidor.lastIndexOf(QLatin1Char(':')), servidor.lastIndexOf(QLatin1Char(',')));
+    if (sep > 0) {
+        bool ok = false;
+        const int puerto = servidor.mid(sep + 1).toInt(&ok);
+        if (ok) {
+            p.puerto = puerto;
+            servidor = servidor.left(sep);
         }
-        servidor = servidor.toLower();
     }
-    p.servidor = servidor;
+    p.servidor = carpeta ? servidor : servidor.toLower();
     // The leading number of line 3; an empty or non-numeric line is 0.
     const QString linea3 = config.value(2).trimmed();
     int digitos = 0;

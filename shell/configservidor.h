@@ -3,7 +3,8 @@
 // program: at most seven lines.
 //   1 database: PostgreSQL database name, or the SQLite file (relative to
 //     the data folder unless absolute)
-//   2 server: PostgreSQL host, "host:port" or a socket folder; unused on SQLite
+//   2 server: PostgreSQL host, "host:port", a socket folder or
+//     "folder:port"; unused on SQLite
 //   3 authentication: "0" = the operating-system account (no login sent),
 //     anything else = login and password of lines 4 and 5
 //   4 login
@@ -53,7 +54,7 @@ QString cifrarLineaClave(const QString& clave);
 struct DatosServidor {
     Motor motor = Motor::SQLite;
     QString baseDatos;          // database name, or SQLite file
-    QString servidor;           // PostgreSQL host[:port]; capitals as typed
+    QString servidor;           // PostgreSQL host[:port] or folder[:port]; capitals as typed
     int autenticacion = -1;     // 0 = system account, 1 = login, -1 = none chosen
     QString usuario;
     QString clave;              // plain, only while connecting

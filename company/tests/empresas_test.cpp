@@ -189,6 +189,7 @@ private slots:
     {
         DatosEmpresa a = prueba::matriz(QStringLiteral("J-1"));
         a.ServidorOzmar = QStringLiteral(" srv-tienda ");
+        a.ServidorNomina = QStringLiteral(" /run/postgresql:5433 ");
         a.UsuarioOzmar = QStringLiteral(" Lector ");
         a.UsuarioNomina = QStringLiteral("nomina");
         a.PasswordOzmar = QStringLiteral("CIFRADO-A");
@@ -201,6 +202,7 @@ private slots:
         auto la = empresas().leer(QStringLiteral("J-1"), QStringLiteral("J-1"));
         QVERIFY(la);
         QCOMPARE(la->ServidorOzmar, QStringLiteral("SRV-TIENDA"));
+        QCOMPARE(la->ServidorNomina, QStringLiteral("/run/postgresql:5433")); // a socket folder keeps its letters
         QCOMPARE(la->UsuarioOzmar, QStringLiteral("Lector"));
         QCOMPARE(la->UsuarioNomina, QStringLiteral("nomina"));
         QVERIFY(la->HayPasswordOzmar);

@@ -195,8 +195,11 @@ void frmInterfazContableOzmar::ventas(bool sucursal, const QDate& desde, const Q
     VentasDiarias v(Conexion::principal(), *ConexionInterfaz, mapa_, p);
     v.fijarProgreso([this](const QString& e, qint64 h, qint64 t) { return progreso(e, h, t); });
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SalidaOficina s = sucursal ? v.InterfazVentasSucursal() : v.InterfazVentasMatriz();
+    SalidaOficina s = sucursal ? v.InterfazVentasSucursal() : v.InterfazVentasMatriz();
     QApplication::restoreOverrideCursor();
+    // Nothing pending is told, as the other passes tell it.
+    if (s.estado == SalidaOficina::NadaPendiente && s.resultado.mensaje().isEmpty())
+        s.resultado = oficina::nada(QStringLiteral("No existen registros para subir la interfaz de ventas ...!")).resultado;
     mostrarSalida(s, QStringLiteral("Generando interfaz de ventas y devoluciones ..."));
     VentaProcesada = s.estado == SalidaOficina::Contabilizado;
 }

@@ -193,7 +193,9 @@ std::unique_ptr<Conexion> conectarNomina(const QString& nombre, const QString& t
     QString detalle;
     try {
         Conexion& contable = Conexion::principal();
-        const AjustesHermana a = leerAjustesHermana(contable, SistemaHermano::Nomina);
+        // The current head company's own row: with several head companies
+        // each group has its own payroll database.
+        const AjustesHermana a = leerAjustesHermana(contable, SistemaHermano::Nomina, sesion().MatrizActual);
         auto n = std::make_unique<Conexion>(nombre);
         abrirHermana(*n, a, contable);
         return n;

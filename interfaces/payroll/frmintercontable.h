@@ -25,7 +25,7 @@ class QRadioButton;
 namespace lib {
 
 // The payroll connection of a window, with the payroll settings of the
-// head company; empty when it cannot be opened, after telling so
+// session's head company; empty when it cannot be opened, after telling so
 // ("No se pudo establecer la conexion con la BD de nomina", the cause
 // underneath) with the title given.
 std::unique_ptr<Conexion> conectarNomina(const QString& nombre, const QString& titulo, QWidget* ventana);

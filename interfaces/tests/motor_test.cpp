@@ -1,6 +1,10 @@
 // The interface engine's rules that need no sibling database: the
-// employee code, the side of an amount, the sibling's connection values.
+// employee code, the side of an amount, the sibling's connection values
+// (and, on PostgreSQL, a sibling reached through a socket folder).
 #include <QtTest/QtTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "database/conexion.h"
 #include "interfaces/conexionhermana.h"
@@ -9,6 +13,26 @@
 #include "testkit/prueba.h"
 
 using namespace lib;
+
+namespace {
+
+// Clears an environment variable for the scope, then puts it back.
+struct SinVariable {
+    const char* nombre;
+    bool habia;
+    QByteArray valor;
+    explicit SinVariable(const char* n) : nombre(n), habia(qEnvironmentVariableIsSet(n)), valor(qgetenv(n))
+    {
+        qunsetenv(nombre);
+    }
+    ~SinVariable()
+    {
+        if (habia)
+            qputenv(nombre, valor);
+    }
+};
+
+} // namespace
 
 class PruebaMotorInterfaz : public QObject {
     Q_OBJECT
@@ -100,6 +124,94 @@ private slots:
 
         a.baseDatos.clear();
         QVERIFY_THROWS_EXCEPTION(ErrorBD, parametrosHermana(a, c));
+        c.cerrar();
+    }
+
+    // A server given as a socket folder keeps its port: a folder in the
+    // settings may name one ("folder:port"), and the accounting
+    // database's own folder goes with its port. Nothing comes from the
+    // environment of the workstation (PGHOST, PGPORT).
+    void carpeta_de_socket_con_puerto()
+    {
+        Conexion c;
+        prueba::abrirBaseNueva(c);
+        AjustesHermana a{QString(), QStringLiteral("nomina"), QString(), QString()};
+        struct Caso {
+            const char* servidor;
+            const char* carpeta;
+            int puerto;
+        };
+        for (const Caso& k : {Caso{"/var/run/postgresql:5499", "/var/run/postgresql", 5499},
+                              Caso{"/var/run/postgresql", "/var/run/postgresql", 0},
+                              Caso{"/tmp/Sockets Nomina/:6000", "/tmp/Sockets Nomina/", 6000}}) {
+            a.servidor = QString::fromUtf8(k.servidor);
+            const ParametrosConexion p = parametrosHermana(a, c);
+            QCOMPARE(p.motor, Motor::PostgreSQL);
+            QCOMPARE(p.servidor, QString::fromUtf8(k.carpeta));
+            QCOMPARE(p.puerto, k.puerto);
+        }
+        if (c.motor() != Motor::PostgreSQL)
+            return;
+
+        // The accounting database through its socket folder, on its port.
+        // A server that takes socket logins by the system account (peer)
+        // is reached with a login of this account, lent for the test.
+        ParametrosConexion base = prueba::ultimosParametros();
+        base.servidor = c.valor(QStringLiteral("SHOW unix_socket_directories")).toString().section(QLatin1Char(','), 0, 0).trimmed();
+        base.puerto = c.valor(QStringLiteral("SHOW port")).toInt();
+        QVERIFY(base.servidor.startsWith(QLatin1Char('/')));
+        SinVariable sinPuerto("PGPORT"), sinServidor("PGHOST");
+        struct RolPrestado {
+            Conexion& c;
+            QString nombre;
+            ~RolPrestado()
+            {
+                if (nombre.isEmpty())
+                    return;
+                try {
+                    c.ejecutar(QStringLiteral("DROP ROLE \"%1\"").arg(nombre));
+                } catch (const ErrorBD& e) {
+                    qWarning("%s", qPrintable(mensajeError(e))); // the test's own outcome stands
+                }
+            }
+        } prestado{c, QString()};
+        Conexion contable(QStringLiteral("contable-carpeta"));
+        try {
+            contable.abrir(base);
+        } catch (const ErrorBD&) {
+            const passwd* pw = getpwuid(geteuid());
+            const QString cuenta = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+            if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]*$")).match(cuenta).hasMatch())
+                QSKIP("the socket folder refuses the test login and the system account has no usable name");
+            if (!c.valor(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {cuenta}).isValid()) {
+                c.ejecutar(QStringLiteral("CREATE ROLE \"%1\" LOGIN").arg(cuenta));
+                prestado.nombre = cuenta;
+            }
+            base.usuario = cuenta;
+            base.clave.clear();
+            contable.abrir(base);
+        }
+        AjustesHermana junto;
+        junto.baseDatos = base.baseDatos;
+        junto.usuario = base.usuario;
+        InicializarTablaCifrado();
+        junto.claveCifrada = base.clave.isEmpty() ? QString() : Encriptar(base.clave);
+        const ParametrosConexion pj = parametrosHermana(junto, contable);
+        QCOMPARE(pj.servidor, base.servidor);
+        QCOMPARE(pj.puerto, base.puerto);
+        AjustesHermana nombrado = junto;
+        nombrado.servidor = base.servidor + QLatin1Char(':') + QString::number(base.puerto);
+        for (const AjustesHermana& x : {junto, nombrado}) {
+            Conexion h(QStringLiteral("hermana-carpeta"));
+            try {
+                abrirHermana(h, x, contable);
+            } catch (const ErrorBD& e) {
+                QFAIL(qPrintable(x.servidor + QStringLiteral(": ") + mensajeError(e)));
+            }
+            QCOMPARE(h.valor(QStringLiteral("SELECT 1")).toInt(), 1);
+            h.cerrar();
+        }
+        contable.cerrar();
         c.cerrar();
     }
 };

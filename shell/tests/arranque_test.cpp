@@ -117,6 +117,11 @@ private slots:
                                QStringLiteral("k"), QStringLiteral("/d"));
         QVERIFY(p.usuario.isEmpty());
         QVERIFY(p.clave.isEmpty());
+        // A socket folder keeps its letters and may name its port.
+        p = parametrosDeConfig({QStringLiteral("conta"), QStringLiteral("/Run/PostgreSQL:5433"), QStringLiteral("0")}, {},
+                               QStringLiteral("/d"));
+        QCOMPARE(p.servidor, QStringLiteral("/Run/PostgreSQL"));
+        QCOMPARE(p.puerto, 5433);
         p = parametrosDeConfig({QStringLiteral("libranta.db")}, {}, QStringLiteral("/d"));
         QCOMPARE(p.motor, Motor::SQLite);
         QCOMPARE(p.baseDatos, QStringLiteral("/d/libranta.db"));

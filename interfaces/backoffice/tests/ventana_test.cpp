@@ -1,6 +1,7 @@
 // The window "Interfaz Contable Ozmar" as a user drives it: the working
 // month's dates, the options of a head company and of a branch, a run of
-// the sales option, a second run that posts nothing, no connection.
+// the sales option, a second run that posts nothing and says so, no
+// connection.
 #include <QtTest/QtTest>
 
 #include <QDateEdit>
@@ -64,9 +65,13 @@ private slots:
         QVERIFY(!v->descargada());
         captura(v.get(), "interfaz_ozmar");
 
+        // The second run finds nothing pending and says so; cost of sales
+        // does not follow.
         Mensajes::limpiarRegistro();
         prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
-        QVERIFY(Mensajes::registrados().isEmpty());
+        QCOMPARE(Mensajes::registrados().size(), 1);
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existen registros para subir la interfaz de ventas ...!"));
+        QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Información"));
         QVERIFY(!v->VentaProcesada);
         QCOMPARE(lineas("009", "J-1"), 14);
         v->descargar();
@@ -88,6 +93,11 @@ private slots:
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso (Interfaz Costo de Venta) finalizado con exito...!"));
         QCOMPARE(lineas("009", "S-1"), 14);
         QCOMPARE(lineas("021", "J-1"), 6);
+        Mensajes::limpiarRegistro();
+        prueba::ctl<QPushButton>(v.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::registrados().size(), 1);
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("No existen registros para subir la interfaz de ventas ...!"));
+        QCOMPARE(lineas("009", "S-1"), 14);
         v->descargar();
         v.release();
     }

@@ -190,6 +190,25 @@ private slots:
         v.release();
     }
 
+    // Two head companies: each group reaches its own payroll database,
+    // never the one of the head company first in code order.
+    void conecta_con_los_ajustes_de_la_matriz_actual()
+    {
+        c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, BaseDatosNomina) "
+                                  "VALUES ('A-0', 'OTRA MATRIZ', 1, 'A-0', 12, 'no-existe/nomina')"));
+        sesion().MesProceso = 12;
+        sesion().AnoProceso = 2026;
+        auto nomina = abrir<frmInterContable>("mnu_intercontable");
+        QVERIFY(nomina->conectada());
+        nomina->descargar();
+        nomina.release();
+        auto provisiones = abrir<frmInterfazContableProvisiones>("mnu_interprovisiones");
+        prueba::ctl<QPushButton>(provisiones.get(), "btnAceptar")->click();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Proceso (Interfaz de Provisiones) finalizado con exito...!"));
+        provisiones->descargar();
+        provisiones.release();
+    }
+
     void sin_conexion_se_cierra()
     {
         c.ejecutar(QStringLiteral("UPDATE EMPRESA SET BaseDatosNomina = NULL"));
