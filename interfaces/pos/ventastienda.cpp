@@ -74,13 +74,6 @@ void sumarParte(QVector<Parte>& partes, const Decimal& tasa, Monto base, Monto i
     partes.push_back({tasa, base, iva});
 }
 
-Decimal tasaTienda(const QVariant& v)
-{
-    const std::optional<Decimal> t = Decimal::desdeVariant(v);
-    if (!t)
-        throw ErrorMonto(QStringLiteral("La tienda tiene un porcentaje de impuesto que no es un número: %1").arg(v.toString()));
-    return *t;
-}
 
 } // namespace
 

@@ -5,7 +5,7 @@
 
 #include "books/libroventas.h"
 #include "books/tests/montos_libro.h"
-#include "datos_oficina.h"
+#include "datos_pases.h"
 #include "interfaces/backoffice/pasesoficina.h"
 #include "interfaces/backoffice/ventasdiarias.h"
 
@@ -15,6 +15,7 @@ class PruebaLibroVentasOficina : public QObject {
     Q_OBJECT
     Conexion c{QStringLiteral("contable")};
     Conexion o{QStringLiteral("oficina")};
+    MapaCuentasOficina mapa;
 
     // The first day of the demonstration's register, its documents
     // replaced: invoices at 16 % and at 8 % whose IVA, rounded, gives back
@@ -43,17 +44,12 @@ class PruebaLibroVentasOficina : public QObject {
 private slots:
     void init()
     {
-        prueba::abrirBasesDeOficina(c, o);
+        prueba::abrirPases(c, o, mapa);
         cargarDia();
         c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 1 WHERE Codigo = '240801'"));
         c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 3 WHERE Codigo = '240804'"));
     }
-    void cleanup()
-    {
-        o.cerrar();
-        c.cerrar();
-        Mensajes::modoNormal();
-    }
+    void cleanup() { prueba::cerrarPases(c, o); }
 
     // The day's rows in the head company's book: a row per rate and range,
     // the exempt invoices apart (once, whether their account is of the
@@ -85,16 +81,8 @@ private slots:
         QCOMPARE(sumas, (QStringList{"DEVVENTAS 16.00 100.01 16.00", "VENTAS 0.00 720.00 0.00", "VENTAS 16.00 5799.90 927.98",
                                      "VENTAS 8.00 250.05 20.00"}));
 
-        MapaCuentasOficina mapa;
-        CargarParametrosInterfaz(o, mapa);
-        ParametrosOficina p;
-        p.desde = prueba::kMesOficina;
-        p.hasta = QDate(2026, 12, 31);
-        p.empresaActual = p.matrizActual = QStringLiteral("J-1");
+        ParametrosOficina p = prueba::parametrosPase();
         p.nombreEmpresa = QStringLiteral("EMPRESA J-1");
-        p.usuario = QStringLiteral("ADMIN");
-        p.equipo = QStringLiteral("EQUIPO1");
-        p.direccionIp = QStringLiteral("10.0.0.1");
         QCOMPARE(VentasDiarias(c, o, mapa, p).InterfazVentasMatriz().estado, SalidaOficina::Contabilizado);
 
         ConsultaLibroVentas q;
