@@ -88,9 +88,15 @@ void frmLibroVentas::Imprimir()
         mostrarInformacion(MensajeSinLibroFiscal);
         return;
     }
-    if (!casaMatrizElegida())
+    if (!casaMatrizElegida()) {
         GenerarLibroVentasSucursal();
-    else if (tasasDelRango(hasta()) == TasasLibroVentas::De12)
+        return;
+    }
+    if (const Resultado r = rangoDeUnJuegoDeTasas(desde(), hasta()); !r) {
+        r.mostrar(this);
+        return;
+    }
+    if (tasasDelRango(hasta()) == TasasLibroVentas::De12)
         GenerarLibroVentasConsolidado();
     else
         GenerarLibroVentasConsolidado16();

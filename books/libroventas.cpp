@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -17,7 +18,18 @@ namespace lib {
 
 TasasLibroVentas tasasDelRango(const QDate& hasta)
 {
-    return diaATexto(hasta) < QLatin1String("20180901") ? TasasLibroVentas::De12 : TasasLibroVentas::De16;
+    return diaATexto(hasta) < diaATexto(InicioTasas16) ? TasasLibroVentas::De12 : TasasLibroVentas::De16;
+}
+
+Resultado rangoDeUnJuegoDeTasas(const QDate& desde, const QDate& hasta)
+{
+    if (desde.isValid() && hasta.isValid() && desde < InicioTasas16 && hasta >= InicioTasas16)
+        return Resultado::rechazo(
+            QStringLiteral("El rango del %1 al %2 cruza el cambio de alícuotas del %3: el libro de ventas se imprime con "
+                           "las alícuotas de un solo período. Imprima aparte el libro hasta el %4 y el libro desde el %3.")
+                .arg(diaImpreso(desde), diaImpreso(hasta), diaImpreso(InicioTasas16), diaImpreso(InicioTasas16.addDays(-1))),
+            QStringLiteral("dtpDesde"));
+    return Resultado::exito();
 }
 
 // ---------------------------------------------------------------- the functions
@@ -47,16 +59,42 @@ QString sqlLineas(Fuente f)
         extra = QStringLiteral("AND M.Empresa = ? AND (M.TipoComprobante = ? OR C.CuentaLibroVentas = 8) ");
         break;
     }
+    // The interfaces' functions read the day vouchers' sales lines too
+    // (lineaDeBase).
+    const QString clases = f == Fuente::SinInterfaz
+                               ? QStringLiteral("AND C.CuentaLibroVentas IN (1, 2, 3, 4, 6, 8, 9) ")
+                               : QStringLiteral("AND (C.CuentaLibroVentas IN (1, 2, 3, 4, 6, 8, 9) OR (M.TipoComprobante = ? "
+                                                "AND COALESCE(C.CuentaLibroVentas, 0) = 0 AND M.TipoDocumento = ? "
+                                                "AND M.Documento LIKE ?)) ");
     return QStringLiteral("SELECT M.Empresa, M.Fecha, M.Tercero, T.Nombre, E.Nombre, M.Documento, M.Documento2, "
                           "M.Documento3, C.CuentaLibroVentas, M.ValorDebito, M.ValorCredito, M.PorcentajeImpuesto, "
-                          "M.PorcentajeImpuesto2 "
+                          "M.PorcentajeImpuesto2, M.TipoComprobante, M.NumeroComprobante "
                           "FROM MOVIMIENTO M "
                           "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
                           "JOIN TERCERO T ON T.Codigo = M.Tercero "
                           "JOIN EMPRESA E ON E.Codigo = M.Empresa AND E.CodigoMatriz = M.Matriz "
                           "WHERE M.Matriz = ? AND M.Fecha BETWEEN ? AND ? AND M.TipoComprobante <> ? "
-                          "AND C.CuentaLibroVentas IN (1, 2, 3, 4, 6, 8, 9) AND M.ValorDebito + M.ValorCredito <> 0 ") +
-           extra + QStringLiteral("ORDER BY M.Fecha, M.Empresa, M.TipoComprobante, M.NumeroComprobante, M.Linea");
+                          "AND M.ValorDebito + M.ValorCredito <> 0 ") +
+           clases + extra + QStringLiteral("ORDER BY M.Fecha, M.Empresa, M.TipoComprobante, M.NumeroComprobante, M.Linea");
+}
+
+// A sales line of a daily sales voucher: on an account of no sales-book
+// class, an invoice ("FV") of a range of numbers. The day vouchers post
+// the day's sales of a register as one such line per rate (its rate in
+// PorcentajeImpuesto; 0 the exempt sales) beside the IVA line of the rate,
+// with the same documents on the same side: the book takes the base from
+// them as posted, and the exempt sales from the lines at 0.
+enum Columnas : int { cEmpresa, cFecha, cTercero, cNombreTercero, cNombreEmpresa, cDocumento, cDocumento2, cDocumento3,
+                      cClase, cDebito, cCredito, cTasa, cTasa2, cTipoComprobante, cNumeroComprobante };
+
+// The voucher, documents, side and rate a base line and its IVA lines share.
+using ClaveBase = std::tuple<QString, QString, QString, QDate, QString, QString, QString, bool, QString>;
+
+ClaveBase claveBase(const Recordset& r, int i, bool credito, const Decimal& tasa)
+{
+    return {textoDe(r.valor(i, cEmpresa)), textoDe(r.valor(i, cTipoComprobante)), textoDe(r.valor(i, cNumeroComprobante)),
+            r.valor(i, cFecha).toDate(), textoDe(r.valor(i, cDocumento)), textoDe(r.valor(i, cDocumento2)),
+            textoDe(r.valor(i, cDocumento3)), credito, tasa.toString(2)};
 }
 
 void fijarPorTasa(LineaLibroVentas& l, TasasLibroVentas t)
@@ -79,74 +117,128 @@ QVector<LineaLibroVentas> leerLineas(Conexion& c, Fuente f, const QString& matri
                                      const QDate& hasta, TasasLibroVentas t, const QString& sucursal = QString())
 {
     QVariantList v{matriz, desde, hasta, tipo_comprobante::ventasNoFiscales()};
+    if (f != Fuente::SinInterfaz)
+        v << tipo_comprobante::ventasDiarias() << tipo_documento::facturaVenta() << QStringLiteral("%-%");
     if (f == Fuente::Sucursal)
         v << sucursal;
     if (f != Fuente::SinInterfaz)
         v << tipo_comprobante::ventasDiarias();
     const Recordset r = c.consultar(sqlLineas(f), v);
+    auto claseDe = [&](int i) { return r.valor(i, cClase).toInt(); };
+    auto tasaDeFila = [&](int i) {
+        const int clase = claseDe(i);
+        return tasaDe(r.valor(i, clase == VentasReducida || clase == DevReducida ? cTasa2 : cTasa));
+    };
+    // The day vouchers' bases by what they share with their IVA lines, and
+    // the keys that have an IVA line (the bases of the others print alone).
+    struct Base {
+        Monto monto;
+        bool tomada = false;
+    };
+    std::map<ClaveBase, Base> bases;
+    std::set<ClaveBase> conIva;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const int clase = claseDe(i);
+        const Monto debito = montoDe(r.valor(i, cDebito)), credito = montoDe(r.valor(i, cCredito));
+        if (clase == 0) {
+            Base& b = bases[claveBase(r, i, !credito.esCero(), tasaDe(r.valor(i, cTasa)))];
+            b.monto += credito.esCero() ? debito : credito;
+        } else if (clase >= VentasGeneral && clase <= DevReducida) {
+            if (!credito.esCero() && clase <= VentasReducida)
+                conIva.insert(claveBase(r, i, true, tasaDeFila(i)));
+            if (!debito.esCero())
+                conIva.insert(claveBase(r, i, false, tasaDeFila(i)));
+        }
+    }
+    // The base of an IVA line: its day voucher's, taken once by the first
+    // IVA line of the key; without one, worked back from the IVA.
+    auto baseDe = [&](int i, bool credito, Monto impuesto, const Decimal& tasa) {
+        const auto b = bases.find(claveBase(r, i, credito, tasa));
+        if (b == bases.end())
+            return baseDeImpuesto(impuesto, tasa);
+        const Monto m = b->second.tomada ? Monto() : b->second.monto;
+        b->second.tomada = true;
+        return m;
+    };
     QVector<LineaLibroVentas> lineas;
     lineas.reserve(r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
-        const QString empresa = textoDe(r.valor(i, 0));
-        const QString tercero = textoDe(r.valor(i, 2));
-        const int clase = r.valor(i, 8).toInt();
-        const Monto debito = montoDe(r.valor(i, 9)), credito = montoDe(r.valor(i, 10));
-        const Decimal tasa = tasaDe(r.valor(i, clase == VentasReducida || clase == DevReducida ? 12 : 11));
+        const QString empresa = textoDe(r.valor(i, cEmpresa));
+        const QString tercero = textoDe(r.valor(i, cTercero));
+        const int clase = claseDe(i);
+        const Monto debito = montoDe(r.valor(i, cDebito)), credito = montoDe(r.valor(i, cCredito));
+        const Decimal tasa = tasaDeFila(i);
         LineaLibroVentas l;
-        l.Fecha = r.valor(i, 1).toDate();
+        l.Fecha = r.valor(i, cFecha).toDate();
         // A day summary: no third party, or the store's buyers who are not
         // taxpayers.
         const bool resumen = tercero == tipo_comprobante::ninguno() || tercero == tercero::NoContribuyente;
         l.Rif = resumen ? QString(QLatin1String("")) : tercero;
-        l.NombreTercero = !resumen ? textoDe(r.valor(i, 3)) : empresa == matriz ? NombreCasaMatriz : textoDe(r.valor(i, 4));
-        const QString documento = textoDe(r.valor(i, 5));
-        l.Serie = textoDe(r.valor(i, 6));
-        l.ReporteZ = textoDe(r.valor(i, 7));
-        auto venta = [&](Monto impuesto) {
+        l.NombreTercero = !resumen ? textoDe(r.valor(i, cNombreTercero))
+                                   : empresa == matriz ? NombreCasaMatriz : textoDe(r.valor(i, cNombreEmpresa));
+        const QString documento = textoDe(r.valor(i, cDocumento));
+        l.Serie = textoDe(r.valor(i, cDocumento2));
+        l.ReporteZ = textoDe(r.valor(i, cDocumento3));
+        auto venta = [&](Monto impuesto, Monto base) {
             LineaLibroVentas x = l;
             x.Tipo = QStringLiteral("V");
             x.FacturaInicialFinal = documento;
             x.TotalImpuesto = impuesto;
-            x.TotalMercancia = baseDeImpuesto(impuesto, tasa);
+            x.TotalMercancia = base;
             x.TotalVentaNotaCredito = x.TotalMercancia + impuesto;
             x.PorcentajeImpuesto = tasa;
             fijarPorTasa(x, t);
             lineas.push_back(x);
         };
-        auto devolucion = [&](Monto impuesto) {
+        auto devolucion = [&](Monto impuesto, Monto base) {
             LineaLibroVentas x = l;
             x.Tipo = QStringLiteral("D");
             x.NotaCreditoInicialFinal = documento;
             x.TotalImpuesto = -impuesto;
-            x.TotalMercancia = -baseDeImpuesto(impuesto, tasa);
+            x.TotalMercancia = -base;
             x.TotalVentaNotaCredito = x.TotalMercancia + x.TotalImpuesto;
             x.PorcentajeImpuesto = tasa;
             fijarPorTasa(x, t);
             lineas.push_back(x);
         };
+        auto exenta = [&](bool venta, Monto monto) {
+            LineaLibroVentas x = l;
+            x.Tipo = venta ? QStringLiteral("V") : QStringLiteral("D");
+            (venta ? x.FacturaInicialFinal : x.NotaCreditoInicialFinal) = documento;
+            x.VExenta = monto;  // an exempt return: negative
+            lineas.push_back(x);
+        };
         switch (clase) {
+        case 0: {
+            // A day voucher's base: with its IVA lines; alone, an exempt
+            // sale or return at 0, else a base whose IVA is 0.
+            const bool deVenta = !credito.esCero();
+            if (conIva.count(claveBase(r, i, deVenta, tasa)))
+                break;
+            if (tasa.esCero())
+                exenta(deVenta, credito - debito);
+            else if (deVenta)
+                venta(Monto(), credito);
+            else
+                devolucion(Monto(), debito);
+            break;
+        }
         case VentasGeneral:
         case VentasReducida:
             if (!credito.esCero())
-                venta(credito);
+                venta(credito, baseDe(i, true, credito, tasa));
             if (!debito.esCero())
-                devolucion(debito);
+                devolucion(debito, baseDe(i, false, debito, tasa));
             break;
         case DevGeneral:
         case DevReducida:
             if (!debito.esCero())
-                devolucion(debito);
+                devolucion(debito, baseDe(i, false, debito, tasa));
             break;
         case NoGravadas:
-        case DevNoGravadas: {
-            LineaLibroVentas x = l;
-            const bool venta = clase == NoGravadas;
-            x.Tipo = venta ? QStringLiteral("V") : QStringLiteral("D");
-            (venta ? x.FacturaInicialFinal : x.NotaCreditoInicialFinal) = documento;
-            x.VExenta = credito - debito;  // an exempt return's debit: negative
-            lineas.push_back(x);
+        case DevNoGravadas:
+            exenta(clase == NoGravadas, credito - debito);
             break;
-        }
         case Retencion: {
             LineaLibroVentas x = l;
             x.Tipo = QStringLiteral("R");
@@ -227,6 +319,8 @@ ConsultaLibroVentas ConsultaLibroVentas::desdeArgumentos(const QVariantList& a)
     q.nombreMatriz = a[6].toString();
     q.direccion = a[7].toString();
     q.telefono = a[8].toString();
+    if (const Resultado r = rangoDeUnJuegoDeTasas(q.desde, q.hasta); !r)
+        throw std::invalid_argument(r.mensaje().toStdString());
     return q;
 }
 

@@ -19,6 +19,12 @@
 //   the rate    PorcentajeImpuesto (PorcentajeImpuesto2 on the
 //               second-rate classes 2 and 4).
 // A credit on class 1 or 2 is a sale's tax, a debit on 1 to 4 a return's;
+// the base of a tax is the sales line of the same day voucher, documents,
+// side and rate (an invoice "FV" of a range of numbers on an account of no
+// sales-book class: the interfaces post the day's sales of a register as
+// one such line per rate), and is worked back from the tax only where the
+// voucher has none; such a sales line at 0, or one without its tax, is an
+// exempt sale (or return) of its own, or a base whose tax is 0;
 // a credit on class 6 an exempt sale, a debit on class 9 an exempt return;
 // a debit on class 8 the IVA withheld by a customer (Documento its
 // withholding voucher, Documento2 the invoice it affects), from any
@@ -65,6 +71,7 @@
 
 #include "database/monto.h"
 #include "database/recordset.h"
+#include "services/resultado.h"
 
 namespace lib {
 
@@ -74,6 +81,12 @@ class Conexion;
 enum class TasasLibroVentas { De12, De16 };
 // The set of a range: by its last day ("yyyymmdd" before "20180901": 12).
 TasasLibroVentas tasasDelRango(const QDate& hasta);
+// The first day of the rate set 16.
+inline const QDate InicioTasas16(2018, 9, 1);
+// A range that crosses the change of the rate set is refused, naming the
+// day of the change: the book's columns hold one set, and the other side's
+// sales would print in none.
+Resultado rangoDeUnJuegoDeTasas(const QDate& desde, const QDate& hasta);
 
 // One line of the book (a row of the functions, and of #LIBROVENTA).
 struct LineaLibroVentas {
@@ -125,7 +138,9 @@ struct ConsultaLibroVentas {
     QString nombreMatriz, direccion, telefono;
 
     QVariantList argumentos() const;
-    static ConsultaLibroVentas desdeArgumentos(const QVariantList& a);  // std::invalid_argument
+    // std::invalid_argument, also for a range across the change of the
+    // rate set (rangoDeUnJuegoDeTasas)
+    static ConsultaLibroVentas desdeArgumentos(const QVariantList& a);
 };
 
 class ConsolidadoVentas {

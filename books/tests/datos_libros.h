@@ -297,4 +297,22 @@ inline void ventasFiscalesDeAgosto2018(lib::Conexion& c)
                            linea("00212-00212", 1000, "10", "T1"), A{.cuenta = "1201", .debito = 16100}}});
 }
 
+// The change of the rate set: a daily sales voucher of the head office on
+// 20 August 2018 (100.00 at 12 %) and one on 3 September 2018 (100.00 at
+// 16 %), 228.00 keyed in all.
+inline void ventasFiscalesDelCambioDeTasas(lib::Conexion& c)
+{
+    using A = Asiento;
+    auto dia = [&](const char* numero, const QDate& fecha, const char* documento, qint64 iva, const char* tasa) {
+        postear(c, {.tipo = "009", .numero = numero, .fecha = fecha, .tercero = "*",
+                    .lineas = {A{.cuenta = "4101", .credito = 10000, .tipoDocumento = "FV", .documento = documento,
+                                 .documento2 = "Z1A", .documento3 = "300", .tasa = tasa},
+                               A{.cuenta = "2105", .credito = iva, .tipoDocumento = "FV", .documento = documento,
+                                 .documento2 = "Z1A", .documento3 = "300", .tasa = tasa},
+                               A{.cuenta = "1201", .debito = 10000 + iva}}});
+    };
+    dia("2", {2018, 8, 20}, "00300-00300", 1200, "12");
+    dia("3", {2018, 9, 3}, "00301-00301", 1600, "16");
+}
+
 } // namespace prueba

@@ -132,10 +132,17 @@ private slots:
                               .lineas = {A{.cuenta = "5101", .debito = 10000},
                                          A{.cuenta = "1106", .debito = 900, .tipoDocumento = "FC", .documento = "N-9", .tasa = "9"},
                                          A{.cuenta = "220501", .credito = 10900, .tipoDocumento = "FC", .documento = "N-9"}}});
+        // the IVA of an invoice keyed without its rate: the largest rate is 0
+        prueba::postear(c(), {.numero = "9", .fecha = {2025, 3, 27}, .tercero = "T2",
+                              .lineas = {A{.cuenta = "5101", .debito = 10000},
+                                         A{.cuenta = "1106", .debito = 500, .tipoDocumento = "FC", .documento = "N-0"},
+                                         A{.cuenta = "220501", .credito = 10500, .tipoDocumento = "FC", .documento = "N-0"}}});
         const Recordset r = filasLibroCompras(c(), consulta());
         QCOMPARE(prueba::filaLibro(r, 6, sinPeriodo()),
                  QStringLiteral("Fecha=2025-03-26;Cliente=BETA;Rif=T2;NumFactura=N-9;ComprasIVA=109.00;"
                                 "ComIntBase9=100.00;ComIntAlicuota9=9.00;ComIntImpuesto9=9.00"));
+        QCOMPARE(prueba::filaLibro(r, 7, sinPeriodo()),
+                 QStringLiteral("Fecha=2025-03-27;Cliente=BETA;Rif=T2;NumFactura=N-0;ComprasIVA=5.00;ComIntImpuesto=5.00"));
         QCOMPARE(baseDeImpuesto(Monto::centimos(12000), Decimal::entero(12)), Monto::centimos(100000));
         QCOMPARE(baseDeImpuesto(Monto::centimos(12000), Decimal()), Monto());
     }

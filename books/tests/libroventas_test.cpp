@@ -115,6 +115,43 @@ private slots:
         QCOMPARE(tasasDelRango({2018, 9, 1}), TasasLibroVentas::De16);
     }
 
+    // A range that crosses the change of the rate set is refused, naming
+    // the day of the change, by the rule and by the book's routine; each
+    // side of the change prints whole in its own set.
+    void cruce_del_cambio_de_tasas_data()
+    {
+        QTest::addColumn<QDate>("desde");
+        QTest::addColumn<QDate>("hasta");
+        QTest::addColumn<bool>("rechazado");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("agosto y septiembre") << QDate(2018, 8, 1) << QDate(2018, 9, 30) << true << QString();
+        QTest::newRow("el último día del juego 12") << QDate(2018, 8, 31) << QDate(2018, 9, 1) << true << QString();
+        QTest::newRow("agosto") << QDate(2018, 8, 1) << QDate(2018, 8, 31) << false << "112.00";
+        QTest::newRow("septiembre") << QDate(2018, 9, 1) << QDate(2018, 9, 30) << false << "116.00";
+    }
+    void cruce_del_cambio_de_tasas()
+    {
+        QFETCH(QDate, desde);
+        QFETCH(QDate, hasta);
+        QFETCH(bool, rechazado);
+        QFETCH(QString, total);
+        c().ejecutar("DELETE FROM MOVIMIENTO");
+        prueba::ventasFiscalesDelCambioDeTasas(c());
+        const Resultado r = rangoDeUnJuegoDeTasas(desde, hasta);
+        QCOMPARE(!r.ok(), rechazado);
+        registrarRutinaLibroVentasConsolidado();
+        const ConsultaLibroVentas q = consulta(desde, hasta);
+        if (rechazado) {
+            QVERIFY2(r.mensaje().contains(QStringLiteral("01/09/2018")), qPrintable(r.mensaje()));
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                     RutinasReporte::ejecutar(RutinaLibroVentasConsolidado, c(), q.argumentos()));
+            return;
+        }
+        const Recordset f = RutinasReporte::ejecutar(RutinaLibroVentasConsolidado, c(), q.argumentos());
+        QCOMPARE(f.cantidad(), 1);
+        QCOMPARE(Monto::centimos(f.valor(0, f.indiceColumna("TotalVentaNotaCredito")).toLongLong()).toString(), total);
+    }
+
     // The layout by the highest rate; a rate outside the set chooses none.
     void layout_por_tasa_data()
     {

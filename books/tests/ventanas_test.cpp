@@ -205,6 +205,21 @@ private slots:
         QVERIFY(MotorReportes::instancia().vistas().isEmpty());
     }
 
+    // A range across the change of the rate set: the window refuses it,
+    // naming the day of the change, and prints nothing.
+    void libro_fiscal_a_traves_del_cambio_de_tasas()
+    {
+        c().ejecutar("DELETE FROM MOVIMIENTO");
+        prueba::ventasFiscalesDelCambioDeTasas(c());
+        auto v = abrir<frmLibroVentas>("mnu_libroventas");
+        prueba::ctl<QDateEdit>(v.get(), "dtpDesde")->setDate(QDate(2018, 8, 1));
+        prueba::ctl<QDateEdit>(v.get(), "dtpHasta")->setDate(QDate(2018, 9, 30));
+        Mensajes::limpiarRegistro();
+        pulsar("Imprimir");
+        QVERIFY2(Mensajes::ultimoTexto().contains(QStringLiteral("01/09/2018")), qPrintable(Mensajes::ultimoTexto()));
+        QVERIFY(!MotorReportes::creado() || MotorReportes::instancia().vistas().isEmpty());
+    }
+
     // A head company set to have no fiscal book: the window says so; set to
     // list its non-taxpayer customers: "TODOS" first chosen.
     void sin_libro_fiscal()

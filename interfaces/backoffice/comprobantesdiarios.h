@@ -31,7 +31,10 @@
 // reporteZ: the register day's Z report (kinds 1 to 4); descripcion: the
 // bank's name (6), the outflow's description (7), "CUENTA X COBRAR " /
 // "DEVOLUCION POR REINTEGRAR " + the customer's name (8, 9);
-// porcentajeImpuesto: the group's highest rate (kinds 1 to 4).
+// porcentajeImpuesto: the group's rate (kinds 1 and 2: a row per rate of
+// the day's register and series, so that each rate's sales and IVA are a
+// pair of lines of their own that the fiscal sales book reads as posted;
+// 0 for the exempt kinds 3 and 4).
 //
 // The vouchers returned, in the order of the days (rows sorted by day,
 // then kind, stably): for each day the day voucher (type p.tipo, company

@@ -74,8 +74,8 @@ ResumenVentas VentasDiarias::leerResumen(const QSet<QString>& hechasV, const QSe
         const Recordset r = o_.consultar(
             QStringLiteral("SELECT %1, T.Serie, CASE WHEN %2 <> 0 THEN 1 ELSE 0 END, MIN(T.%3), MAX(T.%3), "
                            "CAST(SUM(%4) AS BIGINT), CAST(SUM(%5) AS BIGINT), CAST(SUM(%2) AS BIGINT), CAST(SUM(%6) AS BIGINT), "
-                           "MAX(T.PorcentajeImpuesto), COUNT(*) FROM %7 T WHERE T.Fecha >= ? AND T.Fecha < ? AND %8 "
-                           "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3")
+                           "CASE WHEN %2 <> 0 THEN T.PorcentajeImpuesto ELSE 0 END, COUNT(*) FROM %7 T "
+                           "WHERE T.Fecha >= ? AND T.Fecha < ? AND %8 GROUP BY 1, 2, 3, 10 ORDER BY 1, 2, 3, 10")
                 .arg(d, imp, numero, centimosOficina(QStringLiteral("T.TotalMercancia")),
                      centimosOficina(QStringLiteral("T.TotalDescuento")), centimosOficina(QStringLiteral("T.TotalCosto")), tabla,
                      kPendiente.arg(QStringLiteral("T"))),

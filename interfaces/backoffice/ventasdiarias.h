@@ -17,7 +17,8 @@
 // kind alike, so that an open day stays pending whole and is posted once
 // it closes. A sale or return counts once whatever the number of closed
 // register rows of its series and day (the register and Z report shown
-// are the highest of them).
+// are the highest of them). The taxed sales and returns of a register day
+// are summarised per rate, the exempt ones apart at rate 0.
 //
 // Before the first write every code the lines will name is probed: the
 // two third parties of the map, the customers of the credit documents,

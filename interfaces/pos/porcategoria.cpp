@@ -142,24 +142,23 @@ QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, co
         return g;
     };
 
-    // Sales: first per category (its sum and highest rate), then per
-    // account (and rate, in the Perfumeria variant).
+    // Sales: first per category and rate, then per account and rate.
     struct Suma {
         Monto importe;
         Decimal tasa;
-        bool hay = false;
     };
-    QMap<std::tuple<QDate, int, QString, QString>, Suma> porCategoria;
-    QVector<std::tuple<QDate, int, QString, QString>> ordenCategorias;
+    using ClaveCategoria = std::tuple<QDate, int, QString, QString, QString>; // ... category, rate
+    QMap<ClaveCategoria, Suma> porCategoria;
+    QVector<ClaveCategoria> ordenCategorias;
     for (const RenglonCategoria& x : ventas) {
         GrupoCaja& g = grupo(x);
-        const auto k = std::make_tuple(x.fecha, x.caja, x.serie, normalizarCodigo(x.linea.trimmed()));
-        Suma& s = porCategoria[k];
-        if (!s.hay)
+        const ClaveCategoria k{x.fecha, x.caja, x.serie, normalizarCodigo(x.linea.trimmed()), textoTasa(x.tasa)};
+        auto s = porCategoria.find(k);
+        if (s == porCategoria.end()) {
+            s = porCategoria.insert(k, {Monto(), x.tasa});
             ordenCategorias.push_back(k);
-        s.importe += x.subTotal - x.descuento;
-        s.tasa = s.hay ? mayor(s.tasa, x.tasa) : x.tasa;
-        s.hay = true;
+        }
+        s->importe += x.subTotal - x.descuento;
         sumarIva(g.ivaVentas, x.tasa, x.impuesto);
         g.tasaVentas = mayor(g.tasaVentas, x.tasa);
     }
@@ -171,16 +170,14 @@ QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, co
         QString cuenta = cuentaVentas(mapa, std::get<3>(k));
         if (cuenta.isEmpty())
             cuenta = tienda::kCuentaVentas;
-        const std::pair<QString, QString> clave{cuenta, clasificacion ? QString() : textoTasa(s.tasa)};
-        LineaCategoria& l = lineaDe(g.ventas, clavesVenta[{g.fecha, g.caja, g.serie}], clave);
-        const bool nueva = l.cuenta.isEmpty();
+        LineaCategoria& l = lineaDe(g.ventas, clavesVenta[{g.fecha, g.caja, g.serie}], std::pair{cuenta, std::get<4>(k)});
         l.cuenta = cuenta;
         l.importe += s.importe;
-        l.tasa = nueva ? s.tasa : mayor(l.tasa, s.tasa);
+        l.tasa = s.tasa;
     }
 
-    // Returns: per returns account, the IVA of each rate under it.
-    QMap<ClaveGrupo, QVector<QString>> clavesDevolucion;
+    // Returns: per returns account and rate, each with the IVA of its rate.
+    QMap<ClaveGrupo, QVector<std::pair<QString, QString>>> clavesDevolucion;
     QVector<RenglonCategoria> devOrdenadas = devoluciones;
     std::stable_sort(devOrdenadas.begin(), devOrdenadas.end(), [](const RenglonCategoria& a, const RenglonCategoria& b) {
         return std::make_tuple(a.fecha, a.caja, a.serie, normalizarCodigo(a.linea.trimmed()))
@@ -191,11 +188,10 @@ QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, co
         QString cuenta = clasificacion ? cuentaDevoluciones(mapa, x.linea) : QString();
         if (cuenta.isEmpty())
             cuenta = tienda::kCuentaDevoluciones;
-        LineaCategoria& l = lineaDe(g.devoluciones, clavesDevolucion[{g.fecha, g.caja, g.serie}], cuenta);
-        const bool nueva = l.cuenta.isEmpty();
+        LineaCategoria& l = lineaDe(g.devoluciones, clavesDevolucion[{g.fecha, g.caja, g.serie}], std::pair{cuenta, textoTasa(x.tasa)});
         l.cuenta = cuenta;
         l.importe += x.subTotal - x.descuento;
-        l.tasa = nueva ? x.tasa : mayor(l.tasa, x.tasa);
+        l.tasa = x.tasa;
         sumarIva(l.iva, x.tasa, x.impuesto);
     }
 

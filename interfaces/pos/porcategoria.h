@@ -13,16 +13,15 @@
 // One group per day, register and fiscal series (series "CONTINGENCIA" and
 // lines without a series are not read by the callers). A group holds, in
 // this order of posting:
-// - the sales per account: the categories that share an account make one
-//   line; a category without an account goes to the fixed sales account
-//   413524001. The Perfumeria variant keeps the categories' rates apart
-//   (one line per account and rate, the rate of a category being its
-//   highest); the Clasificacion variant one line per account (its highest
-//   rate);
+// - the sales per account and rate: the categories that share an account
+//   make one line per rate of their lines (the exempt ones at 0), so that
+//   each line is the base of its rate's IVA as the fiscal sales book reads
+//   it; a category without an account goes to the fixed sales account
+//   413524001;
 // - the IVA of the sales, one line per rate, on the account of its rate;
-// - the returns per returns account (Clasificacion: the category's returns
-//   account, else 417501; Perfumeria: all on 417501), each followed by one
-//   IVA line per rate of its lines, on the returns account of that rate.
+// - the returns per returns account and rate (Clasificacion: the
+//   category's returns account, else 417501; Perfumeria: all on 417501),
+//   each followed by its IVA line, on the returns account of that rate.
 // Every amount is summed in cents from the store's two-decimal amounts:
 // sales and returns SubTotal less discount, IVA the lines' own IVA.
 //
@@ -70,8 +69,8 @@ struct LineaIva {
 struct LineaCategoria {
     QString cuenta;
     Monto importe;
-    Decimal tasa;          // the line's percentage: the highest of its categories
-    QVector<LineaIva> iva; // returns: the IVA of the line, per rate
+    Decimal tasa;          // the line's rate: every store line under it has this one
+    QVector<LineaIva> iva; // returns: the IVA of the line (of its rate)
 };
 
 // The lines of one register, day and series.

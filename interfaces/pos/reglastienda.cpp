@@ -113,4 +113,12 @@ Monto montoTienda(const QVariant& v, const char* que)
     return Monto::unidades(1).por(*d);
 }
 
+Decimal tasaTienda(const QVariant& v)
+{
+    const std::optional<Decimal> t = Decimal::desdeVariant(v);
+    if (!t)
+        throw ErrorMonto(QStringLiteral("La tienda tiene un porcentaje de impuesto que no es un número: %1").arg(v.toString()));
+    return *t;
+}
+
 } // namespace lib

@@ -78,5 +78,8 @@ bool tasaConocida(const Decimal& tasa, const Decimal& general, const Decimal& es
 // rounded half away from zero; a value that is not a number throws
 // ErrorMonto naming `que`.
 Monto montoTienda(const QVariant& v, const char* que);
+// A store rate (PorcentajeImpuesto); a value that is not a number throws
+// ErrorMonto.
+Decimal tasaTienda(const QVariant& v);
 
 } // namespace lib

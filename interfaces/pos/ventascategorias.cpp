@@ -138,11 +138,7 @@ QVector<RenglonCategoria> VentasCategorias::leerRenglones(CorridaInterfaz& corri
         x.subTotal = montoTienda(r.valor(i, 6), "SubTotal");
         x.descuento = montoTienda(r.valor(i, 7), "TotalB");
         x.impuesto = montoTienda(r.valor(i, 8), devoluciones ? "TotalC" : "MontoImpuesto");
-        const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 9));
-        if (!tasa)
-            throw ErrorMonto(QStringLiteral("La tienda tiene un porcentaje de impuesto que no es un número: %1")
-                                 .arg(r.valor(i, 9).toString()));
-        x.tasa = *tasa;
+        x.tasa = tasaTienda(r.valor(i, 9));
         x.controlFinal = r.valor(i, 10).toLongLong();
         l.push_back(x);
     }

@@ -53,8 +53,27 @@ private:
 struct Documentos {
     const char* tabla;      // VENTA or DEVOLUCION
     const char* numero;     // the document number shown in the range
+    const char* detalle;    // its lines: DETALLEVENTA or DETALLEDEVOLUCION
     int tipoRegistro;
 };
+
+// A document's amounts at one rate.
+struct Parte {
+    Decimal tasa;
+    Monto base, iva;
+};
+
+void sumarParte(QVector<Parte>& partes, const Decimal& tasa, Monto base, Monto iva)
+{
+    for (Parte& p : partes)
+        if (p.tasa == tasa) {
+            p.base += base;
+            p.iva += iva;
+            return;
+        }
+    partes.push_back({tasa, base, iva});
+}
+
 
 } // namespace
 
@@ -106,7 +125,8 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
         }
     }
     // Sales and returns, per day, register, series and rate.
-    for (const Documentos& d : {Documentos{"VENTA", "NumeroFactura", 1}, Documentos{"DEVOLUCION", "NumeroDev", 2}}) {
+    for (const Documentos& d : {Documentos{"VENTA", "NumeroFactura", "DETALLEVENTA", 1},
+                                Documentos{"DEVOLUCION", "NumeroDev", "DETALLEDEVOLUCION", 2}}) {
         const QString t = QLatin1String(d.tabla);
         Paso paso(QStringLiteral("leyendo %1 de la tienda").arg(d.tipoRegistro == 1 ? QStringLiteral("las ventas")
                                                                                       : QStringLiteral("las devoluciones")));
@@ -117,6 +137,23 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
                     .arg(t, columnaClaveTienda(t), QLatin1String(d.numero))
                 + pendiente(t) + serie(t),
             valores(true));
+        // The documents' amounts per rate of their lines: a document with
+        // lines at several rates (or exempt lines) is posted per rate, so
+        // that each rate's sales line is the base of its IVA line.
+        QHash<QString, QVector<Parte>> partes;
+        {
+            const QString k = columnaClaveTienda(t);
+            const Recordset dr = tienda().consultar(
+                QStringLiteral("SELECT D.%2, D.PorcentajeImpuesto, D.SubTotal, D.Descuento, D.MontoImpuesto FROM %3 D "
+                               "INNER JOIN %1 ON %1.%2 = D.%2 WHERE %1.Fecha >= ? AND %1.Fecha < ?")
+                        .arg(t, k, QLatin1String(d.detalle))
+                    + pendiente(t) + serie(t),
+                valores(true));
+            for (int i = 0; i < dr.cantidad(); ++i)
+                sumarParte(partes[dr.valor(i, 0).toString()], tasaTienda(dr.valor(i, 1)),
+                           montoTienda(dr.valor(i, 2), "SubTotal") - montoTienda(dr.valor(i, 3), "Descuento"),
+                           montoTienda(dr.valor(i, 4), "MontoImpuesto"));
+        }
         struct Grupo {
             FilaDiaTienda fila;
             Rango docs;
@@ -136,35 +173,45 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
                 continue;
             }
             const QString s = texto(r.valor(i, 4));
-            const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 8));
-            if (!tasa)
-                throw ErrorMonto(QStringLiteral("La tienda tiene un porcentaje de impuesto que no es un número: %1")
-                                     .arg(r.valor(i, 8).toString()));
-            if (!tasas.conocida(dia, *tasa)) {
-                return Resultado::rechazo(
-                    QStringLiteral("La tienda tiene %1 del %2 (caja %3, serie %4) con la tasa de IVA %5 %, que no es ninguna "
-                                   "de las tasas vigentes ese día en la tabla de tasas de impuesto. Corrija la tasa en la "
-                                   "tienda o registre la tasa del período; no se contabilizó nada.")
-                        .arg(d.tipoRegistro == 1 ? QStringLiteral("ventas") : QStringLiteral("devoluciones"),
-                             dia.toString(QStringLiteral("dd/MM/yyyy")), QString::number(caja), s, tasa->toString(2)));
+            // The document's totals per rate of its lines; what its lines
+            // do not account for stays at the document's rate, so that
+            // the day's totals are the documents'.
+            const Decimal tasaDocumento = tasaTienda(r.valor(i, 8));
+            const Monto base = montoTienda(r.valor(i, 5), "TotalMercancia") - montoTienda(r.valor(i, 6), "TotalDescuento");
+            const Monto iva = montoTienda(r.valor(i, 7), "TotalImpuesto");
+            QVector<Parte> porTasa = partes.value(clave.toString());
+            Monto enLineas, ivaEnLineas;
+            for (const Parte& p : porTasa) {
+                enLineas += p.base;
+                ivaEnLineas += p.iva;
             }
-            Grupo& g = grupos[std::tuple(dia, caja, s, tasa->toString(2))];
-            if (g.docs.vacio) {
-                g.fila.tipoRegistro = d.tipoRegistro;
-                g.fila.fecha = dia;
-                g.fila.numeroCaja = QString::number(caja);
-                g.fila.serie = s;
-                g.fila.porcentajeImpuesto = *tasa;
+            if (porTasa.isEmpty() || enLineas != base || ivaEnLineas != iva)
+                sumarParte(porTasa, tasaDocumento, base - enLineas, iva - ivaEnLineas);
+            for (const Parte& p : porTasa) {
+                if (!tasas.conocida(dia, p.tasa)) {
+                    return Resultado::rechazo(
+                        QStringLiteral("La tienda tiene %1 del %2 (caja %3, serie %4) con la tasa de IVA %5 %, que no es ninguna "
+                                       "de las tasas vigentes ese día en la tabla de tasas de impuesto. Corrija la tasa en la "
+                                       "tienda o registre la tasa del período; no se contabilizó nada.")
+                            .arg(d.tipoRegistro == 1 ? QStringLiteral("ventas") : QStringLiteral("devoluciones"),
+                                 dia.toString(QStringLiteral("dd/MM/yyyy")), QString::number(caja), s, p.tasa.toString(2)));
+                }
+                Grupo& g = grupos[std::tuple(dia, caja, s, p.tasa.toString(2))];
+                if (g.docs.vacio) {
+                    g.fila.tipoRegistro = d.tipoRegistro;
+                    g.fila.fecha = dia;
+                    g.fila.numeroCaja = QString::number(caja);
+                    g.fila.serie = s;
+                    g.fila.porcentajeImpuesto = p.tasa;
+                }
+                g.docs.agregar(r.valor(i, 1).toLongLong());
+                g.fila.totalA += p.base;
+                g.fila.totalC += p.iva;
+                const qint64 z = *diaCaja;
+                if (!g.conZ || z > g.z)
+                    g.z = z;
+                g.conZ = true;
             }
-            g.docs.agregar(r.valor(i, 1).toLongLong());
-            const Monto mercancia = montoTienda(r.valor(i, 5), "TotalMercancia");
-            const Monto descuento = montoTienda(r.valor(i, 6), "TotalDescuento");
-            g.fila.totalA += mercancia - descuento;
-            g.fila.totalC += montoTienda(r.valor(i, 7), "TotalImpuesto");
-            const qint64 z = *diaCaja;
-            if (!g.conZ || z > g.z)
-                g.z = z;
-            g.conZ = true;
             l.posteadas.push_back({t, clave, dia});
             l.marcas.push_back({t, clave, dia});
         }

@@ -17,6 +17,12 @@
 //   register, series and rate:
 //   the base is the documents' merchandise less discount, the IVA their
 //   tax, so that a group never splits its IVA by a rate it does not have;
+//   a document whose lines (DETALLEVENTA, DETALLEDEVOLUCION) carry other
+//   rates than its own (exempt lines, a second rate) goes into the group
+//   of each rate with its lines' amounts at that rate, what its lines do
+//   not account for staying at its own rate: each rate's sales line is the
+//   base of its IVA line, as the fiscal sales book reads it, and the day's
+//   totals stay the documents';
 //   a rate that is neither 0 nor one of the two the rate table gives for
 //   that day refuses the run, naming the day, register and rate;
 // - the deposits (one row each, joined to CAJA for the register's series);

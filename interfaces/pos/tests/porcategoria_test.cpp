@@ -97,27 +97,29 @@ private slots:
             << QVector<RenglonCategoria>{}
             << QStringList{"V 413524001 150.00 16.00", "IVA 240825 24.00"};
         // Two rates: one IVA line per rate, each on its own account; the
-        // exempt rate gets none. Perfumeria keeps the category's rate apart.
+        // exempt rate gets none. Each account's sales apart per rate, the
+        // exempt ones too, in both variants: each line the base of its
+        // rate's IVA.
         QTest::newRow("dos tasas perfumeria")
             << P
             << QVector<RenglonCategoria>{renglon(1001, "PERF01", 10000, 0, 1600, 16), renglon(1002, "HOGA01", 20000, 0, 2400, 12),
                                          renglon(1003, "HOGA01", 3000, 0, 0, 0), renglon(1004, "COSM01", 1000, 0, 120, 12)}
             << QVector<RenglonCategoria>{}
-            << QStringList{"V 413501001 10.00 12.00", "V 413502001 230.00 12.00", "V 413501001 100.00 16.00",
-                           "IVA 240825 16.00", "IVA 240808 25.20"};
+            << QStringList{"V 413501001 10.00 12.00", "V 413502001 30.00 0.00", "V 413502001 200.00 12.00",
+                           "V 413501001 100.00 16.00", "IVA 240825 16.00", "IVA 240808 25.20"};
         QTest::newRow("dos tasas clasificacion")
             << C
             << QVector<RenglonCategoria>{renglon(1001, "PERF01", 10000, 0, 1600, 16), renglon(1004, "COSM01", 1000, 0, 120, 12)}
             << QVector<RenglonCategoria>{}
-            << QStringList{"V 413501001 110.00 16.00", "IVA 240825 16.00", "IVA 240808 1.20"};
-        // Returns of one returns account at two rates: one returns line and
-        // one IVA line per rate (never all on the highest rate's account).
+            << QStringList{"V 413501001 10.00 12.00", "V 413501001 100.00 16.00", "IVA 240825 16.00", "IVA 240808 1.20"};
+        // Returns of one returns account at two rates: a returns line and
+        // its IVA line per rate (never all on the highest rate's account).
         QTest::newRow("devoluciones dos tasas")
             << C << QVector<RenglonCategoria>{}
             << QVector<RenglonCategoria>{renglon(7, "PERF01", 10000, 0, 1600, 16), renglon(8, "HOGA01", 5000, 0, 600, 12),
                                          renglon(9, "COSM01", 2000, 0, 320, 16)}
-            << QStringList{"D 417501 20.00 16.00", "DIVA 240826 3.20", "D 417501001 150.00 16.00", "DIVA 240826 16.00",
-                           "DIVA 240812 6.00"};
+            << QStringList{"D 417501 20.00 16.00", "DIVA 240826 3.20", "D 417501001 50.00 12.00", "DIVA 240812 6.00",
+                           "D 417501001 100.00 16.00", "DIVA 240826 16.00"};
         // Perfumeria: every return on the fixed returns account.
         QTest::newRow("devoluciones perfumeria")
             << P << QVector<RenglonCategoria>{}

@@ -155,8 +155,8 @@ private slots:
         QCOMPARE(pedidos_.size(), 3);
         QCOMPARE(pedidos_.last(), QStringList{"LUJO01"});
         QCOMPARE(v->ultimaSalida().estado, SalidaTienda::Contabilizado);
-        // HOGA01 now shares 413501001 with PERF01 and COSM01 (rates 16 and 12 apart).
-        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '009' AND Cuenta = '413501001'")), 2);
+        // HOGA01 now shares 413501001 with PERF01 and COSM01 (rates 16, 12 and its exempt sales apart).
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '009' AND Cuenta = '413501001'")), 3);
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Cuenta = '413524001'")), 0);
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM PROCESOINTERFAZ WHERE FormularioProceso = "
                                        "'frmInterfazContablePuntoDeVentaPerfumeria'")),

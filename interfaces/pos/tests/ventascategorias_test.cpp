@@ -72,9 +72,10 @@ private slots:
         Mensajes::modoNormal();
     }
 
-    // Clasificacion, the branch S-1: sales per account (HOGA01 has no row:
-    // 413524001), IVA per rate, returns per returns account (COSM01 has
-    // none: 417501) each with its IVA per rate, the deposit and the card
+    // Clasificacion, the branch S-1: sales per account and rate (HOGA01 has
+    // no row: 413524001, its exempt and its 12 % sales apart), IVA per
+    // rate, returns per returns account (COSM01 has none: 417501) and rate
+    // each with its IVA, the deposit and the card
     // through the branch account and the head company's "021"; the day is
     // short by 22.00.
     void clasificacion_sucursal()
@@ -84,18 +85,18 @@ private slots:
         QCOMPARE(s.resultado.titulo(), QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Libranta")
                                                                                      : QCoreApplication::applicationName());
         QCOMPARE(lineas(c, QStringLiteral("009")),
-                 (QStringList{"1 413501001 999999999 0.00 1450.00", "2 413524001 999999999 0.00 300.00",
-                              "3 240825 999999999 0.00 232.00",     "4 240808 999999999 0.00 12.00",
-                              "5 417501 999999999 50.00 0.00",      "6 240812 999999999 6.00 0.00",
-                              "7 417501001 999999999 100.00 0.00",  "8 240826 999999999 16.00 0.00",
-                              "9 S-1 * 1500.00 0.00",               "10 S-1 * 300.00 0.00",
-                              "11 133015 999999999 22.00 0.00"}));
+                 (QStringList{"1 413501001 999999999 0.00 1450.00", "2 413524001 999999999 0.00 200.00",
+                              "3 413524001 999999999 0.00 100.00",  "4 240825 999999999 0.00 232.00",
+                              "5 240808 999999999 0.00 12.00",      "6 417501 999999999 50.00 0.00",
+                              "7 240812 999999999 6.00 0.00",       "8 417501001 999999999 100.00 0.00",
+                              "9 240826 999999999 16.00 0.00",      "10 S-1 * 1500.00 0.00",
+                              "11 S-1 * 300.00 0.00",               "12 133015 999999999 22.00 0.00"}));
         QCOMPARE(lineas(c, QStringLiteral("021")),
-                 (QStringList{"1 111205001 * 1500.00 0.00 <9", "2 S-1 * 0.00 1500.00 <9", "3 111005000 J-0000001-0 300.00 0.00 <10",
-                              "4 S-1 * 0.00 300.00 <10"}));
+                 (QStringList{"1 111205001 * 1500.00 0.00 <10", "2 S-1 * 0.00 1500.00 <10", "3 111005000 J-0000001-0 300.00 0.00 <11",
+                              "4 S-1 * 0.00 300.00 <11"}));
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Documento = '101-102' AND Documento3 = '15' "
                                                   "AND Documento2 = 'Z1A0000001'")),
-                 4);
+                 5);
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Documento = '7-7'")), 4);
         // Marked by key: the CONTINGENCIA invoice stays pending.
         QCOMPARE(marcadas("VENTA"), 2);
@@ -113,24 +114,25 @@ private slots:
         t.ejecutar(QStringLiteral("UPDATE DEPOSITO SET InterContable = NULL"));
         const SalidaTienda s2 = correr(VarianteCategorias::Clasificacion, "S-1");
         QCOMPARE(s2.estado, SalidaTienda::SinInformacion);
-        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 15);
+        QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 16);
         QCOMPARE(marcadas("VENTA"), 2);
         QCOMPARE(marcadas("DEVOLUCION"), 1);
     }
 
-    // Perfumeria, the head office's own store: every return on 417501 with
-    // its IVA per rate, the deposit on its bank account, the card on
+    // Perfumeria, the head office's own store: every return on 417501, a
+    // line per rate with its IVA, the deposit on its bank account, the card on
     // 111005000; no "021".
     void perfumeria_casa_matriz()
     {
         const SalidaTienda s = correr(VarianteCategorias::Perfumeria, "J-1");
         QCOMPARE(s.estado, SalidaTienda::Contabilizado);
         QCOMPARE(lineas(c, QStringLiteral("009")),
-                 (QStringList{"1 413501001 999999999 0.00 1450.00", "2 413524001 999999999 0.00 300.00",
-                              "3 240825 999999999 0.00 232.00",     "4 240808 999999999 0.00 12.00",
-                              "5 417501 999999999 150.00 0.00",     "6 240826 999999999 16.00 0.00",
-                              "7 240812 999999999 6.00 0.00",       "8 111205001 * 1500.00 0.00",
-                              "9 111005000 * 300.00 0.00",          "10 133015 999999999 22.00 0.00"}));
+                 (QStringList{"1 413501001 999999999 0.00 1450.00", "2 413524001 999999999 0.00 200.00",
+                              "3 413524001 999999999 0.00 100.00",  "4 240825 999999999 0.00 232.00",
+                              "5 240808 999999999 0.00 12.00",      "6 417501 999999999 50.00 0.00",
+                              "7 240812 999999999 6.00 0.00",       "8 417501 999999999 100.00 0.00",
+                              "9 240826 999999999 16.00 0.00",      "10 111205001 * 1500.00 0.00",
+                              "11 111005000 * 300.00 0.00",         "12 133015 999999999 22.00 0.00"}));
         QVERIFY(lineas(c, QStringLiteral("021")).isEmpty());
         QCOMPARE(prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa <> 'J-1'")), 0);
     }
