@@ -3,41 +3,19 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <algorithm>
-#include <cerrno>
 #include <exception>
-#include <signal.h>
-#include <sys/types.h>
 #include <thread>
 #include <tuple>
 
 #include "database/conexion.h"
 #include "database/numeracion.h"
+#include "services/turnoproceso.h"
 #include "shell/acceso.h"
 #include "shell/periodo.h"
 
 namespace lib {
 
 namespace {
-
-const QString kBloqueo = QStringLiteral("BLOQUEOINTERFAZ");
-
-// A key that every workstation computes alike (FNV-1a over the UTF-8).
-qint64 claveEstable(const QString& texto)
-{
-    quint32 h = 2166136261u;
-    for (const char ch : texto.toUtf8()) {
-        h ^= quint8(ch);
-        h *= 16777619u;
-    }
-    return (qint64(16) << 32) | h; // 16: the interfaces' own range of keys
-}
-
-bool procesoVivo(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
 
 QString lista(const QStringList& l)
 {
@@ -73,7 +51,7 @@ CorridaInterfaz::CorridaInterfaz(Conexion& contable, Conexion& hermana, DatosCor
     d_.matriz = normalizarCodigo(d_.matriz);
     d_.empresaBloqueo = normalizarCodigo(d_.empresaBloqueo.isEmpty() ? d_.empresa : d_.empresaBloqueo);
     d_.matrizBloqueo = normalizarCodigo(d_.matrizBloqueo.isEmpty() ? d_.matriz : d_.matrizBloqueo);
-    claveBloqueo_ = claveEstable(d_.interfaz + QLatin1Char('|') + d_.empresaBloqueo + QLatin1Char('|') + d_.matrizBloqueo);
+    turno_ = std::make_unique<TurnoProceso>(c_, d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo);
 }
 
 CorridaInterfaz::~CorridaInterfaz()
@@ -91,65 +69,14 @@ void CorridaInterfaz::avanzar(const QString& etapa, qint64 hecho, qint64 total)
 Resultado CorridaInterfaz::tomarTurno()
 {
     Paso paso(QStringLiteral("tomando el turno de la interfaz"));
-    const Dialecto& d = c_.dialecto();
-    // PostgreSQL: the session lock says whether a holder is still there.
-    bool sesionTomada = true;
-    if (!d.tomarBloqueoSesion().isEmpty())
-        sesionTomada = c_.valor(d.tomarBloqueoSesion(), {claveBloqueo_}).toBool();
-    const qint64 pid = QCoreApplication::applicationPid();
-    const QVariantList clave{d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo};
-    Transaccion t(c_);
-    const int n = c_.ejecutar(
-        d.insertarSiFalta(kBloqueo, QStringLiteral("Interfaz, Empresa, Matriz, Usuario, NombreEquipo, DireccionIp, Proceso, Inicio"),
-                          QStringLiteral("?, ?, ?, ?, ?, ?, ?, ") + d.ahora(), QStringLiteral("Interfaz, Empresa, Matriz")),
-        clave + QVariantList{d_.usuario, d_.equipo.left(100), d_.direccionIp.left(50), pid});
-    if (n == 0) {
-        const Recordset r = c_.consultar(
-            QStringLiteral("SELECT Usuario, NombreEquipo, Proceso, Inicio FROM BLOQUEOINTERFAZ WHERE Interfaz = ? AND "
-                           "Empresa = ? AND Matriz = ?"),
-            clave);
-        const QString equipo = r.texto(QStringLiteral("NombreEquipo"));
-        const bool abandonado = d.tomarBloqueoSesion().isEmpty()
-                                    ? (equipo == d_.equipo && !procesoVivo(r.entero(QStringLiteral("Proceso"))))
-                                    : sesionTomada;
-        if (!abandonado) {
-            t.confirmar();
-            if (sesionTomada && !d.soltarBloqueoSesion().isEmpty())
-                c_.valor(d.soltarBloqueoSesion(), {claveBloqueo_});
-            const QDateTime inicio = r.valor(QStringLiteral("Inicio")).toDateTime();
-            return Resultado::rechazo(
-                QStringLiteral("El proceso ya está en ejecución: lo ejecuta el usuario %1 en el equipo %2 desde %3. "
-                               "Espere a que termine.")
-                    .arg(r.texto(QStringLiteral("Usuario")), equipo.isEmpty() ? QStringLiteral("(sin nombre)") : equipo,
-                         inicio.toString(QStringLiteral("dd/MM/yyyy hh:mm"))),
-                QString(), QStringLiteral("Interfaz Contable"));
-        }
-        c_.ejecutar(QStringLiteral("UPDATE BLOQUEOINTERFAZ SET Usuario = ?, NombreEquipo = ?, DireccionIp = ?, Proceso = ?, "
-                                   "Inicio = ") + d.ahora() + QStringLiteral(" WHERE Interfaz = ? AND Empresa = ? AND Matriz = ?"),
-                    QVariantList{d_.usuario, d_.equipo.left(100), d_.direccionIp.left(50), pid} + clave);
-    }
-    t.confirmar();
-    turno_ = true;
+    if (const std::optional<TitularTurno> t = turno_->tomar(d_.usuario, d_.equipo, d_.direccionIp))
+        return Resultado::rechazo(
+            QStringLiteral("El proceso ya está en ejecución: %1. Espere a que termine.").arg(textoTitular(*t)), QString(),
+            QStringLiteral("Interfaz Contable"));
     return Resultado::exito();
 }
 
-void CorridaInterfaz::soltarTurno()
-{
-    if (!turno_)
-        return;
-    turno_ = false;
-    try {
-        Transaccion t(c_);
-        c_.ejecutar(QStringLiteral("DELETE FROM BLOQUEOINTERFAZ WHERE Interfaz = ? AND Empresa = ? AND Matriz = ? AND Proceso = ?"),
-                    {d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo, QCoreApplication::applicationPid()});
-        t.confirmar();
-        if (!c_.dialecto().soltarBloqueoSesion().isEmpty())
-            c_.valor(c_.dialecto().soltarBloqueoSesion(), {claveBloqueo_});
-    } catch (const ErrorBD&) {
-        // error ignored: a lock left behind is taken over by the next run
-        // (its holder is gone), and the run's own outcome is the news
-    }
-}
+void CorridaInterfaz::soltarTurno() { turno_->soltar(); }
 
 QSet<QString> CorridaInterfaz::clavesRegistradas(const QString& tabla, const QDate& desde, const QDate& hasta)
 {
