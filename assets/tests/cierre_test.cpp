@@ -514,23 +514,43 @@ private slots:
         QCOMPARE(d.mesAProcesar(), std::optional<MesAno>(MesAno{2020, 4}));
     }
 
-    // Two workstations run the month's exchange difference at once: one
-    // adjusts it, the other is told the month is adjusted.
-    void dos_diferencias_a_la_vez()
+    // Two workstations run the same month at once, of either kind: one
+    // adjusts it, the other is told in Spanish that the month is done.
+    void dos_corridas_a_la_vez_data()
     {
-        for (int ronda = 0; ronda < 5; ++ronda) {
-            int codigo[2] = {-1, -1};
-            const QString fallo = aLaVez([&codigo](Conexion& w, int k) {
-                return [&codigo, &w, k] {
-                    DiferenciaEnCambio d(w, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
-                    codigo[k] = d.ejecutar({2020, 2}, *Decimal::parse(QStringLiteral("10.50")), 12).ControlError;
+        QTest::addColumn<bool>("inflacion");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("ajuste por inflación") << true << QStringLiteral("IPC") << QStringLiteral("Registro duplicado!");
+        QTest::newRow("diferencia en cambio") << false << QStringLiteral("TRM") << mensajeCambio(int(ControlCambio::YaAjustado));
+    }
+    void dos_corridas_a_la_vez()
+    {
+        QFETCH(bool, inflacion);
+        QFETCH(QString, tipo);
+        QFETCH(QString, mensaje);
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            QString negativa[2];
+            const QString fallo = aLaVez([&negativa, inflacion](Conexion& w, int k) {
+                return [&negativa, &w, k, inflacion] {
+                    if (inflacion) {
+                        AjusteYDepreciacion a(w, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+                        const Resultado r = a.ejecutar({2020, 1}, *Decimal::parse(QStringLiteral("2")));
+                        negativa[k] = r ? QString() : r.mensaje();
+                    } else {
+                        DiferenciaEnCambio d(w, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+                        const SalidaCambio r = d.ejecutar({2020, 1}, *Decimal::parse(QStringLiteral("10")), 12);
+                        negativa[k] = r.ControlError == int(ControlCambio::Ajustado) ? QString() : mensajeCambio(r.ControlError);
+                    }
                 };
             });
             QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
-            QCOMPARE(std::min(codigo[0], codigo[1]), int(ControlCambio::Ajustado));
-            QCOMPARE(std::max(codigo[0], codigo[1]), int(ControlCambio::YaAjustado));
-            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONTROLAJUSTE WHERE TipoAjuste = 'TRM'")), 1);
-            c.ejecutar(QStringLiteral("DELETE FROM CONTROLAJUSTE"));
+            QVERIFY2(negativa[0].isEmpty() != negativa[1].isEmpty(), qPrintable(negativa[0] + QLatin1String(" / ") + negativa[1]));
+            QCOMPARE(negativa[0] + negativa[1], mensaje);
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONTROLAJUSTE WHERE TipoAjuste = ?"), {tipo}), 1);
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO")), inflacion ? 1 : 0);
+            prueba::cerrarBaseDeActivos(c);
+            prueba::abrirBaseDeCierre(c);
         }
     }
 
