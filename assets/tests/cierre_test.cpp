@@ -679,22 +679,35 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = 'J-1'")), 2020);
     }
 
-    // Only the last closing reopens: the one a later closing stands on
-    // is refused, and nothing changes.
-    void anulacion_de_un_cierre_anterior()
+    // A closing that cannot reopen its year is refused, and nothing
+    // changes: one a later closing stands on, one whose next year's first
+    // month is locked.
+    void anulacion_del_cierre_rechazada_data()
     {
+        QTest::addColumn<QString>("preparar");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("cierre posterior")
+            << QStringLiteral("UPDATE EMPRESA SET Ano = 2021 WHERE Codigo = 'J-1'")
+            << QStringLiteral("Sólo se puede anular el último cierre del ejercicio: anule primero el cierre posterior!");
+        QTest::newRow("enero bloqueado") << QStringLiteral("UPDATE PERIODO SET Enero = 1 WHERE Empresa = 'J-1' AND Ano = 2021")
+                                         << mensajePeriodoBloqueado();
+    }
+    void anulacion_del_cierre_rechazada()
+    {
+        QFETCH(QString, preparar);
+        QFETCH(QString, mensaje);
         ajustesDeDiciembre();
         QString numero;
         QVERIFY(cerrar(nullptr, &numero));
-        c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Ano = 2021 WHERE Codigo = 'J-1'"));
+        c.ejecutar(preparar);
         const qlonglong antes = escritos();
-        AnulacionComprobantes a(c, {QStringLiteral("J-1"), QStringLiteral("J-1"), 2020, 12, QStringLiteral("ADMIN")});
-        const SeleccionAnulacion s{tipo_comprobante::cierre(), numero};
-        const Resultado r = a.anular(s, CaminoAnulacion::Cierre);
+        // A user outside the administrators' groups, whom the locks bind.
+        AnulacionComprobantes a(c, {QStringLiteral("J-1"), QStringLiteral("J-1"), 2020, 12, QStringLiteral("PEDRO")});
+        const Resultado r = a.anular({tipo_comprobante::cierre(), numero}, CaminoAnulacion::Cierre);
         QVERIFY(!r);
-        QCOMPARE(r.mensaje(), QStringLiteral("Sólo se puede anular el último cierre del ejercicio: anule primero el "
-                                             "cierre posterior!"));
+        QCOMPARE(r.mensaje(), mensaje);
         QCOMPARE(escritos(), antes);
+        QVERIFY(montoDe(tipo_comprobante::cierre(), QDate(2020, 12, 31)) > 0);
         QVERIFY(montoDe(tipo_comprobante::saldosIniciales(), QDate(2021, 1, 1)) > 0);
     }
 
