@@ -6,11 +6,16 @@
 #include "database/errores.h"
 #include "database/sinlimitetiempo.h"
 #include "services/codigos.h"
+#include "services/equipo.h"
+#include "services/turnoproceso.h"
 #include "shell/periodo.h"
 
 namespace lib {
 
 namespace {
+
+// The name of the closing's turn (services/turnoproceso.h).
+const QString kProcesoCierre = QStringLiteral("CIERRE");
 
 // The result classes: account codes from "4" up to, not including, "8".
 const QString kPrimeraClaseResultado = QStringLiteral("4");
@@ -56,7 +61,7 @@ Verificacion verificar(Conexion& c, const QDate& fechaFinal, const QString& e, c
         c.valor(QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"), {e, m});
     if ((ano.isValid() && !ano.isNull() && ano.toInt() >= fechaFinal.year())
         || hay(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND "
-                                 "TipoComprobante = ? AND Fecha = ?"),
+                                 "TipoComprobante = ? AND Fecha = ? AND (ValorDebito <> 0 OR ValorCredito <> 0)"),
                {e, m, tipo_comprobante::cierre(), fechaFinal}))
         return refusal(ControlCierre::CierreExistente);
     const std::optional<CuentasResultado> k = leerParametros(c);
@@ -97,11 +102,13 @@ ControlCierre CierreDelEjercicio(Conexion& c, const QDate& FechaInicial, const Q
 {
     const QString e = normalizarCodigo(Empresa), m = normalizarCodigo(Matriz);
     avisar(avance, QStringLiteral("Verificando el ejercicio..."), 0);
+    Paso paso(QStringLiteral("verificando el ejercicio"));
     const Verificacion v = verificar(c, FechaFinal, e, m, Usuario);
     if (v.control != ControlCierre::Exito)
         return v.control;
 
     avisar(avance, QStringLiteral("Calculando los saldos de las cuentas de resultado..."), 0);
+    paso.fijar(QStringLiteral("calculando los saldos de las cuentas de resultado"));
     Recordset saldos = c.consultar(
         QStringLiteral("SELECT M.Cuenta, M.Tercero, M.CentroCosto, SUM(M.ValorDebito) - SUM(M.ValorCredito) AS Saldo "
                        "FROM MOVIMIENTO M WHERE M.Empresa = ? AND M.Matriz = ? AND M.Fecha >= ? AND M.Fecha <= ? AND "
@@ -127,20 +134,23 @@ ControlCierre CierreDelEjercicio(Conexion& c, const QDate& FechaInicial, const Q
     cierre.linea(cuentaResultado, resultado, texto, conTercero ? v.tributario : QStringLiteral("*"));
 
     avisar(avance, QStringLiteral("Escribiendo el comprobante de cierre..."), saldos.cantidad() + 1);
+    paso.fijar(QStringLiteral("escribiendo el comprobante de cierre"));
     const QString n = cierre.escribir();
     if (numero)
         *numero = n;
 
     // The next year opens with the balances of the closed one (the result
-    // now on its account), as its first month's opening balances.
+    // now on its account), as its first month's opening balances: every
+    // account outside the result classes, the memorandum ones too.
     avisar(avance, QStringLiteral("Calculando los saldos iniciales del año siguiente..."), 0);
+    paso.fijar(QStringLiteral("calculando los saldos iniciales del año siguiente"));
     Recordset balance = c.consultar(
         QStringLiteral("SELECT M.Cuenta, M.Tercero, M.CentroCosto, SUM(M.ValorDebito) - SUM(M.ValorCredito) AS Saldo, "
                        "SUM(M.DebitoUS) - SUM(M.CreditoUS) AS SaldoUS FROM MOVIMIENTO M WHERE M.Empresa = ? AND "
-                       "M.Matriz = ? AND M.Fecha >= ? AND M.Fecha <= ? AND M.Cuenta < ? "
+                       "M.Matriz = ? AND M.Fecha >= ? AND M.Fecha <= ? AND (M.Cuenta < ? OR M.Cuenta >= ?) "
                        "GROUP BY M.Cuenta, M.Tercero, M.CentroCosto HAVING SUM(M.ValorDebito) <> SUM(M.ValorCredito) "
                        "OR SUM(M.DebitoUS) <> SUM(M.CreditoUS) ORDER BY M.Cuenta, M.Tercero, M.CentroCosto"),
-        {e, m, FechaInicial, FechaFinal, kPrimeraClaseResultado});
+        {e, m, FechaInicial, FechaFinal, kPrimeraClaseResultado, kDespuesClasesResultado});
     const QDate apertura = FechaFinal.addDays(1);
     ComprobantePeriodo inicial(c, e, m, Usuario, tipo_comprobante::saldosIniciales(), apertura,
                                tipo_documento::ninguno());
@@ -150,8 +160,10 @@ ControlCierre CierreDelEjercicio(Conexion& c, const QDate& FechaInicial, const Q
                       balance.texto(QStringLiteral("Tercero")), balance.texto(QStringLiteral("CentroCosto")),
                       balance.monto(QStringLiteral("SaldoUS")));
     avisar(avance, QStringLiteral("Escribiendo los saldos iniciales..."), balance.cantidad());
+    paso.fijar(QStringLiteral("escribiendo los saldos iniciales del año siguiente"));
     verificarMesAbierto(c, e, m, apertura);
     inicial.escribir();
+    paso.fijar(QStringLiteral("fijando el año del último cierre de la empresa"));
     fijarAnoCierreEmpresa(c, e, m, FechaFinal.year());
     return ControlCierre::Exito;
 }
@@ -205,6 +217,17 @@ std::optional<FechasCierre> CierreEjercicio::fechas()
 Resultado CierreEjercicio::ejecutar(const FechasCierre& f, const AvanceCierre& avance, ControlCierre* control,
                                     QString* numero)
 {
+    // One closing of the company at a time; the second is told who runs
+    // it (once the first is done, the second finds the year closed).
+    TurnoProceso turno(c_, kProcesoCierre, empresa_, matriz_);
+    try {
+        Paso paso(QStringLiteral("tomando el turno del cierre"));
+        if (const std::optional<TitularTurno> t = turno.tomar(usuario_, ObtenerNombreHost(), ObtenerDireccionIP()))
+            return Resultado::rechazo(
+                QStringLiteral("El cierre del ejercicio ya está en ejecución: %1. Espere a que termine.").arg(textoTitular(*t)));
+    } catch (const ErrorBD& e) {
+        return Resultado::error(e);
+    }
     SinLimiteDeTiempo sinLimite(c_);
     Transaccion t(c_);
     try {
@@ -227,6 +250,10 @@ Resultado CierreEjercicio::ejecutar(const FechasCierre& f, const AvanceCierre& a
         }
         t.confirmar();
         return Resultado::exito();
+    } catch (const ErrorBD& e) {
+        // The step and what to do, the engine's words as the detail.
+        t.revertir();
+        return Resultado::error(e);
     } catch (const std::exception& e) {
         t.revertir();
         return Resultado::error(QString::fromUtf8(e.what()));

@@ -9,15 +9,19 @@
 // carries the net result to PARAMETRO's UtilidadEjercicio (a profit) or
 // PerdidaEjercicio (a loss); then it opens the next year with one '999'
 // voucher (opening balances) dated the day after FechaFinal, holding the
-// year's balance of every balance-sheet account (classes 1 to 3, the
-// result now among them) by third party and cost centre, its foreign
-// currency too: the financial statements and the adjustment runs read a
-// fiscal year from its first month's opening balances. Numbers are drawn
+// year's balance of every account outside the result classes (the
+// balance-sheet classes 1 to 3, the result now among them, and the
+// memorandum accounts of classes 8 and 9) by third party and cost centre,
+// its foreign currency too: the financial statements and the adjustment
+// runs read a fiscal year from its first month's opening balances, so the
+// first month's trial balance of the new year carries every such account
+// as the closing month left it. Numbers are drawn
 // as every voucher's, and EMPRESA.Ano becomes the year of FechaFinal. The checks behind codes 1 to
 // 8 come first and write nothing:
 //   1 a voucher of the company is pending in the journal (REGISTRO);
 //   2 the company's last closing already reaches FechaFinal, or a '099'
-//     voucher is dated on it;
+//     voucher that still carries amounts is dated on it (a voided closing
+//     does not count: the voiding reopens the year);
 //   3 PARAMETRO lacks the profit or the loss account;
 //   4, 5 the closing month lacks its inflation or exchange adjustment,
 //     checked when PARAMETRO's CierreAjusteInflacion or
@@ -32,7 +36,12 @@
 // CierreEjercicio::ejecutar is the whole run in one transaction: the
 // opening of the next year for the company (AbrirAnoSiguiente),
 // then the closing; a refusal or a failure rolls both back. Its statements
-// run without the connection's time limit.
+// run without the connection's time limit. Before the transaction it takes
+// the company's closing turn (services/turnoproceso.h): a second
+// workstation closing the same company meanwhile is refused with "El
+// cierre del ejercicio ya está en ejecución: lo ejecuta el usuario ... en
+// el equipo ... desde ...", and one that comes after finds the year closed
+// (code 2).
 //
 //   CierreEjercicio k(c, empresa, matriz, usuario);
 //   const std::optional<FechasCierre> f = k.fechas();     // from EMPRESA

@@ -51,10 +51,19 @@ SalidaCambio AjusteDiferenciaenCambio(Conexion& c, const QString& Empresa, const
     const QString empresa = normalizarCodigo(Empresa), matriz = normalizarCodigo(Matriz);
     const MesAno mes{FechaDeAjuste.year(), FechaDeAjuste.month()};
     ControlAjuste control(c);
-    if (control.estaAjustado(empresa, matriz, mes, tipo_ajuste::cambio())) {
-        SalidaCambio s;
-        s.ControlError = int(ControlCambio::YaAjustado);
-        return s;
+    SalidaCambio yaAjustado;
+    yaAjustado.ControlError = int(ControlCambio::YaAjustado);
+    if (control.estaAjustado(empresa, matriz, mes, tipo_ajuste::cambio()))
+        return yaAjustado;
+    // The month's key first: a second workstation running the month at
+    // the same time waits here for the first, and is told the month was
+    // adjusted.
+    try {
+        control.registrarMes(empresa, matriz, mes, tipo_ajuste::cambio());
+    } catch (const ErrorBD& e) {
+        if (e.esDuplicado())
+            return yaAjustado;
+        throw;
     }
     if (TasaMes.esCero() || TasaMes < Decimal())
         return fallo(QStringLiteral("La tasa del mes debe ser mayor a cero."));
@@ -84,7 +93,6 @@ SalidaCambio AjusteDiferenciaenCambio(Conexion& c, const QString& Empresa, const
         else
             v.par(k->gasto, cuenta, -diferencia, texto);
     }
-    control.registrarMes(empresa, matriz, mes, tipo_ajuste::cambio());
     SalidaCambio s;
     s.NumeroComp = v.escribir();
     s.ControlError = int(ControlCambio::Ajustado);

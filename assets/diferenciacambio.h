@@ -17,8 +17,11 @@
 // with it. FechaDeAjusteAnterior is part of the caller's contract only.
 //
 // Runs on the caller's connection inside the caller's transaction; codes 1
-// and 2 come back before anything is written, and a failure while writing
-// throws ErrorBD (the caller rolls back and tells code 2).
+// and 2 come back before anything the caller keeps is written (the month's
+// control row, written first, goes back with the caller's rollback), and a
+// failure while writing throws ErrorBD (the caller rolls back and tells
+// code 2). A month that another workstation adjusts at the same time is
+// code 1, as one adjusted before.
 //
 //   DiferenciaEnCambio d(c, empresa, matriz, usuario);
 //   const MesPropuesto p = proponerMes(d);                 // the month and its rate

@@ -88,9 +88,14 @@ void ControlAjuste::borrarAjusteDelMes(const QString& empresa, const QString& ma
     c_.ejecutar(QStringLiteral("DELETE FROM MOVAJUSTEDEPRECACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Fecha >= ? "
                                "AND Fecha < ?"),
                 {e, m, primero, primero.addMonths(1)});
+    borrarControlDelMes(e, m, mes, tipo_ajuste::inflacion());
+}
+
+void ControlAjuste::borrarControlDelMes(const QString& empresa, const QString& matriz, MesAno mes, const QString& tipo)
+{
     c_.ejecutar(QStringLiteral("DELETE FROM CONTROLAJUSTE WHERE Empresa = ? AND Matriz = ? AND Ano = ? AND Mes = ? "
                                "AND TipoAjuste = ?"),
-                {e, m, mes.ano, mes.mes, tipo_ajuste::inflacion()});
+                {normalizarCodigo(empresa), normalizarCodigo(matriz), mes.ano, mes.mes, tipo});
 }
 
 void ControlAjuste::registrarMes(const QString& empresa, const QString& matriz, MesAno mes, const QString& tipo)

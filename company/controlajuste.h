@@ -78,6 +78,9 @@ public:
     // rows of the month and its 'IPC' control row. Runs in the caller's
     // transaction.
     void borrarAjusteDelMes(const QString& empresa, const QString& matriz, MesAno mes);
+    // Frees the company's month of the kind (its control row goes), so the
+    // run can do it again. Runs in the caller's transaction.
+    void borrarControlDelMes(const QString& empresa, const QString& matriz, MesAno mes, const QString& tipo);
 
     // The writes of the adjustment runs, in the run's transaction: the
     // month's control row of the kind (a month already recorded is refused

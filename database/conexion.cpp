@@ -552,8 +552,13 @@ void Conexion::confirmar()
 void Conexion::revertir()
 {
     enTransaccion_ = false;
-    // A dropped connection took its transaction with it.
+    // A dropped connection took its transaction with it. SQLite rolls the
+    // whole transaction back itself after some failures (a full disk, an
+    // I/O error): a ROLLBACK then fails and would hide the failure that
+    // ended it.
     if ((motor_ == Motor::PostgreSQL && perdidaPg()) || !abierta())
+        return;
+    if (motor_ == Motor::SQLite && nativo_ && sqlite3_get_autocommit(nativo_))
         return;
     if (observador())
         observador()(*this, QStringLiteral("ROLLBACK"), {});

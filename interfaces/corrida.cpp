@@ -3,55 +3,19 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <algorithm>
-#include <cerrno>
 #include <exception>
-#include <signal.h>
-#include <sys/types.h>
 #include <thread>
 #include <tuple>
 
 #include "database/conexion.h"
 #include "database/numeracion.h"
+#include "services/turnoproceso.h"
 #include "shell/acceso.h"
 #include "shell/periodo.h"
 
 namespace lib {
 
 namespace {
-
-const QString kBloqueo = QStringLiteral("BLOQUEOINTERFAZ");
-
-// A key that every workstation computes alike (FNV-1a over the UTF-8).
-qint64 claveEstable(const QString& texto)
-{
-    quint32 h = 2166136261u;
-    for (const char ch : texto.toUtf8()) {
-        h ^= quint8(ch);
-        h *= 16777619u;
-    }
-    return (qint64(16) << 32) | h; // 16: the interfaces' own range of keys
-}
-
-// The key that lets one workstation at a time take or give back the lock
-// of `clave` (17: the range beside the locks' own).
-qint64 claveGuarda(qint64 clave) { return (qint64(17) << 32) | (clave & 0xFFFFFFFFLL); }
-
-// Inside the lock's short transaction: waits until no other workstation
-// is taking or giving back the same lock, so that its row, its session
-// lock and the decision are seen together. SQLite's write transaction
-// already holds the whole file.
-void guardarTurno(Conexion& c, qint64 clave)
-{
-    if (const QString sql = c.dialecto().bloqueoTransaccion(); !sql.isEmpty())
-        c.ejecutar(sql, {claveGuarda(clave)});
-}
-
-bool procesoVivo(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
 
 QString lista(const QStringList& l)
 {
@@ -87,7 +51,7 @@ CorridaInterfaz::CorridaInterfaz(Conexion& contable, Conexion& hermana, DatosCor
     d_.matriz = normalizarCodigo(d_.matriz);
     d_.empresaBloqueo = normalizarCodigo(d_.empresaBloqueo.isEmpty() ? d_.empresa : d_.empresaBloqueo);
     d_.matrizBloqueo = normalizarCodigo(d_.matrizBloqueo.isEmpty() ? d_.matriz : d_.matrizBloqueo);
-    claveBloqueo_ = claveEstable(d_.interfaz + QLatin1Char('|') + d_.empresaBloqueo + QLatin1Char('|') + d_.matrizBloqueo);
+    turno_ = std::make_unique<TurnoProceso>(c_, d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo);
 }
 
 CorridaInterfaz::~CorridaInterfaz()
@@ -105,76 +69,14 @@ void CorridaInterfaz::avanzar(const QString& etapa, qint64 hecho, qint64 total)
 Resultado CorridaInterfaz::tomarTurno()
 {
     Paso paso(QStringLiteral("tomando el turno de la interfaz"));
-    const Dialecto& d = c_.dialecto();
-    const bool conSesion = !d.tomarBloqueoSesion().isEmpty();
-    const qint64 pid = QCoreApplication::applicationPid();
-    const QVariantList clave{d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo};
-    Transaccion t(c_);
-    guardarTurno(c_, claveBloqueo_);
-    // PostgreSQL: the session lock is the turn; the row says who holds it.
-    const bool sesionTomada = conSesion && c_.valor(d.tomarBloqueoSesion(), {claveBloqueo_}).toBool();
-    const int n = conSesion && !sesionTomada
-                      ? 0
-                      : c_.ejecutar(d.insertarSiFalta(kBloqueo,
-                                                      QStringLiteral("Interfaz, Empresa, Matriz, Usuario, NombreEquipo, "
-                                                                     "DireccionIp, Proceso, Inicio"),
-                                                      QStringLiteral("?, ?, ?, ?, ?, ?, ?, ") + d.ahora(),
-                                                      QStringLiteral("Interfaz, Empresa, Matriz")),
-                                    clave + QVariantList{d_.usuario, d_.equipo.left(100), d_.direccionIp.left(50), pid});
-    if (n == 0) {
-        const Recordset r = c_.consultar(
-            QStringLiteral("SELECT Usuario, NombreEquipo, Proceso, Inicio FROM BLOQUEOINTERFAZ WHERE Interfaz = ? AND "
-                           "Empresa = ? AND Matriz = ?"),
-            clave);
-        // A holder that is gone: its session ended (PostgreSQL), or its
-        // process on this workstation no longer runs (SQLite).
-        const bool abandonado =
-            conSesion ? sesionTomada
-                      : (!r.vacio() && r.texto(QStringLiteral("NombreEquipo")) == d_.equipo
-                         && !procesoVivo(r.entero(QStringLiteral("Proceso"))));
-        if (!abandonado) {
-            t.confirmar();
-            if (r.vacio()) // a session lock without its row: someone else's session holds it
-                return Resultado::rechazo(QStringLiteral("El proceso ya está en ejecución en otro equipo. Espere a que termine."),
-                                          QString(), QStringLiteral("Interfaz Contable"));
-            const QString equipo = r.texto(QStringLiteral("NombreEquipo"));
-            const QDateTime inicio = r.valor(QStringLiteral("Inicio")).toDateTime();
-            return Resultado::rechazo(
-                QStringLiteral("El proceso ya está en ejecución: lo ejecuta el usuario %1 en el equipo %2 desde %3. "
-                               "Espere a que termine.")
-                    .arg(r.texto(QStringLiteral("Usuario")), equipo.isEmpty() ? QStringLiteral("(sin nombre)") : equipo,
-                         inicio.toString(QStringLiteral("dd/MM/yyyy hh:mm"))),
-                QString(), QStringLiteral("Interfaz Contable"));
-        }
-        c_.ejecutar(QStringLiteral("UPDATE BLOQUEOINTERFAZ SET Usuario = ?, NombreEquipo = ?, DireccionIp = ?, Proceso = ?, "
-                                   "Inicio = ") + d.ahora() + QStringLiteral(" WHERE Interfaz = ? AND Empresa = ? AND Matriz = ?"),
-                    QVariantList{d_.usuario, d_.equipo.left(100), d_.direccionIp.left(50), pid} + clave);
-    }
-    t.confirmar();
-    turno_ = true;
+    if (const std::optional<TitularTurno> t = turno_->tomar(d_.usuario, d_.equipo, d_.direccionIp))
+        return Resultado::rechazo(
+            QStringLiteral("El proceso ya está en ejecución: %1. Espere a que termine.").arg(textoTitular(*t)), QString(),
+            QStringLiteral("Interfaz Contable"));
     return Resultado::exito();
 }
 
-void CorridaInterfaz::soltarTurno()
-{
-    if (!turno_)
-        return;
-    turno_ = false;
-    try {
-        // The row and the session lock go together, under the guard: no
-        // workstation sees the one without the other.
-        Transaccion t(c_);
-        guardarTurno(c_, claveBloqueo_);
-        c_.ejecutar(QStringLiteral("DELETE FROM BLOQUEOINTERFAZ WHERE Interfaz = ? AND Empresa = ? AND Matriz = ? AND Proceso = ?"),
-                    {d_.interfaz, d_.empresaBloqueo, d_.matrizBloqueo, QCoreApplication::applicationPid()});
-        if (!c_.dialecto().soltarBloqueoSesion().isEmpty())
-            c_.valor(c_.dialecto().soltarBloqueoSesion(), {claveBloqueo_});
-        t.confirmar();
-    } catch (const ErrorBD&) {
-        // error ignored: a lock left behind is taken over by the next run
-        // (its holder is gone), and the run's own outcome is the news
-    }
-}
+void CorridaInterfaz::soltarTurno() { turno_->soltar(); }
 
 QSet<QString> CorridaInterfaz::clavesRegistradas(const QString& tabla, const QDate& desde, const QDate& hasta)
 {

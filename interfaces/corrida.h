@@ -25,13 +25,12 @@
 // run finds those keys (clavesRegistradas), marks the rows again and posts
 // nothing twice.
 //
-// Lock: one run per interface and group at a time (BLOQUEOINTERFAZ, taken
-// and released in short transactions of their own, one workstation at a
-// time, before anything else of the run is written; on PostgreSQL the
-// session lock is the turn and the row names its holder). The second
-// workstation is refused with the name of the user and workstation that
-// hold it. A lock whose holder is gone (its PostgreSQL session ended, or
-// on SQLite its process on this workstation no longer runs) is taken over.
+// Lock: one run per interface and group at a time (the process turn of
+// services/turnoproceso.h, taken and released in short transactions of
+// their own). The second workstation is refused with the name of the user
+// and workstation that hold it. A lock whose holder is gone (its
+// PostgreSQL session ended, or on SQLite its process on this workstation
+// no longer runs) is taken over.
 //
 // Voucher numbers are drawn inside the accounting transaction, in order of
 // type, company and head company (numeracion.h), so two runs never wait on
@@ -43,6 +42,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 #include "accounts/terceros.h"
 #include "database/movimiento.h"
@@ -51,6 +51,7 @@
 namespace lib {
 
 class Conexion;
+class TurnoProceso;
 
 struct DatosCorrida {
     QString interfaz;              // "NOMINA", ...: the lock's and the source record's name
@@ -148,8 +149,7 @@ private:
     DatosCorrida d_;
     Progreso progreso_;
     QVector<DatosTercero> terceros_;
-    bool turno_ = false;
-    qint64 claveBloqueo_ = 0;
+    std::unique_ptr<TurnoProceso> turno_;
     bool iniciada_ = false;
 };
 

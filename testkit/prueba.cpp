@@ -131,6 +131,19 @@ void fallarEscritura(lib::Conexion& c, const QString& tabla, const QString& even
                    .arg(evento, tabla));
 }
 
+void llenarDisco(lib::Conexion& c, const QString& tabla)
+{
+    if (c.motor() == lib::Motor::SQLite) {
+        const qlonglong paginas = c.valor(QStringLiteral("PRAGMA page_count")).toLongLong();
+        c.valor(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas));
+        return;
+    }
+    c.ejecutar(QStringLiteral("CREATE FUNCTION lleno() RETURNS trigger AS $$ BEGIN "
+                              "RAISE EXCEPTION 'could not extend file: No space left on device' "
+                              "USING ERRCODE = 'disk_full'; END $$ LANGUAGE plpgsql"));
+    c.ejecutar(QStringLiteral("CREATE TRIGGER lleno BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION lleno()").arg(tabla));
+}
+
 } // namespace prueba
 
 int main(int argc, char** argv)

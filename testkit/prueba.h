@@ -55,6 +55,12 @@ bool hayPdftotext();
 // (delete).
 void fallarEscritura(lib::Conexion& c, const QString& tabla, const QString& evento, const QString& cuando);
 
+// A full disk for the next write that needs room: SQLite's file held at
+// its size (max_page_count of the connection); on PostgreSQL a trigger
+// named lleno on `tabla` that raises the engine's own disk-full code on
+// every insert.
+void llenarDisco(lib::Conexion& c, const QString& tabla);
+
 } // namespace prueba
 
 // In a test function: the test is skipped (never passed) when pdftotext is

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "company/anosiguiente.h"
 #include "company/controlajuste.h"
 #include "database/conexion.h"
 #include "database/movimiento.h"
@@ -25,6 +26,10 @@ const QString kNoExiste = QStringLiteral("Comprobante no existe!");
 const QString kPreguntaOrdinaria = QStringLiteral("Desea anular el comprobante?");
 const QString kPreguntaCopias = QStringLiteral("Desea anular el comprobante y los consolidados generados?");
 const QString kPreguntaPar = QStringLiteral("Desea anular el comprobante de ajuste x inflación y el de depreciación?");
+const QString kPreguntaCierre =
+    QStringLiteral("Desea anular el cierre del ejercicio? Se anularán también los saldos iniciales del año siguiente.");
+const QString kCierreNoUltimo =
+    QStringLiteral("Sólo se puede anular el último cierre del ejercicio: anule primero el cierre posterior!");
 
 // The consolidation did not make the line.
 const QString kSinConsolidar = QStringLiteral("0");
@@ -93,6 +98,18 @@ bool AnulacionComprobantes::esPar(const SeleccionAnulacion& s)
     return s.AjustePorInflacion == 1 || (s.Depreciacion == 1 && s.TipoMovActivo == kTipoMovActivoDepreciacion);
 }
 
+bool AnulacionComprobantes::esCierre(const SeleccionAnulacion& s)
+{
+    return normalizarCodigo(s.Tipo.trimmed()) == tipo_comprobante::cierre();
+}
+
+bool AnulacionComprobantes::esDeCambio(const SeleccionAnulacion& s)
+{
+    return c_.valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE WHERE Codigo = ? AND AjusteDifCambio = 1"),
+                    {normalizarCodigo(s.Tipo.trimmed())})
+               .toLongLong() > 0;
+}
+
 bool AnulacionComprobantes::validarAjusteMesSiguiente(const SeleccionAnulacion& s)
 {
     // The closing month of the company: no check in it (the closing runs
@@ -101,10 +118,15 @@ bool AnulacionComprobantes::validarAjusteMesSiguiente(const SeleccionAnulacion& 
                                      {x_.Empresa, x_.Matriz});
     if (!cierre.isNull() && cierre.isValid() && cierre.toInt() == x_.Mes)
         return true;
-    if (s.AjustePorInflacion != 1 && s.Depreciacion != 1)
+    // The run of either kind carries each month from the one before: a
+    // month can be voided only while the next one is not adjusted.
+    const QString tipo = s.AjustePorInflacion == 1 || s.Depreciacion == 1 ? tipo_ajuste::inflacion()
+                         : esDeCambio(s)                                   ? tipo_ajuste::cambio()
+                                                                           : QString();
+    if (tipo.isEmpty())
         return true;
     const MesAno siguiente = MesAno{x_.Ano, x_.Mes}.siguiente();
-    return !ControlAjuste(c_).estaAjustado(x_.Empresa, x_.Matriz, siguiente, tipo_ajuste::inflacion());
+    return !ControlAjuste(c_).estaAjustado(x_.Empresa, x_.Matriz, siguiente, tipo);
 }
 
 bool AnulacionComprobantes::tieneConsolidados(const SeleccionAnulacion& s)
@@ -146,6 +168,11 @@ PlanAnulacion AnulacionComprobantes::preparar(const SeleccionAnulacion& s)
         if (esPar(s)) {
             p.camino = CaminoAnulacion::Par;
             p.pregunta = kPreguntaPar;
+            return p;
+        }
+        if (esCierre(s)) {
+            p.camino = CaminoAnulacion::Cierre;
+            p.pregunta = kPreguntaCierre;
             return p;
         }
         if (esConsolidado(s)) {
@@ -220,6 +247,45 @@ void AnulacionComprobantes::borrarAjustesDelMes()
     ControlAjuste(c_).borrarAjusteDelMes(x_.Empresa, x_.Matriz, MesAno{x_.Ano, x_.Mes});
 }
 
+void AnulacionComprobantes::liberarMesDeCambio(const SeleccionAnulacion& s)
+{
+    if (esDeCambio(s))
+        ControlAjuste(c_).borrarControlDelMes(x_.Empresa, x_.Matriz, MesAno{x_.Ano, x_.Mes}, tipo_ajuste::cambio());
+}
+
+Resultado AnulacionComprobantes::reabrirEjercicio(const SeleccionAnulacion& s)
+{
+    const ComprobanteDelMes v = comprobante(s);
+    const QDate cierre = c_.valor(QStringLiteral("SELECT MAX(Fecha) FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND "
+                                                 "TipoComprobante = ? AND NumeroComprobante = ? AND ")
+                                      + enElMes(),
+                                  QVariantList{v.empresa, v.matriz, v.tipo, v.numero} + fechasDelMes())
+                             .toDate();
+    if (!cierre.isValid())
+        return Resultado::aviso(kNoExiste, QString(), tituloAplicacion());
+    // A later closing stands on this one's opening balances.
+    const QVariant ano = c_.valor(QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+                                  {x_.Empresa, x_.Matriz});
+    if (ano.isValid() && !ano.isNull() && ano.toInt() > cierre.year())
+        return Resultado::rechazo(kCierreNoUltimo);
+    if (anularLineas(s) == 0)
+        return Resultado::aviso(kNoExiste, QString(), tituloAplicacion());
+    // The next year's opening balances, which the closing wrote the day
+    // after its own date.
+    const QDate apertura = cierre.addDays(1);
+    if (!administrador_ && MesBloqueado(c_, x_.Empresa, x_.Matriz, apertura.year(), apertura.month()))
+        return Resultado::rechazo(mensajePeriodoBloqueado());
+    const Recordset r = c_.consultar(QStringLiteral("SELECT DISTINCT NumeroComprobante FROM MOVIMIENTO WHERE Empresa = ? AND "
+                                                    "Matriz = ? AND TipoComprobante = ? AND Fecha = ?"),
+                                     {x_.Empresa, x_.Matriz, tipo_comprobante::saldosIniciales(), apertura});
+    for (int i = 0; i < r.cantidad(); ++i)
+        anularMovimientos(c_, {x_.Empresa, x_.Matriz, tipo_comprobante::saldosIniciales(), r.valor(i, 0).toString(),
+                               apertura.year(), apertura.month()},
+                          Anulacion{x_.Usuario});
+    fijarAnoCierreEmpresa(c_, x_.Empresa, x_.Matriz, cierre.year() - 1);
+    return Resultado::exito();
+}
+
 void AnulacionComprobantes::escribirBitacora(const SeleccionAnulacion& s)
 {
     const ComprobanteDelMes v = comprobante(s);
@@ -242,6 +308,11 @@ Resultado AnulacionComprobantes::anular(const SeleccionAnulacion& s, CaminoAnula
         case CaminoAnulacion::Ordinario:
             if (anularLineas(s) == 0)
                 return Resultado::aviso(kNoExiste, QString(), tituloAplicacion());
+            liberarMesDeCambio(s);
+            break;
+        case CaminoAnulacion::Cierre:
+            if (Resultado r = reabrirEjercicio(s); !r)
+                return r;
             break;
         case CaminoAnulacion::ConCopias:
             if (Resultado b = bloqueoDeCopias(s); !b)

@@ -5,8 +5,14 @@
 // mirrored into other companies of the group is voided with those copies;
 // the month's inflation-adjustment and depreciation vouchers are voided as
 // a pair, together with the month's per-asset adjustment rows and its 'IPC'
-// control row, so that the month can be adjusted again. Every voiding
-// writes one row of the modification log in the same transaction.
+// control row, so that the month can be adjusted again; the month's
+// exchange-difference voucher is voided with its 'TRM' control row, for the
+// same reason. The year-end closing voucher ('099') reopens the year: it is
+// voided with the next year's opening balances ('999', the day after) and
+// the company's last closing year (EMPRESA.Ano) moves back one year, so
+// that the year can be closed again; only the company's last closing can
+// be voided. Every voiding writes one row of the modification log in the
+// same transaction.
 //
 // The rules of the voiding window, usable without a screen:
 //
@@ -54,6 +60,7 @@ enum class CaminoAnulacion {
     Ordinario,  // the voucher alone
     ConCopias,  // the voucher and its copies in the other companies of the group
     Par,        // the month's inflation-adjustment and depreciation vouchers
+    Cierre,     // the year-end closing with the next year's opening balances
 };
 
 struct PlanAnulacion {
@@ -80,7 +87,8 @@ public:
     QVariantList valoresComprobantes(const QString& tipo) const;
 
     // The checks before the question, in order: nothing chosen, the next
-    // month's adjustment, the path, a voucher made by the consolidation.
+    // month's adjustment (of either kind), the path, a voucher made by the
+    // consolidation.
     PlanAnulacion preparar(const SeleccionAnulacion& s);
 
     // Voids along the path (after the user said Yes), in one transaction
@@ -98,6 +106,9 @@ public:
     bool tieneConsolidados(const SeleccionAnulacion& s);
     bool esConsolidado(const SeleccionAnulacion& s);
     static bool esPar(const SeleccionAnulacion& s);
+    static bool esCierre(const SeleccionAnulacion& s);
+    // The chosen type is flagged for the exchange difference (COMPROBANTE).
+    bool esDeCambio(const SeleccionAnulacion& s);
 
 private:
     // The steps of anular(); the ledger is written through its writer
@@ -109,6 +120,8 @@ private:
     Resultado bloqueoDeCopias(const SeleccionAnulacion& s);
     int anularPareja(bool deDepreciacion);
     void borrarAjustesDelMes();
+    void liberarMesDeCambio(const SeleccionAnulacion& s);
+    Resultado reabrirEjercicio(const SeleccionAnulacion& s);
     void escribirBitacora(const SeleccionAnulacion& s);
 
     // "Fecha >= ? AND Fecha < ?" of the working month, and its two dates.

@@ -7,6 +7,9 @@
 #include "assets/tests/datos_cierre.h"
 #include <QDir>
 #include <QProcess>
+#include <barrier>
+#include <mutex>
+#include <thread>
 
 #include "services/codigos.h"
 #include "services/sesion.h"
@@ -54,13 +57,13 @@ class PruebaCierre : public QObject {
         return l;
     }
     // The asset's row of a month: its ten figures (cents; the index as text).
-    QStringList filaActivo(int mes)
+    QStringList filaActivo(int mes, const QString& serial = QStringLiteral("EQ-1"))
     {
         Recordset r = c.consultar(QStringLiteral("SELECT ValorRealHistorico, AjusteAcumulado, AjustadoMesAnterior, IPC, "
                                                  "Ajuste, ValorRealAjustado, Depreciacion, DepreciacionAjustar, "
                                                  "AjusteDepreciacion, DepreciacionAcumulada FROM MOVAJUSTEDEPRECACTIVOFIJO "
-                                                 "WHERE Empresa = 'J-1' AND Serial = 'EQ-1' AND Fecha = ?"),
-                                  {finDeMes(2020, mes)});
+                                                 "WHERE Empresa = 'J-1' AND Serial = ? AND Fecha = ?"),
+                                  {serial, finDeMes(2020, mes)});
         QStringList l;
         if (r.vacio())
             return l;
@@ -83,6 +86,69 @@ class PruebaCierre : public QObject {
             ajustar(m);
             cambiar(m);
         }
+    }
+    // The closing month's adjustments recorded, without running them.
+    void ajustesDeDiciembre()
+    {
+        c.ejecutar(QStringLiteral("INSERT INTO CONTROLAJUSTE (Empresa, Matriz, Ano, Mes, TipoAjuste) VALUES "
+                                  "('J-1', 'J-1', 2020, 12, 'IPC'), ('J-1', 'J-1', 2020, 12, 'TRM')"));
+    }
+    // Two workstations at once: each thread opens its own connection to
+    // the test's database, `preparar` readies its work there, and the two
+    // works start together. The failures thrown, if any.
+    QString aLaVez(const std::function<std::function<void()>(Conexion& w, int k)>& preparar)
+    {
+        const ParametrosConexion p = prueba::ultimosParametros();
+        std::barrier salida(2);
+        std::mutex m;
+        QString fallos;
+        std::vector<std::thread> hilos;
+        for (int k = 0; k < 2; ++k)
+            hilos.emplace_back([&, k] {
+                Conexion w(QStringLiteral("prueba-estacion-%1").arg(k));
+                std::function<void()> obra;
+                try {
+                    w.abrir(p);
+                    obra = preparar(w, k);
+                } catch (const std::exception& e) {
+                    std::lock_guard<std::mutex> g(m);
+                    fallos += QString::fromUtf8(e.what()) + QLatin1Char(' ');
+                }
+                salida.arrive_and_wait();
+                try {
+                    if (obra)
+                        obra();
+                } catch (const std::exception& e) {
+                    std::lock_guard<std::mutex> g(m);
+                    fallos += QString::fromUtf8(e.what()) + QLatin1Char(' ');
+                }
+                w.cerrar();
+            });
+        for (std::thread& h : hilos)
+            h.join();
+        return fallos;
+    }
+
+    // Voids a voucher of the month through the voiding's rules: the path
+    // it took, nullopt (and the refusal's text) when it was refused.
+    std::optional<CaminoAnulacion> anular(const QString& tipo, const QString& numero, int mes, QString* rechazo = nullptr)
+    {
+        AnulacionComprobantes a(c, {QStringLiteral("J-1"), QStringLiteral("J-1"), 2020, mes, QStringLiteral("ADMIN")});
+        const SeleccionAnulacion s{tipo, numero};
+        const PlanAnulacion p = a.preparar(s);
+        const Resultado r = p.rechazo ? a.anular(s, p.camino) : p.rechazo;
+        if (!r) {
+            if (rechazo)
+                *rechazo = r.mensaje();
+            return std::nullopt;
+        }
+        return p.camino;
+    }
+    qlonglong montoDe(const QString& tipo, const QDate& fecha)
+    {
+        return contar(c, QStringLiteral("SELECT SUM(ValorDebito + ValorCredito) FROM MOVIMIENTO WHERE Empresa = 'J-1' AND "
+                                        "TipoComprobante = ? AND Fecha = ?"),
+                      {tipo, fecha});
     }
     Resultado cerrar(ControlCierre* control = nullptr, QString* numero = nullptr)
     {
@@ -112,6 +178,24 @@ class PruebaCierre : public QObject {
         }
         return l;
     }
+
+    // The trial balance's closing balance of each account of the month,
+    // "account:cents".
+    QStringList saldosDePrueba(int mes, int ano)
+    {
+        ParametrosEstado p;
+        p.empresa = p.matriz = QStringLiteral("J-1");
+        p.mes = mes;
+        p.ano = QString::number(ano);
+        p.nivel = 4;
+        Recordset r = calcularEstado(Estado::BalanceDePrueba, c, p);
+        QStringList l;
+        for (r.moverPrimero(); !r.eof(); r.moverSiguiente())
+            l << r.texto(QStringLiteral("Codigo")) + QLatin1Char(':')
+                     + QString::number(r.monto(QStringLiteral("NuevoSaldo")).centimos());
+        return l;
+    }
+    static bool esDeResultado(const QString& saldo) { return saldo >= QLatin1String("4") && saldo < QLatin1String("8"); }
 
     int filas(const SentenciaReporte& s) { return c.consultar(s.sql, s.parametros).cantidad(); }
     // The report's text; with LIBRANTA_CAPTURAS set, its first page as a
@@ -343,6 +427,27 @@ private slots:
         QCOMPARE(filaActivo(2), (QStringList{"120000", "0", "120000", "1.50", "1800", "121800", "10150", "10000", "150", "20300"}));
     }
 
+    // An asset bought on the first day of a month is bought in that month:
+    // no adjustment then, its first depreciation on its cost; adjusted
+    // from the month after.
+    void activo_comprado_el_primer_dia()
+    {
+        c.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Empresa, Matriz, Serial, TipoActivo, FechaAdq, MesDepreciacion, "
+                                  "Descripcion, Status) VALUES ('J-1', 'J-1', 'EQ-2', '152405', ?, 12, 'SERVIDOR', 1)"),
+                   {QDate(2020, 2, 1)});
+        prueba::asiento(c, "12", QDate(2020, 2, 1), {{"152405", 240000, 0, "EQ-2", 1}, {"110505", 0, 240000}});
+        ajustar(1);
+        QVERIFY(filaActivo(1, QStringLiteral("EQ-2")).isEmpty());
+        ajustar(2);
+        QCOMPARE(filaActivo(2, QStringLiteral("EQ-2")),
+                 (QStringList{"240000", "0", "240000", "1.50", "0", "240000", "20000", "0", "0", "20000"}));
+        // March at 1 %: 2.400,00 by 24,00 and 200,00 by 2,00; then
+        // (2.424,00 - 202,00) / 11 = 202,00.
+        ajustar(3);
+        QCOMPARE(filaActivo(3, QStringLiteral("EQ-2")),
+                 (QStringList{"240000", "0", "240000", "1.00", "2400", "242400", "20200", "20000", "200", "40400"}));
+    }
+
     void mes_bloqueado()
     {
         c.ejecutar(QStringLiteral("UPDATE PERIODO SET Enero = 1 WHERE Empresa = 'J-1'"));
@@ -389,6 +494,66 @@ private slots:
         QCOMPARE(escritos(), antes);
     }
 
+    // Voiding the month's exchange-difference voucher frees the month: the
+    // run proposes it again and posts the same difference. A month the
+    // next one stands on cannot be voided first.
+    void anulacion_de_la_diferencia_en_cambio()
+    {
+        for (int m = 1; m <= 3; ++m)
+            cambiar(m);
+        QString rechazo;
+        anular(QStringLiteral("ADC"), QStringLiteral("1"), 2, &rechazo);
+        QCOMPARE(rechazo, QStringLiteral("Debe eliminar el ajuste o la depreciacion del mes suiguiente!"));
+        QCOMPARE(anular(QStringLiteral("ADC"), QStringLiteral("1"), 3, &rechazo), std::optional(CaminoAnulacion::Ordinario));
+        QCOMPARE(montoDe(QStringLiteral("ADC"), QDate(2020, 3, 31)), 0);
+        DiferenciaEnCambio d(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+        QCOMPARE(d.mesAProcesar(), std::optional<MesAno>(MesAno{2020, 3}));
+        const SalidaCambio s = cambiar(3);
+        QCOMPARE(s.ControlError, int(ControlCambio::Ajustado));
+        QCOMPARE(lineas(QStringLiteral("ADC"), s.NumeroComp, 3), (QStringList{"111010:5000:0", "421005:0:5000"}));
+        QCOMPARE(d.mesAProcesar(), std::optional<MesAno>(MesAno{2020, 4}));
+    }
+
+    // Two workstations run the same month at once, of either kind: one
+    // adjusts it, the other is told in Spanish that the month is done.
+    void dos_corridas_a_la_vez_data()
+    {
+        QTest::addColumn<bool>("inflacion");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("ajuste por inflación") << true << QStringLiteral("IPC") << QStringLiteral("Registro duplicado!");
+        QTest::newRow("diferencia en cambio") << false << QStringLiteral("TRM") << mensajeCambio(int(ControlCambio::YaAjustado));
+    }
+    void dos_corridas_a_la_vez()
+    {
+        QFETCH(bool, inflacion);
+        QFETCH(QString, tipo);
+        QFETCH(QString, mensaje);
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            QString negativa[2];
+            const QString fallo = aLaVez([&negativa, inflacion](Conexion& w, int k) {
+                return [&negativa, &w, k, inflacion] {
+                    if (inflacion) {
+                        AjusteYDepreciacion a(w, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+                        const Resultado r = a.ejecutar({2020, 1}, *Decimal::parse(QStringLiteral("2")));
+                        negativa[k] = r ? QString() : r.mensaje();
+                    } else {
+                        DiferenciaEnCambio d(w, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+                        const SalidaCambio r = d.ejecutar({2020, 1}, *Decimal::parse(QStringLiteral("10")), 12);
+                        negativa[k] = r.ControlError == int(ControlCambio::Ajustado) ? QString() : mensajeCambio(r.ControlError);
+                    }
+                };
+            });
+            QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+            QVERIFY2(negativa[0].isEmpty() != negativa[1].isEmpty(), qPrintable(negativa[0] + QLatin1String(" / ") + negativa[1]));
+            QCOMPARE(negativa[0] + negativa[1], mensaje);
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM CONTROLAJUSTE WHERE TipoAjuste = ?"), {tipo}), 1);
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO")), inflacion ? 1 : 0);
+            prueba::cerrarBaseDeActivos(c);
+            prueba::abrirBaseDeCierre(c);
+        }
+    }
+
     void mensajes_del_cambio_data()
     {
         QTest::addColumn<int>("codigo");
@@ -422,9 +587,11 @@ private slots:
         QCOMPARE(numero, QStringLiteral("1"));
         // Results of the year: sales 500,00 and exchange gain 100,00 and
         // monetary correction 76,65 credit; depreciation 1.226,65 debit
-        // (1.230,18 less its adjustments 3,53): a loss of 550,00.
+        // (1.230,18 less its adjustments 3,53), cost of sales 100,00 and
+        // production cost 50,00: a loss of 700,00.
         QCOMPARE(lineas(tipo_comprobante::cierre(), QStringLiteral("1"), 12),
-                 (QStringList{"413505:50000:0", "421005:10000:0", "470505:7665:0", "516005:0:122665", "361005:55000:0"}));
+                 (QStringList{"413505:50000:0", "421005:10000:0", "470505:7665:0", "516005:0:122665", "613505:0:10000",
+                              "720505:0:5000", "361005:70000:0"}));
         QCOMPARE(contar(c, QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = 'J-1'")), 2020);
         // The next year is opened for this company only, rates left to be
         // entered month by month.
@@ -448,17 +615,37 @@ private slots:
         // carried over, debit-positive. Every total is the same.
         QStringList enero = estado(Estado::BalanceGeneral, 1, 2021);
         QCOMPARE(enero.size(), balance.size());
-        QVERIFY(enero.last().contains(QLatin1String("|361005|PERDIDA DEL EJERCICIO||55000|")));
-        enero.last().replace(QLatin1String("||55000|"), QLatin1String("||-55000|"));
+        QVERIFY(enero.last().contains(QLatin1String("|361005|PERDIDA DEL EJERCICIO||70000|")));
+        enero.last().replace(QLatin1String("||70000|"), QLatin1String("||-70000|"));
         QCOMPARE(enero, balance);
         const QStringList resultados = estado(Estado::PerdidasYGanancias, 1, 2021);
         QVERIFY(resultados.isEmpty());
-        QCOMPARE(estado(Estado::PerdidasYGanancias, 12, 2020).size(), 4);
-        // The opening balances of 2021: the balance-sheet accounts only,
-        // the dollars with them.
+        QCOMPARE(estado(Estado::PerdidasYGanancias, 12, 2020).size(), 5);
+        // The trial balance of January 2021 carries every account outside
+        // the result classes as December left it, the memorandum ones too;
+        // the closing left no result account with a balance.
+        const QStringList diciembre = saldosDePrueba(12, 2020);
+        QStringList fuera, resultado;
+        for (const QString& l : diciembre)
+            (esDeResultado(l) ? resultado : fuera) << l;
+        QVERIFY2(fuera.contains(QStringLiteral("810505:40000")) && fuera.contains(QStringLiteral("910505:-40000")),
+                 qPrintable(fuera.join(QLatin1Char(' '))));
+        for (const char* clase : {"4", "5", "6", "7"})
+            QVERIFY2(std::any_of(resultado.begin(), resultado.end(),
+                                 [clase](const QString& l) { return l.startsWith(QLatin1String(clase)); }),
+                     clase);
+        for (const QString& l : resultado)
+            QVERIFY2(l.endsWith(QLatin1String(":0")), qPrintable(l));
+        QStringList eneroFuera;
+        for (const QString& l : saldosDePrueba(1, 2021))
+            if (!esDeResultado(l) || !l.endsWith(QLatin1String(":0")))
+                eneroFuera << l;
+        QCOMPARE(eneroFuera, fuera);
+        // The opening balances of 2021: every account outside the result
+        // classes, the dollars with them.
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '999' AND Fecha = ?"),
                         {QDate(2021, 1, 1)}),
-                 10);
+                 12);
         QCOMPARE(contar(c, QStringLiteral("SELECT DebitoUS FROM MOVIMIENTO WHERE TipoComprobante = '999' AND Cuenta = '111010'")),
                  10000);
         // A second closing of the same year answers 2 and writes nothing.
@@ -466,6 +653,111 @@ private slots:
         const qlonglong antes = escritos();
         QVERIFY(!cerrar(&control));
         QCOMPARE(control, ControlCierre::CierreExistente);
+        QCOMPARE(escritos(), antes);
+    }
+
+    // Voiding the closing voucher reopens the year: the next year's
+    // opening balances go with it and the last closing year moves back;
+    // the year then closes again to the same figures.
+    void anulacion_y_nuevo_cierre()
+    {
+        anoCompleto();
+        QString numero;
+        QVERIFY(cerrar(nullptr, &numero));
+        const QStringList cierre = lineas(tipo_comprobante::cierre(), numero, 12);
+        const QStringList enero = saldosDePrueba(1, 2021);
+        QCOMPARE(anular(tipo_comprobante::cierre(), numero, 12), std::optional(CaminoAnulacion::Cierre));
+        QCOMPARE(contar(c, QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = 'J-1'")), 2019);
+        QCOMPARE(montoDe(tipo_comprobante::cierre(), QDate(2020, 12, 31)), 0);
+        QCOMPARE(montoDe(tipo_comprobante::saldosIniciales(), QDate(2021, 1, 1)), 0);
+        ControlCierre control = ControlCierre::MesBloqueado;
+        const Resultado r = cerrar(&control, &numero);
+        QVERIFY2(r, qPrintable(r.mensaje() + QLatin1Char(' ') + r.detalle()));
+        QCOMPARE(control, ControlCierre::Exito);
+        QCOMPARE(lineas(tipo_comprobante::cierre(), numero, 12), cierre);
+        QCOMPARE(saldosDePrueba(1, 2021), enero);
+        QCOMPARE(contar(c, QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = 'J-1'")), 2020);
+    }
+
+    // A closing that cannot reopen its year is refused, and nothing
+    // changes: one a later closing stands on, one whose next year's first
+    // month is locked.
+    void anulacion_del_cierre_rechazada_data()
+    {
+        QTest::addColumn<QString>("preparar");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("cierre posterior")
+            << QStringLiteral("UPDATE EMPRESA SET Ano = 2021 WHERE Codigo = 'J-1'")
+            << QStringLiteral("Sólo se puede anular el último cierre del ejercicio: anule primero el cierre posterior!");
+        QTest::newRow("enero bloqueado") << QStringLiteral("UPDATE PERIODO SET Enero = 1 WHERE Empresa = 'J-1' AND Ano = 2021")
+                                         << mensajePeriodoBloqueado();
+    }
+    void anulacion_del_cierre_rechazada()
+    {
+        QFETCH(QString, preparar);
+        QFETCH(QString, mensaje);
+        ajustesDeDiciembre();
+        QString numero;
+        QVERIFY(cerrar(nullptr, &numero));
+        c.ejecutar(preparar);
+        const qlonglong antes = escritos();
+        // A user outside the administrators' groups, whom the locks bind.
+        AnulacionComprobantes a(c, {QStringLiteral("J-1"), QStringLiteral("J-1"), 2020, 12, QStringLiteral("PEDRO")});
+        const Resultado r = a.anular({tipo_comprobante::cierre(), numero}, CaminoAnulacion::Cierre);
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), mensaje);
+        QCOMPARE(escritos(), antes);
+        QVERIFY(montoDe(tipo_comprobante::cierre(), QDate(2020, 12, 31)) > 0);
+        QVERIFY(montoDe(tipo_comprobante::saldosIniciales(), QDate(2021, 1, 1)) > 0);
+    }
+
+    // Two workstations close the company at once: one closes, the other
+    // is told the year is being closed (by whom) or is already closed;
+    // the year is closed once.
+    void dos_cierres_a_la_vez()
+    {
+        ajustesDeDiciembre();
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            Resultado r[2];
+            const QString fallo = aLaVez([&](Conexion& w, int k) {
+                CierreEjercicio cierre(w, QStringLiteral("J-1"), QStringLiteral("J-1"),
+                                       k == 0 ? QStringLiteral("ADMIN") : QStringLiteral("PEDRO"));
+                const std::optional<FechasCierre> f = cierre.fechas();
+                return [&r, k, cierre, f]() mutable { r[k] = cierre.ejecutar(*f); };
+            });
+            QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+            QVERIFY2(r[0].ok() != r[1].ok(), qPrintable(r[0].mensaje() + QLatin1String(" / ") + r[1].mensaje()));
+            const Resultado& segundo = r[0].ok() ? r[1] : r[0];
+            QVERIFY2(segundo.mensaje() == mensajeCierre(int(ControlCierre::CierreExistente))
+                         || (segundo.mensaje().startsWith(QStringLiteral("El cierre del ejercicio ya está en ejecución: "
+                                                                         "lo ejecuta "))
+                             && !segundo.mensaje().contains(r[0].ok() ? QStringLiteral("PEDRO") : QStringLiteral("ADMIN"))),
+                     qPrintable(segundo.mensaje() + QLatin1Char(' ') + segundo.detalle()));
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '099' AND "
+                                              "ValorDebito + ValorCredito > 0")),
+                     4);
+            QCOMPARE(contar(c, QStringLiteral("SELECT Ano FROM EMPRESA WHERE Codigo = 'J-1'")), 2020);
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM BLOQUEOINTERFAZ")), 0);
+            // The next round closes the year again.
+            const QString numero = c.valor(QStringLiteral("SELECT MAX(NumeroComprobante) FROM MOVIMIENTO WHERE "
+                                                          "TipoComprobante = '099' AND ValorDebito + ValorCredito > 0"))
+                                       .toString();
+            QCOMPARE(anular(tipo_comprobante::cierre(), numero, 12), std::optional(CaminoAnulacion::Cierre));
+        }
+    }
+
+    // A disk that fills during the closing: the user is told so, and
+    // nothing of the closing stays.
+    void cierre_con_el_disco_lleno()
+    {
+        ajustesDeDiciembre();
+        // More closing lines than the file has room for.
+        prueba::gastosDelAno(c, 300);
+        const qlonglong antes = escritos();
+        prueba::llenarDisco(c, QStringLiteral("MOVIMIENTO"));
+        const Resultado r = cerrar();
+        QVERIFY(!r);
+        QVERIFY2(r.mensaje().contains(QStringLiteral("El disco está lleno")), qPrintable(r.mensaje() + QLatin1Char(' ') + r.detalle()));
         QCOMPARE(escritos(), antes);
     }
 
@@ -477,15 +769,17 @@ private slots:
         QTest::addColumn<int>("mes");
         QTest::addColumn<int>("ano");
         QTest::addColumn<QDate>("final");
-        QTest::newRow("diciembre") << 12 << 2019 << QDate(2020, 12, 31);
-        QTest::newRow("febrero bisiesto") << 2 << 2019 << QDate(2020, 2, 29);
-        QTest::newRow("febrero común") << 2 << 2020 << QDate(2021, 2, 28);
+        QTest::addColumn<int>("lineas");   // of the closing voucher: December's costs in its year
+        QTest::newRow("diciembre") << 12 << 2019 << QDate(2020, 12, 31) << 4;
+        QTest::newRow("febrero bisiesto") << 2 << 2019 << QDate(2020, 2, 29) << 2;
+        QTest::newRow("febrero común") << 2 << 2020 << QDate(2021, 2, 28) << 4;
     }
     void cierres_por_mes()
     {
         QFETCH(int, mes);
         QFETCH(int, ano);
         QFETCH(QDate, final);
+        QFETCH(int, lineas);
         c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Mes = ?, Ano = ? WHERE Codigo = 'J-1'"), {mes, ano});
         c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET CierreAjusteInflacion = 0, CierreAjusteDifCambio = 0"));
         // A sale on the fiscal year's last day, so that it has a result.
@@ -495,7 +789,7 @@ private slots:
         QVERIFY2(r, qPrintable(r.mensaje() + QLatin1Char(' ') + r.detalle()));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '099' AND Fecha = ?"),
                         {final}),
-                 2);
+                 lineas);
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '999' AND Fecha = ?"),
                         {final.addDays(1)}) > 0,
                  true);
@@ -517,7 +811,8 @@ private slots:
             << 1;
         QTest::newRow("cierre existente")
             << QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Linea, Cuenta, "
-                              "Fecha, Usuario) VALUES ('J-1', 'J-1', '099', '9', 1, '110505', '2020-12-31', 'ADMIN')")
+                              "Fecha, ValorDebito, Usuario) VALUES ('J-1', 'J-1', '099', '9', 1, '110505', '2020-12-31', "
+                              "100, 'ADMIN')")
             << 2;
         QTest::newRow("sin cuentas de resultado") << QStringLiteral("UPDATE PARAMETRO SET PerdidaEjercicio = ''") << 3;
         QTest::newRow("sin ajuste por inflación") << QString() << 4;

@@ -28,20 +28,7 @@ class PruebaCierreInterrumpido : public QObject {
         prueba::abrirBaseDeCierre(c);
         c.ejecutar(QStringLiteral("INSERT INTO CONTROLAJUSTE (Empresa, Matriz, Ano, Mes, TipoAjuste) VALUES "
                                   "('J-1', 'J-1', 2020, 12, 'IPC'), ('J-1', 'J-1', 2020, 12, 'TRM')"));
-        QVector<QVariantList> cuentas, lineas;
-        for (int k = 0; k < 300; ++k) {
-            const QString cuenta = QStringLiteral("5%1").arg(k, 5, 10, QLatin1Char('0'));
-            cuentas.push_back({cuenta, QStringLiteral("GASTO %1").arg(k)});
-            lineas.push_back({QStringLiteral("9"), 2 * k + 1, cuenta, QDate(2020, 6, 30), 1000 + k, 0});
-            lineas.push_back({QStringLiteral("9"), 2 * k + 2, QStringLiteral("110505"), QDate(2020, 6, 30), 0, 1000 + k});
-        }
-        c.escribirLote(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, Status) "
-                                      "VALUES (?, ?, '0', 4, 0, 1)"),
-                       cuentas);
-        c.escribirLote(QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Linea, "
-                                      "Cuenta, Fecha, ValorDebito, ValorCredito, Usuario) VALUES ('J-1', 'J-1', '001', ?, "
-                                      "?, ?, ?, ?, ?, 'ADMIN')"),
-                       lineas);
+        prueba::gastosDelAno(c, 300);
     }
 
     // 0 untouched, 1 fully closed, -1 anything in between.
@@ -53,9 +40,9 @@ class PruebaCierreInterrumpido : public QObject {
         const qlonglong periodo = contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = 2021"));
         if (ano == 2019 && cierre == 0 && apertura == 0 && periodo == 0)
             return 0;
-        // 300 expenses and the sale closed, the loss carried; the balance
-        // sheet opened on its accounts.
-        if (ano == 2020 && cierre == 302 && apertura > 0 && periodo == 1)
+        // 300 expenses, the sale and the two costs closed, the loss
+        // carried; the balance sheet opened on its accounts.
+        if (ano == 2020 && cierre == 304 && apertura > 0 && periodo == 1)
             return 1;
         qWarning("a medias: Ano %lld, cierre %lld, apertura %lld, periodo %lld", ano, cierre, apertura, periodo);
         return -1;

@@ -4,7 +4,10 @@
 // the tax-authority third party, the price index and exchange rate of
 // 2020, and a year's opening vouchers: capital, an asset bought on 15
 // January (EQ-1, 1.200,00 over 12 months), 100,00 dollars bought at 10 and
-// a sale in February. Branch S-1 has its own 2020 locks.
+// a sale in February; in December a cost of sales (class 6), a production
+// cost (class 7) and goods held in custody on the memorandum accounts
+// (classes 8 and 9), so that the chart holds every class. Branch S-1 has
+// its own 2020 locks.
 
 #include <QDate>
 
@@ -48,6 +51,26 @@ inline void asiento(lib::Conexion& c, const char* numero, const QDate& fecha, st
                     QLatin1String(l.serial), l.tipoMovActivo, l.debeUS, l.debeUS ? QStringLiteral("10") : QStringLiteral("0")});
 }
 
+// A year with some weight: `n` expense accounts with one line each on
+// one voucher of 30 June, against the cash.
+inline void gastosDelAno(lib::Conexion& c, int n)
+{
+    QVector<QVariantList> cuentas, lineas;
+    for (int k = 0; k < n; ++k) {
+        const QString cuenta = QStringLiteral("5%1").arg(k, 5, 10, QLatin1Char('0'));
+        cuentas.push_back({cuenta, QStringLiteral("GASTO %1").arg(k)});
+        lineas.push_back({QStringLiteral("9"), 2 * k + 1, cuenta, QDate(2020, 6, 30), 1000 + k, 0});
+        lineas.push_back({QStringLiteral("9"), 2 * k + 2, QStringLiteral("110505"), QDate(2020, 6, 30), 0, 1000 + k});
+    }
+    c.escribirLote(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, Status) "
+                                  "VALUES (?, ?, '0', 4, 0, 1)"),
+                   cuentas);
+    c.escribirLote(QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Linea, "
+                                  "Cuenta, Fecha, ValorDebito, ValorCredito, Usuario) VALUES ('J-1', 'J-1', '001', ?, "
+                                  "?, ?, ?, ?, ?, 'ADMIN')"),
+                   lineas);
+}
+
 inline void abrirBaseDeCierre(lib::Conexion& c)
 {
     abrirBaseDeActivos(c);
@@ -79,6 +102,10 @@ inline void abrirBaseDeCierre(lib::Conexion& c)
     cuentaCierre(c, QStringLiteral("470505"), QStringLiteral("CORRECCION MONETARIA"));
     cuentaCierre(c, QStringLiteral("516005"), QStringLiteral("DEPRECIACION"));
     cuentaCierre(c, QStringLiteral("531005"), QStringLiteral("PERDIDA EN CAMBIO"));
+    cuentaCierre(c, QStringLiteral("613505"), QStringLiteral("COSTO DE VENTAS"));
+    cuentaCierre(c, QStringLiteral("720505"), QStringLiteral("COSTO DE PRODUCCION"));
+    cuentaCierre(c, QStringLiteral("810505"), QStringLiteral("BIENES RECIBIDOS EN CUSTODIA"));
+    cuentaCierre(c, QStringLiteral("910505"), QStringLiteral("RESPONSABILIDAD POR BIENES EN CUSTODIA"));
 
     c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, AjustePorInflacion, Depreciacion, AjusteDifCambio) "
                               "VALUES ('001', 'DIARIO', 0, 0, 0), ('AJI', 'AJUSTE POR INFLACION', 1, 0, 0), "
@@ -109,6 +136,8 @@ inline void abrirBaseDeCierre(lib::Conexion& c)
     asiento(c, "2", QDate(2020, 1, 15), {{"152405", 120000, 0, "EQ-1", 1}, {"110505", 0, 120000}});
     asiento(c, "3", QDate(2020, 1, 20), {{"111010", 100000, 0, "*", 0, 10000}, {"110505", 0, 100000}});
     asiento(c, "4", QDate(2020, 2, 10), {{"110505", 50000, 0}, {"413505", 0, 50000}});
+    asiento(c, "10", QDate(2020, 12, 15), {{"613505", 10000, 0}, {"720505", 5000, 0}, {"110505", 0, 15000}});
+    asiento(c, "11", QDate(2020, 12, 15), {{"810505", 40000, 0}, {"910505", 0, 40000}});
 }
 
 } // namespace prueba

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(sesion().MesProceso, 1);
         QCOMPARE(sesion().AnoProceso, 2021);
         QVERIFY(v->descargada());
-        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '099'")), 5);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante = '099'")), 7);
     }
 
     void cierre_mueve_el_periodo_de_la_ventana_principal()

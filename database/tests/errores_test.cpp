@@ -48,15 +48,7 @@ private slots:
     // the detail; nothing was written.
     void disco_lleno()
     {
-        if (c.motor() == Motor::SQLite) {
-            const qlonglong paginas = c.valor(QStringLiteral("PRAGMA page_count")).toLongLong();
-            c.valor(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas));
-        } else {
-            c.ejecutar(QStringLiteral("CREATE FUNCTION lleno() RETURNS trigger AS $$ BEGIN "
-                                      "RAISE EXCEPTION 'could not extend file: No space left on device' "
-                                      "USING ERRCODE = 'disk_full'; END $$ LANGUAGE plpgsql"));
-            c.ejecutar(QStringLiteral("CREATE TRIGGER lleno BEFORE INSERT ON T FOR EACH ROW EXECUTE FUNCTION lleno()"));
-        }
+        prueba::llenarDisco(c, QStringLiteral("T"));
         const ErrorBD e = fallo([this] {
             Paso paso(QStringLiteral("insertando las líneas del comprobante"));
             Transaccion t(c);
@@ -81,6 +73,31 @@ private slots:
         QVERIFY(Paso::actual().isEmpty());
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
         QVERIFY(fallo([this] { c.consultar(QStringLiteral("SELECT * FROM NOEXISTE")); }).paso().isEmpty());
+    }
+
+    // SQLite rolls the whole transaction back itself when the disk fills:
+    // the guard's rollback after it keeps the failure that ended it.
+    void disco_lleno_revertido_por_el_motor()
+    {
+        prueba::llenarDisco(c, QStringLiteral("T"));
+        const ErrorBD e = fallo([this] {
+            Transaccion t(c);
+            try {
+                c.ejecutar(QStringLiteral("INSERT INTO T (Codigo, Nombre) VALUES (?, ?)"),
+                           {QStringLiteral("B"), QString(200000, QLatin1Char('x'))});
+            } catch (const ErrorBD&) {
+                t.revertir();
+                throw;
+            }
+            t.confirmar();
+        });
+        QCOMPARE(e.tipo(), TipoErrorBD::DiscoLleno);
+        QVERIFY(!c.enTransaccion());
+        // The connection goes on, with nothing of the failed work.
+        Transaccion t(c);
+        c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'b' WHERE Codigo = 'A'"));
+        t.confirmar();
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
     }
 
     // Steps nest, the innermost is named, and a step moves on with fijar.
