@@ -17,7 +17,9 @@
 #include "database/conexion.h"
 #include "database/corrcomprobante.h"
 #include "database/errores.h"
+#include "database/fila.h"
 #include "database/movimiento.h"
+#include "database/textos.h"
 #include "maintenance/zip.h"
 #include "payments/transferencias.h"
 #include "shell/usuariosbd.h"
@@ -164,6 +166,149 @@ QString textoError(const std::exception& e)
         return bd->paso().isEmpty() ? t : bd->paso() + QStringLiteral(": ") + t;
     }
     return QString::fromUtf8(e.what());
+}
+
+QString rechazoArchivo(const QString& motivo)
+{
+    return QStringLiteral("El archivo de transferencia no se puede importar: ") + motivo;
+}
+
+// The file's table has the transferred columns, no more and no fewer.
+QString revisarColumnas(Conexion& archivo, const TablaTransferida& t)
+{
+    const QStringList esperadas = t.columnasTransferidas();
+    QStringList halladas;
+    const Recordset vacio = archivo.consultar(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.tabla));
+    for (const Columna& col : vacio.definicion()) {
+        halladas << col.nombre;
+        if (esperadas.contains(col.nombre, Qt::CaseInsensitive))
+            continue;
+        return rechazoArchivo(t.columnas().contains(col.nombre, Qt::CaseInsensitive)
+                                  ? QStringLiteral("la tabla %1 tiene la columna %2, que no se transfiere.").arg(t.tabla, col.nombre)
+                                  : QStringLiteral("la tabla %1 tiene la columna %2, que esta base de datos no tiene.")
+                                        .arg(t.tabla, col.nombre));
+    }
+    for (const QString& c : esperadas)
+        if (!halladas.contains(c, Qt::CaseInsensitive))
+            return rechazoArchivo(QStringLiteral("a la tabla %1 le falta la columna %2.").arg(t.tabla, c));
+    return {};
+}
+
+bool digitos(const QString& t, int desde, int n, int& valor)
+{
+    valor = 0;
+    for (int i = desde; i < desde + n; ++i) {
+        const char16_t u = t[i].unicode();
+        if (u < u'0' || u > u'9')
+            return false;
+        valor = valor * 10 + (u - u'0');
+    }
+    return true;
+}
+
+// A date as the file holds it: "yyyy-MM-dd", or with the time of day
+// "yyyy-MM-dd hh:mm:ss" (a "T" for the blank, and a fraction of a second,
+// allowed), of a real day and time. Both engines read every such text into a
+// date or a date-time column alike.
+bool esFechaDelArchivo(const QString& t)
+{
+    int a, m, d;
+    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') || !digitos(t, 0, 4, a) || !digitos(t, 5, 2, m)
+        || !digitos(t, 8, 2, d) || a < 1 || !QDate::isValid(a, m, d))
+        return false;
+    if (t.size() == 10)
+        return true;
+    int h, mi, se;
+    if (t.size() < 19 || (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')) || t[13] != QLatin1Char(':')
+        || t[16] != QLatin1Char(':') || !digitos(t, 11, 2, h) || !digitos(t, 14, 2, mi) || !digitos(t, 17, 2, se)
+        || !QTime::isValid(h, mi, se))
+        return false;
+    if (t.size() == 19)
+        return true;
+    int fraccion;
+    return t[19] == QLatin1Char('.') && t.size() > 20 && t.size() <= 26 && digitos(t, 20, int(t.size()) - 20, fraccion);
+}
+
+// What a column of this database takes from the file, the same on both
+// engines: a text within its width and without control characters, a
+// date, or the company the transfer is of.
+struct RevisionColumna {
+    enum Clase { Texto, Fecha, Matriz, Empresa } clase = Texto;
+    int ancho = 0;
+    QString nombre;
+};
+
+// Every row of the file's table: its company (the manifest's, or its
+// group's when consolidated), its texts and its dates. The rows are read
+// once, one at a time; the first fault ends the reading.
+QString revisarFilas(Conexion& destino, Conexion& archivo, const TablaTransferida& t, const ManifiestoTransferencia& m)
+{
+    const QStringList cols = t.columnasTransferidas();
+    const QVector<Columna> tipos =
+        destino.consultar(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(listaColumnas(cols), t.tabla)).definicion();
+    const QHash<QString, int>& anchos = destino.anchosTexto(t.tabla);
+    QVector<RevisionColumna> revision;
+    QStringList leidas;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        RevisionColumna r;
+        r.nombre = cols[i];
+        if (!t.columnaMatriz.isEmpty() && cols[i].compare(t.columnaMatriz, Qt::CaseInsensitive) == 0)
+            r.clase = RevisionColumna::Matriz;
+        else if (!t.columnaEmpresa.isEmpty() && m.consolidado == 0 && cols[i].compare(t.columnaEmpresa, Qt::CaseInsensitive) == 0)
+            r.clase = RevisionColumna::Empresa;
+        else if (tipos[i].tipo == TipoColumna::Fecha || tipos[i].tipo == TipoColumna::FechaHora)
+            r.clase = RevisionColumna::Fecha;
+        else if (tipos[i].tipo == TipoColumna::Texto)
+            r.ancho = anchos.value(cols[i].toLower());
+        else
+            continue;
+        revision << r;
+        leidas << cols[i];
+    }
+    if (revision.isEmpty())
+        return {};
+    struct Rechazo {
+        QString motivo;
+    };
+    // A value repeated down the rows is checked once.
+    QVector<QString> ultimos(revision.size());
+    const QString empresa = m.consolidado == 0 ? QStringLiteral("de la empresa %1 (matriz %2)").arg(m.empresa, m.matriz)
+                                               : QStringLiteral("del grupo de la matriz %1").arg(m.matriz);
+    try {
+        archivo.recorrer(QStringLiteral("SELECT %1 FROM %2").arg(listaColumnas(leidas), t.tabla), {}, [&](const FilaLeida& f) {
+            for (int j = 0; j < revision.size(); ++j) {
+                const RevisionColumna& r = revision[j];
+                if (f.esNulo(j) && (r.clase == RevisionColumna::Texto || r.clase == RevisionColumna::Fecha))
+                    continue;
+                const QString v = f.texto(j);
+                if (!ultimos[j].isNull() && v == ultimos[j])
+                    continue;
+                const QString fila = QStringLiteral("la fila %1 de la tabla %2").arg(f.numero() + 1).arg(t.tabla);
+                switch (r.clase) {
+                case RevisionColumna::Matriz:
+                    if (v != m.matriz)
+                        throw Rechazo{QStringLiteral("%1 no es %2: su %3 es '%4'.").arg(fila, empresa, r.nombre, v.left(30))};
+                    break;
+                case RevisionColumna::Empresa:
+                    if (v != m.empresa)
+                        throw Rechazo{QStringLiteral("%1 no es %2: su %3 es '%4'.").arg(fila, empresa, r.nombre, v.left(30))};
+                    break;
+                case RevisionColumna::Fecha:
+                    if (!esFechaDelArchivo(v))
+                        throw Rechazo{QStringLiteral("en %1, %2 no es una fecha: '%3'.").arg(fila, r.nombre, v.left(30))};
+                    break;
+                case RevisionColumna::Texto:
+                    if (const QString motivo = motivoTextoNoAdmitido(v, r.ancho); !motivo.isEmpty())
+                        throw Rechazo{QStringLiteral("en %1, el texto de %2 %3.").arg(fila, r.nombre, motivo)};
+                    break;
+                }
+                ultimos[j] = v;
+            }
+        });
+    } catch (const Rechazo& r) {
+        return rechazoArchivo(r.motivo);
+    }
+    return {};
 }
 
 } // namespace
@@ -436,6 +581,9 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
         if (!leido)
             fallar(QStringLiteral("su manifiesto no se puede leer (%1)").arg(error));
         m = *leido;
+        // The manifest's codes compare as every code does.
+        m.empresa = normalizarCodigo(m.empresa);
+        m.matriz = normalizarCodigo(m.matriz);
     } catch (const std::exception& e) {
         return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + QString::fromUtf8(e.what()));
     }
@@ -454,7 +602,7 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
             QStringLiteral("El archivo fue exportado %1 y esta instalación importa %2 (ExportarConsolidado).")
                 .arg(m.consolidado ? QStringLiteral("consolidado (todo el grupo)") : QStringLiteral("por empresa"),
                      local ? QStringLiteral("consolidado (todo el grupo)") : QStringLiteral("por empresa")));
-    if (normalizarCodigo(m.empresa) != normalizarCodigo(empresa) || normalizarCodigo(m.matriz) != normalizarCodigo(matriz))
+    if (m.empresa != normalizarCodigo(empresa) || m.matriz != normalizarCodigo(matriz))
         return Resultado::rechazo(QStringLiteral("El archivo de transferencia es de la empresa %1 (matriz %2), no de la "
                                                  "empresa seleccionada.")
                                       .arg(m.empresa, m.matriz));
@@ -469,8 +617,19 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
                 return Resultado::rechazo(
                     QStringLiteral("El archivo de transferencia no coincide con su manifiesto: la tabla %1 difiere.").arg(t.tabla));
         }
+        // Every row is checked before anything is written.
+        for (const TablaTransferida& t : tablasTransferidas()) {
+            tablaActual = t.tabla;
+            QString motivo = revisarColumnas(a, t);
+            if (motivo.isEmpty())
+                motivo = revisarFilas(c_, a, t, m);
+            if (!motivo.isEmpty())
+                return Resultado::rechazo(motivo);
+        }
+        tablaActual.clear();
     } catch (const std::exception& e) {
-        return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + textoError(e));
+        return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + textoError(e)
+                                  + (tablaActual.isEmpty() ? QString() : QStringLiteral(" (tabla %1)").arg(tablaActual)));
     }
 
     const bool grupo = m.consolidado == 1;
