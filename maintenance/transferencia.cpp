@@ -234,74 +234,89 @@ bool esFechaDelArchivo(const QString& t)
 // date, or the company the transfer is of.
 struct RevisionColumna {
     enum Clase { Texto, Fecha, Matriz, Empresa } clase = Texto;
-    int ancho = 0;
+    int ancho = 0;   // Texto: the declared width (0: none)
     QString nombre;
 };
 
-// Every row of the file's table: its company (the manifest's, or its
-// group's when consolidated), its texts and its dates. The rows are read
-// once, one at a time; the first fault ends the reading.
-QString revisarFilas(Conexion& destino, Conexion& archivo, const TablaTransferida& t, const ManifiestoTransferencia& m)
+// The columns of the table that a row of the file must answer for, by the
+// types and widths of this database's table.
+QVector<RevisionColumna> columnasRevisadas(Conexion& destino, const TablaTransferida& t, bool consolidado)
 {
     const QStringList cols = t.columnasTransferidas();
-    const QVector<Columna> tipos =
-        destino.consultar(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(listaColumnas(cols), t.tabla)).definicion();
+    const Recordset vacio = destino.consultar(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(listaColumnas(cols), t.tabla));
     const QHash<QString, int>& anchos = destino.anchosTexto(t.tabla);
     QVector<RevisionColumna> revision;
-    QStringList leidas;
-    for (qsizetype i = 0; i < cols.size(); ++i) {
+    for (int i = 0; i < vacio.columnas(); ++i) {
         RevisionColumna r;
         r.nombre = cols[i];
-        if (!t.columnaMatriz.isEmpty() && cols[i].compare(t.columnaMatriz, Qt::CaseInsensitive) == 0)
+        const TipoColumna tipo = vacio.columna(i).tipo;
+        if (!t.columnaMatriz.isEmpty() && r.nombre.compare(t.columnaMatriz, Qt::CaseInsensitive) == 0)
             r.clase = RevisionColumna::Matriz;
-        else if (!t.columnaEmpresa.isEmpty() && m.consolidado == 0 && cols[i].compare(t.columnaEmpresa, Qt::CaseInsensitive) == 0)
+        else if (!consolidado && !t.columnaEmpresa.isEmpty() && r.nombre.compare(t.columnaEmpresa, Qt::CaseInsensitive) == 0)
             r.clase = RevisionColumna::Empresa;
-        else if (tipos[i].tipo == TipoColumna::Fecha || tipos[i].tipo == TipoColumna::FechaHora)
+        else if (tipo == TipoColumna::Fecha || tipo == TipoColumna::FechaHora)
             r.clase = RevisionColumna::Fecha;
-        else if (tipos[i].tipo == TipoColumna::Texto)
-            r.ancho = anchos.value(cols[i].toLower());
+        else if (tipo == TipoColumna::Texto)
+            r.ancho = anchos.value(r.nombre.toLower());
         else
             continue;
         revision << r;
-        leidas << cols[i];
     }
+    return revision;
+}
+
+// Why the value `v` of a cell cannot enter its column (empty: it can).
+QString motivoCelda(const RevisionColumna& r, const QString& v, const ManifiestoTransferencia& m)
+{
+    const QString valor = QStringLiteral("%1 '%2'").arg(r.nombre, v.left(30));
+    switch (r.clase) {
+    case RevisionColumna::Matriz:
+        if (v == m.matriz)
+            return {};
+        return m.consolidado ? QStringLiteral("%1 es de otro grupo: el archivo es del grupo de la matriz %2").arg(valor, m.matriz)
+                             : QStringLiteral("%1 es de otra empresa: el archivo es de la empresa %2 (matriz %3)")
+                                   .arg(valor, m.empresa, m.matriz);
+    case RevisionColumna::Empresa:
+        if (v == m.empresa)
+            return {};
+        return QStringLiteral("%1 es de otra empresa: el archivo es de la empresa %2 (matriz %3)").arg(valor, m.empresa, m.matriz);
+    case RevisionColumna::Fecha:
+        return esFechaDelArchivo(v) ? QString() : valor + QStringLiteral(" no es una fecha");
+    case RevisionColumna::Texto:
+        if (const QString motivo = motivoTextoNoAdmitido(v, r.ancho); !motivo.isEmpty())
+            return QStringLiteral("el texto de %1 %2").arg(r.nombre, motivo);
+        return {};
+    }
+    return {};
+}
+
+// Every row of the file's table: its company (the manifest's, or its
+// group's when consolidated), its texts and its dates. The rows are read
+// once, one at a time, a value repeated down the rows checked once; the
+// first fault ends the reading.
+QString revisarFilas(Conexion& destino, Conexion& archivo, const TablaTransferida& t, const ManifiestoTransferencia& m)
+{
+    const QVector<RevisionColumna> revision = columnasRevisadas(destino, t, m.consolidado == 1);
     if (revision.isEmpty())
         return {};
+    QStringList leidas;
+    for (const RevisionColumna& r : revision)
+        leidas << r.nombre;
     struct Rechazo {
         QString motivo;
     };
-    // A value repeated down the rows is checked once.
     QVector<QString> ultimos(revision.size());
-    const QString empresa = m.consolidado == 0 ? QStringLiteral("de la empresa %1 (matriz %2)").arg(m.empresa, m.matriz)
-                                               : QStringLiteral("del grupo de la matriz %1").arg(m.matriz);
     try {
         archivo.recorrer(QStringLiteral("SELECT %1 FROM %2").arg(listaColumnas(leidas), t.tabla), {}, [&](const FilaLeida& f) {
             for (int j = 0; j < revision.size(); ++j) {
                 const RevisionColumna& r = revision[j];
-                if (f.esNulo(j) && (r.clase == RevisionColumna::Texto || r.clase == RevisionColumna::Fecha))
+                if (r.clase != RevisionColumna::Matriz && r.clase != RevisionColumna::Empresa && f.esNulo(j))
                     continue;
                 const QString v = f.texto(j);
                 if (!ultimos[j].isNull() && v == ultimos[j])
                     continue;
-                const QString fila = QStringLiteral("la fila %1 de la tabla %2").arg(f.numero() + 1).arg(t.tabla);
-                switch (r.clase) {
-                case RevisionColumna::Matriz:
-                    if (v != m.matriz)
-                        throw Rechazo{QStringLiteral("%1 no es %2: su %3 es '%4'.").arg(fila, empresa, r.nombre, v.left(30))};
-                    break;
-                case RevisionColumna::Empresa:
-                    if (v != m.empresa)
-                        throw Rechazo{QStringLiteral("%1 no es %2: su %3 es '%4'.").arg(fila, empresa, r.nombre, v.left(30))};
-                    break;
-                case RevisionColumna::Fecha:
-                    if (!esFechaDelArchivo(v))
-                        throw Rechazo{QStringLiteral("en %1, %2 no es una fecha: '%3'.").arg(fila, r.nombre, v.left(30))};
-                    break;
-                case RevisionColumna::Texto:
-                    if (const QString motivo = motivoTextoNoAdmitido(v, r.ancho); !motivo.isEmpty())
-                        throw Rechazo{QStringLiteral("en %1, el texto de %2 %3.").arg(fila, r.nombre, motivo)};
-                    break;
-                }
+                if (const QString motivo = motivoCelda(r, v, m); !motivo.isEmpty())
+                    throw Rechazo{QStringLiteral("en la fila %1 de la tabla %2, %3.").arg(f.numero() + 1).arg(t.tabla, motivo)};
                 ultimos[j] = v;
             }
         });
