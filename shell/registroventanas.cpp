@@ -12,13 +12,18 @@ RegistroVentanas& RegistroVentanas::instancia()
 
 const RegistroVentanas::Entrada* RegistroVentanas::buscar(const QString& nombre) const
 {
-    QString n = nombre.trimmed();
+    auto porNombre = [this](const QString& n) -> const Entrada* {
+        for (const Entrada& e : entradas_)
+            if (e.nombre.compare(n, Qt::CaseInsensitive) == 0)
+                return &e;
+        return nullptr;
+    };
+    const QString n = nombre.trimmed();
+    if (const Entrada* e = porNombre(n))
+        return e;
     for (const auto& [alias, ventana] : alias_)
         if (alias.compare(n, Qt::CaseInsensitive) == 0)
-            n = ventana;
-    for (const Entrada& e : entradas_)
-        if (e.nombre.compare(n, Qt::CaseInsensitive) == 0)
-            return &e;
+            return porNombre(ventana);
     return nullptr;
 }
 
