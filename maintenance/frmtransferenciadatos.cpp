@@ -203,5 +203,7 @@ void frmTransferenciaDatos::ImportarDatos()
 }
 
 LIBRANTA_VENTANA(frmTransferenciaDatos, "frmTransferenciaDatos", TipoVentana::Hija)
+// The name the menu nodes of older installations give the window.
+static const int libranta_alias_frmDataTransferEmpresa = registrarAliasVentana("frmDataTransferEmpresa", "frmTransferenciaDatos");
 
 } // namespace lib

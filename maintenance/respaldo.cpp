@@ -8,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -37,6 +39,62 @@ QString temporalJunto(const QString& destino)
 }
 
 QString textoPg(const char* v) { return v ? QString::fromUtf8(v) : QString(); }
+
+// A failure of the run: the text the user reads, and the system's or the
+// engine's own words for the details.
+class FalloRespaldo : public std::runtime_error {
+public:
+    FalloRespaldo(const QString& texto, QString detalle) : std::runtime_error(texto.toStdString()), detalle(std::move(detalle)) {}
+    QString detalle;
+};
+
+// The system's reasons for a failed write that the user can act on, with
+// their words in the C locale (as the dump program is made to speak).
+struct MotivoEscritura {
+    int codigo;
+    const char* sistema;
+    const char* texto;
+};
+constexpr MotivoEscritura kMotivosEscritura[] = {
+    {ENOSPC, "No space left on device", "no hay espacio suficiente en el disco de destino"},
+    {EDQUOT, "Disk quota exceeded", "no hay espacio suficiente en el disco de destino (cuota agotada)"},
+    {EFBIG, "File too large", "la copia excede el tamaño de archivo que el sistema permite"},
+    {EACCES, "Permission denied", "no hay permiso para escribir en la carpeta de destino"},
+    {EROFS, "Read-only file system", "la carpeta de destino es de solo lectura"},
+};
+
+// A write of the copy failed: `codigo` the system's error (0: unknown),
+// `detalle` the words of whoever wrote.
+[[noreturn]] void fallarEscritura(int codigo, const QString& detalle)
+{
+    QString motivo = QStringLiteral("el sistema no aceptó la escritura");
+    for (const MotivoEscritura& m : kMotivosEscritura)
+        if (m.codigo == codigo)
+            motivo = QString::fromUtf8(m.texto);
+    throw FalloRespaldo(QStringLiteral("No se pudo escribir la copia de la base de datos: %1.").arg(motivo), detalle);
+}
+
+// The copy's failure as SQLite reports it on the copy's connection.
+[[noreturn]] void fallarSqlite(sqlite3* d, int rc)
+{
+    int codigo = sqlite3_system_errno(d);
+    if (codigo == 0 && (rc & 0xff) == SQLITE_FULL)
+        codigo = ENOSPC;
+    QString detalle = QString::fromUtf8(sqlite3_errmsg(d));
+    if (detalle.isEmpty() || detalle == QLatin1String("not an error"))
+        detalle = QString::fromUtf8(sqlite3_errstr(rc));
+    if (codigo != 0)
+        detalle += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(codigo)));
+    fallarEscritura(codigo, detalle);
+}
+
+// A file the run wrote and does not keep, with the side files the engine
+// may have left beside it.
+void borrarTemporal(const QString& ruta)
+{
+    for (const char* lado : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(ruta + QLatin1String(lado));
+}
 
 } // namespace
 
@@ -74,9 +132,11 @@ Resultado RespaldoBD::respaldar(const PedidoRespaldo& p)
         reemplazarArchivo(temporal, copia);
     } catch (const std::exception& e) {
         if (!temporal.isEmpty())
-            QFile::remove(temporal);   // a partial file, never a backup
+            borrarTemporal(temporal);   // a partial file, never a backup
+        const auto* fallo = dynamic_cast<const FalloRespaldo*>(&e);
         return Resultado::error(QStringLiteral("Respaldo no se realizo...!\n") + QString::fromUtf8(e.what()),
-                                QStringLiteral("Informacion"));
+                                QStringLiteral("Informacion"))
+            .conDetalle(fallo ? fallo->detalle : QString());
     }
     if (!p.comprimir)
         return Resultado::exito();
@@ -103,9 +163,8 @@ void RespaldoBD::copiarSqlite(const QString& destino)
     sqlite3* d = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(destino).constData(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
-        const QString motivo = QString::fromUtf8(sqlite3_errmsg(d));
-        sqlite3_close(d);
-        fallar(QStringLiteral("No se pudo crear %1: %2").arg(destino, motivo));
+        auto cerrar = qScopeGuard([&] { sqlite3_close(d); });
+        fallarSqlite(d, sqlite3_errcode(d));
     }
     auto cerrar = qScopeGuard([&] { sqlite3_close(d); });
     sqlite3_backup* b = sqlite3_backup_init(d, "main", origen, "main");
@@ -118,17 +177,21 @@ void RespaldoBD::copiarSqlite(const QString& destino)
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             sqlite3_sleep(20);   // another workstation is writing: the copy waits its turn
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    sqlite3_backup_finish(b);
+    sqlite3_backup_finish(b);   // leaves the step's failure on the copy's connection
     if (rc != SQLITE_DONE)
-        fallar(QString::fromUtf8(sqlite3_errstr(rc)));
+        fallarSqlite(d, rc);
     // The copy is a plain file of its own (no write-ahead log beside it),
     // and it must read back whole.
-    sqlite3_exec(d, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    if (const int j = sqlite3_exec(d, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr); j != SQLITE_OK)
+        fallarSqlite(d, j);
     sqlite3_stmt* st = nullptr;
-    QString verificacion;
-    if (sqlite3_prepare_v2(d, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        verificacion = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    int v = sqlite3_prepare_v2(d, "PRAGMA integrity_check", -1, &st, nullptr);
+    if (v == SQLITE_OK)
+        v = sqlite3_step(st);
+    const QString verificacion = v == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) : QString();
     sqlite3_finalize(st);
+    if (v != SQLITE_ROW)
+        fallarSqlite(d, v);
     if (verificacion != QLatin1String("ok"))
         fallar(QStringLiteral("La copia no pasó la verificación de integridad: %1").arg(verificacion));
 }
@@ -146,6 +209,10 @@ void RespaldoBD::volcarPostgres(const QString& destino)
     const QString clave = textoPg(PQpass(pg));
     if (!clave.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), clave);   // the child's environment only, never its arguments
+    // Its messages in the C locale, so that a failed write is told apart.
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
     p.setProcessEnvironment(env);
     QStringList args{QStringLiteral("-Fc"), QStringLiteral("-v"), QStringLiteral("-f"), destino};
     if (const QString h = textoPg(PQhost(pg)); !h.isEmpty())
@@ -175,7 +242,11 @@ void RespaldoBD::volcarPostgres(const QString& destino)
         for (const QByteArray& l : errores.split('\n'))
             if (!l.contains("pg_dump: dumping") && !l.contains("pg_dump: reading") && !l.trimmed().isEmpty())
                 lineas << QString::fromUtf8(l);
-        fallar(QStringLiteral("%1 terminó con error:\n%2").arg(programaPgDump, lineas.mid(std::max<qsizetype>(0, lineas.size() - 5)).join(QLatin1Char('\n'))));
+        const QString detalle = lineas.mid(std::max<qsizetype>(0, lineas.size() - 5)).join(QLatin1Char('\n'));
+        for (const MotivoEscritura& m : kMotivosEscritura)
+            if (detalle.contains(QLatin1String(m.sistema)))
+                fallarEscritura(m.codigo, detalle);
+        throw FalloRespaldo(QStringLiteral("El programa %1 terminó con error.").arg(programaPgDump), detalle);
     }
     // The dump must read back: its table of contents is listed.
     QProcess lista;

@@ -18,7 +18,10 @@
 // <name>.BAK only once complete. With compression, <name>.zip is written
 // the same way, opened again and checked, and only then is the .BAK copy
 // removed: the only copy is never deleted, and every failure is reported
-// as one. A restore is a copy of the .BAK file (SQLite) or pg_restore into
+// as one. A failed copy leaves nothing in the folder (its engine's side
+// files neither), and a write that failed says why in Spanish (a full
+// disk, a file too large, no permission), the system's and the engine's
+// own words in the outcome's details. A restore is a copy of the .BAK file (SQLite) or pg_restore into
 // a new database (PostgreSQL); the README says how.
 
 #include <QString>

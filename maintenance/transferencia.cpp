@@ -17,7 +17,9 @@
 #include "database/conexion.h"
 #include "database/corrcomprobante.h"
 #include "database/errores.h"
+#include "database/fila.h"
 #include "database/movimiento.h"
+#include "database/textos.h"
 #include "maintenance/zip.h"
 #include "payments/transferencias.h"
 #include "shell/usuariosbd.h"
@@ -164,6 +166,164 @@ QString textoError(const std::exception& e)
         return bd->paso().isEmpty() ? t : bd->paso() + QStringLiteral(": ") + t;
     }
     return QString::fromUtf8(e.what());
+}
+
+QString rechazoArchivo(const QString& motivo)
+{
+    return QStringLiteral("El archivo de transferencia no se puede importar: ") + motivo;
+}
+
+// The file's table has the transferred columns, no more and no fewer.
+QString revisarColumnas(Conexion& archivo, const TablaTransferida& t)
+{
+    const QStringList esperadas = t.columnasTransferidas();
+    QStringList halladas;
+    const Recordset vacio = archivo.consultar(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.tabla));
+    for (const Columna& col : vacio.definicion()) {
+        halladas << col.nombre;
+        if (esperadas.contains(col.nombre, Qt::CaseInsensitive))
+            continue;
+        return rechazoArchivo(t.columnas().contains(col.nombre, Qt::CaseInsensitive)
+                                  ? QStringLiteral("la tabla %1 tiene la columna %2, que no se transfiere.").arg(t.tabla, col.nombre)
+                                  : QStringLiteral("la tabla %1 tiene la columna %2, que esta base de datos no tiene.")
+                                        .arg(t.tabla, col.nombre));
+    }
+    for (const QString& c : esperadas)
+        if (!halladas.contains(c, Qt::CaseInsensitive))
+            return rechazoArchivo(QStringLiteral("a la tabla %1 le falta la columna %2.").arg(t.tabla, c));
+    return {};
+}
+
+bool digitos(const QString& t, int desde, int n, int& valor)
+{
+    valor = 0;
+    for (int i = desde; i < desde + n; ++i) {
+        const char16_t u = t[i].unicode();
+        if (u < u'0' || u > u'9')
+            return false;
+        valor = valor * 10 + (u - u'0');
+    }
+    return true;
+}
+
+// A date as the file holds it: "yyyy-MM-dd", or with the time of day
+// "yyyy-MM-dd hh:mm:ss" (a "T" for the blank, and a fraction of a second,
+// allowed), of a real day and time. Both engines read every such text into a
+// date or a date-time column alike.
+bool esFechaDelArchivo(const QString& t)
+{
+    int a, m, d;
+    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') || !digitos(t, 0, 4, a) || !digitos(t, 5, 2, m)
+        || !digitos(t, 8, 2, d) || a < 1 || !QDate::isValid(a, m, d))
+        return false;
+    if (t.size() == 10)
+        return true;
+    int h, mi, se;
+    if (t.size() < 19 || (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')) || t[13] != QLatin1Char(':')
+        || t[16] != QLatin1Char(':') || !digitos(t, 11, 2, h) || !digitos(t, 14, 2, mi) || !digitos(t, 17, 2, se)
+        || !QTime::isValid(h, mi, se))
+        return false;
+    if (t.size() == 19)
+        return true;
+    int fraccion;
+    return t[19] == QLatin1Char('.') && t.size() > 20 && t.size() <= 26 && digitos(t, 20, int(t.size()) - 20, fraccion);
+}
+
+// What a column of this database takes from the file, the same on both
+// engines: a text within its width and without control characters, a
+// date, or the company the transfer is of.
+struct RevisionColumna {
+    enum Clase { Texto, Fecha, Matriz, Empresa } clase = Texto;
+    int ancho = 0;   // Texto: the declared width (0: none)
+    QString nombre;
+};
+
+// The columns of the table that a row of the file must answer for, by the
+// types and widths of this database's table.
+QVector<RevisionColumna> columnasRevisadas(Conexion& destino, const TablaTransferida& t, bool consolidado)
+{
+    const QStringList cols = t.columnasTransferidas();
+    const Recordset vacio = destino.consultar(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(listaColumnas(cols), t.tabla));
+    const QHash<QString, int>& anchos = destino.anchosTexto(t.tabla);
+    QVector<RevisionColumna> revision;
+    for (int i = 0; i < vacio.columnas(); ++i) {
+        RevisionColumna r;
+        r.nombre = cols[i];
+        const TipoColumna tipo = vacio.columna(i).tipo;
+        if (!t.columnaMatriz.isEmpty() && r.nombre.compare(t.columnaMatriz, Qt::CaseInsensitive) == 0)
+            r.clase = RevisionColumna::Matriz;
+        else if (!consolidado && !t.columnaEmpresa.isEmpty() && r.nombre.compare(t.columnaEmpresa, Qt::CaseInsensitive) == 0)
+            r.clase = RevisionColumna::Empresa;
+        else if (tipo == TipoColumna::Fecha || tipo == TipoColumna::FechaHora)
+            r.clase = RevisionColumna::Fecha;
+        else if (tipo == TipoColumna::Texto)
+            r.ancho = anchos.value(r.nombre.toLower());
+        else
+            continue;
+        revision << r;
+    }
+    return revision;
+}
+
+// Why the value `v` of a cell cannot enter its column (empty: it can).
+QString motivoCelda(const RevisionColumna& r, const QString& v, const ManifiestoTransferencia& m)
+{
+    const QString valor = QStringLiteral("%1 '%2'").arg(r.nombre, v.left(30));
+    switch (r.clase) {
+    case RevisionColumna::Matriz:
+        if (v == m.matriz)
+            return {};
+        return m.consolidado ? QStringLiteral("%1 es de otro grupo: el archivo es del grupo de la matriz %2").arg(valor, m.matriz)
+                             : QStringLiteral("%1 es de otra empresa: el archivo es de la empresa %2 (matriz %3)")
+                                   .arg(valor, m.empresa, m.matriz);
+    case RevisionColumna::Empresa:
+        if (v == m.empresa)
+            return {};
+        return QStringLiteral("%1 es de otra empresa: el archivo es de la empresa %2 (matriz %3)").arg(valor, m.empresa, m.matriz);
+    case RevisionColumna::Fecha:
+        return esFechaDelArchivo(v) ? QString() : valor + QStringLiteral(" no es una fecha");
+    case RevisionColumna::Texto:
+        if (const QString motivo = motivoTextoNoAdmitido(v, r.ancho); !motivo.isEmpty())
+            return QStringLiteral("el texto de %1 %2").arg(r.nombre, motivo);
+        return {};
+    }
+    return {};
+}
+
+// Every row of the file's table: its company (the manifest's, or its
+// group's when consolidated), its texts and its dates. The rows are read
+// once, one at a time, a value repeated down the rows checked once; the
+// first fault ends the reading.
+QString revisarFilas(Conexion& destino, Conexion& archivo, const TablaTransferida& t, const ManifiestoTransferencia& m)
+{
+    const QVector<RevisionColumna> revision = columnasRevisadas(destino, t, m.consolidado == 1);
+    if (revision.isEmpty())
+        return {};
+    QStringList leidas;
+    for (const RevisionColumna& r : revision)
+        leidas << r.nombre;
+    struct Rechazo {
+        QString motivo;
+    };
+    QVector<QString> ultimos(revision.size());
+    try {
+        archivo.recorrer(QStringLiteral("SELECT %1 FROM %2").arg(listaColumnas(leidas), t.tabla), {}, [&](const FilaLeida& f) {
+            for (int j = 0; j < revision.size(); ++j) {
+                const RevisionColumna& r = revision[j];
+                if (r.clase != RevisionColumna::Matriz && r.clase != RevisionColumna::Empresa && f.esNulo(j))
+                    continue;
+                const QString v = f.texto(j);
+                if (!ultimos[j].isNull() && v == ultimos[j])
+                    continue;
+                if (const QString motivo = motivoCelda(r, v, m); !motivo.isEmpty())
+                    throw Rechazo{QStringLiteral("en la fila %1 de la tabla %2, %3.").arg(f.numero() + 1).arg(t.tabla, motivo)};
+                ultimos[j] = v;
+            }
+        });
+    } catch (const Rechazo& r) {
+        return rechazoArchivo(r.motivo);
+    }
+    return {};
 }
 
 } // namespace
@@ -436,6 +596,9 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
         if (!leido)
             fallar(QStringLiteral("su manifiesto no se puede leer (%1)").arg(error));
         m = *leido;
+        // The manifest's codes compare as every code does.
+        m.empresa = normalizarCodigo(m.empresa);
+        m.matriz = normalizarCodigo(m.matriz);
     } catch (const std::exception& e) {
         return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + QString::fromUtf8(e.what()));
     }
@@ -454,7 +617,7 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
             QStringLiteral("El archivo fue exportado %1 y esta instalación importa %2 (ExportarConsolidado).")
                 .arg(m.consolidado ? QStringLiteral("consolidado (todo el grupo)") : QStringLiteral("por empresa"),
                      local ? QStringLiteral("consolidado (todo el grupo)") : QStringLiteral("por empresa")));
-    if (normalizarCodigo(m.empresa) != normalizarCodigo(empresa) || normalizarCodigo(m.matriz) != normalizarCodigo(matriz))
+    if (m.empresa != normalizarCodigo(empresa) || m.matriz != normalizarCodigo(matriz))
         return Resultado::rechazo(QStringLiteral("El archivo de transferencia es de la empresa %1 (matriz %2), no de la "
                                                  "empresa seleccionada.")
                                       .arg(m.empresa, m.matriz));
@@ -469,8 +632,19 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
                 return Resultado::rechazo(
                     QStringLiteral("El archivo de transferencia no coincide con su manifiesto: la tabla %1 difiere.").arg(t.tabla));
         }
+        // Every row is checked before anything is written.
+        for (const TablaTransferida& t : tablasTransferidas()) {
+            tablaActual = t.tabla;
+            QString motivo = revisarColumnas(a, t);
+            if (motivo.isEmpty())
+                motivo = revisarFilas(c_, a, t, m);
+            if (!motivo.isEmpty())
+                return Resultado::rechazo(motivo);
+        }
+        tablaActual.clear();
     } catch (const std::exception& e) {
-        return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + textoError(e));
+        return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + textoError(e)
+                                  + (tablaActual.isEmpty() ? QString() : QStringLiteral(" (tabla %1)").arg(tablaActual)));
     }
 
     const bool grupo = m.consolidado == 1;

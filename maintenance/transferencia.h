@@ -19,16 +19,24 @@
 //   r = t.importar(archivo, empresa, matriz);
 //
 // The export only reads the accounting database. The import refuses,
-// writing nothing, a damaged archive, a manifest whose hash or counts the
-// file does not match, a file of another schema version, of another
-// consolidated flag than this installation's, or of another company than
-// the current one. Then, inside one transaction, it creates the company or
-// deletes its rows from the company tables (the group's when
-// consolidated, the company's alone otherwise), adds the catalogue rows
-// whose keys are new (accounts of levels 3 to 5 only when their parent is
-// present, level by level), appends the file's rows of the company tables
-// (the ledger through the ledger writer, each voucher balanced to the
-// cent) and commits; any failure rolls everything back.
+// writing nothing, a damaged archive (an entry that would land outside its
+// folder too), a manifest whose hash or counts the file does not match, a
+// file of another schema version, of another consolidated flag than this
+// installation's, or of another company than the current one (codes
+// compare in their normal form, normalizarCodigo). It then reads every row
+// of the file once and refuses, naming the table, the row and the column,
+// a table with a column that is not transferred or without one that is, a
+// row of another company (another group when consolidated: the company
+// columns must hold the manifest's codes as stored), a text longer than
+// its column or with a control character, a date that is none (the same
+// checks as every write, database/textos.h, so both engines refuse the
+// same file with the same words). Then, inside one transaction, it
+// creates the company or deletes its rows from the company tables (the
+// group's when consolidated, the company's alone otherwise), adds the
+// catalogue rows whose keys are new (accounts of levels 3 to 5 only when
+// their parent is present, level by level), appends the file's rows of
+// the company tables (the ledger through the ledger writer, each voucher
+// balanced to the cent) and commits; any failure rolls everything back.
 //
 // The tables moved are ONE list, tablasTransferidas(): adding a table is
 // one entry there (table, the owner's column list, key, company columns,

@@ -32,6 +32,31 @@ zip_t* abrirLectura(const QString& ruta)
     return z;
 }
 
+// An entry whose name leaves the archive's folder: an absolute path (a
+// drive too), or a ".." step, with either separator.
+bool saleDeSuCarpeta(const QString& nombre)
+{
+    if (nombre.startsWith(QLatin1Char('/')) || nombre.startsWith(QLatin1Char('\\'))
+        || (nombre.size() >= 2 && nombre[1] == QLatin1Char(':') && nombre[0].isLetter()))
+        return true;
+    const QStringList pasos = QString(nombre).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return pasos.contains(QStringLiteral(".."));
+}
+
+// Reading refuses an archive any of whose entries would land outside the
+// folder it is unpacked into.
+void revisarEntradas(zip_t* z, const QString& ruta)
+{
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const QString nombre = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        if (saleDeSuCarpeta(nombre)) {
+            zip_discard(z);
+            fallar(QStringLiteral("El archivo %1 contiene la entrada %2, que sale de su carpeta.").arg(ruta, nombre));
+        }
+    }
+}
+
 void alProgreso(zip_t*, double hecho, void* dato)
 {
     (*static_cast<const std::function<void(double)>*>(dato))(hecho);
@@ -108,6 +133,7 @@ void escribirZip(const QString& ruta, const QVector<EntradaZip>& entradas, const
 QStringList entradasZip(const QString& ruta)
 {
     zip_t* z = abrirLectura(ruta);
+    revisarEntradas(z, ruta);
     QStringList l;
     const zip_int64_t n = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < n; ++i)
@@ -119,6 +145,7 @@ QStringList entradasZip(const QString& ruta)
 void extraerDeZip(const QString& ruta, const QString& nombre, const QString& destino, qint64 maximo)
 {
     zip_t* z = abrirLectura(ruta);
+    revisarEntradas(z, ruta);
     auto cerrar = qScopeGuard([&] { zip_discard(z); });
     zip_stat_t st;
     zip_stat_init(&st);

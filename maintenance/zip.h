@@ -1,7 +1,9 @@
 #pragma once
 // Zip archives of the backup and the company transfer (libzip): written
 // whole under a temporary name beside the target and renamed over it only
-// once closed and checked; read with the archive's consistency checked.
+// once closed and checked; read with the archive's consistency checked
+// and refused when an entry would land outside the folder it is unpacked
+// into (an absolute name, a ".." step).
 // Failures throw std::runtime_error with the reason in Spanish.
 
 #include <QString>

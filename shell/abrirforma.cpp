@@ -95,7 +95,9 @@ QMdiArea* areaTrabajo() { return g_area; }
 
 Ventana* BuscarVentanaAbierta(const QString& nombre)
 {
-    const QString n = nombre.trimmed();
+    // A window is open under its registered name, whichever alias asks.
+    const QString registrado = RegistroVentanas::instancia().nombreRegistrado(nombre);
+    const QString n = registrado.isEmpty() ? nombre.trimmed() : registrado;
     const auto todas = QApplication::allWidgets();
     for (QWidget* w : todas) {
         auto* v = qobject_cast<Ventana*>(w);

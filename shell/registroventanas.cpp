@@ -12,11 +12,26 @@ RegistroVentanas& RegistroVentanas::instancia()
 
 const RegistroVentanas::Entrada* RegistroVentanas::buscar(const QString& nombre) const
 {
+    auto porNombre = [this](const QString& n) -> const Entrada* {
+        for (const Entrada& e : entradas_)
+            if (e.nombre.compare(n, Qt::CaseInsensitive) == 0)
+                return &e;
+        return nullptr;
+    };
     const QString n = nombre.trimmed();
-    for (const Entrada& e : entradas_)
-        if (e.nombre.compare(n, Qt::CaseInsensitive) == 0)
-            return &e;
+    if (const Entrada* e = porNombre(n))
+        return e;
+    for (const auto& [alias, ventana] : alias_)
+        if (alias.compare(n, Qt::CaseInsensitive) == 0)
+            return porNombre(ventana);
     return nullptr;
+}
+
+void RegistroVentanas::registrarAlias(const QString& alias, const QString& nombre)
+{
+    const QString a = alias.trimmed();
+    std::erase_if(alias_, [&](const auto& p) { return p.first.compare(a, Qt::CaseInsensitive) == 0; });
+    alias_.emplace_back(a, nombre.trimmed());
 }
 
 void RegistroVentanas::registrar(const QString& nombre, TipoVentana tipo, Fabrica fabrica)
@@ -63,6 +78,12 @@ Ventana* RegistroVentanas::crear(const QString& nombre) const
 int registrarVentana(const char* nombre, TipoVentana tipo, RegistroVentanas::Fabrica f)
 {
     RegistroVentanas::instancia().registrar(QString::fromUtf8(nombre), tipo, std::move(f));
+    return 1;
+}
+
+int registrarAliasVentana(const char* alias, const char* nombre)
+{
+    RegistroVentanas::instancia().registrarAlias(QString::fromUtf8(alias), QString::fromUtf8(nombre));
     return 1;
 }
 

@@ -17,6 +17,12 @@
 //
 // Tests that open a window by name register it explicitly with
 // RegistroVentanas::instancia().registrar(...).
+//
+// A window that the menu nodes of older installations name otherwise also
+// answers to that name (an alias), and is still one window: it is created
+// under its own name, and a node of either name finds it open:
+//
+//   static const int alias = lib::registrarAliasVentana("frmNombreViejo", "frmNombre");
 
 #include <QString>
 #include <QStringList>
@@ -37,10 +43,14 @@ public:
     // Registers (or replaces) the window `nombre`.
     void registrar(const QString& nombre, TipoVentana tipo, Fabrica fabrica);
     void quitar(const QString& nombre);
+    // `alias` opens the window registered as `nombre` (resolved when asked
+    // for, so the order of the two registrations does not matter).
+    void registrarAlias(const QString& alias, const QString& nombre);
     bool existe(const QString& nombre) const;
-    // The registered spelling of a name (empty when none).
+    // The registered spelling of a name, an alias giving its window's (empty
+    // when none).
     QString nombreRegistrado(const QString& nombre) const;
-    QStringList nombres() const;
+    QStringList nombres() const;   // the windows, each once (no aliases)
     // Creates the window (not yet loaded); null when no window has the name.
     Ventana* crear(const QString& nombre) const;
 
@@ -52,9 +62,11 @@ private:
     };
     const Entrada* buscar(const QString& nombre) const;
     std::vector<Entrada> entradas_;
+    std::vector<std::pair<QString, QString>> alias_;   // alias, window's name
 };
 
 int registrarVentana(const char* nombre, TipoVentana tipo, RegistroVentanas::Fabrica f);
+int registrarAliasVentana(const char* alias, const char* nombre);
 
 } // namespace lib
 

@@ -4,7 +4,10 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include "maintenance/respaldo.h"
 #include "maintenance/tests/datos_prueba.h"
@@ -43,6 +46,32 @@ bool listaPg(const QString& ruta)
     p.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), ruta});
     return p.waitForFinished(-1) && p.exitCode() == 0 && p.readAllStandardOutput().contains("TABLE DATA");
 }
+
+// While it lives, no file of the process or of its children may grow past
+// `bytes`: a write beyond fails as on a full disk (the signal that would
+// end the process is ignored).
+class LimiteArchivos {
+public:
+    explicit LimiteArchivos(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = antes_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LimiteArchivos()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, senal_);
+    }
+    LimiteArchivos(const LimiteArchivos&) = delete;
+    LimiteArchivos& operator=(const LimiteArchivos&) = delete;
+
+private:
+    rlimit antes_{};
+    void (*senal_)(int) = nullptr;
+};
 
 } // namespace
 
@@ -178,6 +207,43 @@ private slots:
             QVERIFY(!QFile::exists(RespaldoBD::rutaCopia(p)));
         }
         QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("*.BAK.*"), QStringLiteral("*.zip.*")}, QDir::Files), QStringList());
+    }
+
+    // The copy cannot be written whole (while it is written, or while it is
+    // checked once written): the run says why in Spanish, with the system's
+    // and the engine's words in the details, and leaves nothing in the
+    // folder, not even the copy's side files.
+    void escritura_fallida_data()
+    {
+        QTest::addColumn<bool>("alVerificar");
+        QTest::newRow("al escribir") << false;
+        if (prueba::motor() == Motor::SQLite)   // a dump is checked by reading it only
+            QTest::newRow("al verificar") << true;
+    }
+    void escritura_fallida()
+    {
+        QFETCH(bool, alVerificar);
+        RespaldoBD r(c());
+        std::optional<LimiteArchivos> limite;
+        if (alVerificar)
+            r.progreso = [&](qint64 hecho, qint64 total) {
+                if (total > 0 && hecho == total && !limite)
+                    limite.emplace(4096);
+            };
+        else
+            limite.emplace(4096);
+        QTemporaryDir dir;
+        const Resultado res = r.respaldar({QStringLiteral("Lleno"), dir.path(), false});
+        limite.reset();
+        QVERIFY(!res.ok());
+        QVERIFY2(res.mensaje().startsWith(QStringLiteral("Respaldo no se realizo...!\nNo se pudo escribir la copia de la base "
+                                                         "de datos: la copia excede el tamaño de archivo que el sistema permite.")),
+                 qPrintable(res.mensaje()));
+        // The engine's words (SQLite's own, or the dump program's, which speaks
+        // in the C locale).
+        QVERIFY2(res.detalle().contains(prueba::motor() == Motor::SQLite ? QStringLiteral("disk I/O error") : QStringLiteral("File too large")),
+                 qPrintable(res.detalle()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 LIBRANTA_DB_TEST(PruebaRespaldo)

@@ -1,4 +1,6 @@
+#include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -98,9 +100,11 @@ class PruebaTransferencia : public QObject {
         const Resultado r = TransferenciaDatos(origen_).exportar(empresa, QStringLiteral("J-1"), archivo(QStringLiteral("J-1"), empresa));
         QVERIFY2(r.ok(), qPrintable(r.mensaje()));
     }
-    // The archive with its manifest changed (and, unless `conHash`, its
-    // hash left as it was).
-    void reescribirManifiesto(const std::function<void(QJsonObject&)>& cambio)
+    // The archive made again by hand: its database changed by `cambio`, the
+    // manifest's counts and SHA-256 computed again, then the manifest
+    // changed by `cambioManifiesto`, and `extras` added as entries.
+    void rehacerArchivo(const std::function<void(Conexion&)>& cambio,
+                        const std::function<void(QJsonObject&)>& cambioManifiesto = {}, const QStringList& extras = {})
     {
         QTemporaryDir t;
         const QString base = t.filePath(QStringLiteral("Libranta.db")), man = t.filePath(QStringLiteral("manifiesto.json"));
@@ -109,11 +113,46 @@ class PruebaTransferencia : public QObject {
         QFile f(man);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-        cambio(o);
+        if (cambio) {
+            Conexion k(QStringLiteral("hecha-a-mano"));
+            ParametrosConexion p;
+            p.motor = Motor::SQLite;
+            p.baseDatos = base;
+            k.abrir(p);
+            cambio(k);
+            QJsonObject filas;
+            for (const TablaTransferida& tt : tablasTransferidas())
+                filas.insert(tt.tabla, double(contar(k, QStringLiteral("SELECT COUNT(*) FROM ") + tt.tabla)));
+            k.cerrar();
+            o.insert(QStringLiteral("filas"), filas);
+            QFile b(base);
+            QVERIFY(b.open(QIODevice::ReadOnly));
+            QCryptographicHash h(QCryptographicHash::Sha256);
+            QVERIFY(h.addData(&b));
+            o.insert(QStringLiteral("sha256"), QString::fromLatin1(h.result().toHex()));
+        }
+        if (cambioManifiesto)
+            cambioManifiesto(o);
         f.resize(0);
         f.write(QJsonDocument(o).toJson());
         f.close();
-        escribirZip(archivo(), {{QStringLiteral("Libranta.db"), base}, {QStringLiteral("manifiesto.json"), man}});
+        QVector<EntradaZip> entradas{{QStringLiteral("Libranta.db"), base}, {QStringLiteral("manifiesto.json"), man}};
+        for (const QString& e : extras)
+            entradas.append({e, man});
+        escribirZip(archivo(), entradas);
+    }
+    // The archive with its manifest changed (its hash left as it was).
+    void reescribirManifiesto(const std::function<void(QJsonObject&)>& cambio) { rehacerArchivo({}, cambio); }
+    // Every row of every transferred table, whatever its company.
+    QMap<QString, QStringList> todo(Conexion& c)
+    {
+        QMap<QString, QStringList> m;
+        for (const TablaTransferida& t : tablasTransferidas()) {
+            TablaTransferida sinEmpresa = t;
+            sinEmpresa.columnaEmpresa.clear();
+            m.insert(t.tabla, filas(c, sinEmpresa, QString(), QString()));
+        }
+        return m;
     }
 
 private slots:
@@ -248,6 +287,128 @@ private slots:
         QVERIFY(iguales(foto(destino(), QStringLiteral("J-1"), QString()), antes));
         QCOMPARE(contar(destino(), QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), empresas);
         QVERIFY(!destino().enTransaccion());
+    }
+
+    // An archive made by hand, its counts and SHA-256 computed again: rows
+    // of another company or group, a column the file should not have, a
+    // text that does not fit its column, a date that is none, an entry that
+    // climbs out of its folder. Each is refused before any question,
+    // naming what (the same words on both engines), and nothing is written.
+    void archivo_hecho_a_mano_data()
+    {
+        QTest::addColumn<int>("consolidado");
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QVariantList>("valores");   // of the statements with "?"
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QStringList>("dice");
+        // Two whole ledger lines of J-1 moved to K-1, a balanced voucher.
+        const QStringList lineasK{
+            QStringLiteral("INSERT INTO MOVIMIENTO SELECT * FROM MOVIMIENTO WHERE Empresa = 'J-1' AND NumeroComprobante = '1'"),
+            QStringLiteral("UPDATE MOVIMIENTO SET Empresa = 'K-1', Matriz = 'K-1' WHERE rowid > (SELECT MAX(rowid) - 2 FROM MOVIMIENTO)")};
+        const QStringList nombre{QStringLiteral("UPDATE TERCERO SET Nombre = ?")};
+        QTest::newRow("lineas de otro grupo") << 0 << lineasK << QVariantList() << QString()
+                                              << QStringList{"tabla MOVIMIENTO", "K-1"};
+        QTest::newRow("periodo de la sucursal")
+            << 0
+            << QStringList{QStringLiteral("INSERT INTO PERIODO SELECT * FROM PERIODO"),
+                           QStringLiteral("UPDATE PERIODO SET Empresa = 'S-1', Ano = 2025 WHERE rowid = (SELECT MAX(rowid) FROM PERIODO)")}
+            << QVariantList() << QString() << QStringList{"tabla PERIODO", "S-1"};
+        QTest::newRow("empresa de otro grupo")
+            << 0
+            << QStringList{QStringLiteral("INSERT INTO EMPRESA SELECT * FROM EMPRESA"),
+                           QStringLiteral("UPDATE EMPRESA SET Codigo = 'K-1', CodigoMatriz = 'K-1' WHERE rowid = (SELECT MAX(rowid) FROM EMPRESA)")}
+            << QVariantList() << QString() << QStringList{"tabla EMPRESA", "K-1"};
+        QTest::newRow("consolidado: lineas de otro grupo") << 1 << lineasK << QVariantList() << QString()
+                                                           << QStringList{"tabla MOVIMIENTO", "K-1"};
+        QTest::newRow("columna de mas") << 0 << QStringList{QStringLiteral("ALTER TABLE TERCERO ADD COLUMN Extra")} << QVariantList()
+                                        << QString() << QStringList{"tabla TERCERO", "columna Extra"};
+        QTest::newRow("credencial") << 0 << QStringList{QStringLiteral("ALTER TABLE USUARIOS ADD COLUMN Paswod")} << QVariantList()
+                                    << QString() << QStringList{"tabla USUARIOS", "columna Paswod"};
+        QTest::newRow("texto largo") << 0 << nombre << QVariantList{QString(100000, QLatin1Char('A'))} << QString()
+                                     << QStringList{"fila 1 de la tabla TERCERO", "Nombre", "100000 caracteres"};
+        QTest::newRow("NUL") << 0 << nombre << QVariantList{QStringLiteral("UNO") + QChar(0) + QStringLiteral("X")} << QString()
+                             << QStringList{"fila 1 de la tabla TERCERO", "Nombre", "código 0"};
+        QTest::newRow("fecha") << 0 << QStringList{QStringLiteral("UPDATE MOVIMIENTO SET Fecha = '2024-02-30' WHERE rowid = 3")}
+                               << QVariantList() << QString() << QStringList{"fila 3 de la tabla MOVIMIENTO", "Fecha", "2024-02-30"};
+        QTest::newRow("fecha y hora") << 0 << QStringList{QStringLiteral("UPDATE TERCERO SET FRegistroCreacion = 'AYER'")} << QVariantList()
+                                      << QString() << QStringList{"fila 1 de la tabla TERCERO", "FRegistroCreacion", "AYER"};
+        for (const char* e : {"../fuera.txt", "/tmp/fuera.txt", "..\\fuera.txt", "datos/../../fuera.txt"})
+            QTest::newRow(e) << 0 << QStringList() << QVariantList() << QString::fromLatin1(e) << QStringList{QString::fromLatin1(e)};
+    }
+    void archivo_hecho_a_mano()
+    {
+        QFETCH(int, consolidado);
+        QFETCH(QStringList, sql);
+        QFETCH(QVariantList, valores);
+        QFETCH(QString, entrada);
+        QFETCH(QStringList, dice);
+        poblar(origen_, consolidado);
+        destino().ejecutar(QStringLiteral("UPDATE PARAMETRO SET ExportarConsolidado = ?"), {consolidado});
+        exportar();
+        rehacerArchivo([&](Conexion& k) {
+            for (const QString& x : sql)
+                k.ejecutar(x, x.contains(QLatin1Char('?')) ? valores : QVariantList());
+        },
+                       {}, entrada.isEmpty() ? QStringList() : QStringList{entrada});
+        const auto antes = todo(destino());
+        const Resultado r = importador().importar(archivo(), QStringLiteral("J-1"), QStringLiteral("J-1"));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.mensaje().startsWith(QStringLiteral("El archivo de transferencia")), qPrintable(r.mensaje()));
+        for (const QString& d : dice)
+            QVERIFY2(r.mensaje().contains(d), qPrintable(r.mensaje()));
+        QCOMPARE(creadas_ + reemplazadas_, 0);
+        QVERIFY(iguales(todo(destino()), antes));
+        QVERIFY(!destino().enTransaccion());
+    }
+
+    // The manifest's codes compare as every code does (capitals, no
+    // trailing blanks): "j-1 " is the company J-1 that is here already.
+    void codigo_en_minusculas()
+    {
+        poblar(origen_, 0);
+        exportar();
+        Resultado r = importador().importar(archivo(), QStringLiteral("J-1"), QStringLiteral("J-1"));
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        reescribirManifiesto([](QJsonObject& o) {
+            o.insert(QStringLiteral("empresa"), QStringLiteral("j-1 "));
+            o.insert(QStringLiteral("matriz"), QStringLiteral("j-1"));
+        });
+        r = importador().importar(archivo(), QStringLiteral("J-1"), QStringLiteral("J-1"));
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QCOMPARE(creadas_, 1);
+        QCOMPARE(reemplazadas_, 1);
+        QVERIFY(iguales(foto(destino(), QStringLiteral("J-1"), QStringLiteral("J-1")), foto(origen_, QStringLiteral("J-1"), QStringLiteral("J-1"))));
+    }
+
+    // Accounts of levels 3 to 5 come in only under a parent that is here or
+    // comes in a level before them; levels 1 and 2 never travel.
+    void cuentas_sin_padre()
+    {
+        poblar(origen_, 0);
+        exportar();
+        rehacerArchivo([](Conexion& k) {
+            const struct { const char* codigo; const char* padre; int nivel; } cuentas[] = {
+                {"21020101", "210201", 5}, {"210201", "2102", 4}, {"2102", "21", 3},   // a new branch under 21: whole
+                {"3", "0", 1}, {"31", "3", 2},                                         // levels 1 and 2
+                {"1201", "12", 3}, {"120101", "1201", 4},                              // under 12, which is not here
+                {"110299", "1102", 4}, {"11029901", "110299", 5}};                     // under 1102, in neither
+            // Each a copy of account 1101 under its new code.
+            for (const auto& a : cuentas) {
+                k.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE SELECT * FROM CUENTACONTABLE WHERE Codigo = '1101'"));
+                k.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET Codigo = ?, CodigoPadre = ?, Nivel = ? "
+                                          "WHERE rowid = (SELECT MAX(rowid) FROM CUENTACONTABLE)"),
+                           {QLatin1String(a.codigo), QLatin1String(a.padre), a.nivel});
+            }
+        });
+        const Resultado r = importador().importar(archivo(), QStringLiteral("J-1"), QStringLiteral("J-1"));
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        const Recordset rs = destino().consultar(QStringLiteral("SELECT Codigo FROM CUENTACONTABLE"));
+        QStringList codigos;
+        for (int i = 0; i < rs.cantidad(); ++i)
+            codigos << rs.texto(i, 0);
+        codigos.sort();
+        QCOMPARE(codigos, (QStringList{"1", "11", "1101", "110101", "11010101", "2", "21", "2101", "210101", "2102", "210201",
+                                       "21020101"}));
     }
 
     // A failure in the middle (after the deletions and the first tables)

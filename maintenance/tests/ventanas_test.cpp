@@ -1,4 +1,7 @@
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -10,6 +13,9 @@
 #include "maintenance/tests/datos_prueba.h"
 #include "maintenance/transferencia.h"
 #include "shell/barra.h"
+#include "shell/principal.h"
+#include "shell/protocolo.h"
+#include "shell/registroventanas.h"
 #include "testkit/ventanas.h"
 
 using namespace lib;
@@ -88,6 +94,67 @@ private slots:
         w.release();
     }
 
+    // Import mode, the company not in this database: "No" to creating it
+    // writes nothing and leaves the window open for another attempt.
+    void importar_sin_crear()
+    {
+        QTemporaryDir dir;
+        const Resultado r = TransferenciaDatos(c()).exportar(QStringLiteral("J-1"), QStringLiteral("J-1"),
+                                                             dir.filePath(QStringLiteral("Data_J-1_J-1.zip")));
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        for (const TablaTransferida& t : tablasTransferidas())
+            if (t.alcance == TablaTransferida::Empresa)
+                c().ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = 'J-1'").arg(t.tabla, t.columnaMatriz));
+        c().ejecutar(QStringLiteral("DELETE FROM EMPRESA WHERE CodigoMatriz = 'J-1'"));
+        const QString cuenta = QStringLiteral("SELECT (SELECT COUNT(*) FROM EMPRESA) + (SELECT COUNT(*) FROM MOVIMIENTO) "
+                                              "+ (SELECT COUNT(*) FROM PERIODO) + (SELECT COUNT(*) FROM CUENTACONTABLE)");
+        const qlonglong antes = contar(c(), cuenta);
+        sesion().ModoReporte = 1;
+        auto w = abrir<frmTransferenciaDatos>("mnu_importardatos");
+        prueba::ctl<QLineEdit>(w.get(), "txtRuta")->setText(dir.path());
+        Mensajes::responderCon({BtnSi, BtnNo});
+        pulsar("Aprobar");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("La empresa no existe...! Desea crearla...?"));
+        QVERIFY(!w->descargada());
+        QVERIFY(w->tlbregistro()->visibleYHabilitado(opcion::Aprobar));
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("picTerm"))->isVisible());
+        QCOMPARE(contar(c(), cuenta), antes);
+        QVERIFY(!c().enTransaccion());
+    }
+
+    // The menu nodes of older installations name the window
+    // frmDataTransferEmpresa: either name opens it, and a node of the one
+    // finds the window a node of the other opened.
+    void dos_nombres()
+    {
+        for (const char* n : {"frmTransferenciaDatos", "frmDataTransferEmpresa", "FRMDATATRANSFEREMPRESA"}) {
+            std::unique_ptr<Ventana> v(RegistroVentanas::instancia().crear(QLatin1String(n)));
+            QVERIFY2(qobject_cast<frmTransferenciaDatos*>(v.get()), n);
+            QCOMPARE(v->objectName(), QStringLiteral("frmTransferenciaDatos"));
+        }
+        c().ejecutar(QStringLiteral("INSERT INTO SEG (Nivel, NumNodo, NodoPadre, CodNodo, NomNodo, Imagen, Forma, Orden, EsPadre) "
+                                    "VALUES (2, 9901, 'mnu_herramientas', 'mnu_datatransfer', 'Exportar Datos Empresa', 0, "
+                                    "'frmDataTransferEmpresa', 99, 'N')"));
+        c().ejecutar(QStringLiteral("INSERT INTO GrupoSEG (CodGrupo, CodNodo, Ver) VALUES ('SISTEMAS', 'mnu_datatransfer', 'S')"));
+        // The windows the tests before closed are gone first.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sesion().MesProceso = 1;
+        sesion().AnoProceso = 2024;
+        Protocolo::principal().ventanaActiva = {};
+        frmPrincipal p;
+        p.cargar(false);
+        p.clicMenu(QStringLiteral("mnu_datatransfer"), QStringLiteral("Exportar Datos Empresa"));
+        QCOMPARE(p.area()->subWindowList().size(), 1);
+        auto* v = qobject_cast<frmTransferenciaDatos*>(p.area()->activeSubWindow()->widget());
+        QVERIFY(v);
+        QCOMPARE(v->modo(), 2);
+        p.clicMenu(QStringLiteral("mnu_exportardatos"), QStringLiteral("Exportar Datos Empresa"));
+        QCOMPARE(p.area()->subWindowList().size(), 1);
+        QCOMPARE(p.area()->activeSubWindow()->widget(), v);
+        seguirVentanaActiva();
+    }
+
     // A consolidated transfer is refused to a branch when the window comes
     // to the front.
     void sucursal_rechazada()
@@ -108,7 +175,11 @@ private slots:
         QTemporaryDir dir;
         auto v = abrir<frmRespaldarBD>("mnu_respaldarbd");
         auto* nombre = prueba::ctl<QLineEdit>(v.get(), "TxtNombreRespaldo");
-        QVERIFY(nombre->text().startsWith(QStringLiteral("Respaldo")));
+        // "Respaldo" and the database's name (a SQLite file's without its
+        // folder and extension).
+        const ParametrosConexion p = prueba::ultimosParametros();
+        QCOMPARE(nombre->text(), QStringLiteral("Respaldo")
+                                     + (p.motor == Motor::SQLite ? QFileInfo(p.baseDatos).completeBaseName() : p.baseDatos));
         prueba::ctl<QLineEdit>(v.get(), "txtRuta")->setText(dir.path());
         prueba::ctl<QCheckBox>(v.get(), "chkComprimir")->setChecked(true);
         captura(v.get(), "frmRespaldarBD");

@@ -235,6 +235,16 @@ private slots:
         QCOMPARE(r.nombreRegistrado(QStringLiteral("frmcambiarclave")), QStringLiteral("frmCambiarClave"));
         QVERIFY(!r.existe(QStringLiteral("frmNoExiste")));
         QVERIFY(!r.crear(QStringLiteral("frmNoExiste")));
+        // An alias opens its window under the window's own name, is no
+        // window of its own, and never hides a window registered by that name.
+        r.registrarAlias(QStringLiteral("frmHijaVieja"), QStringLiteral("frmPruebaHija"));
+        r.registrarAlias(QStringLiteral("frmSeCierra"), QStringLiteral("frmPruebaHija"));
+        std::unique_ptr<Ventana> v(r.crear(QStringLiteral("FRMHIJAVIEJA")));
+        QVERIFY(v);
+        QCOMPARE(v->objectName(), QStringLiteral("frmPruebaHija"));
+        QCOMPARE(r.nombreRegistrado(QStringLiteral("frmhijavieja")), QStringLiteral("frmPruebaHija"));
+        QVERIFY(!r.nombres().contains(QStringLiteral("frmHijaVieja")));
+        QCOMPARE(r.nombreRegistrado(QStringLiteral("frmSeCierra")), QStringLiteral("frmSeCierra"));
     }
 
     void abrir_desde_el_nodo()
