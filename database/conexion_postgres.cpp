@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <QTime>
 #include <charconv>
 #include <libpq-fe.h>
@@ -60,19 +61,42 @@ TipoColumna tipoPostgres(Oid oid)
     }
 }
 
+QString campoPg(const PGresult* r, int campo)
+{
+    const char* v = r ? PQresultErrorField(r, campo) : nullptr;
+    return v ? QString::fromUtf8(v).trimmed() : QString();
+}
+
+// The rest of the server's report: its detail, hint and context, one item
+// a line.
+QString informePg(const PGresult* r)
+{
+    QStringList l;
+    const std::pair<int, const char*> campos[] = {
+        {PG_DIAG_MESSAGE_DETAIL, "DETAIL"}, {PG_DIAG_MESSAGE_HINT, "HINT"}, {PG_DIAG_CONTEXT, "CONTEXT"}};
+    for (const auto& [campo, nombre] : campos)
+        if (const QString v = campoPg(r, campo); !v.isEmpty())
+            l << QString::fromLatin1(nombre) + QStringLiteral(": ") + v;
+    return l.join(QLatin1Char('\n'));
+}
+
+// The server's primary message is the cause, as SQLite's message is; the
+// whole report (severity, detail, context) only when the result has no
+// fields (a failure of the connection itself).
 ErrorBD errorPg(PGconn* c, const PGresult* r, const QString& sql)
 {
-    const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    const QString codigo = QString::fromLatin1(estado ? estado : "");
-    QString texto = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
+    const QString codigo = campoPg(r, PG_DIAG_SQLSTATE);
+    QString texto = campoPg(r, PG_DIAG_MESSAGE_PRIMARY);
+    if (texto.isEmpty())
+        texto = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
     if (texto.isEmpty())
         texto = QString::fromUtf8(PQerrorMessage(c)).trimmed();
     const TipoErrorBD t = nativo::tipoErrorPg(codigo, PQstatus(c) == CONNECTION_OK);
     // A connection that broke under the statement answers no SQLSTATE:
     // it is a connection failure.
-    if (codigo.isEmpty() && t == TipoErrorBD::ConexionPerdida)
-        return ErrorBD(t, QStringLiteral("08006"), texto, sql);
-    return ErrorBD(t, codigo, texto, sql);
+    ErrorBD e(t, codigo.isEmpty() && t == TipoErrorBD::ConexionPerdida ? QStringLiteral("08006") : codigo, texto, sql);
+    e.fijarInforme(informePg(r));
+    return e;
 }
 
 } // namespace
@@ -969,12 +993,14 @@ void Conexion::reconectarPg(const QString& sql)
     // The server forgot the prepared statements with the old session.
     olvidarSentencias();
     PQreset(pg_);
-    if (PQstatus(pg_) != CONNECTION_OK)
-        throw ErrorBD(TipoErrorBD::ConexionPerdida, QString(),
-                      QStringLiteral("Se perdió la conexión con la base de datos y no se pudo volver a conectar (%1). "
-                                     "No se guardó nada. Reinicie el programa.")
-                          .arg(QString::fromUtf8(PQerrorMessage(pg_)).trimmed()),
-                      sql);
+    if (PQstatus(pg_) != CONNECTION_OK) {
+        ErrorBD e(TipoErrorBD::ConexionPerdida, QString(),
+                  QStringLiteral("Se perdió la conexión con la base de datos y no se pudo volver a conectar. "
+                                 "No se guardó nada. Reinicie el programa."),
+                  sql);
+        e.fijarInforme(QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
+        throw e;
+    }
     PGresult* r = PQexec(pg_, "SET client_min_messages TO warning");
     Liberar liberar{r};
     if (PQresultStatus(r) != PGRES_COMMAND_OK)

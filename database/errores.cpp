@@ -81,11 +81,8 @@ QString textoTipoError(const ErrorBD& e)
     case TipoErrorBD::Otro:
         break;
     }
-    const QString t = e.texto().trimmed();
-    if (t.isEmpty())
-        return QStringLiteral("La base de datos rechazó la operación.") + nada;
-    const bool cierra = t.endsWith(QLatin1Char('.')) || t.endsWith(QLatin1Char('!')) || t.endsWith(QLatin1Char('?'));
-    return QStringLiteral("La base de datos rechazó la operación: ") + t + (cierra ? QString() : QStringLiteral(".")) + nada;
+    // The engine's own words go behind the message (detalleError).
+    return QStringLiteral("La base de datos rechazó la operación.") + nada;
 }
 
 namespace {
@@ -102,7 +99,10 @@ QString mensajeError(const ErrorBD& e)
 QString detalleError(const ErrorBD& e)
 {
     const QString t = e.texto().trimmed();
-    return e.codigoNativo().isEmpty() ? t : QStringLiteral("Código %1: %2").arg(e.codigoNativo(), t);
+    QString d = e.codigoNativo().isEmpty() ? t : QStringLiteral("Código %1: %2").arg(e.codigoNativo(), t);
+    if (const QString informe = e.informe().trimmed(); !informe.isEmpty())
+        d += QLatin1Char('\n') + informe;
+    return d;
 }
 
 QString detalleGuardar(const ErrorBD& e)
@@ -123,8 +123,8 @@ QString mensajeNoGuardado(const QString& motivo)
 QString mensajeGuardar(const ErrorBD& e, bool conTexto)
 {
     if (e.esDuplicado())
-        return conTexto ? QStringLiteral("Registro duplicado! ") + e.texto() : QStringLiteral("Registro duplicado!");
-    return conTexto ? mensajeNoGuardado(e.texto()) : mensajeNoGuardado();
+        return conTexto ? QStringLiteral("Registro duplicado! ") + mensajeError(e) : QStringLiteral("Registro duplicado!");
+    return conTexto ? mensajeNoGuardado(mensajeError(e)) : mensajeNoGuardado();
 }
 
 } // namespace lib

@@ -13,7 +13,11 @@
 //
 // mensajeError() is what the user reads of a failure: the step, what
 // happened and what to do, in Spanish; detalleError() the engine's own
-// words behind it.
+// words behind it (a box shows them as its details, never in its text).
+// The engine's text is its cause alone, the same kind of words on both
+// engines ("UNIQUE constraint failed: T.Codigo", "duplicate key value
+// violates unique constraint ..."); what else the engine reports (its
+// detail, hint and context lines) is informe().
 
 #include <QString>
 #include <stdexcept>
@@ -38,6 +42,10 @@ public:
     TipoErrorBD tipo() const { return tipo_; }
     const QString& codigoNativo() const { return codigo_; }
     const QString& texto() const { return texto_; }
+    // The rest of the engine's report, one item a line ("DETAIL: ...",
+    // "CONTEXT: PL/pgSQL function ..."); empty when it said nothing more.
+    const QString& informe() const { return informe_; }
+    void fijarInforme(const QString& informe) { informe_ = informe; }
     const QString& sql() const { return sql_; }
     // The step of the work the failure stopped ("numerando el comprobante
     // 006"); empty when none was named.
@@ -53,6 +61,7 @@ private:
     TipoErrorBD tipo_;
     QString codigo_;
     QString texto_;
+    QString informe_;
     QString sql_;
     QString paso_;
 };
@@ -77,24 +86,27 @@ private:
 
 // What happened, what to do and that nothing was saved, by kind
 // ("El disco está lleno: libere espacio y repita la operación. No se
-// guardó nada."). For a failure of no known kind the engine's text is all
-// there is to tell, so it is part of it; the program's own refusals (no
-// engine code) are told in their own words.
+// guardó nada."), in Spanish: a failure of no known kind is "La base de
+// datos rechazó la operación."; the engine's words stay in detalleError().
+// The program's own refusals (no engine code) are told in their own words.
 QString textoTipoError(const ErrorBD& e);
 // The message of a failure: the step on a line of its own ("Falló el paso:
 // insertando las líneas del comprobante.") when one was named, then
 // textoTipoError().
 QString mensajeError(const ErrorBD& e);
-// The engine's words behind the message: its text and native code.
+// The engine's words behind the message: its native code and text, then
+// the rest of its report (informe()) on the lines after.
 QString detalleError(const ErrorBD& e);
 // The detail of a save message: the step, textoTipoError() and the
 // engine's words.
 QString detalleGuardar(const ErrorBD& e);
 
 // The save message for an error: "Registro duplicado!" for a duplicate
-// key, "Registros no se guardaron!" for anything else. With `conTexto` the
-// engine's text follows ("Registro duplicado! <texto>",
-// "Registros no se guardaron!\n<texto>").
+// key, "Registros no se guardaron!" for anything else. With `conTexto`
+// what happened follows, as mensajeError() tells it ("Registro duplicado!
+// Ya existe un registro con la misma clave. ...", "Registros no se
+// guardaron!\nLa empresa J-7 no existe."): the step and the Spanish, never
+// the engine's words.
 QString mensajeGuardar(const ErrorBD& e, bool conTexto = false);
 // "Registros no se guardaron!", with the reason on a line of its own when
 // one is given (a save that matched no row).

@@ -74,8 +74,12 @@ void aplicarUna(Conexion& c, const Migracion& m)
         c.ejecutar(QStringLiteral("INSERT INTO VERSIONESQUEMA (Version, Nombre, Aplicada) VALUES (?, ?, %1)").arg(c.dialecto().ahora()),
                    {m.version, m.nombre});
     } catch (const ErrorBD& e) {
-        throw ErrorBD(e.tipo(), e.codigoNativo(),
-                      QStringLiteral("Error al aplicar la migración %1 (%2): %3").arg(m.version).arg(m.nombre, e.texto()), e.sql());
+        ErrorBD f(e.tipo(), e.codigoNativo(),
+                  QStringLiteral("Error al aplicar la migración %1 (%2): %3").arg(m.version).arg(m.nombre, e.texto()), e.sql());
+        // The message names the migration; the engine's words stay behind it.
+        f.fijarPaso(QStringLiteral("aplicando la migración %1 (%2)").arg(m.version).arg(m.nombre));
+        f.fijarInforme(e.informe());
+        throw f;
     }
 }
 

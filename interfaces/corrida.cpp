@@ -36,11 +36,7 @@ std::function<void(PuntoFalla, qint64)>& CorridaInterfaz::inyectorFallas()
 
 Resultado falloCorrida(const ErrorBD& e)
 {
-    QString t = mensajeError(e);
-    const QString detalle = detalleError(e);
-    if (!detalle.isEmpty() && !t.contains(detalle))
-        t += QStringLiteral("\n") + detalle;
-    return Resultado::error(t, QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Libranta")
+    return Resultado::error(e, QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Libranta")
                                                                             : QCoreApplication::applicationName());
 }
 

@@ -153,7 +153,8 @@ private:
     bool iniciada_ = false;
 };
 
-// The message of a run that failed: the failure's own text.
+// The message of a run that failed: the step and what happened, the
+// engine's words as its detail (Resultado::error).
 Resultado falloCorrida(const ErrorBD& e);
 
 } // namespace lib

@@ -83,7 +83,7 @@ Resultado AprobacionComprobante::documentosRegistrados(const ComprobanteAprobar&
             return Resultado::exito();
         return Resultado::rechazo(avisoDocumentosExisten(d));
     } catch (const ErrorBD& e) {
-        return Resultado::error(e.texto(), aprobacion::TituloError);
+        return Resultado::error(e, aprobacion::TituloError);
     }
 }
 

@@ -243,7 +243,7 @@ Resultado ReaperturaComprobante::documentosCopiados(const QString& tipo)
             return Resultado::exito();
         return Resultado::rechazo(avisoDocumentosExisten(d), QString(), diario::TituloInformacion);
     } catch (const ErrorBD& e) {
-        return Resultado::error(e.texto(), aprobacion::TituloError);
+        return Resultado::error(e, aprobacion::TituloError);
     }
 }
 

@@ -75,12 +75,9 @@ Mensaje mensajeError(const std::exception& e)
         if (bd->esDuplicado())
             return {diario::MsgRegistroDuplicado, diario::TituloInformacion, Icono::Exclamacion, BtnAceptar, 0,
                     detalleGuardar(*bd)};
-        // A refusal of no known kind is told in its own words; a full disk,
-        // a lost connection... in what they mean.
-        Mensaje m = mensajeDeError(*bd, Icono::Exclamacion, diario::TituloInformacion);
-        if (bd->tipo() == TipoErrorBD::Otro && bd->paso().isEmpty())
-            m.texto = bd->texto();
-        return m;
+        // The program's own refusal in its own words; a full disk, a lost
+        // connection... in what they mean, the engine's words behind.
+        return mensajeDeError(*bd, Icono::Exclamacion, diario::TituloInformacion);
     }
     return {QString::fromUtf8(e.what()), QString(), Icono::Ninguno, BtnAceptar, 0};
 }

@@ -36,7 +36,7 @@ void imprimir(const SentenciaReporte& s, const char* archivo, const char* titulo
                         QString(), true, 1, QString());
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        msgError(QString::fromUtf8(e.what()));
+        msgError(e);
     }
 }
 

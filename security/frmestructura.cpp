@@ -324,7 +324,7 @@ void FrmEstructura::Cargar()
     try {
         sistemas = estructura().editorEsSistemas();
     } catch (const ErrorBD& e) {
-        msgExclamacion(e.texto());
+        Mensajes::mostrar(mensajeDeError(e, Icono::Exclamacion, QStringLiteral("Información")));
         descargar();
         return;
     }

@@ -7,8 +7,8 @@
 // Hashes stored before passwords kept their case were made of the
 // capitalised password. The migration that brought the exact form marked
 // them (kMarcaClaveMayusculas in front); such a value still verifies
-// against the capitalised text, and the next sign-in that it accepts
-// replaces it by the exact hash of what was typed (esClaveMayusculas).
+// against the capitalised text, and the sign-in it accepts first has the
+// user set a new password, stored in the exact form (esClaveMayusculas).
 
 #include <QString>
 

@@ -23,9 +23,13 @@ std::function<void()>& terminar()
     return f;
 }
 
-void aviso(const QString& descripcion)
+// The failure, and that the database is no valid one; a database
+// failure in Spanish, the engine's words as detail.
+void aviso(const std::exception& e)
 {
-    msgExclamacion(descripcion + QStringLiteral("! Base de datos no valida.!"), QStringLiteral("Información"));
+    Mensaje m = mensajeDeError(e, Icono::Exclamacion, QStringLiteral("Información"));
+    m.texto += QStringLiteral("! Base de datos no valida.!");
+    Mensajes::mostrar(m);
 }
 
 void cargar(Conexion& c)
@@ -74,7 +78,7 @@ void CargarParametros(Conexion& c)
     try {
         cargar(c);
     } catch (const ErrorBD& e) {
-        aviso(e.texto());
+        aviso(e);
         if (e.tipo() == TipoErrorBD::TablaInexistente) {
             if (abrirConfiguracion())
                 abrirConfiguracion()();
@@ -83,7 +87,7 @@ void CargarParametros(Conexion& c)
         if (terminar())
             terminar()();
     } catch (const std::exception& e) {
-        aviso(QString::fromUtf8(e.what()));
+        aviso(e);
         if (terminar())
             terminar()();
     }

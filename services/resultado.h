@@ -47,10 +47,10 @@ public:
     // what to do (mensajeError), the engine's words as detail.
     static Resultado error(const ErrorBD& e, const QString& titulo = QStringLiteral("Error"));
     // A database failure of a save, in the save wording (mensajeGuardar:
-    // "Registro duplicado!" / "Registros no se guardaron!", with the
-    // engine's text after it when `conTexto`), information icon, title
-    // "Información"; the step, what happened and the engine's words as
-    // detail (detalleGuardar).
+    // "Registro duplicado!" / "Registros no se guardaron!", with the step
+    // and what happened in Spanish after it when `conTexto`), information
+    // icon, title "Información"; the step, what happened and the engine's
+    // words as detail (detalleGuardar).
     static Resultado errorGuardar(const ErrorBD& e, bool conTexto = false);
     // A catalogue delete the database refused: for rows that still name
     // the record (an integrity refusal) sinEfecto(), which the caller tells

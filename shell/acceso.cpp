@@ -95,17 +95,6 @@ void RegistrarInicioSesion(Conexion& c, const QString& usuario)
                {usuario, ip, equipo});
 }
 
-// A hash of the capitalised password that has just accepted `plano` is
-// replaced by the exact hash of it; the stored value is matched again, so a
-// change made meanwhile elsewhere stands.
-void VerificacionClave::renovarClaveMayusculas(const QString& usuario, const QString& almacenada, const QString& plano)
-{
-    if (!esClaveMayusculas(almacenada))
-        return;
-    c_.ejecutar(QStringLiteral("UPDATE USUARIOS SET Paswod = ? WHERE CodUsuario = ? AND Paswod = ?"),
-                {hashClave(plano), usuario, almacenada});
-}
-
 Acceso VerificacionClave::verificar(const QString& login, const QString& clave)
 {
     Acceso a;
@@ -128,7 +117,12 @@ Acceso VerificacionClave::verificar(const QString& login, const QString& clave)
         a.resultado = ResultadoAcceso::Inactivo;
         return a;
     }
-    renovarClaveMayusculas(rs.texto(QStringLiteral("CodUsuario")), rs.texto(QStringLiteral("Paswod")), plano);
+    // Typed in whatever case, the old form cannot tell which one the user
+    // meant: he sets a new password before anything else.
+    if (esClaveMayusculas(rs.texto(QStringLiteral("Paswod")))) {
+        a.resultado = ResultadoAcceso::ClaveAntigua;
+        return a;
+    }
     Sesion& s = sesion();
     s.UsuarioActual = rs.texto(QStringLiteral("CodUsuario")).trimmed();
     s.NombreUsuarioActual = rs.texto(QStringLiteral("NombreUsuario")).trimmed();

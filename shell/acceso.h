@@ -41,6 +41,8 @@ enum class ResultadoAcceso {
     Inactivo,       // "Usuario inactivo!"
     ConEmpresas,    // accepted; modo says which companies to offer
     SinEmpresas,    // accepted, but the user has no company: reduced menu
+    ClaveAntigua,   // right, but stored in the old case-blind form: no sign-in
+                    // until the user has set a new password (CambiarClave)
 };
 
 struct Acceso {
@@ -52,19 +54,20 @@ class VerificacionClave {
 public:
     explicit VerificacionClave(Conexion& c) : c_(c) {}
     // Checks login (trimmed, blind to case) and password (trimmed, exactly
-    // as typed; a stored hash of the capitalised password accepts it in any
-    // case and is replaced by its exact hash). On acceptance sets
-    // UsuarioActual and NombreUsuarioActual, writes one INICIOSESION row and,
-    // with companies, empties the current company and sets AccesoConcedido.
-    // A refused password waits pausaFallo() before returning.
+    // as typed). On acceptance sets UsuarioActual and NombreUsuarioActual,
+    // writes one INICIOSESION row and, with companies, empties the current
+    // company and sets AccesoConcedido. A stored hash of the capitalised
+    // password (esClaveMayusculas) matches in any case: it gives
+    // ClaveAntigua and signs nobody in; the caller has the user set a new
+    // password (CambiarClave, with the one just typed as the current one)
+    // and checks again with it. A refused password waits pausaFallo()
+    // before returning.
     Acceso verificar(const QString& login, const QString& clave);
 
     static void fijarPausaFallo(int ms);
     static int pausaFallo();
 
 private:
-    void renovarClaveMayusculas(const QString& usuario, const QString& almacenada, const QString& plano);
-
     Conexion& c_;
 };
 

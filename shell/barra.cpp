@@ -226,7 +226,7 @@ void EstadoBarra(int estado, VentanaRegistro& v)
         try {
             r->requery();
         } catch (const std::exception& e) {
-            msgError(QString::fromUtf8(e.what()));
+            msgError(e);
         }
     }
     DeshabilitarSinRegistros(v);

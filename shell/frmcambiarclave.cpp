@@ -34,17 +34,35 @@ frmCambiarClave::frmCambiarClave()
     setMinimumWidth(320);
 }
 
+QString frmCambiarClave::pedirAlIngresar(const QString& usuario, const QString& actual)
+{
+    auto* v = new frmCambiarClave;
+    v->usuarioIngreso_ = usuario.trimmed();
+    v->TxtClave->setText(actual);
+    v->TxtClave->setEnabled(false);
+    QString nueva;
+    v->alCambiar_ = [&nueva](const QString& clave) { nueva = clave; };
+    if (v->cargar())
+        v->mostrarModal();
+    return nueva;
+}
+
+QString frmCambiarClave::usuario() const
+{
+    return usuarioIngreso_.isEmpty() ? sesion().UsuarioActual : usuarioIngreso_;
+}
+
 void frmCambiarClave::Cargar() { sesion().ManejoGenerico = false; }
 
 void frmCambiarClave::Activar()
 {
-    if (auto* p = frmPrincipal::instancia())
+    if (auto* p = frmPrincipal::instancia(); p && esHija())
         p->mostrarMenuYBarra(false);
 }
 
 void frmCambiarClave::Descargar()
 {
-    if (auto* p = frmPrincipal::instancia())
+    if (auto* p = frmPrincipal::instancia(); p && esHija())
         p->mostrarMenuYBarra(true);
     frmPrincipal::descargarHerramientasGrilla();
 }
@@ -69,7 +87,7 @@ void frmCambiarClave::aceptar()
         }
     ResultadoCambioClave r;
     try {
-        r = CambiarClave(Conexion::principal(), sesion().UsuarioActual, TxtClave->text(), TxtClaveNueva->text(),
+        r = CambiarClave(Conexion::principal(), usuario(), TxtClave->text(), TxtClaveNueva->text(),
                          TxtConfirmarClave->text());
     } catch (const ErrorBD& e) {
         msgError(e);
@@ -89,6 +107,8 @@ void frmCambiarClave::aceptar()
         return;
     case ResultadoCambioClave::Cambiada:
         msgInformacion(QStringLiteral("Cambio de clave realizada con exito.. !"));
+        if (alCambiar_)
+            alCambiar_(TxtClaveNueva->text());
         descargar();
         return;
     }

@@ -65,7 +65,7 @@ void frmConfRutaReporte::aceptar()
     try {
         GuardarRutaReporte(TxtRutaReporte->text(), carpetaDatos());
     } catch (const std::exception& e) {
-        msgError(QString::fromUtf8(e.what()));
+        msgError(e);
         return;
     }
     descargar();

@@ -312,7 +312,7 @@ void frmConfServidor::aceptar()
         conectar();
     } catch (const std::exception& e) {
         lblStatusConexion_->clear();
-        msgError(QString::fromUtf8(e.what()));
+        msgError(e);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "services/sesion.h"
 #include "shell/acceso.h"
 #include "shell/ajustes.h"
+#include "shell/frmcambiarclave.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -128,6 +129,20 @@ void VerificarClave::aceptar()
         sesion().AccesoConcedido = false;
         msgExclamacion(QStringLiteral("Usuario sin empresas asignadas!  "));
         return;
+    case ResultadoAcceso::ClaveAntigua: {
+        // No sign-in before the new password is stored; then the login
+        // goes on with it, as if typed.
+        msgInformacion(MsgClaveAntigua);
+        const QString nueva = frmCambiarClave::pedirAlIngresar(txtUsuario_->text(), txtClaveUsuario_->text());
+        txtClaveUsuario_->setText(nueva);
+        if (nueva.isEmpty()) {
+            sesion().AccesoConcedido = false;
+            txtClaveUsuario_->setFocus();
+            return;
+        }
+        aceptar();
+        return;
+    }
     case ResultadoAcceso::ConEmpresas:
         break;
     }

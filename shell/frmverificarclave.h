@@ -9,6 +9,12 @@ class QLineEdit;
 
 namespace lib {
 
+// Told before the password change that a password in the old case-blind
+// form asks for.
+inline const QString MsgClaveAntigua =
+    QStringLiteral("Su clave fue guardada por una versión anterior del sistema, que no distinguía mayúsculas de "
+                   "minúsculas. Escriba una clave nueva para continuar.");
+
 class VerificarClave : public Ventana {
     Q_OBJECT
 public:

@@ -608,8 +608,25 @@ void Protocolo::OpcionMenu(const QString& clave)
         OpcionMenu(*v, clave);
 }
 
+namespace {
+
+bool esOpcionDeBarra(const QString& clave)
+{
+    static const QStringList opciones = {opcion::Nuevo,    opcion::Modificar, opcion::Eliminar, opcion::Buscar,
+                                         opcion::Imprimir, opcion::Cancelar,  opcion::Guardar,  opcion::Aprobar,
+                                         opcion::Reprobar, opcion::Salir};
+    return opciones.contains(clave);
+}
+
+} // namespace
+
 void Protocolo::OpcionMenu(VentanaRegistro& v, const QString& clave)
 {
+    // An option acts only while the window's button of it is visible and
+    // enabled, whoever asks for it: a window disables what must not run
+    // now (an approval already made), and no other way around it runs it.
+    if (esOpcionDeBarra(clave) && !v.tlbregistro()->visibleYHabilitado(clave))
+        return;
     if (v.despachoPropio()) {
         v.DespacharOpcion(clave);
         return;

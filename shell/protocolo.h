@@ -271,7 +271,10 @@ public:
     // The connection the generic lookup reads (default: the shared one).
     Conexion* conexion = nullptr;
 
-    // On the record window in front.
+    // On the record window in front. A toolbar option runs only while the
+    // window's button of it is visible and enabled (a window with its own
+    // dispatch included); a key that names no option leads only to the
+    // after-call with code 0.
     void OpcionMenu(const QString& clave);
     // True when the key was acted upon.
     bool Tecla_Abajo(int tecla, Qt::KeyboardModifiers modificadores);

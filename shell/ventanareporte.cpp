@@ -97,7 +97,7 @@ Resultado falloReporte(const std::exception& e)
     if (dynamic_cast<const ErrorReporte*>(&e))
         return Resultado::error(QStringLiteral("Reporte no pudo ser visualizado! Intentelo de nuevo!"));
     if (const auto* bd = dynamic_cast<const ErrorBD*>(&e))
-        return Resultado::error(bd->texto());
+        return Resultado::error(*bd);
     return Resultado::error(QString::fromUtf8(e.what()));
 }
 

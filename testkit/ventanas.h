@@ -73,7 +73,8 @@ protected:
     {
         lib::Protocolo::principal().ventanaActiva = [this] { return activa_; };
     }
-    // The window of menu node `nodo`, loaded and shown.
+    // The window of menu node `nodo`, loaded, shown and activated, as the
+    // menu opens it (a window may enable toolbar buttons on activation).
     template <class F>
     std::unique_ptr<F> abrir(const char* nodo)
     {
@@ -81,6 +82,8 @@ protected:
         auto v = std::make_unique<F>();
         v->cargar();
         v->show();
+        if (!v->descargada())
+            v->activar();
         if constexpr (std::is_base_of_v<lib::VentanaRegistro, F>)
             activa_ = v.get();
         return v;

@@ -228,7 +228,9 @@ private slots:
                  QStringLiteral("NO RESIDENTE"));
         captura(f, "frmContribuyente");
 
-        // The regime of the none marker cannot go.
+        // The regime of the none marker cannot go. ("Cancelar" is enabled
+        // while editing only.)
+        pulsar("Modificar");
         pulsar("Cancelar");
         QCOMPARE(f->txtCodigo->text(), QStringLiteral("1"));
         Mensajes::responderCon({BtnSi});
@@ -282,6 +284,7 @@ private slots:
         QCOMPARE(c.valor(QStringLiteral("SELECT BasePN FROM CONCEPTORET WHERE Codigo = 'H01'")).toLongLong(), 8333);
         QCOMPARE(f->TxtBasePN->text(), QStringLiteral("83.33"));
 
+        pulsar("Modificar"); // "Cancelar" is enabled while editing only
         pulsar("Cancelar");
         QCOMPARE(f->txtCodigo->text(), QStringLiteral("H01"));
         QCOMPARE(f->TxtBasePJ->text(), QStringLiteral("25.00"));

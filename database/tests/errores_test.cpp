@@ -100,6 +100,65 @@ private slots:
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
     }
 
+    // The engine's words: its cause alone, the same on both engines (of
+    // PostgreSQL's report the primary message, no severity, no context),
+    // behind the Spanish message and never in it; the rest of the report
+    // follows them in the detail.
+    void palabras_del_motor_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("causa"); // the engine's text, when both engines say it alike
+        QTest::addColumn<QString>("informe"); // in PostgreSQL's detail
+        QTest::newRow("clave duplicada") << "INSERT INTO T (Codigo, Nombre) VALUES ('A', 'b')" << int(TipoErrorBD::Duplicado)
+                                         << "" << "=(A)";
+        QTest::newRow("dato obligatorio") << "INSERT INTO T (Codigo, Nombre) VALUES (NULL, 'b')"
+                                          << int(TipoErrorBD::Integridad) << "" << "";
+        QTest::newRow("rechazo de una rutina") << "UPDATE T SET Nombre = 'z'" << int(TipoErrorBD::Otro)
+                                               << "el registro está cerrado" << "PL/pgSQL";
+    }
+    void palabras_del_motor()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, tipo);
+        QFETCH(QString, causa);
+        QFETCH(QString, informe);
+        if (c.motor() == Motor::SQLite) {
+            c.ejecutar(QStringLiteral("CREATE TRIGGER cerrado BEFORE UPDATE ON T "
+                                      "BEGIN SELECT RAISE(ABORT, 'el registro está cerrado'); END"));
+        } else {
+            c.ejecutar(QStringLiteral("CREATE FUNCTION cerrado() RETURNS trigger AS $$ BEGIN "
+                                      "RAISE EXCEPTION 'el registro está cerrado'; END $$ LANGUAGE plpgsql"));
+            c.ejecutar(QStringLiteral("CREATE TRIGGER cerrado BEFORE UPDATE ON T FOR EACH ROW EXECUTE FUNCTION cerrado()"));
+        }
+        const ErrorBD e = fallo([&] {
+            Paso paso(QStringLiteral("guardando la tabla T"));
+            c.ejecutar(sql);
+        });
+        QCOMPARE(int(e.tipo()), tipo);
+        QVERIFY(!e.codigoNativo().isEmpty());
+        const QString t = e.texto();
+        QVERIFY2(!t.isEmpty() && !t.contains(QLatin1Char('\n')) && !t.startsWith(QLatin1String("ERROR")), qPrintable(t));
+        QVERIFY2(!t.contains(QLatin1String("CONTEXT")) && !t.contains(QLatin1String("PL/pgSQL")), qPrintable(t));
+        if (!causa.isEmpty())
+            QCOMPARE(t, causa);
+        // The message: the step and the Spanish; the save wording too.
+        for (const QString& m : {mensajeError(e), mensajeGuardar(e, true)}) {
+            QVERIFY2(m.contains(QStringLiteral("Error guardando la tabla T.")), qPrintable(m));
+            QVERIFY2(!m.contains(t) && !m.contains(e.codigoNativo()), qPrintable(m));
+        }
+        QVERIFY(mensajeError(e).endsWith(QStringLiteral("No se guardó nada.")));
+        // The detail: code and cause, then the rest of the report.
+        const QString d = detalleError(e);
+        QVERIFY2(d.startsWith(QStringLiteral("Código %1: %2").arg(e.codigoNativo(), t)), qPrintable(d));
+        QVERIFY2(detalleGuardar(e).contains(d), qPrintable(detalleGuardar(e)));
+        if (c.motor() == Motor::PostgreSQL && !informe.isEmpty()) {
+            QVERIFY2(e.informe().contains(informe), qPrintable(e.informe()));
+            QVERIFY2(d.endsWith(e.informe()), qPrintable(d));
+        }
+        QCOMPARE(c.valor(QStringLiteral("SELECT Nombre FROM T WHERE Codigo = 'A'")).toString(), QStringLiteral("a"));
+    }
+
     // Steps nest, the innermost is named, and a step moves on with fijar.
     void pasos_anidados()
     {

@@ -924,7 +924,8 @@ private slots:
                 QCOMPARE(m->AccionRegistro, int(AccModificar));
             }
             QVERIFY(!r.ok());
-            QVERIFY2(r.mensaje().contains(QLatin1String("falla inyectada")), qPrintable(r.mensaje()));
+            QVERIFY2(!r.mensaje().contains(QLatin1String("falla inyectada")), qPrintable(r.mensaje()));
+            QVERIFY2(r.detalle().contains(QLatin1String("falla inyectada")), qPrintable(r.detalle()));
             QCOMPARE(foto(c), antes);
             return;
         }
@@ -953,7 +954,8 @@ private slots:
             QVERIFY(editores.isEmpty());
         }
         QVERIFY(!r.ok());
-        QVERIFY2(r.mensaje().contains(QLatin1String("falla inyectada")), qPrintable(r.mensaje()));
+        QVERIFY2(!r.mensaje().contains(QLatin1String("falla inyectada")), qPrintable(r.mensaje()));
+        QVERIFY2(r.detalle().contains(QLatin1String("falla inyectada")), qPrintable(r.detalle()));
         QCOMPARE(r.titulo(), QStringLiteral("Información"));
         QCOMPARE(foto(c), antes);
         QCOMPARE(m->AccionRegistro, int(AccNuevo));

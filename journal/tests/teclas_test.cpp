@@ -104,7 +104,11 @@ private slots:
         QCOMPARE(d.icono, Icono::Exclamacion);
         QCOMPARE(d.titulo, QStringLiteral("Información"));
         const Mensaje o = teclas::mensajeError(ErrorBD(TipoErrorBD::Otro, QStringLiteral("0"), QStringLiteral("se cayó")));
-        QCOMPARE(o.texto, QStringLiteral("se cayó"));
+        QCOMPARE(o.texto, QStringLiteral("La base de datos rechazó la operación. No se guardó nada."));
+        QCOMPARE(o.detalle, QStringLiteral("Código 0: se cayó"));
+        // The program's own refusal (no engine code) in its own words.
+        QCOMPARE(teclas::mensajeError(ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("se cayó"))).texto,
+                 QStringLiteral("se cayó"));
         QCOMPARE(o.icono, Icono::Exclamacion);
         const Mensaje e = teclas::mensajeError(std::runtime_error("fallo"));
         QCOMPARE(e.texto, QStringLiteral("fallo"));

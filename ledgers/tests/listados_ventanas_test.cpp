@@ -335,7 +335,8 @@ private slots:
         Mensajes::limpiarRegistro();
         pulsar("Imprimir");
         QCOMPARE(Mensajes::registrados().size(), 1);
-        QVERIFY(Mensajes::ultimoTexto().contains(QLatin1String("COMPROBANTE"), Qt::CaseInsensitive));
+        QVERIFY(Mensajes::ultimoTexto().startsWith(QStringLiteral("A la base de datos le falta una tabla")));
+        QVERIFY(Mensajes::registrados().last().detalle.contains(QLatin1String("COMPROBANTE"), Qt::CaseInsensitive));
         QCOMPARE(Mensajes::registrados().last().icono, Icono::Critico);
         QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Error"));
         QVERIFY(!MotorReportes::creado() || MotorReportes::instancia().vistas().isEmpty());

@@ -256,7 +256,8 @@ private slots:
         Mensajes::limpiarRegistro();
         pulsar("Imprimir");
         QCOMPARE(Mensajes::registrados().size(), 1);
-        QVERIFY(Mensajes::ultimoTexto().contains(QLatin1String("DOCUMENTO"), Qt::CaseInsensitive));
+        QVERIFY(Mensajes::ultimoTexto().startsWith(QStringLiteral("A la base de datos le falta una tabla")));
+        QVERIFY(Mensajes::registrados().last().detalle.contains(QLatin1String("DOCUMENTO"), Qt::CaseInsensitive));
         QCOMPARE(Mensajes::registrados().last().icono, Icono::Critico);
         QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Error"));
         QVERIFY(MotorReportes::instancia().vistas().isEmpty());

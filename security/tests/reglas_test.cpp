@@ -284,7 +284,8 @@ private slots:
         QStringList antes = prueba::instantanea(c);
         Resultado r = e.subir(QStringLiteral("mnu_usuarios"));
         QVERIFY(!r);
-        QVERIFY(r.mensaje().contains(QStringLiteral("falla de prueba")));
+        QVERIFY(!r.mensaje().contains(QStringLiteral("falla de prueba")));
+        QVERIFY(r.detalle().contains(QStringLiteral("falla de prueba")));
         QCOMPARE(r.icono(), Icono::Exclamacion);
         QCOMPARE(prueba::instantanea(c), antes);
         // A drop that fails halfway through re-levelling.
@@ -609,7 +610,8 @@ private slots:
         prueba::fallarEn(c, QStringLiteral("USUARIOEMPRESA"), QStringLiteral("INSERT"), QStringLiteral("NEW.Empresa = 'J2'"));
         const Resultado f = e.guardar(QStringLiteral("ANA"), {{QStringLiteral("S1"), QStringLiteral("J2")}, {QStringLiteral("J2"), QStringLiteral("J2")}});
         QVERIFY(!f);
-        QVERIFY(f.mensaje().contains(QStringLiteral("falla de prueba")));
+        QVERIFY(!f.mensaje().contains(QStringLiteral("falla de prueba")));
+        QVERIFY(f.detalle().contains(QStringLiteral("falla de prueba")));
         QCOMPARE(f.icono(), Icono::Exclamacion);
         QCOMPARE(filas(c, QStringLiteral("USUARIOEMPRESA")), (QStringList{"ANA|J1|J1", "ANA|S1|J1"}));
         // Nothing ticked: no grant left.

@@ -267,7 +267,9 @@ private slots:
         pulsar("Guardar");
         QVERIFY(!habilitado(v.get(), "Eliminar")); // also right after a save
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM GrupoSEG WHERE CodGrupo = 'SISTEMAS'")), 3);
-        // Cancel shows the first group again; a delete takes the group away.
+        // Cancel (enabled while editing only) shows the first group again; a
+        // delete takes the group away.
+        pulsar("Modificar");
         pulsar("Cancelar");
         QCOMPARE(codigo->text(), QStringLiteral("AAA"));
         QVERIFY(habilitado(v.get(), "Eliminar"));

@@ -56,16 +56,19 @@ private slots:
     }
 
     // Save failures, in the catalogue wording: information icon, title
-    // "Información", the engine's text only when asked for.
+    // "Información"; asked for, what happened follows in Spanish, the
+    // engine's text only in the detail.
     void mensajes_de_guardar_data()
     {
         QTest::addColumn<bool>("duplicado");
         QTest::addColumn<bool>("conTexto");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("duplicado") << true << false << "Registro duplicado!";
-        QTest::newRow("duplicado con texto") << true << true << "Registro duplicado! motor";
+        QTest::newRow("duplicado con texto") << true << true
+                                             << "Registro duplicado! Ya existe un registro con la misma clave. No se guardó nada.";
         QTest::newRow("otro") << false << false << "Registros no se guardaron!";
-        QTest::newRow("otro con texto") << false << true << "Registros no se guardaron!\nmotor";
+        QTest::newRow("otro con texto") << false << true
+                                        << "Registros no se guardaron!\nLa base de datos rechazó la operación. No se guardó nada.";
     }
     void mensajes_de_guardar()
     {
@@ -80,6 +83,7 @@ private slots:
         QCOMPARE(Mensajes::ultimoTexto(), mensaje);
         QCOMPARE(Mensajes::registrados().last().icono, Icono::Informacion);
         QCOMPARE(Mensajes::registrados().last().titulo, QStringLiteral("Información"));
+        QVERIFY(Mensajes::registrados().last().detalle.endsWith(QStringLiteral("Código 1: motor")));
         QCOMPARE(Resultado::noGuardado(QStringLiteral("La empresa X no existe.")).mensaje(),
                  QStringLiteral("Registros no se guardaron!\nLa empresa X no existe."));
         QCOMPARE(Resultado::noGuardado().mensaje(), QStringLiteral("Registros no se guardaron!"));
@@ -99,7 +103,7 @@ private slots:
         QTest::newRow("duplicado") << int(TipoErrorBD::Duplicado) << "Ya existe un registro con la misma clave.";
         QTest::newRow("integridad") << int(TipoErrorBD::Integridad) << "La base de datos rechazó el cambio";
         QTest::newRow("tabla inexistente") << int(TipoErrorBD::TablaInexistente) << "A la base de datos le falta una tabla";
-        QTest::newRow("otro") << int(TipoErrorBD::Otro) << "La base de datos rechazó la operación: the engine said no.";
+        QTest::newRow("otro") << int(TipoErrorBD::Otro) << "La base de datos rechazó la operación. No se guardó nada.";
     }
     void errores_de_la_base()
     {
@@ -109,6 +113,7 @@ private slots:
         ErrorBD e = error();
         QVERIFY2(mensajeError(e).startsWith(inicio), qPrintable(mensajeError(e)));
         QVERIFY(mensajeError(e).contains(QStringLiteral("No se guardó nada.")));
+        QVERIFY(!mensajeError(e).contains(QStringLiteral("the engine said no")));
         QCOMPARE(detalleError(e), QStringLiteral("Código X1: the engine said no"));
         {
             Paso paso(QStringLiteral("numerando el comprobante 006"));

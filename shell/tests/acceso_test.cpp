@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
+#include <functional>
 
 #include "database/migraciones.h"
 #include "shell/ajustes.h"
@@ -12,6 +15,21 @@ using namespace lib;
 
 class PruebaAcceso : public QObject {
     Q_OBJECT
+
+    // The password-change window the sign-in opens (modal) is answered by
+    // `f` once it shows.
+    static void responderCambio(std::function<void(frmCambiarClave*)> f)
+    {
+        QTimer::singleShot(0, [f] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* v = qobject_cast<frmCambiarClave*>(w); v && v->isVisible() && !v->descargada()) {
+                    f(v);
+                    return;
+                }
+            QFAIL("no se abrió el cambio de clave");
+        });
+    }
+
 private slots:
     void cleanupTestCase() { lib::Conexion::principal().cerrar(); }
     void init() { fixture::baseConUsuarios(); }
@@ -162,8 +180,10 @@ private slots:
 
     // A database whose hashes were made of the capitalised password (as
     // they were before passwords kept their case): the migration marks
-    // them; the password signs in once in any case, and from then on only
-    // as it was typed that time.
+    // them. Such a password is accepted in any case, but it does not sign
+    // in: the user sets a new one first (the password-change window, the
+    // new one typed twice). A cancel leaves no session and the old hash;
+    // the change stores the new one exactly, and signs in with it.
     void clave_guardada_en_mayusculas()
     {
         Conexion& c = Conexion::principal();
@@ -183,16 +203,62 @@ private slots:
         QVERIFY(verificarHashClave(marcada, QStringLiteral("valencia2026")));
         VerificacionClave v(c);
         QCOMPARE(v.verificar(QStringLiteral("ana"), QStringLiteral("otra")).resultado, ResultadoAcceso::ClaveInvalida);
-        QCOMPARE(paswod("ANA"), marcada);
         // An inactive user's hash stays as it is.
         QCOMPARE(v.verificar(QStringLiteral("jose"), QStringLiteral("Jose")).resultado, ResultadoAcceso::Inactivo);
         QVERIFY(esClaveMayusculas(paswod("JOSE")));
+        // Accepted in any case, yet no sign-in and nothing rewritten.
+        for (const char* tecleada : {"VALENCIA2026", " valencia2026 "}) {
+            QCOMPARE(v.verificar(QStringLiteral("ana"), QLatin1String(tecleada)).resultado, ResultadoAcceso::ClaveAntigua);
+            QVERIFY(sesion().UsuarioActual.isEmpty());
+            QVERIFY(!sesion().AccesoConcedido);
+            QCOMPARE(fixture::filasInicioSesion(QStringLiteral("ANA")), 0);
+            QCOMPARE(paswod("ANA"), marcada);
+        }
 
-        QCOMPARE(v.verificar(QStringLiteral("ana"), QStringLiteral(" Valencia2026 ")).resultado, ResultadoAcceso::ConEmpresas);
+        // The login window asks for the change; cancelled: no session.
+        int modo = 0;
+        VerificarClave::fijarAlAceptar([&](int m) { modo = m; });
+        auto* login = new VerificarClave;
+        QVERIFY(login->cargar());
+        login->txtUsuario()->setText(QStringLiteral("ana"));
+        login->txtClaveUsuario()->setText(QStringLiteral("VALENCIA2026"));
+        bool pedida = false;
+        responderCambio([&](frmCambiarClave* f) {
+            pedida = true;
+            QCOMPARE(f->TxtClave->text(), QStringLiteral("VALENCIA2026")); // the one just typed
+            QVERIFY(!f->TxtClave->isEnabled());
+            f->descargar();
+        });
+        login->aceptar();
+        QVERIFY(pedida);
+        QCOMPARE(Mensajes::registrados().first().texto, MsgClaveAntigua);
+        QVERIFY(!login->descargada());
+        QCOMPARE(modo, 0);
+        QVERIFY(sesion().UsuarioActual.isEmpty());
+        QVERIFY(!sesion().AccesoConcedido);
+        QCOMPARE(fixture::filasInicioSesion(QStringLiteral("ANA")), 0);
+        QCOMPARE(paswod("ANA"), marcada);
+        QVERIFY(login->txtClaveUsuario()->text().isEmpty());
+
+        // Changed: stored exactly as typed, and the sign-in goes on.
+        login->txtClaveUsuario()->setText(QStringLiteral("valencia2026"));
+        responderCambio([&](frmCambiarClave* f) {
+            f->TxtClaveNueva->setText(QStringLiteral("Valencia-2027"));
+            f->TxtConfirmarClave->setText(QStringLiteral("Valencia-2027"));
+            f->aceptar();
+        });
+        login->aceptar();
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Cambio de clave realizada con exito.. !"));
+        QVERIFY(login->descargada());
+        QCOMPARE(modo, 1);
+        QCOMPARE(sesion().UsuarioActual, QStringLiteral("ANA"));
+        QCOMPARE(fixture::filasInicioSesion(QStringLiteral("ANA")), 1);
         QVERIFY(!esClaveMayusculas(paswod("ANA")));
         QVERIFY(paswod("ANA").startsWith(QLatin1String("$argon2id$")));
-        QCOMPARE(v.verificar(QStringLiteral("ana"), QStringLiteral("VALENCIA2026")).resultado, ResultadoAcceso::ClaveInvalida);
-        QCOMPARE(v.verificar(QStringLiteral("ANA"), QStringLiteral("Valencia2026")).resultado, ResultadoAcceso::ConEmpresas);
+        VerificarClave::fijarAlAceptar({});
+        QCOMPARE(v.verificar(QStringLiteral("ANA"), QStringLiteral("Valencia-2027")).resultado, ResultadoAcceso::ConEmpresas);
+        for (const char* otra : {"VALENCIA-2027", "valencia-2027", "VALENCIA2026", "valencia2026", "Valencia2026"})
+            QCOMPARE(v.verificar(QStringLiteral("ana"), QLatin1String(otra)).resultado, ResultadoAcceso::ClaveInvalida);
     }
 
     void ventana_cambiar_clave()

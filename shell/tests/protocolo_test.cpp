@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "database/conexion.h"
 #include "services/mensajes.h"
@@ -74,7 +75,13 @@ public:
     void Buscar() override { llamadas << QStringLiteral("Buscar"); }
     void Imprimir() override { llamadas << QStringLiteral("Imprimir"); }
     void Cancelar() override { llamadas << QStringLiteral("Cancelar"); }
-    void Aprobar() override { llamadas << QStringLiteral("Aprobar"); }
+    std::function<void()> alAprobar;
+    void Aprobar() override
+    {
+        llamadas << QStringLiteral("Aprobar");
+        if (alAprobar)
+            alAprobar();
+    }
     void Reprobar() override { llamadas << QStringLiteral("Reprobar"); }
     bool Guardar() override
     {
@@ -104,7 +111,12 @@ public:
     QStringList propias;    // options handed over
     QVector<int> teclas;    // keys handed over
     bool despachoPropio() const override { return propio; }
-    void DespacharOpcion(const QString& clave) override { propias << clave; }
+    void DespacharOpcion(const QString& clave) override
+    {
+        propias << clave;
+        if (clave == QLatin1String("Aprobar") && alAprobar)
+            alAprobar();
+    }
     bool AtajosTeclado(int tecla, Qt::KeyboardModifiers) override
     {
         teclas << tecla;
@@ -262,14 +274,15 @@ private slots:
         QTest::addColumn<int>("codigo");     // code handed to DespuesDeNavegar
         QTest::addColumn<QString>("llamada"); // own operation called
         QTest::addColumn<bool>("editando");  // toolbar in editing state afterwards
-        QTest::newRow("Nuevo") << "Nuevo" << 1 << 1 << "Nuevo" << true;
-        QTest::newRow("Modificar") << "Modificar" << 2 << 2 << "Modificar" << true;
-        QTest::newRow("Buscar") << "Buscar" << 4 << 4 << "Buscar" << false;
-        QTest::newRow("Imprimir") << "Imprimir" << 5 << 5 << "Imprimir" << false;
-        QTest::newRow("Cancelar") << "Cancelar" << 6 << 6 << "Cancelar" << false;
-        QTest::newRow("Aprobar") << "Aprobar" << 8 << 8 << "Aprobar" << false;
-        QTest::newRow("Reprobar") << "Reprobar" << -1 << 10 << "Reprobar" << false;
-        QTest::newRow("clave desconocida") << "nuevo" << -1 << 0 << "" << false;
+        QTest::addColumn<bool>("desdeEdicion"); // the key's button is enabled while editing only
+        QTest::newRow("Nuevo") << "Nuevo" << 1 << 1 << "Nuevo" << true << false;
+        QTest::newRow("Modificar") << "Modificar" << 2 << 2 << "Modificar" << true << false;
+        QTest::newRow("Buscar") << "Buscar" << 4 << 4 << "Buscar" << false << false;
+        QTest::newRow("Imprimir") << "Imprimir" << 5 << 5 << "Imprimir" << false << false;
+        QTest::newRow("Cancelar") << "Cancelar" << 6 << 6 << "Cancelar" << false << true;
+        QTest::newRow("Aprobar") << "Aprobar" << 8 << 8 << "Aprobar" << true << true;
+        QTest::newRow("Reprobar") << "Reprobar" << -1 << 10 << "Reprobar" << false << false;
+        QTest::newRow("clave desconocida") << "nuevo" << -1 << 0 << "" << false << false;
     }
     void despacho()
     {
@@ -278,8 +291,11 @@ private slots:
         QFETCH(int, codigo);
         QFETCH(QString, llamada);
         QFETCH(bool, editando);
+        QFETCH(bool, desdeEdicion);
         auto v = abrir(false);
         v->ops = VentanaRegistro::Operaciones(0x1ff);
+        if (desdeEdicion)
+            EstadoBarra(EstadoEditando, *v);
         v->setAccionRegistro(AccGuardado);
         Protocolo::principal().OpcionMenu(clave);
         QCOMPARE(v->accionRegistro(), accion < 0 ? int(AccGuardado) : accion);
@@ -300,6 +316,7 @@ private slots:
         v->ops = VentanaRegistro::Operaciones(0x1ff);
         v->propio = true;
         v->setAccionRegistro(AccGuardado);
+        v->tlbregistro()->habilitar(opcion::Guardar, true);
         for (const char* k : {"Nuevo", "Eliminar", "Guardar", "Salir"})
             Protocolo::principal().OpcionMenu(QLatin1String(k));
         QCOMPARE(v->propias, (QStringList{"Nuevo", "Eliminar", "Guardar", "Salir"}));
@@ -311,6 +328,59 @@ private slots:
         QVERIFY(!Protocolo::principal().Tecla_Abajo(Qt::Key_N, Qt::AltModifier));
         QCOMPARE(v->teclas, (QVector<int>{Qt::Key_F3, Qt::Key_N}));
         QVERIFY(v->propias.size() == 4 && v->llamadas.isEmpty());
+    }
+
+    // A key whose button the window hides or disables does nothing, by
+    // whatever way it is asked for: no operation, no edit state, no
+    // after-call, nothing written. An approval already made stays one.
+    void tecla_deshabilitada_no_actua_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<bool>("propio"); // the window dispatches its own toolbar
+        QTest::addColumn<bool>("oculta"); // hidden rather than disabled
+        QTest::newRow("Aprobar deshabilitado") << "Aprobar" << false << false;
+        QTest::newRow("Guardar deshabilitado") << "Guardar" << false << false;
+        QTest::newRow("Nuevo oculto") << "Nuevo" << false << true;
+        QTest::newRow("Salir deshabilitado") << "Salir" << false << false;
+        QTest::newRow("Aprobar, despacho propio") << "Aprobar" << true << false;
+    }
+    void tecla_deshabilitada_no_actua()
+    {
+        QFETCH(QString, clave);
+        QFETCH(bool, propio);
+        QFETCH(bool, oculta);
+        c.ejecutar(QStringLiteral("CREATE TABLE TBITACORA (Codigo VARCHAR(10))"));
+        auto v = abrir(false);
+        v->ops = VentanaRegistro::Operaciones(0x1ff);
+        v->propio = propio;
+        // The approval writes its log row once, then disables its button.
+        v->alAprobar = [&] {
+            c.ejecutar(QStringLiteral("INSERT INTO TBITACORA (Codigo) VALUES ('A')"));
+            v->tlbregistro()->habilitar(opcion::Aprobar, false);
+        };
+        EstadoBarra(EstadoEditando, *v);
+        if (clave == opcion::Aprobar) {
+            Protocolo::principal().OpcionMenu(clave);
+            QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM TBITACORA")).toInt(), 1);
+        } else if (oculta) {
+            v->tlbregistro()->boton(clave)->setVisible(false);
+        } else {
+            v->tlbregistro()->habilitar(clave, false);
+        }
+        QVERIFY(!v->tlbregistro()->visibleYHabilitado(clave));
+        const QStringList llamadas = v->llamadas;
+        const QStringList propias = v->propias;
+        const auto despues = v->despues;
+        v->setAccionRegistro(AccModificar);
+        Protocolo::principal().OpcionMenu(clave);
+        Protocolo::principal().OpcionMenu(*v, clave);
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM TBITACORA")).toInt(), clave == opcion::Aprobar ? 1 : 0);
+        QCOMPARE(v->llamadas, llamadas);
+        QCOMPARE(v->propias, propias);
+        QCOMPARE(v->despues, despues);
+        QCOMPARE(v->accionRegistro(), int(AccModificar));
+        QVERIFY(!v->descargada());
+        QVERIFY(Mensajes::registrados().isEmpty());
     }
 
     void operaciones_no_ofrecidas_no_se_llaman()

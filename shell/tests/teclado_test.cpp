@@ -267,8 +267,9 @@ private slots:
         v->falla = true;
         Mensajes::limpiarRegistro();
         pulsar(Qt::Key_G, Qt::AltModifier);
-        QCOMPARE(Mensajes::ultimoTexto(),
-                 QStringLiteral("La base de datos rechazó la operación: violación de restricción. No se guardó nada."));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("La base de datos rechazó la operación. No se guardó nada."));
+        QVERIFY2(Mensajes::registrados().last().detalle.endsWith(QStringLiteral("violación de restricción")),
+                 qPrintable(Mensajes::registrados().last().detalle));
         QCOMPARE(v->accionRegistro(), int(AccNuevo)); // still adding
         QVERIFY(v->tlbregistro()->visibleYHabilitado(QStringLiteral("Guardar")));
         QVERIFY(v->txtCodigo->isEnabled());

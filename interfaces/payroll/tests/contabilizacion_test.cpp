@@ -234,7 +234,8 @@ private slots:
         prueba::fallarEscritura(n, QStringLiteral("Nomina"), QStringLiteral("UPDATE"), QStringLiteral("NEW.InterContable = 1"));
         const SalidaCorrida s = nomina(parametros());
         QCOMPARE(s.estado, SalidaCorrida::Fallido);
-        QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(s.resultado.mensaje()));
+        QVERIFY2(!s.resultado.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(s.resultado.mensaje()));
+        QVERIFY2(s.resultado.detalle().contains(QStringLiteral("falla inyectada")), qPrintable(s.resultado.detalle()));
         QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("marcando los documentos contabilizados en el sistema de origen")),
                  qPrintable(s.resultado.mensaje()));
         nadaEscrito();
