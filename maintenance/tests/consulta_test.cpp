@@ -311,7 +311,7 @@ private slots:
                 return respuesta;
             };
             const ResultadoConsulta r = e.ejecutar(sql);
-            QCOMPARE(r.tipo == ResultadoConsulta::Error, false);
+            QVERIFY2(r.tipo != ResultadoConsulta::Error, qPrintable(r.error));
             QCOMPARE(preguntadas, afectadas);
             QCOMPARE(r.tipo == ResultadoConsulta::Revertida, !respuesta);
             QVERIFY(!c().enTransaccion());
