@@ -524,14 +524,35 @@ void Conexion::iniciarTransaccion()
         throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Ya hay una transacción abierta"));
     if (observador())
         observador()(*this, motor_ == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
-    if (motor_ == Motor::SQLite)
+    if (motor_ == Motor::SQLite) {
         // A deferred BEGIN takes the write lock only at the first write; a
         // transaction that reads first then fails busy at once instead of
         // waiting. IMMEDIATE waits for the lock (busy timeout) up front.
         ordenSqlite("BEGIN IMMEDIATE");
-    else
+        cambiosAlIniciar_ = sqlite3_total_changes64(nativo_);
+        sentenciaEscritora_ = false;
+    } else {
         ordenPg("BEGIN");
+    }
     enTransaccion_ = true;
+}
+
+bool Conexion::transaccionEscribio()
+{
+    if (!enTransaccion_)
+        return false;
+    if (motor_ == Motor::SQLite)
+        return sentenciaEscritora_ || filasCambiadas() != cambiosAlIniciar_;
+    return valor(dialecto_.transaccionEscribio()).toInt() != 0;
+}
+
+qint64 Conexion::filasCambiadas()
+{
+    if (motor_ == Motor::SQLite) {
+        verificarAbierta(QStringLiteral("filas cambiadas"));
+        return sqlite3_total_changes64(nativo_);
+    }
+    return valor(dialecto_.filasCambiadas()).toLongLong();
 }
 
 void Conexion::confirmar()

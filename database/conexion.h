@@ -116,6 +116,15 @@ public:
     void revertir();
     bool enTransaccion() const { return enTransaccion_; }
 
+    // What the open transaction wrote, as the engine tells it rather than
+    // as the statements' texts read. Has it changed anything (rows, the
+    // schema; on PostgreSQL a sequence too)? False outside a transaction.
+    bool transaccionEscribio();
+    // The rows inserted, updated or deleted, those of functions, triggers
+    // and cascades included, as a running count: the difference of two
+    // readings within one transaction is what changed between them.
+    qint64 filasCambiadas();
+
     // Does the table exist?
     bool existeTabla(const QString& tabla);
     // The declared widths of the table's text columns (VARCHAR(n),
@@ -140,7 +149,9 @@ private:
     void verificarLibre(const QString& sql); // open, and no batch under way
 
     // SQLite, on the engine's handle (conexion_sqlite.cpp).
+    // The prepared statement, marking a statement that may write.
     sqlite3_stmt* sentenciaSqlite(const QString& sql, bool guardar);
+    sqlite3_stmt* prepararSqlite(const QString& sql, bool guardar);
     void liberarSqlite(sqlite3_stmt* st, bool guardada);
     void enlazarSqlite(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
     int ejecutarSqlite(const QString& sql, const QVariantList& params);
@@ -181,6 +192,10 @@ private:
     bool registrada_ = false; // a driver connection is registered (cerrar() has work to do)
     bool enLote_ = false;     // a batch is being written: no other statement may run
     bool enLectura_ = false;  // rows are being handed over (recorrer): the same
+    // SQLite: the engine's count of changed rows when the transaction began,
+    // and whether a statement that may write (not read-only) ran since.
+    qint64 cambiosAlIniciar_ = 0;
+    bool sentenciaEscritora_ = false;
     QSqlDatabase bd_;
     ::sqlite3* nativo_ = nullptr;
     ::pg_conn* pg_ = nullptr;

@@ -367,6 +367,14 @@ TipoErrorBD nativo::tipoErrorSqlite(int codigo, const QString& texto)
 
 sqlite3_stmt* Conexion::sentenciaSqlite(const QString& sql, bool guardar)
 {
+    sqlite3_stmt* st = prepararSqlite(sql, guardar);
+    if (st && !sqlite3_stmt_readonly(st))
+        sentenciaEscritora_ = true;
+    return st;
+}
+
+sqlite3_stmt* Conexion::prepararSqlite(const QString& sql, bool guardar)
+{
     Cache& k = *cache_;
     if (k.ultima && sql.size() == k.ultimaSql.size() && (sql.constData() == k.ultimaSql.constData() || sql == k.ultimaSql))
         return k.ultima;
@@ -455,13 +463,16 @@ int Conexion::ejecutarSqlite(const QString& sql, const QVariantList& params)
         liberarSqlite(st, guardar);
         throw;
     }
+    const qint64 antes = sqlite3_total_changes64(nativo_);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const ErrorBD e = errorSqlite(nativo_, rc, sql);
         liberarSqlite(st, guardar);
         throw e;
     }
-    const int n = sqlite3_changes(nativo_);
+    // The engine keeps the count of the last statement that changed rows:
+    // one that changed none (a table created) affected none.
+    const int n = sqlite3_total_changes64(nativo_) == antes ? 0 : sqlite3_changes(nativo_);
     liberarSqlite(st, guardar);
     return n;
 }

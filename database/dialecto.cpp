@@ -42,6 +42,23 @@ QString Dialecto::bloqueoTransaccion() const
     return motor_ == Motor::SQLite ? QString() : QStringLiteral("SELECT pg_advisory_xact_lock(?)");
 }
 
+QString Dialecto::transaccionEscribio() const
+{
+    if (motor_ == Motor::SQLite)
+        return {};
+    return QStringLiteral("SELECT CASE WHEN pg_current_xact_id_if_assigned() IS NULL THEN 0 ELSE 1 END");
+}
+
+QString Dialecto::filasCambiadas() const
+{
+    if (motor_ == Motor::SQLite)
+        return {};
+    // The counts of the session's statistics not yet handed to the server:
+    // none is handed while a transaction is open.
+    return QStringLiteral("SELECT CAST(COALESCE(SUM(n_tup_ins + n_tup_upd + n_tup_del), 0) AS BIGINT) "
+                          "FROM pg_stat_xact_user_tables");
+}
+
 QString Dialecto::limite(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
 QString Dialecto::ano(const QString& e) const

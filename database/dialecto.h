@@ -95,6 +95,17 @@ public:
     QString tomarBloqueoSesion() const;
     QString soltarBloqueoSesion() const;
 
+    // Inside a transaction, what the server tells of its writes: a SELECT
+    // of 1 when the transaction changed anything (rows, the schema, a
+    // sequence: it took a transaction id), else 0; and a SELECT of the rows
+    // inserted, updated or deleted in the user's tables so far, those of
+    // functions and triggers included, a running count that only the
+    // difference of two readings in one transaction tells anything by.
+    // Empty on SQLite, where the connection reads both on the engine's
+    // handle (Conexion::transaccionEscribio, Conexion::filasCambiadas).
+    QString transaccionEscribio() const;
+    QString filasCambiadas() const;
+
     // A SELECT of the foreign keys that reference one table, given as one
     // bound text (the table's name in capitals): one row per referencing
     // column, "Tabla" and "Columna" (both in capitals).

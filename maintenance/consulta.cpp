@@ -4,6 +4,7 @@
 
 #include "database/conexion.h"
 #include "database/errores.h"
+#include "shell/acceso.h"
 
 namespace lib {
 
@@ -133,7 +134,6 @@ ResultadoConsulta EjecutorConsulta::ejecutar(const QString& sentencia)
     ResultadoConsulta r;
     const QStringList partes = dividir(sentencia);
     const bool select = esSelect(sentencia);
-    bool escribeAlgo = false;
     // The window holds the run's transaction: a typed COMMIT would keep a
     // write nobody confirmed.
     static const QStringList control = {QStringLiteral("BEGIN"),    QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
@@ -147,21 +147,28 @@ ResultadoConsulta EjecutorConsulta::ejecutar(const QString& sentencia)
             return r;
         }
     try {
+        if (!EsAdministrador(c_, usuario_)) {
+            r.tipo = ResultadoConsulta::Error;
+            r.error = kMensajeSoloAdministradores;
+            return r;
+        }
         c_.iniciarTransaccion();
+        const qint64 cambiadasAntes = c_.filasCambiadas();
         bool primera = true;
         for (const QString& s : partes) {
-            const bool escritura = escribe(s);
-            escribeAlgo = escribeAlgo || escritura;
             if (select && primera)
                 r.filas = c_.consultar(s);
-            else if (escritura)
+            else if (escribe(s))
                 r.afectadas += c_.ejecutar(s);
             else
                 c_.consultar(s);   // rows read and dropped
             primera = false;
         }
         r.tipo = select ? ResultadoConsulta::Filas : ResultadoConsulta::Afectadas;
-        if (escribeAlgo && !(confirmarEscritura && confirmarEscritura(r.afectadas, esDelete(sentencia)))) {
+        // Whether the run wrote is the engine's word, whatever its text
+        // looks like: a SELECT of a function that deletes writes too.
+        r.afectadas = std::max(r.afectadas, c_.filasCambiadas() - cambiadasAntes);
+        if (c_.transaccionEscribio() && !(confirmarEscritura && confirmarEscritura(r.afectadas, esDelete(sentencia)))) {
             c_.revertir();
             r.tipo = ResultadoConsulta::Revertida;
             return r;

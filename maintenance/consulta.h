@@ -3,9 +3,14 @@
 // accounting database as it stands (running typed SQL is this window's
 // job, and the one place in the program where it happens).
 //
-//   EjecutorConsulta e(Conexion::principal());
+//   EjecutorConsulta e(Conexion::principal(), sesion().UsuarioActual);
 //   e.confirmarEscritura = [](qint64 filas, bool esDelete) { return msgPregunta(...); };
 //   const ResultadoConsulta r = e.ejecutar(EjecutorConsulta::sentenciaActual(texto, seleccion));
+//
+// The window is the administrators' tool: a run by anybody who is not a
+// member of SISTEMAS or SUPERGRUPO (EsAdministrador) is refused with
+// kMensajeSoloAdministradores, whatever the menu grants him, and nothing
+// runs.
 //
 // One run is one transaction. The text is cut into its statements (at the
 // semicolons outside quotes, comments and dollar-quoted bodies) and each
@@ -13,13 +18,15 @@
 // first six characters read SELECT (any case) fills the grid from its first
 // statement's rows, read on this same connection inside the run's
 // transaction; any other text reports the rows its statements affected.
-// Whatever the branch, a run in which any statement may write (anything
-// but SELECT without INTO, VALUES, SHOW, or EXPLAIN without ANALYZE) is
-// confirmed by the user before the commit: the count of affected rows is
-// shown, and "No" rolls everything back. A failure rolls back too and
-// hands back the engine's description. Statements that begin or end a
-// transaction (BEGIN, COMMIT, ROLLBACK, SAVEPOINT ...) are refused: the run
-// owns its transaction. Between runs no transaction is open.
+// Whatever the branch, a run that wrote is confirmed by the user before
+// the commit. Whether it wrote is what the engine tells of the transaction
+// (Conexion::transaccionEscribio), not what the text looks like: a
+// SELECT of a function that deletes rows is asked as well. The count shown
+// is the rows the run changed, those of functions and triggers included,
+// and "No" rolls everything back. A failure rolls back too and hands back
+// the engine's description. Statements that begin or end a transaction
+// (BEGIN, COMMIT, ROLLBACK, SAVEPOINT ...) are refused: the run owns its
+// transaction. Between runs no transaction is open.
 
 #include <QString>
 #include <QStringList>
@@ -39,13 +46,17 @@ struct ResultadoConsulta {
     QString error;          // Error: the engine's description
 };
 
+inline const QString kMensajeSoloAdministradores =
+    QStringLiteral("¡Solo los usuarios de los grupos SISTEMAS y SUPERGRUPO pueden ejecutar consultas!");
+
 class EjecutorConsulta {
 public:
-    explicit EjecutorConsulta(Conexion& c) : c_(c) {}
+    // `usuario`: who runs the statements (the signed-in user).
+    EjecutorConsulta(Conexion& c, const QString& usuario) : c_(c), usuario_(usuario) {}
 
-    // Asked before a run that may write is committed: the affected rows
-    // and whether the text begins with DELETE; true commits. Unset: every
-    // write is rolled back.
+    // Asked before a run that wrote is committed: the rows it changed and
+    // whether the text begins with DELETE; true commits. Unset: every write
+    // is rolled back.
     std::function<bool(qint64 afectadas, bool esDelete)> confirmarEscritura;
 
     ResultadoConsulta ejecutar(const QString& sentencia);
@@ -61,11 +72,13 @@ public:
     static bool esDelete(const QString& sentencia);
     // The statements of a text, without their semicolons; empty ones left out.
     static QStringList dividir(const QString& texto);
-    // May the statement change the database?
+    // May the statement change the database? Such a statement runs for
+    // its count of affected rows, any other for its rows.
     static bool escribe(const QString& sentencia);
 
 private:
     Conexion& c_;
+    QString usuario_;
 };
 
 } // namespace lib

@@ -21,6 +21,7 @@
 #include "grid/spread.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "shell/acceso.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"
 
@@ -143,6 +144,20 @@ void frmEjecutarConsulta::crearEstado()
 
 void frmEjecutarConsulta::Cargar()
 {
+    // Whatever the menu grants, the window serves the administrators only.
+    bool administrador = false;
+    try {
+        administrador = EsAdministrador(Conexion::principal(), sesion().UsuarioActual);
+    } catch (const ErrorBD& e) {
+        msgExclamacion(e.texto());
+        descargar();
+        return;
+    }
+    if (!administrador) {
+        msgExclamacion(kMensajeSoloAdministradores);
+        descargar();
+        return;
+    }
     ColumnaActual = 1;
     setManejoGenerico(false);
     CargarBarra(sesion().NodoActual, *this);
@@ -289,7 +304,7 @@ void frmEjecutarConsulta::Aprobar()
     SentenciaActual = EjecutorConsulta::sentenciaActual(TxtConsulta->toPlainText(), TxtConsulta->textCursor().selectedText()
                                                                                         .replace(QChar(0x2029), QLatin1Char('\n')));
     avanzar(9);
-    EjecutorConsulta e(Conexion::principal());
+    EjecutorConsulta e(Conexion::principal(), sesion().UsuarioActual);
     e.confirmarEscritura = [this](qint64 filas, bool esDelete) {
         QApplication::restoreOverrideCursor();
         const bool si = confirmarEscritura(filas, esDelete);
@@ -363,7 +378,7 @@ void frmEjecutarConsulta::Cancelar()
 {
     tlbregistro()->habilitar(opcion::Cancelar, false);
     tlbregistro()->habilitar(opcion::Aprobar, true);
-    EjecutorConsulta(Conexion::principal()).detener();
+    EjecutorConsulta(Conexion::principal(), sesion().UsuarioActual).detener();
     fpSpread1->hide();
     panel1_->setText(QStringLiteral("Consulta detenida..."));
     panel2_->clear();
@@ -466,7 +481,7 @@ bool frmEjecutarConsulta::ConsultarDescarga()
 
 void frmEjecutarConsulta::Descargar()
 {
-    EjecutorConsulta(Conexion::principal()).detener();
+    EjecutorConsulta(Conexion::principal(), sesion().UsuarioActual).detener();
     rcsResultado.reset();
 }
 

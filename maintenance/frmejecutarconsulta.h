@@ -6,7 +6,8 @@
 // every run that may write asks before its commit. "Nuevo", "Buscar" and
 // "Guardar" work on the query files (ModeloArchivoConsulta); "Imprimir"
 // and the grid's popup (export, find, go to row) on the rows shown.
-// The window shows which engine and database it runs on.
+// The window shows which engine and database it runs on. It opens for the
+// administrators (SISTEMAS, SUPERGRUPO) only, whatever the menu grants.
 
 #include <QPointer>
 #include <functional>

@@ -1,14 +1,21 @@
 #include "services/libroexcel.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <cmath>
-#include <freexl.h>
+#include <cstring>
+#include <limits>
 #include <zip.h>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace lib {
 
@@ -391,73 +398,239 @@ HojaLibro leerXlsx(const QString& ruta, int columnas, const LimitesLibro& lim)
 
 // ---------------------------------------------------------------- .xls
 
-struct Xls {
-    const void* h = nullptr;
-    ~Xls() { if (h) freexl_close(h); }
+// The helper program that reads .xls workbooks: the one beside the program
+// (as installed), else the build's own (the test programs).
+QString programaLectorXls(const LimitesLibro& lim)
+{
+    if (!lim.programaXls.isEmpty())
+        return lim.programaXls;
+    const QString junto = QCoreApplication::applicationDirPath() + QStringLiteral("/libranta-leerxls");
+    if (QFileInfo(junto).isExecutable())
+        return junto;
+    return QStringLiteral(LIBRANTA_LECTOR_XLS);
+}
+
+// The helper's output, read strictly: anything out of its form refuses the
+// workbook.
+class SalidaLector {
+public:
+    SalidaLector(const QByteArray& b, const QString& ruta) : b_(b), ruta_(ruta) {}
+
+    bool queda() const { return i_ < b_.size(); }
+    void literal(const char* s)
+    {
+        const qsizetype n = qsizetype(std::strlen(s));
+        if (b_.mid(i_, n) != QByteArray::fromRawData(s, n))
+            malo();
+        i_ += n;
+    }
+    char letra()
+    {
+        if (!queda())
+            malo();
+        return b_.at(i_++);
+    }
+    // Small letters, at least one.
+    QByteArray palabra()
+    {
+        const qsizetype inicio = i_;
+        while (queda() && b_.at(i_) >= 'a' && b_.at(i_) <= 'z')
+            ++i_;
+        if (i_ == inicio)
+            malo();
+        return b_.mid(inicio, i_ - inicio);
+    }
+    // A decimal number of at most `maximo`, without sign or leading zeros.
+    qint64 numero(qint64 maximo)
+    {
+        const qsizetype inicio = i_;
+        qint64 n = 0;
+        while (queda() && b_.at(i_) >= '0' && b_.at(i_) <= '9') {
+            n = n * 10 + (b_.at(i_++) - '0');
+            if (n > maximo)
+                malo();
+        }
+        if (i_ == inicio || (i_ - inicio > 1 && b_.at(inicio) == '0'))
+            malo();
+        return n;
+    }
+    // "n:" and n bytes.
+    QByteArray cadena()
+    {
+        const qint64 n = numero(b_.size());
+        literal(":");
+        if (n > b_.size() - i_)
+            malo();
+        const QByteArray r = b_.mid(i_, qsizetype(n));
+        i_ += qsizetype(n);
+        return r;
+    }
+    [[noreturn]] void malo() const { rechazar(ruta_, kXlsIlegible); }
+
+    static inline const QString kXlsIlegible = QStringLiteral("no es un libro de Excel 2003 (.xls) que se pueda leer");
+
+private:
+    const QByteArray& b_;
+    QString ruta_;
+    qsizetype i_ = 0;
 };
 
-HojaLibro leerXls(const QString& ruta, int columnas, const LimitesLibro& lim)
+// The reasons the helper gives for a workbook it refuses.
+[[noreturn]] void rechazoDelLector(const QString& ruta, const QByteArray& motivo, qint64 fila, const LimitesLibro& lim)
 {
-    Xls x;
-    const int r = freexl_open(QFile::encodeName(ruta).constData(), &x.h);
-    if (r != FREEXL_OK)
-        rechazar(ruta, QStringLiteral("no es un libro de Excel 2003 (.xls) que se pueda leer"));
-    unsigned int cifrado = 0;
-    if (freexl_get_info(x.h, FREEXL_BIFF_PASSWORD, &cifrado) == FREEXL_OK && cifrado == FREEXL_BIFF_OBFUSCATED)
+    if (motivo == "clave")
         rechazar(ruta, QStringLiteral("está protegido con contraseña"));
-    unsigned int hojas = 0;
-    if (freexl_get_info(x.h, FREEXL_BIFF_SHEET_COUNT, &hojas) != FREEXL_OK || hojas == 0)
+    if (motivo == "hojas")
         rechazar(ruta, QStringLiteral("no tiene hojas"));
-    const char* nombre = nullptr;
-    if (freexl_get_worksheet_name(x.h, 0, &nombre) != FREEXL_OK || freexl_select_active_worksheet(x.h, 0) != FREEXL_OK)
+    if (motivo == "hoja")
         rechazar(ruta, QStringLiteral("no se puede leer su primera hoja"));
-    unsigned int filas = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(x.h, &filas, &cols) != FREEXL_OK)
-        rechazar(ruta, QStringLiteral("no se puede leer su primera hoja"));
-    if (qint64(filas) > lim.filas)
+    if (motivo == "filas")
         rechazar(ruta, QStringLiteral("tiene más de %1 filas").arg(lim.filas));
-    const int nCols = columnas > 0 ? qMin<int>(columnas, cols) : cols;
-    if (qint64(filas) * nCols > lim.celdas)
+    if (motivo == "celdas")
+        rechazar(ruta, QStringLiteral("tiene demasiadas celdas"));
+    if (motivo == "fila" && fila > 0)
+        rechazar(ruta, QStringLiteral("no se puede leer la fila %1").arg(fila));
+    rechazar(ruta, SalidaLector::kXlsIlegible);
+}
+
+HojaLibro hojaDeLaSalida(const QByteArray& salida, const QString& ruta, int columnas, const LimitesLibro& lim)
+{
+    SalidaLector s(salida, ruta);
+    s.literal("LIBRANTA-XLS 1\n");
+    const char registro = s.letra();
+    s.literal(" ");
+    if (registro == 'E') {
+        const QByteArray motivo = s.palabra();
+        s.literal(" ");
+        const qint64 fila = s.numero(std::numeric_limits<int>::max());
+        s.literal("\n");
+        if (s.queda())
+            s.malo();
+        rechazoDelLector(ruta, motivo, fila, lim);
+    }
+    if (registro != 'H')
+        s.malo();
+    const qint64 filas = s.numero(std::numeric_limits<int>::max());
+    s.literal(" ");
+    const qint64 cols = s.numero(65535);
+    s.literal(" ");
+    const QByteArray nombre = s.cadena();
+    s.literal("\n");
+    if (filas > lim.filas)
+        rechazar(ruta, QStringLiteral("tiene más de %1 filas").arg(lim.filas));
+    if (columnas > 0 && cols > columnas)
+        s.malo();
+    if (filas * cols > lim.celdas)
         rechazar(ruta, QStringLiteral("tiene demasiadas celdas"));
     HojaLibro h;
-    h.nombre = QString::fromUtf8(nombre ? nombre : "");
+    h.nombre = QString::fromUtf8(nombre);
     h.filas.resize(int(filas));
-    for (unsigned int f = 0; f < filas; ++f) {
-        QVector<CeldaLibro>& fila = h.filas[int(f)];
-        fila.resize(nCols);
-        for (int c = 0; c < nCols; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(x.h, f, (unsigned short)c, &v) != FREEXL_OK)
-                rechazar(ruta, QStringLiteral("no se puede leer la fila %1").arg(f + 1));
-            CeldaLibro& cel = fila[c];
-            switch (v.type) {
-            case FREEXL_CELL_INT:
-                cel.tipo = CeldaLibro::Numero;
-                cel.texto = QString::number(v.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cel.tipo = CeldaLibro::Numero;
-                cel.texto = textoNumero(v.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_TIME:
-                cel.tipo = CeldaLibro::Texto;
-                cel.texto = QString::fromUtf8(v.value.text_value);
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-                cel.fecha = QDate::fromString(QString::fromLatin1(v.value.text_value).left(10), Qt::ISODate);
-                cel.tipo = cel.fecha.isValid() ? CeldaLibro::Fecha : CeldaLibro::Texto;
-                cel.texto = QString::fromUtf8(v.value.text_value);
-                break;
-            default:
-                break;
-            }
+    for (QVector<CeldaLibro>& f : h.filas)
+        f.resize(int(cols));
+    qint64 anterior = -1;   // cells come in order, each once
+    for (;;) {
+        const char r = s.letra();
+        if (r == 'F') {
+            s.literal("\n");
+            if (s.queda())
+                s.malo();
+            return h;
+        }
+        if (r != 'C')
+            s.malo();
+        s.literal(" ");
+        const qint64 f = s.numero(filas - 1);
+        s.literal(" ");
+        const qint64 c = s.numero(std::max<qint64>(cols - 1, 0));
+        s.literal(" ");
+        const char tipo = s.letra();
+        s.literal(" ");
+        const QByteArray valor = s.cadena();
+        s.literal("\n");
+        if (c >= cols || f * cols + c <= anterior)
+            s.malo();
+        anterior = f * cols + c;
+        CeldaLibro& cel = h.filas[int(f)][int(c)];
+        bool ok = true;
+        switch (tipo) {
+        case 'I':
+            cel.tipo = CeldaLibro::Numero;
+            cel.texto = QString::number(valor.toInt(&ok));
+            break;
+        case 'D':
+            cel.tipo = CeldaLibro::Numero;
+            cel.texto = textoNumero(valor.toDouble(&ok));
+            break;
+        case 'T':
+            cel.tipo = CeldaLibro::Texto;
+            cel.texto = QString::fromUtf8(valor);
+            break;
+        case 'F':
+            cel.fecha = QDate::fromString(QString::fromLatin1(valor).left(10), Qt::ISODate);
+            cel.tipo = cel.fecha.isValid() ? CeldaLibro::Fecha : CeldaLibro::Texto;
+            cel.texto = QString::fromUtf8(valor);
+            break;
+        default:
+            ok = false;
+        }
+        if (!ok)
+            s.malo();
+    }
+}
+
+// The workbook read by the helper process, under the limits of memory and
+// time: a helper that fails, dies or overruns gives the refusal, and
+// nothing of its output is taken.
+HojaLibro leerXls(const QString& ruta, int columnas, const LimitesLibro& lim)
+{
+    QProcess p;
+    p.setProgram(programaLectorXls(lim));
+    p.setArguments({ruta, QString::number(std::max(columnas, 0)), QString::number(lim.filas), QString::number(lim.celdas)});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(lim.diagnosticoXls.isEmpty() ? QProcess::nullDevice() : lim.diagnosticoXls);
+#ifdef Q_OS_UNIX
+    const rlim_t memoria = rlim_t(std::max<qint64>(lim.bytesMemoriaXls, 0));
+    const rlim_t segundos = rlim_t(std::max(lim.msXls, 0) / 1000 + 1);
+    p.setChildProcessModifier([memoria, segundos] {
+        // In the child, before the helper starts: only calls safe there.
+        const rlimit sinNucleo{0, 0};
+        setrlimit(RLIMIT_CORE, &sinNucleo);
+        const rlimit cpu{segundos, segundos};
+        setrlimit(RLIMIT_CPU, &cpu);
+        if (memoria > 0) {
+            const rlimit espacio{memoria, memoria};
+            setrlimit(RLIMIT_AS, &espacio);
+        }
+    });
+#endif
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted(std::max(lim.msXls, 1)))
+        rechazar(ruta, QStringLiteral("no se pudo iniciar su lector (%1)").arg(QFileInfo(p.program()).fileName()));
+    const QDeadlineTimer limite(std::max(lim.msXls, 1));
+    const auto detener = [&p] {
+        p.kill();
+        p.waitForFinished(5000);
+    };
+    QByteArray salida;
+    for (;;) {
+        const bool hay = p.waitForReadyRead(int(std::min<qint64>(limite.remainingTime(), 1000)));
+        salida += p.readAllStandardOutput();
+        if (salida.size() > lim.bytesParte) {
+            detener();
+            rechazar(ruta, QStringLiteral("excede el tamaño permitido"));
+        }
+        if (!hay && p.state() == QProcess::NotRunning)
+            break;
+        if (limite.hasExpired()) {
+            detener();
+            rechazar(ruta, QStringLiteral("su lectura excedió el tiempo permitido"));
         }
     }
-    return h;
+    p.waitForFinished(-1);
+    salida += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || salida.size() > lim.bytesParte)
+        rechazar(ruta, SalidaLector::kXlsIlegible);
+    return hojaDeLaSalida(salida, ruta, columnas, lim);
 }
 
 } // namespace

@@ -3,6 +3,13 @@
 // (97-2003) through freexl, ".xlsx" through libzip and QXmlStreamReader.
 // No spreadsheet program and no SQL over the sheet.
 //
+// freexl never runs in the program: an .xls is read by the helper program
+// libranta-leerxls (services/leerxls), started for each workbook beside the
+// program with a memory and a time limit, which hands the cells back on its
+// output. What a damaged or hostile workbook does to the library stays in
+// that process; a helper that fails, dies or overruns its limits refuses
+// the workbook and nothing is loaded.
+//
 //   const HojaLibro h = leerPrimeraHoja(ruta, 5);   // only columns A to E
 //   h.nombre                                       // the sheet's name, as written
 //   h.celda(0, 0).texto                            // A1
@@ -52,6 +59,17 @@ struct LimitesLibro {
     qint64 bytesParte = 256ll * 1024 * 1024;   // one unzipped part of an .xlsx
     int filas = 1'048'576;
     qint64 celdas = 20'000'000;
+    // The .xls helper: its address space (0 = no limit, for a build under
+    // the address sanitizer, which reserves more than any limit), its time,
+    // and the program ("" = libranta-leerxls beside the program, else the
+    // build's own). What it hands back is capped by bytesParte; what it
+    // writes on its error output goes to the file diagnosticoXls, or is
+    // dropped ("", the program's way: the fuzz round reads the sanitizers'
+    // reports there).
+    qint64 bytesMemoriaXls = 1024ll * 1024 * 1024;
+    int msXls = 60'000;
+    QString programaXls;
+    QString diagnosticoXls;
 };
 
 // `columnas` > 0 keeps only the first columns of each row (the rest are

@@ -106,6 +106,26 @@ private slots:
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
     }
 
+    // What a transaction wrote, as the engine tells it: nothing for reads;
+    // a table created is a write though it changes no rows, and its count
+    // is 0, not that of the last statement that changed rows.
+    void escrituras_de_la_transaccion()
+    {
+        c.ejecutar(QStringLiteral("INSERT INTO T (Codigo) VALUES ('A')"));
+        QVERIFY(!c.transaccionEscribio());   // no transaction
+        Transaccion t(c);
+        const qint64 antes = c.filasCambiadas();
+        c.consultar(QStringLiteral("SELECT * FROM T"));
+        QVERIFY(!c.transaccionEscribio());
+        QCOMPARE(c.ejecutar(QStringLiteral("CREATE TABLE U (A INTEGER)")), 0);
+        QVERIFY(c.transaccionEscribio());
+        QCOMPARE(c.filasCambiadas() - antes, 0);
+        QCOMPARE(c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'x'")), 1);
+        QCOMPARE(c.filasCambiadas() - antes, 1);
+        t.revertir();
+        QVERIFY(!c.transaccionEscribio());
+    }
+
     void codigos_sin_distinguir_mayusculas()
     {
         c.ejecutar(QStringLiteral("INSERT INTO T (Codigo, Nombre) VALUES (?, 'uno')"), {normalizarCodigo(QStringLiteral("j-123 "))});

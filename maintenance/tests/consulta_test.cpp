@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <sqlite3.h>
 
 #include "grid/herramientas.h"
 #include "grid/spread.h"
@@ -11,6 +12,21 @@
 #include "maintenance/tests/datos_prueba.h"
 #include "shell/barra.h"
 #include "testkit/ventanas.h"
+
+namespace {
+
+// SQLite's counterpart of a server function that deletes rows behind a
+// SELECT: an application function that runs a DELETE on its own connection.
+void borrarCentros(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    if (sqlite3_exec(db, "DELETE FROM CENTROCOSTO WHERE Codigo IN ('T1', 'T2', 'T3')", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+    else
+        sqlite3_result_int(ctx, sqlite3_changes(db));
+}
+
+} // namespace
 
 using namespace lib;
 using prueba::contar;
@@ -168,6 +184,7 @@ class PruebaEjecutarConsulta : public QObject, prueba::AbreVentanas {
         for (const char* t : {"T1", "T2", "T3"})
             c().ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES (?, ?)"),
                          {QLatin1String(t), QLatin1String(t)});
+        c().ejecutar(QStringLiteral("CREATE VIEW VISTA_CENTROS AS SELECT Codigo FROM CENTROCOSTO WHERE Codigo IN ('T1', 'T2', 'T3')"));
     }
 
 private slots:
@@ -185,7 +202,7 @@ private slots:
 
     void select_en_minusculas()
     {
-        EjecutorConsulta e(c());
+        EjecutorConsulta e(c(), QStringLiteral("ADMIN"));
         const ResultadoConsulta r = e.ejecutar(QStringLiteral("select Codigo from CENTROCOSTO order by Codigo"));
         QCOMPARE(r.tipo, ResultadoConsulta::Filas);
         QCOMPARE(r.filas.cantidad(), 3);
@@ -214,7 +231,7 @@ private slots:
         QFETCH(qlonglong, quedan);
         QFETCH(qlonglong, afectadas);
         QFETCH(bool, esDelete);
-        EjecutorConsulta e(c());
+        EjecutorConsulta e(c(), QStringLiteral("ADMIN"));
         qlonglong preguntadas = -1;
         bool preguntaDelete = false;
         e.confirmarEscritura = [&](qint64 n, bool d) {
@@ -233,7 +250,7 @@ private slots:
     // A failure in the second statement undoes the first; nothing is asked.
     void error_revierte()
     {
-        EjecutorConsulta e(c());
+        EjecutorConsulta e(c(), QStringLiteral("ADMIN"));
         bool preguntado = false;
         e.confirmarEscritura = [&](qint64, bool) { preguntado = true; return true; };
         const ResultadoConsulta r = e.ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO; SELECT * FROM NO_EXISTE"));
@@ -247,12 +264,120 @@ private slots:
     // A typed COMMIT would keep an unconfirmed write: refused, nothing runs.
     void control_de_transaccion()
     {
-        EjecutorConsulta e(c());
+        EjecutorConsulta e(c(), QStringLiteral("ADMIN"));
         e.confirmarEscritura = [](qint64, bool) { return false; };
         const ResultadoConsulta r = e.ejecutar(QStringLiteral("DELETE FROM CENTROCOSTO; COMMIT"));
         QCOMPARE(r.tipo, ResultadoConsulta::Error);
         QVERIFY(r.error.startsWith(QStringLiteral("COMMIT: ")));
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CENTROCOSTO WHERE Codigo IN ('T1', 'T2', 'T3')")), 3LL);
+    }
+
+    // What decides the question is what the engine did, not the text: a
+    // SELECT of a function that deletes, a DELETE on a view whose trigger
+    // deletes the table's rows (SQLite counts none of them as the
+    // statement's), a table created. Asked with the rows changed; No
+    // leaves everything as it was.
+    void escrituras_que_el_texto_no_muestra_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<qlonglong>("afectadas");
+        QTest::newRow("select de una funcion que borra") << "SELECT hc_borra()" << 3LL;
+        QTest::newRow("delete en una vista con disparador") << "DELETE FROM VISTA_CENTROS" << 3LL;
+        QTest::newRow("tabla creada") << "CREATE TABLE CONSULTA_NUEVA (A INTEGER)" << 0LL;
+    }
+    void escrituras_que_el_texto_no_muestra()
+    {
+        QFETCH(QString, sql);
+        QFETCH(qlonglong, afectadas);
+        if (prueba::motor() == Motor::SQLite) {
+            QCOMPARE(sqlite3_create_function(c().nativoSqlite(), "hc_borra", 0, SQLITE_UTF8, nullptr, &borrarCentros, nullptr,
+                                             nullptr),
+                     SQLITE_OK);
+            c().ejecutar(QStringLiteral("CREATE TRIGGER BORRA_VISTA_CENTROS INSTEAD OF DELETE ON VISTA_CENTROS "
+                                        "BEGIN DELETE FROM CENTROCOSTO WHERE Codigo = OLD.Codigo; END"));
+        } else {
+            c().ejecutar(QStringLiteral("CREATE FUNCTION hc_borra() RETURNS integer LANGUAGE plpgsql AS $$ BEGIN "
+                                        "DELETE FROM CENTROCOSTO WHERE Codigo IN ('T1', 'T2', 'T3'); RETURN 3; END $$"));
+            c().ejecutar(QStringLiteral("CREATE FUNCTION borra_vista_centros() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                        "DELETE FROM CENTROCOSTO WHERE Codigo = OLD.Codigo; RETURN OLD; END $$"));
+            c().ejecutar(QStringLiteral("CREATE TRIGGER BORRA_VISTA_CENTROS INSTEAD OF DELETE ON VISTA_CENTROS "
+                                        "FOR EACH ROW EXECUTE FUNCTION borra_vista_centros()"));
+        }
+        for (const bool respuesta : {false, true}) {
+            EjecutorConsulta e(c(), QStringLiteral("ADMIN"));
+            qlonglong preguntadas = -1;
+            e.confirmarEscritura = [&](qint64 n, bool) {
+                preguntadas = n;
+                return respuesta;
+            };
+            const ResultadoConsulta r = e.ejecutar(sql);
+            QVERIFY2(r.tipo != ResultadoConsulta::Error, qPrintable(r.error));
+            QCOMPARE(preguntadas, afectadas);
+            QCOMPARE(r.tipo == ResultadoConsulta::Revertida, !respuesta);
+            QVERIFY(!c().enTransaccion());
+            if (afectadas > 0)
+                QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CENTROCOSTO WHERE Codigo IN ('T1', 'T2', 'T3')")),
+                         respuesta ? 0LL : 3LL);
+            else
+                QCOMPARE(c().existeTabla(QStringLiteral("CONSULTA_NUEVA")), respuesta);
+        }
+    }
+
+    // A run that wrote nothing is committed without a question.
+    void lecturas_sin_pregunta()
+    {
+        EjecutorConsulta e(c(), QStringLiteral("ADMIN"));
+        bool preguntado = false;
+        e.confirmarEscritura = [&](qint64, bool) { preguntado = true; return false; };
+        QCOMPARE(e.ejecutar(QStringLiteral("SELECT Codigo FROM CENTROCOSTO; SELECT COUNT(*) FROM VISTA_CENTROS")).tipo,
+                 ResultadoConsulta::Filas);
+        QVERIFY(!preguntado);
+    }
+
+    // The window is the administrators' tool: a group granted its node
+    // opens it only when it is SISTEMAS or SUPERGRUPO, and the run refuses
+    // anybody else as well, writing nothing.
+    void solo_administradores_data()
+    {
+        QTest::addColumn<QString>("grupo");
+        QTest::addColumn<bool>("admitido");
+        QTest::newRow("grupo con el nodo") << "CONTADOR" << false;
+        QTest::newRow("supergrupo") << "SUPERGRUPO" << true;
+    }
+    void solo_administradores()
+    {
+        QFETCH(QString, grupo);
+        QFETCH(bool, admitido);
+        if (contar(c(), QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = ?"), {grupo}) == 0)
+            c().ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES (?, ?)"), {grupo, grupo});
+        c().ejecutar(QStringLiteral("DELETE FROM GrupoSEG WHERE CodGrupo = ? AND CodNodo = 'mnu_ejecutarconsulta'"), {grupo});
+        c().ejecutar(QStringLiteral("INSERT INTO GrupoSEG (CodGrupo, CodNodo, Ver) VALUES (?, 'mnu_ejecutarconsulta', 'S')"), {grupo});
+        c().ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('PEDRO', 'PEDRO', 1)"));
+        c().ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('PEDRO', ?)"), {grupo});
+        sesion().UsuarioActual = QStringLiteral("PEDRO");
+        sesion().NodoActual = QStringLiteral("mnu_ejecutarconsulta");
+
+        Mensajes::limpiarRegistro();
+        auto* v = new frmEjecutarConsulta;
+        QCOMPARE(v->cargar(), admitido);
+        if (admitido) {
+            QVERIFY(Mensajes::registrados().isEmpty());
+            v->descargar();
+        } else {
+            QCOMPARE(Mensajes::ultimoTexto(), kMensajeSoloAdministradores);
+        }
+
+        EjecutorConsulta e(c(), QStringLiteral("pedro "));
+        e.confirmarEscritura = [](qint64, bool) { return true; };
+        const ResultadoConsulta r =
+            e.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('PEDRO', 'SISTEMAS')"));
+        QCOMPARE(r.tipo, admitido ? ResultadoConsulta::Afectadas : ResultadoConsulta::Error);
+        if (!admitido)
+            QCOMPARE(r.error, kMensajeSoloAdministradores);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM USUARIOGRUPO WHERE CodUsuario = 'PEDRO' AND CodGrupo = 'SISTEMAS'")),
+                 admitido ? 1LL : 0LL);
+        QVERIFY(!c().enTransaccion());
+        sesion().UsuarioActual = QStringLiteral("ADMIN");
     }
 
     // The window: a listing, a confirmed write, an error, a saved and

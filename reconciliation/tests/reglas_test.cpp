@@ -45,6 +45,62 @@ private slots:
         QVERIFY(h.celda(4, 0).vacia());
         QCOMPARE(h.celda(5, 3).texto, QStringLiteral("Comisión 12"));
     }
+    // An .xls is read by a helper process: one that dies, hangs, fails,
+    // hands back anything out of its form or is missing loads nothing and
+    // gives the refusal; a refusal it tells keeps its reason.
+    void lector_xls_que_falla_data()
+    {
+        QTest::addColumn<QByteArray>("guion");   // the helper, a shell script; "" = none at all
+        QTest::addColumn<QString>("motivo");
+        const QString ilegible = QStringLiteral("no es un libro de Excel 2003 (.xls) que se pueda leer");
+        QTest::newRow("muere") << QByteArray("kill -SEGV $$") << ilegible;
+        QTest::newRow("no termina") << QByteArray("exec sleep 5") << QStringLiteral("excedió el tiempo permitido");
+        QTest::newRow("sale con error") << QByteArray("printf 'LIBRANTA-XLS 1\\nH 1 1 1:x\\nF\\n'; exit 3") << ilegible;
+        QTest::newRow("celda fuera de la hoja") << QByteArray("printf 'LIBRANTA-XLS 1\\nH 1 1 1:x\\nC 4 0 T 1:y\\nF\\n'")
+                                                << ilegible;
+        QTest::newRow("celda repetida") << QByteArray("printf 'LIBRANTA-XLS 1\\nH 1 2 1:x\\nC 0 1 T 1:y\\nC 0 0 T 1:y\\nF\\n'")
+                                        << ilegible;
+        QTest::newRow("largo mayor que lo dado") << QByteArray("printf 'LIBRANTA-XLS 1\\nH 1 1 1:x\\nC 0 0 T 99:y\\nF\\n'")
+                                                 << ilegible;
+        QTest::newRow("sin fin de la hoja") << QByteArray("printf 'LIBRANTA-XLS 1\\nH 1 1 1:x\\nC 0 0 D 3:1.5\\n'") << ilegible;
+        QTest::newRow("numero que no es") << QByteArray("printf 'LIBRANTA-XLS 1\\nH 1 1 1:x\\nC 0 0 D 1:x\\nF\\n'") << ilegible;
+        QTest::newRow("salida sin limite") << QByteArray("exec yes") << QStringLiteral("excede el tamaño permitido");
+        QTest::newRow("rechazo del lector") << QByteArray("printf 'LIBRANTA-XLS 1\\nE clave 0\\n'")
+                                            << QStringLiteral("está protegido con contraseña");
+        QTest::newRow("sin lector") << QByteArray() << QStringLiteral("no se pudo iniciar su lector");
+    }
+    void lector_xls_que_falla()
+    {
+        QFETCH(QByteArray, guion);
+        QFETCH(QString, motivo);
+        LimitesLibro l;
+        l.programaXls = prueba::carpetaTemporal() + QStringLiteral("/lector-prueba");
+        QFile::remove(l.programaXls);
+        if (!guion.isEmpty()) {
+            QFile f(l.programaXls);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n" + guion + "\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        l.msXls = 500;
+        l.bytesParte = 1024 * 1024;
+        try {
+            leerPrimeraHoja(QStringLiteral(LIBRANTA_TEST_DATOS "/estado.xls"), 5, l);
+            QFAIL("leído");
+        } catch (const ErrorLibro& e) {
+            QVERIFY2(e.texto().startsWith(QStringLiteral("No se pudo leer el libro estado.xls: ")), qPrintable(e.texto()));
+            QVERIFY2(e.texto().contains(motivo), qPrintable(e.texto()));
+        }
+    }
+    // The helper runs within its memory limit: with too little it cannot
+    // read the workbook it reads otherwise.
+    void lector_xls_sin_memoria()
+    {
+        LimitesLibro l;
+        l.bytesMemoriaXls = 4 * 1024 * 1024;
+        QVERIFY_THROWS_EXCEPTION(ErrorLibro, leerPrimeraHoja(QStringLiteral(LIBRANTA_TEST_DATOS "/estado.xls"), 5, l));
+    }
     void seriales_1900_y_1904()
     {
         QCOMPARE(fechaDeSerial(44043, false), QDate(2020, 7, 31));
