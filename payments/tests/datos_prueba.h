@@ -176,6 +176,17 @@ inline void sembrarLibro(lib::Conexion& c)
     registrada(c, "J-2", e, "1", d);
 }
 
+// Lets this connection write transfer amounts the table refuses, as SQL run
+// by hand past the check can: SQLite's connection stops checking, and
+// PostgreSQL's table loses its check.
+inline void sinControlDeMonto(lib::Conexion& c)
+{
+    if (c.motor() == lib::Motor::SQLite)
+        c.ejecutar(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    else
+        c.ejecutar(QStringLiteral("ALTER TABLE TRANSFERENCIAELECTRONICA DROP CONSTRAINT IF EXISTS CK_TRANSFERENCIAELECTRONICA_Monto"));
+}
+
 inline void cerrarBaseDeTransferencias(lib::Conexion& c)
 {
     lib::Mensajes::modoNormal();
