@@ -229,6 +229,8 @@ Resultado ArchivosDeLotes::completarLote(int lote, QString& ruta)
                 d->Ruta = archivolote::nombreLibre(f.absoluteDir(), f.completeBaseName().remove(copia));
                 columnasArchivoLote().actualizarCampos(c_, *d, {QStringLiteral("Ruta")});
                 t.confirmar();
+                // The new name's temporary is written from the lot's bytes.
+                QFile::remove(archivolote::temporalDe(f.filePath()));
                 continue;
             }
             d->Nombrado = 1;
@@ -264,25 +266,31 @@ void ArchivosDeLotes::quitarHuerfanos(const QString& carpeta, const QString& pre
 Resultado ArchivosDeLotes::completar(const QString& carpeta, const QString& prefijo, QStringList& hechos)
 {
     try {
-        Paso paso(QStringLiteral("completando los archivos de los lotes"));
-        const Recordset r = c_.consultar(QStringLiteral("SELECT Secuencia, Ruta FROM ARCHIVOTRANSFERENCIA "
-                                                        "WHERE Empresa = ? AND Matriz = ? AND Nombrado = 0 ORDER BY Secuencia"),
-                                         {empresa_, matriz_});
-        for (int i = 0; i < r.cantidad(); ++i) {
-            // Another workstation's folder is its own to complete.
-            if (!QFileInfo(r.texto(i, r.indiceColumna(QStringLiteral("Ruta")))).absoluteDir().exists())
-                continue;
-            QString ruta;
-            if (Resultado x = completarLote(r.valor(i, r.indiceColumna(QStringLiteral("Secuencia"))).toInt(), ruta); !x)
-                return x;
-            hechos << ruta;
-        }
-        if (!carpeta.trimmed().isEmpty() && QDir(carpeta).exists()) {
-            paso.fijar(QStringLiteral("quitando los archivos temporales de generaciones interrumpidas"));
+        Paso paso(QStringLiteral("buscando los archivos de lotes sin nombre"));
+        // Read under the lock: a generation whose commit is still on its
+        // way holds it, so its lot is seen here (and its temporary kept).
+        QVector<int> lotes;
+        {
             Transaccion t(c_);
             archivolote::bloquear(c_);
-            quitarHuerfanos(carpeta, prefijo);
+            const Recordset r = c_.consultar(QStringLiteral("SELECT Secuencia, Ruta FROM ARCHIVOTRANSFERENCIA "
+                                                            "WHERE Empresa = ? AND Matriz = ? AND Nombrado = 0 ORDER BY Secuencia"),
+                                             {empresa_, matriz_});
+            for (int i = 0; i < r.cantidad(); ++i)
+                // Another workstation's folder is its own to complete.
+                if (QFileInfo(r.texto(i, r.indiceColumna(QStringLiteral("Ruta")))).absoluteDir().exists())
+                    lotes << r.valor(i, r.indiceColumna(QStringLiteral("Secuencia"))).toInt();
+            if (!carpeta.trimmed().isEmpty() && QDir(carpeta).exists()) {
+                paso.fijar(QStringLiteral("quitando los archivos temporales de generaciones interrumpidas"));
+                quitarHuerfanos(carpeta, prefijo);
+            }
             t.confirmar();
+        }
+        for (int lote : lotes) {
+            QString ruta;
+            if (Resultado x = completarLote(lote, ruta); !x)
+                return x;
+            hechos << ruta;
         }
         return Resultado::exito();
     } catch (const ErrorBD& e) {

@@ -9,6 +9,8 @@
 //   GeneradorPagos g(c, banco::mercantil(), empresa, matriz, usuario);
 //   Recordset filas = c.consultar(g.sqlFilas(), g.valoresFilas(cuenta, fecha));   // the grid
 //   g.revisar(cuenta, fecha, {{clave, true}, ...});       // status 1 ticked, 0 cleared
+//   QStringList hechos;
+//   g.completarPendientes(carpeta, hechos);                 // when the window opens
 //   ArchivoGenerado a;
 //   Resultado r = g.generar(cuenta, fecha, carpeta, a);     // a.ruta, a.lote, a.filas
 //

@@ -187,6 +187,22 @@ inline void sinControlDeMonto(lib::Conexion& c)
         c.ejecutar(QStringLiteral("ALTER TABLE TRANSFERENCIAELECTRONICA DROP CONSTRAINT IF EXISTS CK_TRANSFERENCIAELECTRONICA_Monto"));
 }
 
+// While it lives, the program's connection (the windows') is open on the
+// test's database, and the session works in head company `empresa` under
+// the menu node `nodo`.
+struct VentanasEnLaBase {
+    VentanasEnLaBase(const QString& empresa, const QString& nodo)
+    {
+        lib::Conexion::principal().abrir(ultimosParametros());
+        lib::Sesion& s = lib::sesion();
+        s.EmpresaActual = s.MatrizActual = empresa;
+        s.NodoActual = nodo;
+    }
+    ~VentanasEnLaBase() { lib::Conexion::principal().cerrar(); }
+    VentanasEnLaBase(const VentanasEnLaBase&) = delete;
+    VentanasEnLaBase& operator=(const VentanasEnLaBase&) = delete;
+};
+
 inline void cerrarBaseDeTransferencias(lib::Conexion& c)
 {
     lib::Mensajes::modoNormal();

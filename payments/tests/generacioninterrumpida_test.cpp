@@ -132,13 +132,7 @@ class PruebaGeneracionInterrumpida : public QObject {
             QVERIFY2(r || r.mensaje() == generador::MsgSinInformacion, qPrintable(r.mensaje()));
             return;
         }
-        Conexion::principal().abrir(prueba::ultimosParametros());
-        struct Cierre {
-            ~Cierre() { Conexion::principal().cerrar(); }
-        } cierre;
-        Sesion& s = sesion();
-        s.EmpresaActual = s.MatrizActual = Empresa;
-        s.NodoActual = QStringLiteral("mnu_generartxtmercantil");
+        const prueba::VentanasEnLaBase ventanas(Empresa, QStringLiteral("mnu_generartxtmercantil"));
         auto v = std::make_unique<frmGenerarTXT>(banco::mercantil());
         v->fijarCarpeta(carpeta->path());
         QVERIFY(v->cargar());
@@ -215,11 +209,41 @@ private slots:
         prueba::cerrarBaseDeTransferencias(c);
         preparar();
         correrHijo(punto, -1);
+        Mensajes::limpiarRegistro();
         recuperar(conVentana);
         QCOMPARE(estado(), queda);
+        if (conVentana && queda == 1)
+            QCOMPARE(Mensajes::ultimoTexto(), generador::MsgCompletado.arg(QDir(carpeta->path()).filePath(Nombre)));
         // A second opening changes nothing.
         recuperar(conVentana);
         QCOMPARE(estado(), queda);
+    }
+
+    // A file that took the lot's name while it had none is never replaced:
+    // the lot's file takes the next free name.
+    void nombre_tomado_tras_la_caida()
+    {
+        if (esHijo())
+            QSKIP("the parent's trial");
+        correrHijo(QStringLiteral("nombrar"), -1);
+        QCOMPARE(archivos(), QStringList{Nombre + QStringLiteral(".tmp")});
+        QFile temporal(QDir(carpeta->path()).filePath(Nombre + QStringLiteral(".tmp")));
+        QVERIFY(temporal.open(QIODevice::ReadOnly));
+        const QByteArray lote = temporal.readAll();
+        temporal.close();
+        QFile ajeno(QDir(carpeta->path()).filePath(Nombre));
+        QVERIFY(ajeno.open(QIODevice::WriteOnly));
+        ajeno.write("OTRO ARCHIVO\r\n");
+        ajeno.close();
+        recuperar(false);
+        const QString segundo = QStringLiteral("MER 20261217 093005 (2).TXT");
+        QCOMPARE(archivos(), (QStringList{segundo, Nombre}));
+        QVERIFY(ajeno.open(QIODevice::ReadOnly));
+        QCOMPARE(ajeno.readAll(), QByteArray("OTRO ARCHIVO\r\n"));
+        QFile f(QDir(carpeta->path()).filePath(segundo));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), lote);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM TRANSFERENCIAELECTRONICA WHERE Status = 2")), Filas);
     }
 
     void muerte_en_cualquier_momento()

@@ -570,16 +570,11 @@ private slots:
     void ventana_mercantil()
     {
         // The window works on the program's connection, to this database.
-        Conexion::principal().abrir(prueba::ultimosParametros());
-        struct Cierre {
-            ~Cierre() { Conexion::principal().cerrar(); }
-        } cierre;
+        const prueba::VentanasEnLaBase ventanas(Empresa, QStringLiteral("mnu_generartxtmercantil"));
         Sesion& s = sesion();
-        s.EmpresaActual = s.MatrizActual = Empresa;
         s.NombreEmpresaActual = QStringLiteral("PAGADORA C.A.");
         s.CodigoEmpresaEncabezado = Empresa;
         s.EtiquetaIDEmpresa = QStringLiteral("RIF");
-        s.NodoActual = QStringLiteral("mnu_generartxtmercantil");
         auto v = std::make_unique<frmGenerarTXT>(banco::mercantil());
         QVERIFY(v->cargar());
         v->fijarCarpeta(carpeta.path());
@@ -630,14 +625,9 @@ private slots:
         prueba::cuentaContable(c, cuentaVenezuela, QStringLiteral("BANCO DE VENEZUELA"), 1, QStringLiteral("01020000000000000003"));
         c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Cuenta = ?, NumeroCuentaEmpresa = '01020000000000000003'"),
                    {cuentaVenezuela});
-        Conexion::principal().abrir(prueba::ultimosParametros());
-        struct Cierre {
-            ~Cierre() { Conexion::principal().cerrar(); }
-        } cierre;
+        const prueba::VentanasEnLaBase ventanas(Empresa, QStringLiteral("mnu_generartxtvenezuela"));
         Sesion& s = sesion();
-        s.EmpresaActual = s.MatrizActual = Empresa;
         s.NombreEmpresaActual = QStringLiteral("PAGADORA C.A.");
-        s.NodoActual = QStringLiteral("mnu_generartxtvenezuela");
         auto v = std::make_unique<frmGenerarTXT>(banco::venezuela());
         QCOMPARE(v->windowTitle(), QStringLiteral("Revisar y Generar Archivos TXT (Venezuela)"));
         QVERIFY(v->cargar());
