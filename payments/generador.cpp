@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "database/conexion.h"
 #include "database/dialecto.h"
@@ -183,14 +184,10 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
     const QString base = banco_.prefijoArchivo + momento.toString(QStringLiteral("yyyyMMdd HHmmss"));
     // The temporary written before the commit goes with a failure.
     QString temporal;
-    struct Quitar {
-        QString& ruta;
-        ~Quitar()
-        {
-            if (!ruta.isEmpty())
-                QFile::remove(ruta);
-        }
-    } quitar{temporal};
+    const auto quitar = qScopeGuard([&temporal] {
+        if (!temporal.isEmpty())
+            QFile::remove(temporal);
+    });
     try {
         Paso paso(QStringLiteral("generando el archivo de pagos de %1").arg(banco_.nombre));
         Transaccion t(c_);
