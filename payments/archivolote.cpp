@@ -77,6 +77,18 @@ int darNombre(const QString& origen, const QString& destino)
     return 0;
 }
 
+// A lot's path this completion may write: a file of the bank's name form
+// ("MER 20261217 093005.TXT", "MER 20261217 093005 (2).TXT") right in the
+// folder. A path read from the database never leads a write elsewhere; a
+// lot of another folder (another workstation's) waits for its own window.
+bool esDeLaCarpeta(const QString& ruta, const QString& carpeta, const QString& prefijo)
+{
+    const QRegularExpression nombre(QStringLiteral("^%1\\d{8} \\d{6}( \\(\\d+\\))?\\.TXT$").arg(QRegularExpression::escape(prefijo)));
+    const QFileInfo f(ruta);
+    return !carpeta.trimmed().isEmpty() && QDir::cleanPath(f.absolutePath()) == QDir::cleanPath(QDir(carpeta).absolutePath())
+           && nombre.match(f.fileName()).hasMatch();
+}
+
 QByteArray leerArchivo(const QString& ruta)
 {
     QFile f(ruta);
@@ -277,8 +289,7 @@ Resultado ArchivosDeLotes::completar(const QString& carpeta, const QString& pref
                                                             "WHERE Empresa = ? AND Matriz = ? AND Nombrado = 0 ORDER BY Secuencia"),
                                              {empresa_, matriz_});
             for (int i = 0; i < r.cantidad(); ++i)
-                // Another workstation's folder is its own to complete.
-                if (QFileInfo(r.texto(i, r.indiceColumna(QStringLiteral("Ruta")))).absoluteDir().exists())
+                if (esDeLaCarpeta(r.texto(i, r.indiceColumna(QStringLiteral("Ruta"))), carpeta, prefijo))
                     lotes << r.valor(i, r.indiceColumna(QStringLiteral("Secuencia"))).toInt();
             if (!carpeta.trimmed().isEmpty() && QDir(carpeta).exists()) {
                 paso.fijar(QStringLiteral("quitando los archivos temporales de generaciones interrumpidas"));

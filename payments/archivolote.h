@@ -24,9 +24,11 @@
 // Each completion runs in its own transaction under the lot lock that the
 // generation takes from its lot number to its commit: it never meets a
 // generation between its temporary and its commit, nor another completion
-// of the same lot. Only the company's lots are completed, and only those
-// whose folder exists on this workstation; the temporaries of every
-// unnamed lot are kept.
+// of the same lot. Only the company's lots of the bank whose file goes
+// right into the folder given are completed, under the bank's name form
+// (a path read from the database never leads a write elsewhere; another
+// folder's lot waits for a window on that folder); the temporaries of
+// every unnamed lot are kept.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -91,9 +93,10 @@ public:
     // Names the lot's file (see above) in transactions of its own; on
     // success `ruta` is where it stands.
     Resultado completarLote(int lote, QString& ruta);
-    // Completes every unnamed lot of the company, and removes in `carpeta`
-    // the temporaries with the file prefix `prefijo` that no unnamed lot
-    // names. `hechos` gets the paths named now.
+    // Completes the unnamed lots of the company whose file goes into
+    // `carpeta` under the file prefix `prefijo`, and removes there the
+    // temporaries of that prefix that no unnamed lot names. `hechos` gets
+    // the paths named now.
     Resultado completar(const QString& carpeta, const QString& prefijo, QStringList& hechos);
 
 private:

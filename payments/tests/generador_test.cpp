@@ -771,6 +771,34 @@ private slots:
         QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("MER 20261217 093005.TXT"));
     }
 
+    // A lot's path read from the database leads no write outside the
+    // folder, nor under a name that is not a payment file's.
+    void ruta_de_lote_ajena_data()
+    {
+        QTest::addColumn<QString>("nombre");   // in the folder, or "../otra/": another one
+        QTest::newRow("otra carpeta") << "../otra/MER 20261217 093005.TXT";
+        QTest::newRow("subcarpeta") << "sub/MER 20261217 093005.TXT";
+        QTest::newRow("otro nombre") << ".bashrc";
+        QTest::newRow("otro banco") << "VEN 20261217 093005.TXT";
+    }
+    void ruta_de_lote_ajena()
+    {
+        QFETCH(QString, nombre);
+        QTemporaryDir base;
+        QDir dir(base.path());
+        QVERIFY(dir.mkpath(QStringLiteral("pagos/sub")) && dir.mkpath(QStringLiteral("otra")));
+        const QString pagos = dir.filePath(QStringLiteral("pagos"));
+        const QString ruta = QDir::cleanPath(pagos + QLatin1Char('/') + nombre);
+        c.ejecutar(QStringLiteral("INSERT INTO ARCHIVOTRANSFERENCIA (Empresa, Matriz, Secuencia, Ruta, Contenido, Nombrado, "
+                                  "Usuario, FechaGeneracion) VALUES (?, ?, 1, ?, ?, 0, 'ADMIN', '2026-12-17 09:30:05')"),
+                   {Empresa, Empresa, ruta, QByteArray("echo\r\n")});
+        QStringList hechos;
+        QVERIFY(generador(c).completarPendientes(pagos, hechos));
+        QCOMPARE(hechos, QStringList());
+        QVERIFY(!QFileInfo::exists(ruta));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ARCHIVOTRANSFERENCIA WHERE Nombrado = 0")), 1);
+    }
+
     void rif_de_la_empresa()
     {
         revisada(c, QStringLiteral("9"), QStringLiteral("E-87654321"), QStringLiteral("01080000000000000033"),
