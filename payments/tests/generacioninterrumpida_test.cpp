@@ -157,16 +157,7 @@ private slots:
     {
         if (!esHijo())
             QSKIP("only as the child of the trials");
-        ParametrosConexion p = prueba::ultimosParametros();
-        p.motor = prueba::motor();
-        p.baseDatos = qEnvironmentVariable("LIBRANTA_PAGOS_BASE");
-        if (p.motor == Motor::PostgreSQL) {
-            p.servidor = qEnvironmentVariable("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
-            p.puerto = qEnvironmentVariable("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
-            p.usuario = qEnvironmentVariable("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
-            p.clave = qEnvironmentVariable("LIBRANTA_TEST_PGPASSWORD");
-        }
-        c.abrir(p);
+        c.abrir(prueba::parametrosDe(qEnvironmentVariable("LIBRANTA_PAGOS_BASE")));
         GeneradorPagos g = generador(c);
         const QString punto = qEnvironmentVariable("LIBRANTA_PAGOS_PUNTO");
         const auto morir = [] { ::kill(::getpid(), SIGKILL); };
