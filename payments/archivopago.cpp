@@ -125,9 +125,20 @@ QByteArray codificarArchivo(const QStringList& lineas)
     return b;
 }
 
+namespace {
+// The layouts' amounts have no sign: a negative one is no payment.
+const lib::Monto& sinSigno(const lib::Monto& m)
+{
+    if (m < lib::Monto())
+        throw ErrorArchivoPago(QStringLiteral("El monto %1 es negativo: el archivo del banco no lleva montos negativos.")
+                                   .arg(m.formatear(formato::SeparadorMiles, formato::SeparadorDecimal)));
+    return m;
+}
+} // namespace
+
 QString formato::centimos(const lib::Monto& m, int ancho)
 {
-    return QString::number(m.abs().centimos()).rightJustified(ancho, QLatin1Char('0'));
+    return QString::number(sinSigno(m).centimos()).rightJustified(ancho, QLatin1Char('0'));
 }
 
 QString formato::fecha(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
@@ -139,7 +150,7 @@ QString formato::fechaDia(const QDate& d, QChar separador)
 
 QString formato::montoConSeparador(const lib::Monto& m, int enteros, QChar separador)
 {
-    const lib::Monto a = m.abs();
+    const lib::Monto& a = sinSigno(m);
     return QString::number(a.parteEntera()).rightJustified(enteros, QLatin1Char('0')) + separador
            + QString::number(a.parteCentimos()).rightJustified(2, QLatin1Char('0'));
 }

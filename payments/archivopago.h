@@ -117,6 +117,8 @@ QByteArray codificarArchivo(const QStringList& lineas);
 // Amounts and dates in the layouts' own forms.
 namespace formato {
 // Cents as digits without separator, zero-padded to `ancho` ("00000000000123450").
+// The layouts' amounts have no sign: these forms throw ErrorArchivoPago
+// for a negative amount.
 QString centimos(const lib::Monto& m, int ancho);
 // "YYYYMMDD".
 QString fecha(const QDate& d);

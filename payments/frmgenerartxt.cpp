@@ -159,6 +159,17 @@ void frmGenerarTXT::Cargar()
     cmbCuenta->cargar(c, generador_->sqlCuentas(), QStringLiteral("Codigo"), QStringLiteral("Nombre"),
                       generador_->valoresCuentas());
     cmbCuenta->setTextoLigado(QVariant());
+    QStringList completados;
+    const Resultado r = generador_->completarPendientes(carpeta_, completados);
+    avisarCompletados(completados);
+    if (!r)
+        r.mostrar(this);
+}
+
+void frmGenerarTXT::avisarCompletados(const QStringList& rutas)
+{
+    for (const QString& ruta : rutas)
+        msgInformacion(generador::MsgCompletado.arg(QDir::toNativeSeparators(ruta)));
 }
 
 void frmGenerarTXT::fijarCarpeta(const QString& carpeta)
@@ -272,6 +283,7 @@ void frmGenerarTXT::Generar()
         QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ArchivoGenerado hecho;
     const Resultado r = generador_->generar(cuenta(), dtpFechaValor->date(), carpeta_, hecho);
+    avisarCompletados(hecho.completados);
     if (!r) {
         r.mostrar(this);
         return;

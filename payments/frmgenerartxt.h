@@ -5,7 +5,9 @@
 // stores the marks ("&Revisión", with the review report), and generates
 // the file ("&Generar") in the folder shown under "Ruta" (a per-user
 // setting). Head company only; no record toolbar: its own buttons, a
-// popup menu on the grid (Marcar, Desmarcar) and Esc.
+// popup menu on the grid (Marcar, Desmarcar) and Esc. On opening it
+// completes the file of any lot that an interrupted generation left
+// without it, and says where the file stands.
 
 #include <QDate>
 #include <optional>
@@ -51,6 +53,8 @@ protected:
 
 private:
     int filas() const;
+    // Tells of each lot's file completed after an interrupted generation.
+    void avisarCompletados(const QStringList& rutas);
     QString cuenta() const;
 
     DescripcionBanco banco_;

@@ -2,21 +2,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <unistd.h>
+#include <QScopeGuard>
 
 #include "database/conexion.h"
 #include "database/dialecto.h"
 #include "database/errores.h"
+#include "payments/archivolote.h"
 #include "payments/transferencias.h"
 #include "services/sesion.h"
 
 namespace lib {
 
 namespace {
-// The lot numbers' lock key (PostgreSQL's advisory lock): "TrnsfLt".
-constexpr qint64 ClaveBloqueoLote = 0x54726E73664C74;
-
 const QString kFilas = QStringLiteral(
     "SELECT T.Tercero, TE.Nombre, T.FechaValor, T.Monto, T.TipoComprobante, T.NumeroComprobante, T.Fecha, T.Status "
     "FROM TRANSFERENCIAELECTRONICA T INNER JOIN TERCERO TE ON T.Tercero = TE.Codigo WHERE ");
@@ -167,21 +164,17 @@ QVector<FilaPago> GeneradorPagos::leerRevisadas(const QString& cuenta, const QDa
     return v;
 }
 
-namespace {
-// The file's name in the folder, the next free one when it is taken:
-// "MER 20261217 153000.TXT", then "MER 20261217 153000 (2).TXT".
-QString nombreLibre(const QDir& carpeta, const QString& base)
+Resultado GeneradorPagos::completarPendientes(const QString& carpeta, QStringList& hechos)
 {
-    QString nombre = base + QStringLiteral(".TXT");
-    for (int i = 2; QFileInfo::exists(carpeta.filePath(nombre)); ++i)
-        nombre = base + QStringLiteral(" (%1).TXT").arg(i);
-    return carpeta.filePath(nombre);
+    return ArchivosDeLotes(c_, empresa_, matriz_).completar(carpeta, banco_.prefijoArchivo, hechos);
 }
-} // namespace
 
 Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor, const QString& carpeta,
                                   ArchivoGenerado& hecho)
 {
+    // A lot an earlier generation left without its file gets it first.
+    if (Resultado r = completarPendientes(carpeta, hecho.completados); !r)
+        return r;
     if (Resultado r = validar(cuenta, fechaValor); !r)
         return r;
     const QDir dir(carpeta);
@@ -189,12 +182,16 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
         return Resultado::rechazo(QStringLiteral("La carpeta \"%1\" no existe.").arg(carpeta));
     const QDateTime momento = ahora();
     const QString base = banco_.prefijoArchivo + momento.toString(QStringLiteral("yyyyMMdd HHmmss"));
-    QTemporaryFile tmp(dir.filePath(base + QStringLiteral(".TXT.XXXXXX")));   // owner-only; removed unless kept
+    // The temporary written before the commit goes with a failure.
+    QString temporal;
+    const auto quitar = qScopeGuard([&temporal] {
+        if (!temporal.isEmpty())
+            QFile::remove(temporal);
+    });
     try {
         Paso paso(QStringLiteral("generando el archivo de pagos de %1").arg(banco_.nombre));
         Transaccion t(c_);
-        if (const QString bloqueo = c_.dialecto().bloqueoTransaccion(); !bloqueo.isEmpty())
-            c_.ejecutar(bloqueo, {ClaveBloqueoLote});
+        archivolote::bloquear(c_);
         LotePago lote;
         lote.lote = siguienteLote();
         lote.fechaValor = fechaValor;
@@ -207,6 +204,9 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
         if (filas.isEmpty())
             return Resultado::rechazo(generador::MsgSinInformacion);
         for (const FilaPago& f : filas) {
+            if (f.Monto <= Monto())
+                return Resultado::rechazo(generador::MsgMontoNoPositivo.arg(
+                    f.nombre(), f.Monto.formatear(formato::SeparadorMiles, formato::SeparadorDecimal)));
             if (banco_.unaCuentaEmpresa && lote.cantidad > 0 && f.NumeroCuentaEmpresa != lote.numeroCuentaEmpresa)
                 return Resultado::rechazo(QStringLiteral("Las transferencias revisadas llevan distintos números de cuenta "
                                                          "de la empresa (%1 y %2): revíselas.")
@@ -217,12 +217,14 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
         }
         const QByteArray bytes = codificarArchivo(banco_.lineas(lote, filas));
 
-        paso.fijar(QStringLiteral("escribiendo el archivo de pagos en %1").arg(dir.absolutePath()));
-        if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
-            return Resultado::error(QStringLiteral("No se pudo escribir el archivo en la carpeta \"%1\": %2")
-                                        .arg(dir.absolutePath(), tmp.errorString()),
-                                    QStringLiteral("Información"));
-        tmp.close();
+        // The name is chosen under the lot lock, so two generations never
+        // take one; the whole file is on disk under its temporary before
+        // anything is marked.
+        const QString ruta = archivolote::nombreLibre(dir, base);
+        paso.fijar(QStringLiteral("escribiendo el archivo de pagos %1").arg(QDir::toNativeSeparators(ruta)));
+        if (const QString e = archivolote::escribirNuevo(archivolote::temporalDe(ruta), bytes, ruta, escritura); !e.isEmpty())
+            return Resultado::error(e, QStringLiteral("Información"));
+        temporal = archivolote::temporalDe(ruta);
 
         paso.fijar(QStringLiteral("marcando las transferencias del lote %1").arg(lote.lote));
         QVariantList v{int(transferencia::Procesada), lote.lote, usuario_, momento};
@@ -235,11 +237,15 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
         if (marcadas != filas.size())
             return Resultado::error(QStringLiteral("Las transferencias cambiaron durante la generación: repítala."),
                                     QStringLiteral("Información"));
+        paso.fijar(QStringLiteral("registrando el archivo del lote %1").arg(lote.lote));
+        ArchivosDeLotes(c_, empresa_, matriz_).registrar(lote.lote, ruta, bytes, usuario_, momento);
         if (antesDeConfirmar)
             antesDeConfirmar();
         t.confirmar();
+        temporal.clear();   // the lot's now: its file is named below, or completed later
         hecho.lote = lote.lote;
         hecho.filas = int(filas.size());
+        hecho.ruta = ruta;
     } catch (const ErrorArchivoPago& e) {
         return Resultado::rechazo(e.texto());
     } catch (const ErrorBD& e) {
@@ -248,18 +254,15 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
         return Resultado::error(QString::fromUtf8(e.what()), QStringLiteral("Información"));
     }
     // Committed: the file takes its name (never over another one).
-    hecho.ruta = nombreLibre(dir, base);
-    if (!tmp.rename(hecho.ruta)) {
-        tmp.setAutoRemove(false);
-        const QString queda = tmp.fileName();
-        hecho.ruta = queda;
-        return Resultado::error(QStringLiteral("Las transferencias quedaron procesadas en el lote %1, pero el archivo no "
-                                               "pudo tomar su nombre; quedó como \"%2\".")
+    if (antesDeNombrar)
+        antesDeNombrar();
+    if (const Resultado r = ArchivosDeLotes(c_, empresa_, matriz_).completarLote(hecho.lote, hecho.ruta); !r)
+        return Resultado::error(QStringLiteral("Las transferencias quedaron procesadas en el lote %1, pero su archivo no "
+                                               "pudo tomar su nombre: %2\nEl archivo se completará al abrir de nuevo "
+                                               "esta ventana.")
                                     .arg(hecho.lote)
-                                    .arg(queda),
+                                    .arg(r.mensaje()),
                                 QStringLiteral("Información"));
-    }
-    tmp.setAutoRemove(false);
     return Resultado::exito();
 }
 

@@ -9,6 +9,8 @@
 //   GeneradorPagos g(c, banco::mercantil(), empresa, matriz, usuario);
 //   Recordset filas = c.consultar(g.sqlFilas(), g.valoresFilas(cuenta, fecha));   // the grid
 //   g.revisar(cuenta, fecha, {{clave, true}, ...});       // status 1 ticked, 0 cleared
+//   QStringList hechos;
+//   g.completarPendientes(carpeta, hechos);                 // when the window opens
 //   ArchivoGenerado a;
 //   Resultado r = g.generar(cuenta, fecha, carpeta, a);     // a.ruta, a.lote, a.filas
 //
@@ -16,10 +18,16 @@
 // same account are neither shown, nor written, nor marked. The lot number
 // is drawn inside the generation's transaction under the register's lock
 // (SQLite's BEGIN IMMEDIATE, PostgreSQL's advisory lock), so two
-// workstations never get one lot. The file is written whole to a
-// temporary owner-only file beside its target before anything is marked,
-// and renamed to its name only after the commit; a failure leaves neither
-// the file nor a mark; an existing file is never replaced (the new one
+// workstations never get one lot. A reviewed row whose amount is not above
+// zero stops the file (the layouts have no sign). The file is written
+// whole, synced to disk, under a temporary owner-only name beside its
+// target before anything is marked; the transaction that marks the rows
+// records the lot's file and its bytes (payments/archivolote.h), and the
+// temporary takes its name after the commit. A failure before the commit
+// leaves neither the file nor a mark; a crash after it leaves the lot's
+// file to be completed when the window opens again (or the next
+// generation starts), so that processed rows always end with their whole
+// file under its name. An existing file is never replaced (the new one
 // takes the next free name).
 
 #include <QDate>
@@ -61,6 +69,13 @@ inline const QString MsgSoloMatriz =
     QStringLiteral("Debe generar el archivo de transferencia electronica solo en casa matriz..! ");
 inline const QString MsgSinInformacion = QStringLiteral("No existe información para generar el archivo...!");
 inline const QString MsgRifInvalido = QStringLiteral("Rif de empresa no valido...!");
+// A reviewed transfer whose amount is not above zero: its name
+// ("002-15") and its amount ("-123,45").
+inline const QString MsgMontoNoPositivo =
+    QStringLiteral("La transferencia %1 tiene un monto de %2: el monto de un pago debe ser mayor que cero.");
+// A lot's file completed after an interrupted generation: its path.
+inline const QString MsgCompletado =
+    QStringLiteral("Una generación interrumpida dejó procesado un lote sin su archivo; el archivo quedó completo en:\n%1");
 inline const QString MsgGenerado = QStringLiteral("Archivo TXT generado con exito...!");
 inline const QString PreguntaRevision =
     QStringLiteral("Desea imprimir el reporte de los documentos en estado de revisión...?");
@@ -79,6 +94,9 @@ struct ArchivoGenerado {
     QString ruta;
     int lote = 0;
     int filas = 0;
+    // The files of earlier lots that an interrupted generation left
+    // unnamed, completed before this one.
+    QStringList completados;
 };
 
 class GeneradorPagos {
@@ -90,6 +108,11 @@ public:
     // Test hook: runs after the file is written and the rows are marked,
     // before the commit (a failure thrown there rolls everything back).
     std::function<void()> antesDeConfirmar;
+    // Test hook: runs after the commit, before the file takes its name.
+    std::function<void()> antesDeNombrar;
+    // Test hook: the write(2) of the file's bytes (a test simulates a full
+    // disk); the system's write when empty.
+    std::function<qint64(int, const char*, qint64)> escritura;
 
     // The bank's accounts enabled for transfers (Codigo, Nombre; by name).
     QString sqlCuentas() const;
@@ -112,6 +135,12 @@ public:
     Resultado validar(const QString& cuenta, const QDate& fechaValor);
     // The generation (see above). On success `hecho` names the file.
     Resultado generar(const QString& cuenta, const QDate& fechaValor, const QString& carpeta, ArchivoGenerado& hecho);
+
+    // The files of the company's lots that a crash left without their name
+    // (see payments/archivolote.h), completed; the temporaries of this
+    // bank's generations that never committed, removed from `carpeta`.
+    // The window runs it when it opens; generar() before it draws its lot.
+    Resultado completarPendientes(const QString& carpeta, QStringList& hechos);
 
     // The lot a generation now would take (largest of the company + 1).
     int siguienteLote();

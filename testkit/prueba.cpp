@@ -72,20 +72,29 @@ void insertarFila(lib::Conexion& c, const QString& tabla, QVariantMap fila, cons
 
 lib::ParametrosConexion ultimosParametros() { return g_ultimos; }
 
-void abrirBaseNueva(lib::Conexion& c, bool migrar)
+lib::ParametrosConexion parametrosDe(const QString& baseDatos)
 {
     lib::ParametrosConexion p;
     p.motor = motor();
-    ++g_contador;
-    if (p.motor == lib::Motor::SQLite) {
-        p.baseDatos = carpetaTemporal() + QStringLiteral("/prueba%1.db").arg(g_contador);
-        p.crearSiFalta = true;
-    } else {
+    p.baseDatos = baseDatos;
+    if (p.motor == lib::Motor::PostgreSQL) {
         p.servidor = env("LIBRANTA_TEST_PGHOST", QStringLiteral("/var/run/postgresql"));
         p.puerto = env("LIBRANTA_TEST_PGPORT", QStringLiteral("5432")).toInt();
         p.usuario = env("LIBRANTA_TEST_PGUSER", QStringLiteral("postgres"));
         p.clave = env("LIBRANTA_TEST_PGPASSWORD");
-        p.baseDatos = QStringLiteral("postgres");
+    }
+    return p;
+}
+
+void abrirBaseNueva(lib::Conexion& c, bool migrar)
+{
+    ++g_contador;
+    lib::ParametrosConexion p;
+    if (motor() == lib::Motor::SQLite) {
+        p = parametrosDe(carpetaTemporal() + QStringLiteral("/prueba%1.db").arg(g_contador));
+        p.crearSiFalta = true;
+    } else {
+        p = parametrosDe(QStringLiteral("postgres"));
         const QString nombre = QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_contador);
         {
             lib::Conexion admin(QStringLiteral("prueba-admin"));

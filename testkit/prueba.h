@@ -33,6 +33,10 @@ void abrirBaseNueva(lib::Conexion& c, bool migrar = true);
 // The connection values abrirBaseNueva used last (to open a second
 // connection to the same database).
 lib::ParametrosConexion ultimosParametros();
+// The connection values of this run's engine for the database `baseDatos`
+// (a SQLite file, or a database of the PostgreSQL server the run names): a
+// child process opens the database its parent names with them.
+lib::ParametrosConexion parametrosDe(const QString& baseDatos);
 // A folder that lives for the whole test program.
 QString carpetaTemporal();
 // Inserts one row into `tabla`: the columns and values of `fila`, each

@@ -176,6 +176,33 @@ inline void sembrarLibro(lib::Conexion& c)
     registrada(c, "J-2", e, "1", d);
 }
 
+// Lets this connection write transfer amounts the table refuses, as SQL run
+// by hand past the check can: SQLite's connection stops checking, and
+// PostgreSQL's table loses its check.
+inline void sinControlDeMonto(lib::Conexion& c)
+{
+    if (c.motor() == lib::Motor::SQLite)
+        c.ejecutar(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    else
+        c.ejecutar(QStringLiteral("ALTER TABLE TRANSFERENCIAELECTRONICA DROP CONSTRAINT IF EXISTS CK_TRANSFERENCIAELECTRONICA_Monto"));
+}
+
+// While it lives, the program's connection (the windows') is open on the
+// test's database, and the session works in head company `empresa` under
+// the menu node `nodo`.
+struct VentanasEnLaBase {
+    VentanasEnLaBase(const QString& empresa, const QString& nodo)
+    {
+        lib::Conexion::principal().abrir(ultimosParametros());
+        lib::Sesion& s = lib::sesion();
+        s.EmpresaActual = s.MatrizActual = empresa;
+        s.NodoActual = nodo;
+    }
+    ~VentanasEnLaBase() { lib::Conexion::principal().cerrar(); }
+    VentanasEnLaBase(const VentanasEnLaBase&) = delete;
+    VentanasEnLaBase& operator=(const VentanasEnLaBase&) = delete;
+};
+
 inline void cerrarBaseDeTransferencias(lib::Conexion& c)
 {
     lib::Mensajes::modoNormal();

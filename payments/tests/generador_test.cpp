@@ -1,4 +1,6 @@
 #include <QDateEdit>
+#include <cerrno>
+#include <unistd.h>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -568,16 +570,11 @@ private slots:
     void ventana_mercantil()
     {
         // The window works on the program's connection, to this database.
-        Conexion::principal().abrir(prueba::ultimosParametros());
-        struct Cierre {
-            ~Cierre() { Conexion::principal().cerrar(); }
-        } cierre;
+        const prueba::VentanasEnLaBase ventanas(Empresa, QStringLiteral("mnu_generartxtmercantil"));
         Sesion& s = sesion();
-        s.EmpresaActual = s.MatrizActual = Empresa;
         s.NombreEmpresaActual = QStringLiteral("PAGADORA C.A.");
         s.CodigoEmpresaEncabezado = Empresa;
         s.EtiquetaIDEmpresa = QStringLiteral("RIF");
-        s.NodoActual = QStringLiteral("mnu_generartxtmercantil");
         auto v = std::make_unique<frmGenerarTXT>(banco::mercantil());
         QVERIFY(v->cargar());
         v->fijarCarpeta(carpeta.path());
@@ -628,14 +625,9 @@ private slots:
         prueba::cuentaContable(c, cuentaVenezuela, QStringLiteral("BANCO DE VENEZUELA"), 1, QStringLiteral("01020000000000000003"));
         c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Cuenta = ?, NumeroCuentaEmpresa = '01020000000000000003'"),
                    {cuentaVenezuela});
-        Conexion::principal().abrir(prueba::ultimosParametros());
-        struct Cierre {
-            ~Cierre() { Conexion::principal().cerrar(); }
-        } cierre;
+        const prueba::VentanasEnLaBase ventanas(Empresa, QStringLiteral("mnu_generartxtvenezuela"));
         Sesion& s = sesion();
-        s.EmpresaActual = s.MatrizActual = Empresa;
         s.NombreEmpresaActual = QStringLiteral("PAGADORA C.A.");
-        s.NodoActual = QStringLiteral("mnu_generartxtvenezuela");
         auto v = std::make_unique<frmGenerarTXT>(banco::venezuela());
         QCOMPARE(v->windowTitle(), QStringLiteral("Revisar y Generar Archivos TXT (Venezuela)"));
         QVERIFY(v->cargar());
@@ -662,6 +654,149 @@ private slots:
         QVERIFY(grid->texto(frmGenerarTXT::ColTipo, 1).isEmpty());
         v->descargar();
         v.release();   // deletes itself
+    }
+
+    // A transfer without a positive amount (one that came past the
+    // window's check, by SQL or an import) stops the file of every layout:
+    // a negative amount is no payment of its absolute value, nor a zero one
+    // a line of 0,00. Nothing is written or marked.
+    void monto_no_positivo_data()
+    {
+        QTest::addColumn<int>("banco");
+        QTest::addColumn<qint64>("centimos");
+        QTest::addColumn<QString>("texto");
+        const char* nombres[] = {"mercantil", "venezuela", "caribe", "bod", "provincial", "exterior", "banesco"};
+        for (int b = 0; b < 7; ++b) {
+            QTest::addRow("%s negativo", nombres[b]) << b << qint64(-12345) << "-123,45";
+            QTest::addRow("%s cero", nombres[b]) << b << qint64(0) << "0,00";
+        }
+    }
+    void monto_no_positivo()
+    {
+        QFETCH(int, banco);
+        QFETCH(qint64, centimos);
+        QFETCH(QString, texto);
+        DescripcionBanco (*const bancos[])() = {banco::mercantil, banco::venezuela, banco::caribe, banco::bod,
+                                                banco::provincial, banco::exterior, banco::banesco};
+        const DescripcionBanco b = bancos[banco]();
+        prueba::sinControlDeMonto(c);
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Monto = ? WHERE NumeroComprobante = '2'"), {centimos});
+        const qlonglong revisadas = conStatus(1);
+        rehusada(b, b.usaFechaValor ? valor : QDate(), generador::MsgMontoNoPositivo.arg(QStringLiteral("002-2"), texto));
+        QCOMPARE(conStatus(1), revisadas);
+    }
+
+    // The amounts of the layouts have no sign: a negative one is refused,
+    // never written as its absolute value.
+    void formato_de_monto_negativo()
+    {
+        QCOMPARE(formato::centimos(Monto::centimos(12345), 17), QStringLiteral("00000000000012345"));
+        QCOMPARE(formato::montoConSeparador(Monto::centimos(12345), 3, QLatin1Char(',')), QStringLiteral("123,45"));
+        QVERIFY_THROWS_EXCEPTION(ErrorArchivoPago, formato::centimos(Monto::centimos(-12345), 17));
+        QVERIFY_THROWS_EXCEPTION(ErrorArchivoPago, formato::montoConSeparador(Monto::centimos(-1), 3, QLatin1Char(',')));
+    }
+
+    // The table itself refuses a transfer to be paid without a positive
+    // amount; a processed row keeps whatever amount its file was written
+    // with.
+    void control_de_monto_data()
+    {
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<bool>("admitida");
+        const QString nueva = QStringLiteral(
+            "INSERT INTO TRANSFERENCIAELECTRONICA (Empresa, Matriz, TipoComprobante, NumeroComprobante, Fecha, FechaCreacion, "
+            "FechaModificacion, FechaTransferencia, Usuario, UsuarioModificador, UsuarioTransferencia, Tercero, Cuenta, Monto, "
+            "FechaValor, Status) VALUES ('J-1', 'J-1', '002', '50', '2026-12-10', '2026-12-10 09:00:00', '2026-12-10 09:00:00', "
+            "'2026-12-10 09:00:00', 'ADMIN', 'ADMIN', 'ADMIN', 'E-87654321', '111005001', %1, '2026-12-15', %2)");
+        QTest::newRow("registrada en cero") << nueva.arg(0).arg(0) << false;
+        QTest::newRow("revisada negativa") << nueva.arg(-12345).arg(1) << false;
+        QTest::newRow("registrada de un centimo") << nueva.arg(1).arg(0) << true;
+        QTest::newRow("procesada negativa") << nueva.arg(-12345).arg(2) << true;
+        QTest::newRow("cambio a negativo")
+            << "UPDATE TRANSFERENCIAELECTRONICA SET Monto = -1 WHERE NumeroComprobante = '2'" << false;
+        QTest::newRow("cambio a cero") << "UPDATE TRANSFERENCIAELECTRONICA SET Monto = 0 WHERE Status = 1" << false;
+    }
+    void control_de_monto()
+    {
+        QFETCH(QString, sentencia);
+        QFETCH(bool, admitida);
+        const qlonglong total = contar(c, QStringLiteral("SELECT SUM(Monto) FROM TRANSFERENCIAELECTRONICA"));
+        bool hecha = true;
+        try {
+            c.ejecutar(sentencia);
+        } catch (const ErrorBD&) {
+            hecha = false;
+        }
+        QCOMPARE(hecha, admitida);
+        if (!admitida)
+            QCOMPARE(contar(c, QStringLiteral("SELECT SUM(Monto) FROM TRANSFERENCIAELECTRONICA")), total);
+    }
+
+    // A write that fails (a full disk) says which file and why, in Spanish,
+    // and leaves no file, no mark and no lot.
+    void escritura_fallida_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("disco lleno") << ENOSPC << "no hay espacio en el disco";
+        QTest::newRow("cuota agotada") << EDQUOT << "se agotó la cuota de disco del usuario";
+        QTest::newRow("falla del disco") << EIO << "el disco no respondió (error de entrada y salida)";
+    }
+    void escritura_fallida()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, motivo);
+        GeneradorPagos g = generador(c);
+        int llamadas = 0;
+        g.escritura = [&](int fd, const char* datos, qint64 n) -> qint64 {
+            // Half the file goes, then the disk refuses.
+            if (llamadas++ == 0)
+                return qint64(::write(fd, datos, size_t(n / 2)));
+            errno = error;
+            return -1;
+        };
+        ArchivoGenerado a;
+        const Resultado r = g.generar(prueba::BancoTE, valor, carpeta.path(), a);
+        QVERIFY(!r);
+        QCOMPARE(r.mensaje(), QStringLiteral("No se pudo escribir el archivo %1: %2")
+                                  .arg(QDir::toNativeSeparators(QDir(carpeta.path()).filePath(QStringLiteral("MER 20261217 093005.TXT"))),
+                                       motivo));
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(conStatus(1), 4);
+        QCOMPARE(conStatus(2), 0);
+        // The disk has room again: the same lot and name.
+        g.escritura = {};
+        QVERIFY(g.generar(prueba::BancoTE, valor, carpeta.path(), a));
+        QCOMPARE(a.lote, 1);
+        QCOMPARE(QFileInfo(a.ruta).fileName(), QStringLiteral("MER 20261217 093005.TXT"));
+    }
+
+    // A lot's path read from the database leads no write outside the
+    // folder, nor under a name that is not a payment file's.
+    void ruta_de_lote_ajena_data()
+    {
+        QTest::addColumn<QString>("nombre");   // in the folder, or "../otra/": another one
+        QTest::newRow("otra carpeta") << "../otra/MER 20261217 093005.TXT";
+        QTest::newRow("subcarpeta") << "sub/MER 20261217 093005.TXT";
+        QTest::newRow("otro nombre") << ".bashrc";
+        QTest::newRow("otro banco") << "VEN 20261217 093005.TXT";
+    }
+    void ruta_de_lote_ajena()
+    {
+        QFETCH(QString, nombre);
+        QTemporaryDir base;
+        QDir dir(base.path());
+        QVERIFY(dir.mkpath(QStringLiteral("pagos/sub")) && dir.mkpath(QStringLiteral("otra")));
+        const QString pagos = dir.filePath(QStringLiteral("pagos"));
+        const QString ruta = QDir::cleanPath(pagos + QLatin1Char('/') + nombre);
+        c.ejecutar(QStringLiteral("INSERT INTO ARCHIVOTRANSFERENCIA (Empresa, Matriz, Secuencia, Ruta, Contenido, Nombrado, "
+                                  "Usuario, FechaGeneracion) VALUES (?, ?, 1, ?, ?, 0, 'ADMIN', '2026-12-17 09:30:05')"),
+                   {Empresa, Empresa, ruta, QByteArray("echo\r\n")});
+        QStringList hechos;
+        QVERIFY(generador(c).completarPendientes(pagos, hechos));
+        QCOMPARE(hechos, QStringList());
+        QVERIFY(!QFileInfo::exists(ruta));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ARCHIVOTRANSFERENCIA WHERE Nombrado = 0")), 1);
     }
 
     void rif_de_la_empresa()
