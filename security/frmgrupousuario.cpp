@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -17,7 +18,6 @@
 #include "security/arbolmenu.h"
 #include "security/codigos.h"
 #include "security/estructura.h"
-#include "security/marcas.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
@@ -92,11 +92,12 @@ QWidget* FrmGrupoUsuario::crearPestanaDerechos()
     auto* p = new QWidget(SSTab1);
     auto* v = new QVBoxLayout(p);
     Toolbar1 = nombrado(new QToolBar(p), QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* marcar = Toolbar1->addAction(iconoMarca(true), QStringLiteral("Marcar Todos      "));
+    // Captions only: a check box picture on a button would read as a mark.
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* marcar = Toolbar1->addAction(QStringLiteral("Marcar Todos      "));
     marcar->setObjectName(QStringLiteral("Marcar"));
     Toolbar1->addSeparator();
-    QAction* desmarcar = Toolbar1->addAction(iconoMarca(false), QStringLiteral("Desmarcar Todos"));
+    QAction* desmarcar = Toolbar1->addAction(QStringLiteral("Desmarcar Todos"));
     desmarcar->setObjectName(QStringLiteral("Desmarcar"));
     connect(marcar, &QAction::triggered, this, &FrmGrupoUsuario::MarcarTodas);
     connect(desmarcar, &QAction::triggered, this, &FrmGrupoUsuario::DesmarcarTodas);
@@ -107,9 +108,13 @@ QWidget* FrmGrupoUsuario::crearPestanaDerechos()
     TreeView1->setHeaderHidden(true);
     TreeView1->setToolTip(QStringLiteral("Click para marcar"));
     TreeView1->setMinimumSize(320, 340);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) {
-        AlternarMarcaNodo(int(items_.indexOf(i)));
-    });
+    // Every click is one toggle: the second of two quick clicks on a node
+    // comes as a double click (which would otherwise be lost, or fold the
+    // node).
+    TreeView1->setExpandsOnDoubleClick(false);
+    const auto clic = [this](QTreeWidgetItem* i) { AlternarMarcaNodo(int(items_.indexOf(i))); };
+    connect(TreeView1, &QTreeWidget::itemClicked, this, clic);
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, clic);
     h->addWidget(TreeView1, 1);
     picDesc = nombrado(new QGroupBox(QStringLiteral("Configuración de menú"), p), QStringLiteral("picDesc"));
     auto* d = new QVBoxLayout(picDesc);
@@ -209,19 +214,28 @@ void FrmGrupoUsuario::ConstruirArbol()
                                           : new QTreeWidgetItem(items_[n.padre], {n.titulo});
         if (n.tipo == ArbolDerechos::Tipo::Raiz)
             it->setIcon(0, style()->standardIcon(QStyle::SP_ComputerIcon));
+        else
+            it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled); // shows a mark, never ticks one itself
         items_.push_back(it);
     }
+    detalle_ = 0;
     pintarMarcas();
     if (!items_.isEmpty())
         items_.first()->setExpanded(true);
     TreeView1->expandAll();
 }
 
+// The tree and the pane drawn from the model. The tree's signals are
+// blocked meanwhile: drawing a mark is never taken for a click.
 void FrmGrupoUsuario::pintarMarcas()
 {
-    const QIcon sel = iconoMarca(true), unsel = iconoMarca(false);
-    for (int i = 1; i < items_.size(); ++i)
-        items_[i]->setIcon(0, arbol_.nodo(i).marcado ? sel : unsel);
+    {
+        const QSignalBlocker bloqueo(TreeView1);
+        for (int i = 1; i < items_.size(); ++i)
+            items_[i]->setCheckState(0, arbol_.nodo(i).marcado ? Qt::Checked : Qt::Unchecked);
+    }
+    if (detalle_ < arbol_.cantidad())
+        MostrarDetalleNodo(detalle_);
 }
 
 void FrmGrupoUsuario::marcarDerechos(const QString& codigo)
@@ -235,19 +249,21 @@ void FrmGrupoUsuario::marcarDerechos(const QString& codigo)
             arbol_.fijar(Grupos::nodosProtegidos(estructura.cargar()));
         }
     }
+    detalle_ = 0;
     pintarMarcas();
-    if (!items_.isEmpty())
+    if (!items_.isEmpty()) {
+        const QSignalBlocker bloqueo(TreeView1);
         TreeView1->setCurrentItem(items_.first());
+    }
 }
 
 void FrmGrupoUsuario::AlternarMarcaNodo(int i)
 {
     if (i < 0 || i >= arbol_.cantidad())
         return;
-    MostrarDetalleNodo(i);
-    if (arbol_.cantidad() == 0 || (accionRegistro() != AccNuevo && accionRegistro() != AccModificar))
-        return;
-    arbol_.alternar(i);
+    detalle_ = i;
+    if (accionRegistro() == AccNuevo || accionRegistro() == AccModificar)
+        arbol_.alternar(i);
     pintarMarcas();
 }
 
@@ -275,27 +291,29 @@ void FrmGrupoUsuario::MostrarAyuda()
 
 void FrmGrupoUsuario::MostrarDetalleNodo(int i)
 {
+    detalle_ = i;
     for (QLabel* l : Image1)
         l->clear();
-    const ArbolDerechos::Nodo& n = arbol_.nodo(i);
-    if (n.tipo == ArbolDerechos::Tipo::Raiz) {
+    if (arbol_.nodo(i).tipo == ArbolDerechos::Tipo::Raiz) {
         MostrarAyuda();
         return;
     }
+    // An option shows its node: the pane lists all of the node's options
+    // with their marks, as they will be saved.
+    const int k = arbol_.nodo(i).tipo == ArbolDerechos::Tipo::Opcion ? arbol_.nodo(i).padre : i;
+    const ArbolDerechos::Nodo& n = arbol_.nodo(k);
     const QIcon icono = imagenMenu(imagenNodo_.value(n.codNodo));
     imgIcono->setPixmap(icono.isNull() ? QPixmap() : icono.pixmap(kLadoIcono, kLadoIcono));
-    QStringList nombres;
-    if (n.tipo == ArbolDerechos::Tipo::Opcion) {
-        nombres << n.titulo;
-        TxtInformacion->setText(enPantalla(textoDetalleNodo(arbol_.nodo(n.padre).titulo, nombres)));
-    } else {
-        for (const OpcionNodo& o : opciones_.value(n.codNodo))
-            nombres << o.nombre;
-        TxtInformacion->setText(enPantalla(textoDetalleNodo(n.titulo, nombres)));
-    }
-    // Nine places: a node with more options lists them all in the text.
-    for (int k = 0; k < nombres.size() && k < 9; ++k)
-        Image1[k]->setPixmap(iconoOpcion(nombres[k]).pixmap(kLadoOpcion, kLadoOpcion));
+    QVector<LineaDetalle> lineas;
+    for (int h : arbol_.hijos(k))
+        if (arbol_.nodo(h).tipo == ArbolDerechos::Tipo::Opcion)
+            lineas.push_back({arbol_.nodo(h).titulo, arbol_.nodo(h).marcado});
+    TxtInformacion->setText(enPantalla(textoDetalleNodo(n.titulo, lineas)));
+    // Nine places: a node with more options lists them all in the text. An
+    // option not marked shows its picture greyed.
+    for (int x = 0; x < lineas.size() && x < 9; ++x)
+        Image1[x]->setPixmap(iconoOpcion(lineas[x].nombre)
+                                 .pixmap(kLadoOpcion, kLadoOpcion, lineas[x].marcada ? QIcon::Normal : QIcon::Disabled));
 }
 
 // ---------------------------------------------------------------- the group shown

@@ -3,7 +3,9 @@
 // behaviour flags and, on the first tab, their rights tree. A record window
 // of its own (not generic): the dispatcher calls Nuevo, Modificar, Buscar,
 // Eliminar, Cancelar and Guardar. The marks are kept by the model
-// ArbolDerechos; the tree only draws them.
+// ArbolDerechos alone: every click goes to the model once, and after every
+// change the tree's check boxes and the details pane are drawn again from it
+// (the view never ticks a box by itself).
 //
 // Controls by object name: TxtCodGrupo, TxtNomGrupo, Frame1, SSTab1,
 // Toolbar1 (buttons Marcar, Desmarcar), TreeView1, picDesc, imgIcono,
@@ -52,6 +54,7 @@ public:
     void AlternarMarcaNodo(int i);
     void MarcarTodas();
     void DesmarcarTodas();
+    // The details pane for node i (an option shows its node's options).
     void MostrarDetalleNodo(int i);
     // The tree item of node i.
     QTreeWidgetItem* itemDe(int i) const { return items_.value(i); }
@@ -91,6 +94,7 @@ private:
     QHash<QString, QVector<OpcionNodo>> opciones_;
     QHash<QString, int> imagenNodo_;
     bool sistemas_ = false;
+    int detalle_ = 0; // the node the details pane shows
 };
 
 } // namespace lib

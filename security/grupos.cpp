@@ -44,12 +44,13 @@ const ListaColumnas<DatosGrupo>& columnasGrupo()
     return l;
 }
 
-QString textoDetalleNodo(const QString& titulo, const QStringList& opciones)
+QString textoDetalleNodo(const QString& titulo, const QVector<LineaDetalle>& opciones)
 {
     const QChar cr(13);
     QString t = QStringLiteral("- ") + titulo + cr;
-    for (const QString& o : opciones)
-        t += cr + QString(19, QLatin1Char(' ')) + QStringLiteral("- ") + o + cr;
+    for (const LineaDetalle& o : opciones)
+        t += cr + QString(19, QLatin1Char(' ')) + QStringLiteral("- ") + o.nombre +
+             (o.marcada ? QString() : QStringLiteral(" (sin marcar)")) + cr;
     return t;
 }
 

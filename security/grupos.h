@@ -33,9 +33,16 @@ struct DatosGrupo {
 
 const ListaColumnas<DatosGrupo>& columnasGrupo();
 
+// An option line of the details pane: the option's name and its mark.
+struct LineaDetalle {
+    QString nombre;
+    bool marcada = false;
+};
 // The details pane of the rights tree: "- " and the node's caption, then one
-// indented line per option (each line ended by a carriage return).
-QString textoDetalleNodo(const QString& titulo, const QStringList& opciones);
+// indented line per option (each line ended by a carriage return); the line
+// of an option the group is not given ends in " (sin marcar)", so the pane
+// never reads as granting what the tree leaves unmarked.
+QString textoDetalleNodo(const QString& titulo, const QVector<LineaDetalle>& opciones);
 // The help text the pane shows for the root.
 QString textoAyudaDerechos();
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest/QtTest>
 
 #include "grid/spread.h"
@@ -36,6 +37,22 @@ QStringList mensajes()
     for (const Mensaje& m : Mensajes::registrados())
         l << m.texto;
     return l;
+}
+
+// A click on a tree node as the mouse gives it, through the window system:
+// on its check box, or twice quickly on its caption (the system turns the
+// second click into a double click).
+void clicEnArbol(QTreeWidget* t, QTreeWidgetItem* it, bool rapido)
+{
+    t->scrollToItem(it);
+    const QRect r = t->visualItemRect(it);
+    const QPoint p = rapido ? r.center() : QPoint(r.left() + 8, r.center().y());
+    QWindow* w = t->window()->windowHandle();
+    const QPoint enVentana = t->viewport()->mapTo(t->window(), p);
+    if (rapido)
+        QTest::mouseDClick(w, Qt::LeftButton, {}, enVentana);
+    else
+        QTest::mouseClick(w, Qt::LeftButton, {}, enVentana);
 }
 
 } // namespace
@@ -277,6 +294,91 @@ private slots:
         pulsar("Eliminar");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Registro eliminado con exito!"));
         QCOMPARE(codigo->text(), QStringLiteral("SISTEMAS"));
+    }
+
+    // Clicks on the rights tree of a new group, in both orders and quickly:
+    // the tree shows the model's marks, the pane the node's options as
+    // marked, and the save writes exactly what the tree shows.
+    void clics_en_el_arbol_de_derechos_data()
+    {
+        QTest::addColumn<QStringList>("pasos"); // a key clicked; "2x " a key clicked twice quickly; or a button
+        QTest::addColumn<QStringList>("opciones"); // OPCIONESGRUPO of mnu_empresas after saving; "*" every option
+        const QString e = QStringLiteral("mnu_empresas");
+        QTest::newRow("marcar todos") << QStringList{"Marcar"} << QStringList{"*"};
+        QTest::newRow("padre y luego hijos") << QStringList{e, e + "$1", e + "$10"} << QStringList{"1", "10"};
+        QTest::newRow("hijos y luego padre") << QStringList{e + "$1", e + "$10", e} << QStringList{};
+        QTest::newRow("clics rapidos en los hijos")
+            << QStringList{"2x " + e + "$1", "2x " + e + "$2", e + "$10"} << QStringList{"10"};
+        QTest::newRow("clics rapidos en el padre") << QStringList{e + "$4", "2x " + e, e + "$10"}
+                                                   << QStringList{"10"};
+        QTest::newRow("marcar todos y quitar hijos")
+            << QStringList{"Marcar", e + "$1", "2x " + e + "$2", e + "$2"} << QStringList{"3", "4", "5", "6", "7", "10"};
+        QTest::newRow("desmarcar todos") << QStringList{e + "$1", "Desmarcar", e + "$3"} << QStringList{"3"};
+    }
+    void clics_en_el_arbol_de_derechos()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(QStringList, opciones);
+        auto v = abrir<FrmGrupoUsuario>("mnu_gruposusuarios");
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        auto* arbol = ctl<QTreeWidget>(v.get(), "TreeView1");
+        const ArbolDerechos& a = v->derechos();
+        pulsar("Nuevo");
+        ctl<QLineEdit>(v.get(), "TxtCodGrupo")->setText(QStringLiteral("NUEVO"));
+        ctl<QLineEdit>(v.get(), "TxtNomGrupo")->setText(QStringLiteral("Grupo nuevo"));
+        for (const QString& p : pasos) {
+            if (p == QLatin1String("Marcar") || p == QLatin1String("Desmarcar")) {
+                ctl<QToolBar>(v.get(), "Toolbar1")->findChild<QAction*>(p)->trigger();
+                continue;
+            }
+            const bool rapido = p.startsWith(QLatin1String("2x "));
+            const int i = a.indice(rapido ? p.mid(3) : p);
+            QVERIFY2(i > 0, qPrintable(p));
+            clicEnArbol(arbol, v->itemDe(i), rapido);
+        }
+        // The tree is the model, node by node; what it shows ticked is saved.
+        QStringList nodos, todas, deEmpresas;
+        for (int i = 1; i < a.cantidad(); ++i) {
+            const ArbolDerechos::Nodo& n = a.nodo(i);
+            const bool visto = v->itemDe(i)->checkState(0) == Qt::Checked;
+            QVERIFY2(v->itemDe(i)->data(0, Qt::CheckStateRole).isValid(), qPrintable(n.clave));
+            QVERIFY2(visto == n.marcado, qPrintable(n.clave));
+            if (n.tipo == ArbolDerechos::Tipo::Opcion && n.codNodo == QLatin1String("mnu_empresas"))
+                todas << QString::number(n.opcion);
+            if (!visto)
+                continue;
+            if (n.tipo == ArbolDerechos::Tipo::Nodo)
+                nodos << QStringLiteral("NUEVO|%1|S").arg(n.codNodo);
+            else if (n.codNodo == QLatin1String("mnu_empresas"))
+                deEmpresas << QString::number(n.opcion);
+        }
+        QCOMPARE(deEmpresas, opciones == QStringList{"*"} ? todas : opciones);
+        // The pane lists the options of the node last clicked with their marks.
+        const QString pane = ctl<QLabel>(v.get(), "TxtInformacion")->text();
+        if (pasos.last().contains(QLatin1String("mnu_empresas"))) {
+            const int e = a.indice(QStringLiteral("mnu_empresas"));
+            QString esperado = QStringLiteral("- ") + a.nodo(e).titulo + QLatin1Char('\n');
+            for (int h : a.hijos(e))
+                esperado += QLatin1Char('\n') + QString(19, QLatin1Char(' ')) + QStringLiteral("- ") + v->itemDe(h)->text(0) +
+                            (v->itemDe(h)->checkState(0) == Qt::Checked ? QString() : QStringLiteral(" (sin marcar)")) +
+                            QLatin1Char('\n');
+            QCOMPARE(pane, esperado);
+        }
+        pulsar("Guardar");
+        QStringList guardadas;
+        for (const QString& f : filas(c, QStringLiteral("OPCIONESGRUPO")).filter(QStringLiteral("NUEVO|mnu_empresas|")))
+            guardadas << f.section(QLatin1Char('|'), 2);
+        std::sort(guardadas.begin(), guardadas.end(), [](const QString& x, const QString& y) { return x.toInt() < y.toInt(); });
+        QCOMPARE(guardadas, deEmpresas);
+        nodos.sort();
+        QCOMPARE(filas(c, QStringLiteral("GrupoSEG")).filter(QStringLiteral("NUEVO|")), nodos);
+        if (opciones == QStringList{"*"}) {
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM GrupoSEG WHERE CodGrupo = 'NUEVO'")),
+                     contar(c, QStringLiteral("SELECT COUNT(*) FROM SEG")));
+            QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM OPCIONESGRUPO WHERE CodGrupo = 'NUEVO'")),
+                     contar(c, QStringLiteral("SELECT COUNT(*) FROM OPCIONESMENU m JOIN SEG s ON s.CodNodo = m.CodNodo "
+                                              "WHERE s.EsPadre <> 'S'")));
+        }
     }
 
     void grupos_para_quien_no_es_de_sistemas()
