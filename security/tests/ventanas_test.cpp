@@ -364,6 +364,8 @@ private slots:
                             QLatin1Char('\n');
             QCOMPARE(pane, esperado);
         }
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String("padre y luego hijos"))
+            captura(v.get(), "FrmGrupoUsuario_clics");
         pulsar("Guardar");
         QStringList guardadas;
         for (const QString& f : filas(c, QStringLiteral("OPCIONESGRUPO")).filter(QStringLiteral("NUEVO|mnu_empresas|")))
