@@ -27,6 +27,7 @@
 #include "payments/transferencias.h"
 #include "services/archivos.h"
 #include "services/archivosdatos.h"
+#include "services/listas.h"
 #include "shell/usuariosbd.h"
 #include "vouchers/cheques.h"
 #include "vouchers/comprobantes.h"
@@ -333,14 +334,7 @@ QString revisarFilas(Conexion& destino, Conexion& archivo, const TablaTransferid
 
 
 // A few codes of a list, then how many more.
-QString algunos(const QStringList& codigos)
-{
-    constexpr int kNombrados = 5;
-    QString t = codigos.mid(0, kNombrados).join(QStringLiteral(", "));
-    if (codigos.size() > kNombrados)
-        t += QStringLiteral(" y %1 más").arg(codigos.size() - kNombrados);
-    return t;
-}
+QString algunos(const QStringList& codigos) { return primerosDeLista(codigos, 5); }
 
 // The catalogues whose codes the file's rows name by foreign key: each code
 // must be here already or come in with the file. An account of levels 3 to
