@@ -9,6 +9,7 @@
 
 #include "database/conexion.h"
 #include "database/numeracion.h"
+#include "services/listas.h"
 #include "services/turnoproceso.h"
 #include "shell/acceso.h"
 #include "shell/periodo.h"
@@ -17,14 +18,7 @@ namespace lib {
 
 namespace {
 
-QString lista(const QStringList& l)
-{
-    const int n = 10;
-    QString t = l.mid(0, n).join(QStringLiteral(", "));
-    if (l.size() > n)
-        t += QStringLiteral(" y %1 más").arg(l.size() - n);
-    return t;
-}
+QString lista(const QStringList& l) { return primerosDeLista(l, 10); }
 
 } // namespace
 

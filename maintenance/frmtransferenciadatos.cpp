@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "database/conexion.h"
 #include "maintenance/transferencia.h"
@@ -77,22 +79,36 @@ void frmTransferenciaDatos::Cargar()
     Conexion& c = Conexion::principal();
     consolidado_ = TransferenciaDatos::leerConsolidado(c);
     modo_ = sesion().ModoReporte;
-    const QString programa = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     if (modo_ == kImportar) {
         rechazo_ = QStringLiteral("Debe seleccionar una empresa matriz para importar los datos...!");
         setWindowTitle(QStringLiteral("Importar Datos de ") + sesion().NombreEmpresaActual);
         Label4->setText(QStringLiteral("Desde : "));
-        txtRuta->setText(programa + QStringLiteral("DataTransfer/Recibe"));
+        txtRuta->setText(TransferenciaDatos::carpetaPropuesta(false));
     } else if (modo_ == kExportar) {
         rechazo_ = QStringLiteral("Debe seleccionar una empresa matriz para exportar los datos...!");
         setWindowTitle(QStringLiteral("Exportar Datos de ") + sesion().NombreEmpresaActual);
         Label4->setText(QStringLiteral("En : "));
-        txtRuta->setText(programa + QStringLiteral("DataTransfer/Envia/"));
+        txtRuta->setText(TransferenciaDatos::carpetaPropuesta(true));
     }
-    CrearRutaTrabajo(txtRuta->text().trimmed());
+    ajustarAncho();
     setManejoGenerico(false);
     CargarBarra(sesion().NodoActual, *this);
     tlbregistro()->habilitar(opcion::Aprobar, true);
+}
+
+void frmTransferenciaDatos::ajustarAncho()
+{
+    // The smallest screen served is 1366 pixels wide; the main window's
+    // frame and the window's own take a few.
+    constexpr int kAnchoMaximo = 1340;
+    // Beside the caption a title bar holds the icon and three buttons.
+    constexpr int kBotonesTitulo = 150;
+    const QFontMetrics ruta = txtRuta->fontMetrics();
+    // The whole path, with the line edit's frame and inner margins.
+    txtRuta->setMinimumWidth(qMin(ruta.horizontalAdvance(txtRuta->text()) + 2 * ruta.averageCharWidth() + 12, kAnchoMaximo - 150));
+    layout()->activate();
+    const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + kBotonesTitulo;
+    resize(qMin(kAnchoMaximo, std::max({width(), minimumSizeHint().width(), titulo})), height());
 }
 
 void frmTransferenciaDatos::Activar()

@@ -35,6 +35,8 @@ private:
     void ImportarDatos();
     void elegirCarpeta();
     void mostrarProgreso(int paso, int pasos, const QString& estado);
+    // Wide enough for the whole caption and path, within the smallest screen.
+    void ajustarAncho();
     void terminar(bool exito, const QString& mensajeExito, const Resultado& r);
 
     QLabel* Label4 = nullptr;

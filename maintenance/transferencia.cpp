@@ -1,12 +1,15 @@
 #include "maintenance/transferencia.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -22,6 +25,9 @@
 #include "database/textos.h"
 #include "maintenance/zip.h"
 #include "payments/transferencias.h"
+#include "services/archivos.h"
+#include "services/archivosdatos.h"
+#include "services/listas.h"
 #include "shell/usuariosbd.h"
 #include "vouchers/cheques.h"
 #include "vouchers/comprobantes.h"
@@ -326,6 +332,123 @@ QString revisarFilas(Conexion& destino, Conexion& archivo, const TablaTransferid
     return {};
 }
 
+
+// A few codes of a list, then how many more.
+QString algunos(const QStringList& codigos) { return primerosDeLista(codigos, 5); }
+
+// The catalogues whose codes the file's rows name by foreign key: each code
+// must be here already or come in with the file. An account of levels 3 to
+// 5 comes in only under a parent that is here or comes in a level before
+// it (importarTabla, importarAdjunta); accounts of levels 1 and 2 never
+// come in. Codes compare exactly, as the foreign keys compare them.
+QString revisarReferencias(Conexion& destino, Conexion& archivo)
+{
+    struct Referido {
+        QString tabla, nombre;
+    };
+    const Referido referidos[] = {{kCuentas, QStringLiteral("cuentas")},
+                                  {QStringLiteral("TERCERO"), QStringLiteral("terceros")},
+                                  {QStringLiteral("CENTROCOSTO"), QStringLiteral("centros de costo")}};
+    auto codigos = [](Conexion& c, const QString& sql) {
+        QSet<QString> s;
+        const Recordset rs = c.consultar(sql);
+        for (int i = 0; i < rs.cantidad(); ++i)
+            s.insert(rs.texto(i, 0));
+        return s;
+    };
+    // The file's accounts: parent and level of each code.
+    QHash<QString, QPair<QString, int>> cuentasArchivo;
+    {
+        const Recordset rs = archivo.consultar(QStringLiteral("SELECT Codigo, CodigoPadre, Nivel FROM %1").arg(kCuentas));
+        for (int i = 0; i < rs.cantidad(); ++i)
+            cuentasArchivo.insert(rs.texto(i, 0), {rs.texto(i, 1), rs.valor(i, 2).toInt()});
+    }
+    QStringList partes;
+    QStringList padres;   // the parents this database needs first
+    for (const Referido& r : referidos) {
+        const QSet<QString> aqui = codigos(destino, QStringLiteral("SELECT Codigo FROM %1").arg(r.tabla));
+        QSet<QString> disponibles = aqui;
+        if (r.tabla == kCuentas) {
+            for (int nivel = 3; nivel <= 5; ++nivel)
+                for (auto it = cuentasArchivo.cbegin(); it != cuentasArchivo.cend(); ++it)
+                    if (it.value().second == nivel && disponibles.contains(it.value().first))
+                        disponibles.insert(it.key());
+        } else {
+            disponibles.unite(codigos(archivo, QStringLiteral("SELECT Codigo FROM %1").arg(r.tabla)));
+        }
+        QStringList faltan, usos;
+        const Recordset fks = destino.consultar(destino.dialecto().clavesForaneasHacia(), {r.tabla});
+        for (int i = 0; i < fks.cantidad(); ++i) {
+            const QString tabla = fks.texto(i, fks.indiceColumna(QStringLiteral("Tabla")));
+            const QString columnaFk = fks.texto(i, fks.indiceColumna(QStringLiteral("Columna")));
+            const auto t = std::find_if(tablasTransferidas().cbegin(), tablasTransferidas().cend(),
+                                        [&](const TablaTransferida& x) { return x.tabla.compare(tabla, Qt::CaseInsensitive) == 0; });
+            if (t == tablasTransferidas().cend() || t->tabla == r.tabla)
+                continue;
+            const QStringList cols = t->columnasTransferidas();
+            const auto col = std::find_if(cols.cbegin(), cols.cend(),
+                                          [&](const QString& x) { return x.compare(columnaFk, Qt::CaseInsensitive) == 0; });
+            if (col == cols.cend())
+                continue;
+            // A catalogue's row whose key is here already is not added.
+            const QSet<QString> claves = t->alcance == TablaTransferida::Catalogo
+                                             ? codigos(destino, QStringLiteral("SELECT %1 FROM %2").arg(t->clave.join(QStringLiteral(" || '|' || ")), t->tabla))
+                                             : QSet<QString>();
+            const QString clave = t->alcance == TablaTransferida::Catalogo ? t->clave.join(QStringLiteral(" || '|' || ")) : QStringLiteral("''");
+            const Recordset rs = archivo.consultar(
+                QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %1 IS NOT NULL ORDER BY 1").arg(*col, clave, t->tabla));
+            bool usada = false;
+            for (int f = 0; f < rs.cantidad(); ++f) {
+                const QString codigo = rs.texto(f, 0);
+                if (disponibles.contains(codigo) || claves.contains(rs.texto(f, 1)))
+                    continue;
+                usada = true;
+                if (!faltan.contains(codigo))
+                    faltan << codigo;
+            }
+            if (usada)
+                usos << t->tabla + QLatin1Char('.') + *col;
+        }
+        if (faltan.isEmpty())
+            continue;
+        faltan.sort();
+        partes << QStringLiteral("%1 %2 (%3)").arg(r.nombre, algunos(faltan), usos.join(QStringLiteral(", ")));
+        if (r.tabla != kCuentas)
+            continue;
+        // Up the file's chart to the first parent that is neither here nor
+        // comes in.
+        for (const QString& codigo : faltan) {
+            QString actual = codigo;
+            for (int vuelta = 0; vuelta < 8 && cuentasArchivo.contains(actual); ++vuelta) {
+                const auto [padre, nivel] = cuentasArchivo.value(actual);
+                if (nivel < 3 || nivel > 5)
+                    break;   // never comes in: the account itself is missing
+                const auto p = cuentasArchivo.constFind(padre);
+                if (p != cuentasArchivo.cend() && p.value().second >= 3 && p.value().second <= 5) {
+                    actual = padre;
+                    continue;
+                }
+                const QString nombre = QStringLiteral("%1 (nivel %2)").arg(padre).arg(nivel - 1);
+                if (!aqui.contains(padre) && !padres.contains(nombre))
+                    padres << nombre;
+                break;
+            }
+        }
+    }
+    if (partes.isEmpty())
+        return {};
+    QString texto = rechazoArchivo(QStringLiteral("sus filas usan códigos que esta base de datos no tiene y que el archivo no "
+                                                  "agrega: ")
+                                   + partes.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    if (!padres.isEmpty()) {
+        padres.sort();
+        texto += QStringLiteral("\nLas cuentas de niveles 3 a 5 del archivo sólo se agregan bajo una cuenta que exista aquí: "
+                                "cree antes las cuentas padre ")
+               + algunos(padres) + QLatin1Char('.');
+    }
+    return texto;
+}
+
 } // namespace
 
 QStringList TablaTransferida::columnasTransferidas() const
@@ -471,6 +594,17 @@ QString TransferenciaDatos::nombreArchivo(const QString& matriz, const QString& 
     return QStringLiteral("Data_%1_%2.zip").arg(matriz, empresa);
 }
 
+QString TransferenciaDatos::carpetaPropuesta(bool exportar)
+{
+    const QString sub = exportar ? QStringLiteral("DataTransfer/Envia") : QStringLiteral("DataTransfer/Recibe");
+    for (const QString& raiz : {carpetaPrograma(), CarpetaDocumentos()}) {
+        const QString carpeta = QDir(raiz).filePath(sub);
+        if (crearCarpetaPrivada(carpeta))
+            return exportar ? carpeta + QLatin1Char('/') : carpeta;
+    }
+    return CarpetaDocumentos();
+}
+
 int TransferenciaDatos::leerConsolidado(Conexion& c)
 {
     const Recordset r = c.consultar(QStringLiteral("SELECT ExportarConsolidado FROM PARAMETRO"));
@@ -567,7 +701,7 @@ Resultado TransferenciaDatos::exportar(const QString& empresa, const QString& ma
         return Resultado::exito();
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("Error en el proceso...\n") + textoError(e);
-        return Resultado::aviso(tablaActual.isEmpty() ? texto : texto + QLatin1Char(' ') + tablaActual);
+        return Resultado::error(tablaActual.isEmpty() ? texto : texto + QLatin1Char(' ') + tablaActual);
     }
 }
 
@@ -577,7 +711,7 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
         return Resultado::rechazo(QStringLiteral("No existe datos para importar de la empresa seleccionada...!"));
     QTemporaryDir dir;
     if (!dir.isValid())
-        return Resultado::aviso(QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
+        return Resultado::error(QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
     const QString base = dir.filePath(kBase);
     ManifiestoTransferencia m;
     // The file is checked whole before anything is written.
@@ -642,6 +776,8 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
                 return Resultado::rechazo(motivo);
         }
         tablaActual.clear();
+        if (const QString motivo = revisarReferencias(c_, a); !motivo.isEmpty())
+            return Resultado::rechazo(motivo);
     } catch (const std::exception& e) {
         return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + textoError(e)
                                   + (tablaActual.isEmpty() ? QString() : QStringLiteral(" (tabla %1)").arg(tablaActual)));
@@ -700,10 +836,10 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
         tr.confirmar();
     } catch (const ErrorBD& e) {
         if (e.tipo() == TipoErrorBD::Duplicado)
-            return Resultado::aviso(textoError(e) + QLatin1Char(' ') + tablaActual);
-        return Resultado::aviso(QStringLiteral("Error en el proceso...\n") + textoError(e) + QLatin1Char(' ') + tablaActual);
+            return Resultado::error(textoError(e) + QLatin1Char(' ') + tablaActual);
+        return Resultado::error(QStringLiteral("Error en el proceso...\n") + textoError(e) + QLatin1Char(' ') + tablaActual);
     } catch (const std::exception& e) {
-        return Resultado::aviso(QStringLiteral("Error en el proceso...\n") + textoError(e) + QLatin1Char(' ') + tablaActual);
+        return Resultado::error(QStringLiteral("Error en el proceso...\n") + textoError(e) + QLatin1Char(' ') + tablaActual);
     }
     avisar(1, 1, QStringLiteral("Proceso finalizado..."));
     return Resultado::exito();

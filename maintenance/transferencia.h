@@ -105,6 +105,12 @@ public:
     std::function<void(const QString& tabla)> despuesDeTabla;
 
     static QString nombreArchivo(const QString& matriz, const QString& empresa);
+    // The folder the window proposes for the archives, made when missing,
+    // owner-only like the data folder: "DataTransfer/Envia/" (export) or
+    // "DataTransfer/Recibe" (import) in the program's folder, or in the
+    // user's documents folder when the program's folder takes no new
+    // folder; the documents folder itself as the last resort.
+    static QString carpetaPropuesta(bool exportar);
     // PARAMETRO.ExportarConsolidado of the first row (0 without one).
     static int leerConsolidado(Conexion& c);
     static int versionEsquema(Conexion& c);

@@ -243,6 +243,17 @@ private slots:
         QCOMPARE(contar(destino(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Matriz = 'K-1' AND Descripcion = 'VIEJO'")), 24LL);
     }
 
+    // An export that cannot write its archive is a failure, told as one.
+    void exportar_fallido()
+    {
+        poblar(origen_, 0);
+        const Resultado r = TransferenciaDatos(origen_).exportar(QStringLiteral("J-1"), QStringLiteral("J-1"),
+                                                                 dir_.filePath(QStringLiteral("no-existe/Data_J-1_J-1.zip")));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.mensaje().startsWith(QStringLiteral("Error en el proceso...")), qPrintable(r.mensaje()));
+        QCOMPARE(r.icono(), Icono::Critico);
+    }
+
     // Each refusal names its cause, asks nothing and writes nothing.
     void rechazos_data()
     {
@@ -411,6 +422,44 @@ private slots:
                                        "21020101"}));
     }
 
+    // Into an installation whose chart has other top accounts: the file's
+    // accounts cannot come in and its lines name them, so the import is
+    // refused before any question, naming the codes and the level-2 parents
+    // to create, and writes nothing; a third party the file does not bring
+    // is named too. Once the parents exist, the whole company comes in.
+    void plan_de_cuentas_ajeno()
+    {
+        poblar(origen_, 0);
+        exportar();
+        rehacerArchivo([](Conexion& k) { k.ejecutar(QStringLiteral("DELETE FROM TERCERO WHERE Codigo = 'T1'")); });
+        destino().ejecutar(QStringLiteral("DELETE FROM CUENTACONTABLE"));
+        for (const char* a : {"5", "6"})
+            destino().ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre) VALUES (?, 'OTRA', '0', 1, 1)"),
+                               {QLatin1String(a)});
+        const auto antes = todo(destino());
+        auto importar = [&](const QStringList& dice, const QStringList& calla) {
+            const Resultado r = importador().importar(archivo(), QStringLiteral("J-1"), QStringLiteral("J-1"));
+            QVERIFY(!r.ok());
+            QCOMPARE(r.tipo(), Resultado::Tipo::Rechazo);
+            QVERIFY2(r.mensaje().startsWith(QStringLiteral("El archivo de transferencia no se puede importar")), qPrintable(r.mensaje()));
+            for (const QString& d : dice)
+                QVERIFY2(r.mensaje().contains(d), qPrintable(d + QStringLiteral(" / ") + r.mensaje()));
+            for (const QString& d : calla)
+                QVERIFY2(!r.mensaje().contains(d), qPrintable(d + QStringLiteral(" / ") + r.mensaje()));
+            QCOMPARE(creadas_ + reemplazadas_, 0);
+            QVERIFY(!destino().enTransaccion());
+        };
+        importar({"cuentas 11010101, 210101 (MOVIMIENTO.Cuenta)", "terceros T1 (MOVIMIENTO.Tercero)", "11 (nivel 2), 21 (nivel 2)"}, {});
+        QVERIFY(iguales(todo(destino()), antes));
+        cuentasMayores(destino());
+        importar({"terceros T1"}, {"cuentas", "nivel 2"});
+        exportar();
+        const Resultado r = importador().importar(archivo(), QStringLiteral("J-1"), QStringLiteral("J-1"));
+        QVERIFY2(r.ok(), qPrintable(r.mensaje()));
+        QCOMPARE(contar(destino(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = 'J-1' AND Cuenta = '11010101'")), 12LL);
+        QCOMPARE(contar(destino(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 24LL);
+    }
+
     // A failure in the middle (after the deletions and the first tables)
     // leaves the target as it was; so does a "No".
     void fallo_a_mitad()
@@ -429,6 +478,7 @@ private slots:
         QVERIFY(!r.ok());
         QVERIFY2(r.mensaje().startsWith(QStringLiteral("Error en el proceso...")), qPrintable(r.mensaje()));
         QVERIFY(r.mensaje().contains(QStringLiteral("disco lleno")));
+        QCOMPARE(r.icono(), Icono::Critico);   // a failure, not a notice
         QVERIFY(iguales(foto(destino(), QStringLiteral("J-1"), QString()), antes));
         QVERIFY(!destino().enTransaccion());
         t.despuesDeTabla = {};

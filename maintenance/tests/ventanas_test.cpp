@@ -1,10 +1,13 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "maintenance/frmrespaldarbd.h"
@@ -12,6 +15,7 @@
 #include "maintenance/respaldo.h"
 #include "maintenance/tests/datos_prueba.h"
 #include "maintenance/transferencia.h"
+#include "services/archivosdatos.h"
 #include "shell/barra.h"
 #include "shell/principal.h"
 #include "shell/protocolo.h"
@@ -92,6 +96,71 @@ private slots:
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("El proceso Finalizo satisfactoriamente...!"));
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = 'J-1'")), 24LL);
         w.release();
+    }
+
+    // Each mode proposes a folder that exists, made owner-only in the
+    // program's folder; where no folder can be made there, one in the
+    // user's documents.
+    void carpeta_propuesta()
+    {
+        QTemporaryDir programa, casa;
+        // The documents folder of the fallback, in a home of the test's own.
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", casa.path().toLocal8Bit());
+        const auto restaurar = qScopeGuard([&] { qputenv("HOME", home); });
+        QFile archivo(programa.filePath(QStringLiteral("archivo")));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.close();
+        const struct { int modo; const char* nodo; const char* sub; } casos[] = {
+            {2, "mnu_exportardatos", "DataTransfer/Envia/"}, {1, "mnu_importardatos", "DataTransfer/Recibe"}};
+        for (const auto& k : casos) {
+            for (const QString& raiz : {programa.path(), programa.filePath(QStringLiteral("archivo"))}) {
+                fijarCarpetaPrograma(raiz);
+                sesion().ModoReporte = k.modo;
+                auto v = abrir<frmTransferenciaDatos>(k.nodo);
+                const QString ruta = prueba::ctl<QLineEdit>(v.get(), "txtRuta")->text();
+                fijarCarpetaPrograma(QString());
+                QVERIFY2(QFileInfo(ruta).isDir(), qPrintable(ruta));
+                QVERIFY2(ruta.endsWith(QLatin1String(k.sub)), qPrintable(ruta));
+                if (raiz == programa.path()) {
+                    QCOMPARE(ruta, programa.filePath(QLatin1String(k.sub)));
+                    QCOMPARE(QFileInfo(ruta).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+                             QFileDevice::Permissions());
+                } else {
+                    QVERIFY2(ruta.startsWith(casa.path()), qPrintable(ruta));
+                }
+            }
+        }
+    }
+
+    // On the smallest screen (1366 x 768) each mode shows its whole
+    // caption (by the title bar's font, with room for its icon and
+    // buttons), the whole proposed path and every label, for the longest
+    // company name and a long program folder.
+    void textos_enteros()
+    {
+        QTemporaryDir programa;
+        fijarCarpetaPrograma(programa.filePath(QStringLiteral("una carpeta de programa con un nombre bastante largo/Libranta")));
+        const auto restaurar = qScopeGuard([] { fijarCarpetaPrograma(QString()); });
+        sesion().NombreEmpresaActual = QStringLiteral("GRUPO DE EMPRESAS MANUFACTURERAS Y DISTRIBUIDORAS DEL OCCIDENTE C.A. W");
+        QCOMPARE(sesion().NombreEmpresaActual.size(), 70);   // EMPRESA.Nombre at its widest
+        for (int modo : {2, 1}) {
+            sesion().ModoReporte = modo;
+            auto v = abrir<frmTransferenciaDatos>(modo == 2 ? "mnu_exportardatos" : "mnu_importardatos");
+            v->show();
+            v->layout()->activate();
+            const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(v->windowTitle()) + 100;
+            QVERIFY2(titulo <= v->width(), qPrintable(QStringLiteral("%1: %2 > %3").arg(v->windowTitle()).arg(titulo).arg(v->width())));
+            QVERIFY2(v->width() <= 1366 - 16, qPrintable(QString::number(v->width())));
+            for (const QLineEdit* e : v->findChildren<QLineEdit*>())
+                QVERIFY2(e->fontMetrics().horizontalAdvance(e->text()) <= e->width() - 10,
+                         qPrintable(QStringLiteral("%1: %2").arg(e->objectName(), e->text())));
+            for (const QLabel* l : v->findChildren<QLabel*>())
+                if (l->isVisible())
+                    QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(QStringLiteral("%1: %2").arg(l->objectName(), l->text())));
+            captura(v.get(), modo == 2 ? "frmTransferenciaDatos-exportar-ancho" : "frmTransferenciaDatos-importar-ancho");
+        }
     }
 
     // Import mode, the company not in this database: "No" to creating it
