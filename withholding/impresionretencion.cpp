@@ -4,6 +4,7 @@
 #include "journal/impresionregistro.h"
 #include "reportes/imprimir.h"
 #include "services/sesion.h"
+#include "withholding/archivoretencion.h"
 #include "withholding/comprobantesretencion.h"
 
 namespace lib {
@@ -20,6 +21,9 @@ SentenciaReporte registroRetencion(Conexion& c, const QString& empresa, const QS
     // gone gives no row whatever is bound here.
     const std::optional<DatosComprobanteRetencion> v = leerComprobanteRetencion(c, empresa, matriz, secuencia);
     const qint64 retenido = v ? v->retenido().centimos() : 0;
+    // The number the supplier receives: the exchange file's and the one
+    // its posting carries.
+    const QString numero = v ? retencion::numeroRetencion(v->Ano, v->Mes, v->Secuencia) : QString();
     SentenciaReporte r;
     r.sql = QStringLiteral(
                 "SELECT E.Nombre, E.Codigo, E.Direccion, R.Ano, R.Mes, R.Secuencia, T.Codigo, T.Nombre, R.FechaFactura, "
@@ -27,12 +31,12 @@ SentenciaReporte registroRetencion(Conexion& c, const QString& empresa, const QS
                 "R.CompraExenta, R.BaseImponible, R.Alicuota, R.Impuesto, 0, 0, 0, R.PorcentajeRetencion, T.Telefono1, "
                 "R.FechaEmision, ") +
             (direccion ? QStringLiteral("T.Direccion") : QStringLiteral("CAST('' AS VARCHAR(250))")) +
-            QStringLiteral(" AS DireccionFiscal, R.FechaRecibido, CAST(? AS BIGINT) AS MontoRetenido "
-                           "FROM COMPROBANTERETENCION R "
+            QStringLiteral(" AS DireccionFiscal, R.FechaRecibido, CAST(? AS BIGINT) AS MontoRetenido, "
+                           "CAST(? AS VARCHAR(20)) AS NumeroRetencion FROM COMPROBANTERETENCION R "
                            "INNER JOIN EMPRESA E ON R.Empresa = E.Codigo AND R.Matriz = E.CodigoMatriz "
                            "INNER JOIN TERCERO T ON R.Tercero = T.Codigo "
                            "WHERE R.Empresa = ? AND R.Matriz = ? AND R.Secuencia = ?");
-    r.parametros << retenido << empresa << matriz << secuencia;
+    r.parametros << retenido << numero << empresa << matriz << secuencia;
     return r;
 }
 

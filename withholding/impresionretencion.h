@@ -14,7 +14,10 @@
 //  (cents), 20-22 the constant 0, 23 PorcentajeRetencion, 24 Telefono1,
 //  25 FechaEmision, 26 DireccionFiscal (the supplier's address, or empty),
 //  27 FechaRecibido, and after them 28 MontoRetenido (cents: 19 x 23 / 100
-//  rounded as the posting rounds it), which the layout cannot compute.
+//  rounded as the posting rounds it), which the layout cannot compute, and
+//  29 NumeroRetencion, the 14-character number the supplier receives (Ano,
+//  Mes and Secuencia as the exchange file writes them), which the voucher
+//  prints as its number.
 //
 // The posting's record is the journal's 32-column voucher record
 // (journal/impresionregistro.h): the lines of the '006' voucher with an
@@ -37,7 +40,7 @@ inline const QString TituloRetencion = QStringLiteral("Comprobante de retención
 inline const QString PreguntaDireccion =
     QStringLiteral("Desea incluir la Dirección Fiscal del Tercero en la impresión del Comprobante?");
 inline const QString PreguntaImprimir = QStringLiteral("Desea imprimir el comprobante de retencion de IVA...?");
-inline constexpr int Columnas = 28;
+inline constexpr int Columnas = 29;
 // "Desea imprimir la causación Nº <numero>...?"
 QString preguntaCausacion(const QString& numero);
 } // namespace impresion_retencion

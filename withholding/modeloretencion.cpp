@@ -24,6 +24,13 @@ QString preguntaRecausar(const QString& numero)
                           "nueva causación.\nDesea continuar el proceso...?")
         .arg(numero);
 }
+QString msgRetencionFueraDelLibro(const QString& tipo, const QString& numero, const QString& documento)
+{
+    return QStringLiteral("El comprobante %1 Nº %2 no registró la retención de IVA del documento %3 (su tipo de "
+                          "comprobante no tiene \"Control de Retencón de IVA\"): la retención no está en la contabilidad.\n"
+                          "Al guardar se generará la causación de la retención, como en un comprobante registrado a mano.")
+        .arg(tipo.trimmed(), numero.trimmed(), documento.trimmed());
+}
 } // namespace retencion
 
 namespace {
@@ -547,11 +554,13 @@ void ModeloRetencion::SeleccionarComprobanteContable()
     NumeroComprobante.clear();
     if (fila.size() < 7 || fila.first().trimmed().isEmpty())
         return;
-    bool lleno = false;
-    const Resultado r = CargarDesdeComprobante(fila[0], fila[1], fila[6], &lleno);
-    // Marked as taken over only when a row filled the voucher: an empty
-    // take-over stays a keyed voucher, posted on saving.
-    if (lleno) {
+    bool lleno = false, retenido = false;
+    const Resultado r = CargarDesdeComprobante(fila[0], fila[1], fila[6], &lleno, &retenido);
+    // Marked as taken over only when a row filled the voucher and the
+    // voucher holds the withholding: otherwise it stays a keyed voucher,
+    // posted on saving, so that the ledger and the purchase book carry
+    // what the voucher and the declaration say.
+    if (lleno && retenido) {
         Generado = 1;
         TipoComprobante = fila[0].trimmed();
         NumeroComprobante = fila[1].trimmed();
@@ -560,13 +569,17 @@ void ModeloRetencion::SeleccionarComprobanteContable()
         io_.avisar(r);
     else if (!lleno)
         io_.avisar(Resultado::aviso(MsgSinLineaIva));
+    else if (!retenido)
+        io_.avisar(Resultado::aviso(msgRetencionFueraDelLibro(fila[0], fila[1], fila[6])));
 }
 
 Resultado ModeloRetencion::CargarDesdeComprobante(const QString& tipo, const QString& numero, const QString& documento,
-                                                  bool* lleno)
+                                                  bool* lleno, bool* retenido)
 {
     if (lleno)
         *lleno = false;
+    if (retenido)
+        *retenido = false;
     Recordset r;
     try {
         const ConsultaRetencion q = lineaIvaDelComprobante(c_.dialecto(), x_.Empresa, x_.Matriz, normalizarCodigo(tipo.trimmed()),
@@ -579,10 +592,18 @@ Resultado ModeloRetencion::CargarDesdeComprobante(const QString& tipo, const QSt
         return Resultado::exito();
     if (lleno)
         *lleno = true;
+    if (retenido)
+        *retenido = !r.monto(QStringLiteral("ValorRetenido")).esCero();
     f.Proveedor = r.texto(QStringLiteral("Tercero"));
     f.NombreProveedor = r.texto(QStringLiteral("Nombre"));
     f.Telefono = r.texto(QStringLiteral("Telefono1"));
     f.ControlFactura = r.texto(QStringLiteral("Documento3"));
+    // The invoice's date: the line's document date, its accounting date
+    // when it has none; the received date never before it.
+    const QDate fechaDoc = r.fecha(QStringLiteral("FechaDoc"));
+    f.FechaFactura = fechaDoc.isValid() ? fechaDoc : r.fecha(QStringLiteral("Fecha"));
+    if (f.FechaRecibido < f.FechaFactura)
+        f.FechaRecibido = f.FechaFactura;
     f.CompraExenta = textoMonto(r.monto(QStringLiteral("ValorExento")));
 
     const QString cuenta = r.texto(QStringLiteral("Cuenta")).left(LargoPrefijoIva);

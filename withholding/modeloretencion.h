@@ -22,7 +22,9 @@
 // (amount, supplier, documents, kind, rate) voids the posted '006' voucher
 // (its lines kept at zero, one row in the modification log) and posts a
 // new one dated today, in the same transaction, after asking. A voucher
-// taken over from an accounting voucher posts nothing.
+// taken over from an accounting voucher posts nothing; a purchase whose
+// voucher holds no withholding line (its type has no IVA withholding
+// control) is said so when taken over and is posted as a keyed voucher.
 
 #include <QDate>
 #include <QString>
@@ -101,6 +103,10 @@ inline const QString PreguntaAprobar = QStringLiteral("Desea Aprobar el Comproba
 inline const QString PreguntaReprobar = QStringLiteral("Desea Reprobar el Comprobante de Retención de IVA...?");
 inline const QString MsgFechaFactura = QStringLiteral("La Fecha Factura no puede ser posterior a la fecha de hoy.");
 QString preguntaRecausar(const QString& numero);
+// The purchase taken over holds no IVA withholding line for its document
+// (its voucher type has no IVA withholding control): the voucher is posted
+// as a keyed one.
+QString msgRetencionFueraDelLibro(const QString& tipo, const QString& numero, const QString& documento);
 } // namespace retencion
 
 class ModeloRetencion {
@@ -176,9 +182,11 @@ public:
     // ---------------------------------------------------------------- take-over
     void SeleccionarComprobanteContable();
     // Fills the voucher from the IVA line of the accounting voucher's
-    // document; success without a row means nothing was filled.
+    // document (the invoice's date and control number included); success
+    // without a row means nothing was filled. *retenido: the voucher holds
+    // the IVA withholding of the document.
     Resultado CargarDesdeComprobante(const QString& tipo, const QString& numero, const QString& documento,
-                                     bool* lleno = nullptr);
+                                     bool* lleno = nullptr, bool* retenido = nullptr);
     FocoTercero BuscarTercero();
 
     // Test hook: runs inside the save's transaction right after the '006'

@@ -46,16 +46,28 @@ ConsultaRetencion lineaIvaDelComprobante(const Dialecto& d, const QString& empre
         "((E.Empresa = M.Empresa AND E.TipoComprobante = M.TipoComprobante AND E.NumeroComprobante = M.NumeroComprobante) "
         "OR (E.EmpresaConsolidacion = M.Empresa AND E.TipoComprobanteConsolidacion = M.TipoComprobante "
         "AND E.NumeroComprobanteConsolidacion = M.NumeroComprobante)))");
+    // The voucher's own lines of the same document: the withholding on the
+    // IVA account's withholding account, and the control number that
+    // another line carries when the IVA line has none.
+    const QString mismoDocumento = QStringLiteral(
+        "FROM MOVIMIENTO X WHERE X.Empresa = M.Empresa AND X.Matriz = M.Matriz AND X.TipoComprobante = M.TipoComprobante "
+        "AND X.NumeroComprobante = M.NumeroComprobante AND X.Documento = M.Documento");
     ConsultaRetencion q;
     q.sql = QStringLiteral("SELECT M.Cuenta, M.Tercero, T.Nombre, T.Telefono1, M.TipoDocumento, M.Documento, M.Documento2, "
-                           "M.Documento3, M.ValorDebito + M.ValorCredito AS Valor, M.PorcentajeImpuesto, "
-                           "M.PorcentajeImpuesto2, %1 AS ValorExento "
+                           "CASE WHEN COALESCE(M.Documento3, '') <> '' THEN M.Documento3 "
+                           "ELSE (SELECT MIN(X.Documento3) %2 AND X.Tercero = M.Tercero AND X.Documento3 <> '') END "
+                           "AS Documento3, M.Fecha, M.FechaDoc, "
+                           "M.ValorDebito + M.ValorCredito AS Valor, M.PorcentajeImpuesto, "
+                           "M.PorcentajeImpuesto2, %1 AS ValorExento, "
+                           "(SELECT COALESCE(SUM(X.ValorDebito + X.ValorCredito), 0) %2 AND X.Cuenta IN "
+                           "(SELECT I.CuentaRetIVA FROM CUENTACONTABLE I WHERE I.ManejaRetIVA = 1)) "
+                           "AS ValorRetenido "
                            "FROM MOVIMIENTO M JOIN TERCERO T ON T.Codigo = M.Tercero "
                            "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
                            "WHERE M.Empresa = ? AND M.Matriz = ? AND M.TipoComprobante = ? AND M.NumeroComprobante = ? "
                            "AND M.Documento = ? AND C.ManejaRetIVA = 1 AND M.Fecha >= ? AND M.Fecha < ? "
                            "ORDER BY M.Linea")
-                .arg(exento) +
+                .arg(exento, mismoDocumento) +
             d.limite(1);
     q.valores = {tipo_documento::facturaExenta(), enero, enero.addYears(1), empresa, matriz, tipo, numero, documento,
                  primero, primero.addMonths(1)};

@@ -16,10 +16,15 @@
 //
 // The source query: the voucher's lines of that document on an account
 // that withholds IVA, in the month, with the supplier's name and phone,
-// their IVA amount (Valor) and the exempt amount (ValorExento) of the
-// voucher's 'FE' lines of the same supplier (and of the lines that name
-// the voucher as their consolidation origin) in the year; the first line
-// by line number.
+// their dates (Fecha, FechaDoc), their IVA amount (Valor), the exempt
+// amount (ValorExento) of the voucher's 'FE' lines of the same supplier
+// (and of the lines that name the voucher as their consolidation origin)
+// in the year, and the IVA withheld on the document in the voucher
+// (ValorRetenido, as the view sums it; 0 when the
+// voucher's type has no IVA withholding control and the journal wrote no
+// withholding line). Documento3, the control number, is the line's, or
+// the one another line of the document and supplier carries when the
+// line has none. The first line by line number.
 
 #include <QDate>
 #include <QString>

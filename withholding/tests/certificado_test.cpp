@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "database/monto.h"
 #include "reportes/imprimir.h"
@@ -164,6 +165,30 @@ private slots:
         linea(c, QStringLiteral("J-1"), QStringLiteral("8"), 1, kBase, 10000, 0, prueba::kProveedor, QStringLiteral("001"), 1,
               QDate(2026, 2, 10));
         QVERIFY(certificado().filas(QStringLiteral("001"), QStringLiteral("8")).vacio());
+    }
+
+    // Both layouts of the receipt (the full sheet and the half page the
+    // journal prints) print every column heading whole, each apart from
+    // the next on the one heading line (pdftotext puts words that overlap
+    // on lines of their own).
+    void encabezados_enteros_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("hoja completa") << QStringLiteral("crpFormatoRetencionF.rpt");
+        QTest::newRow("media hoja") << QStringLiteral("crpFormatoRetencionF_MEDIA.rpt");
+    }
+    void encabezados_enteros()
+    {
+        PRUEBA_REQUIERE_PDFTOTEXT();
+        QFETCH(QString, layout);
+        const Recordset r = certificado().filas(QStringLiteral("001"), QStringLiteral("7"));
+        QVERIFY(!r.vacio());
+        const QString pdf = prueba::carpetaTemporal() + QLatin1Char('/') + layout + QStringLiteral(".pdf");
+        ReporteAPdf(CarpetaReportesPredeterminada() + QLatin1Char('/') + layout, r, pdf, 1);
+        const QString t = prueba::textoPdf(pdf);
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral(
+                     "Fecha {2,}Tipo {2,}Documento {2,}Monto pagado {2,}Monto objeto de retención {2,}% {2,}Monto retenido"))),
+                 qPrintable(t));
     }
 
     // The lists and the checks of the two boxes.

@@ -13,7 +13,7 @@
 using namespace lib;
 using prueba::contar;
 
-// The prints of the withholding voucher: the voucher's 28-column record
+// The prints of the withholding voucher: the voucher's 29-column record
 // (crpRetencion2.rpt) and the '006' voucher its save posted
 // (crpComprobante.rpt, half page), with the runner's parameters and the
 // pages they give.
@@ -115,6 +115,9 @@ private slots:
             QCOMPARE(r.valor(0, 25).toString(), direccion ? QStringLiteral("CALLE 5, MERIDA") : QString());
             QCOMPARE(r.valor(0, 26).toDate(), QDate(2026, 3, 20));
             QCOMPARE(r.valor(0, 27).toLongLong(), 12000LL);
+            // The number the supplier receives, as the exchange file and
+            // the supplier's posting carry it.
+            QCOMPARE(r.valor(0, 28).toString(), QStringLiteral("20260300000001"));
         }
         // The other company's voucher 1 is not reached from this one.
         sesion().EmpresaActual = sesion().MatrizActual = QStringLiteral("J-2");
@@ -195,7 +198,7 @@ private slots:
         const QString sin = aPdf(impresion_retencion::ArchivoRetencion, filas(llamadaRetencion(c, sesion(), 1, false)), 2);
         QVERIFY2(!sin.isEmpty(), "pdftotext could not read the PDF");
         QVERIFY2(sin.contains(QStringLiteral("COMPROBANTE DE RETENCIÓN DEL IMPUESTO AL VALOR AGREGADO")), qPrintable(sin));
-        QVERIFY(tiene(sin, "Nº de comprobante: 1"));
+        QVERIFY2(tiene(sin, "Nº de comprobante: 20260300000001"), qPrintable(sin));
         QVERIFY(tiene(sin, "Sujeto retenido: SUMINISTROS ANDINOS"));
         QVERIFY(tiene(sin, "Tipo de transacción: Factura"));
         QVERIFY(tiene(sin, "20/03/2026\\s+F-8\\s+00-8.*1\\.160,00\\s+0,00\\s+1\\.000,00\\s+16,00\\s+160,00\\s+75,00\\s+120,00"));

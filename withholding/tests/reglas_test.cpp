@@ -611,6 +611,50 @@ private slots:
         QCOMPARE(v->GeneradoAutomatico, 1);
     }
 
+    // The invoice's date and control number come from the purchase: the
+    // date of the taken line's document (its accounting date when it has
+    // none), the control number of the line, or of the document's other
+    // lines when the IVA line carries none.
+    void toma_fecha_y_control_data()
+    {
+        QTest::addColumn<QVariant>("fechaDoc");
+        QTest::addColumn<QString>("controlIva");
+        QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("fecha del documento") << QVariant(QDate(2026, 3, 5)) << "CTRL-1" << QDate(2026, 3, 5) << "CTRL-1";
+        QTest::newRow("sin fecha de documento") << QVariant() << "CTRL-1" << QDate(2026, 3, 12) << "CTRL-1";
+        QTest::newRow("control en otra linea") << QVariant(QDate(2026, 3, 5)) << "" << QDate(2026, 3, 5) << "CTRL-9";
+    }
+    void toma_fecha_y_control()
+    {
+        QFETCH(QVariant, fechaDoc);
+        QFETCH(QString, controlIva);
+        QFETCH(QDate, fecha);
+        QFETCH(QString, control);
+        const QDate marzo(2026, 3, 12);
+        prueba::movimiento(c, QStringLiteral("001"), QStringLiteral("12"), 1, QStringLiteral("220501"), 0, 11600, marzo,
+                           QStringLiteral("FC"), QStringLiteral("D-1"), prueba::kProveedor, QString(),
+                           QStringLiteral("CTRL-9"));
+        prueba::movimiento(c, QStringLiteral("001"), QStringLiteral("12"), 2, QStringLiteral("24080201"), 1600, 0, marzo,
+                           QStringLiteral("FC"), QStringLiteral("D-1"), prueba::kProveedor, QString(), controlIva);
+        prueba::movimiento(c, QStringLiteral("001"), QStringLiteral("12"), 3, QStringLiteral("240810"), 0, 1200, marzo,
+                           QStringLiteral("FC"), QStringLiteral("D-1"));
+        c.ejecutar(QStringLiteral("UPDATE MOVIMIENTO SET FechaDoc = ?"),
+                   {fechaDoc.isValid() ? fechaDoc : QVariant(QMetaType(QMetaType::QDate))});
+        auto m = modelo();
+        m->AccionRegistro = AccNuevo;
+        m->Nuevo();
+        m->PreguntarCarga();
+        QCOMPARE(m->Generado, 1);
+        QCOMPARE(m->f.FechaFactura, fecha);
+        QCOMPARE(m->f.ControlFactura, control);
+        QCOMPARE(m->f.FechaRecibido, prueba::kHoy);
+        QVERIFY(m->Guardar());
+        const auto v = leerComprobanteRetencion(c, QStringLiteral("J-1"), QStringLiteral("J-1"), 1);
+        QCOMPARE(v->FechaFactura, fecha);
+        QCOMPARE(v->ControlFactura, control);
+    }
+
     // The list offers the working period's vouchers, not the computer's
     // month's, with the IVA withheld on each document.
     void lista_del_periodo_de_trabajo()
@@ -675,6 +719,8 @@ private slots:
                                   "Linea, Cuenta, Fecha, TipoDocumento, Documento, Tercero, ValorDebito, PorcentajeImpuesto) "
                                   "VALUES ('J-1', 'J-1', '001', '4', 'ANA', 1, '24080201', ?, 'FC', 'D-9', ?, 100, 0)"),
                    {QDate(2026, 3, 3), prueba::kProveedor});
+        prueba::movimiento(c, QStringLiteral("001"), QStringLiteral("4"), 2, QStringLiteral("240810"), 0, 75,
+                           QDate(2026, 3, 3), QStringLiteral("FC"), QStringLiteral("D-9"));
         auto m = modelo();
         m->AccionRegistro = AccNuevo;
         m->Nuevo();
