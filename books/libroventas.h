@@ -69,6 +69,7 @@
 #include <QVector>
 #include <optional>
 
+#include "books/comun.h"
 #include "database/monto.h"
 #include "database/recordset.h"
 #include "services/resultado.h"
@@ -133,9 +134,6 @@ struct ConsultaLibroVentas {
     bool porFecha = true;     // "Fecha"; false: "Caja" (by printer)
     QDate desde, hasta;
     TasasLibroVentas tasas = TasasLibroVentas::De16;
-    // The header: the head company's name, the current company's address
-    // and phone.
-    QString nombreMatriz, direccion, telefono;
 
     QVariantList argumentos() const;
     // std::invalid_argument, also for a range across the change of the
@@ -149,8 +147,10 @@ public:
     // #LIBROVENTA: the book's lines.
     QVector<LineaLibroVentas> lineas(const ConsultaLibroVentas& q);
     // The six blocks, ordered.
-    static Recordset filas(const QVector<LineaLibroVentas>& lineas, const ConsultaLibroVentas& q);
-    Recordset filas(const ConsultaLibroVentas& q) { return filas(lineas(q), q); }
+    // The header names the head company from its own row (empresaDelLibro).
+    static Recordset filas(const QVector<LineaLibroVentas>& lineas, const ConsultaLibroVentas& q,
+                           const EmpresaLibro& empresa);
+    Recordset filas(const ConsultaLibroVentas& q);
     static QStringList columnas(TasasLibroVentas t);
 
 private:

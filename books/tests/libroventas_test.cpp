@@ -24,7 +24,6 @@ class PruebaLibroVentasFiscal : public QObject {
         q.desde = desde;
         q.hasta = hasta;
         q.tasas = tasasDelRango(hasta);
-        q.nombreMatriz = QStringLiteral("COMERCIAL LIBRANTA");
         return q;
     }
     static QStringList sinConsolidado() { return {QStringLiteral("Consolidado")}; }
@@ -79,7 +78,8 @@ private slots:
         QCOMPARE(prueba::filasLibro(r, sinConsolidado()), esperado);
         for (int i = 0; i < r.cantidad(); ++i)
             QCOMPARE(r.valor(i, r.indiceColumna("Consolidado")).toInt(), consolidado ? 1 : 0);
-        QCOMPARE(r.fila(0).mid(0, 9), (QVector<QVariant>{"COMERCIAL LIBRANTA", "", "", "", "J-1", "", "", "01/03/2025",
+        QCOMPARE(r.fila(0).mid(0, 9), (QVector<QVariant>{"COMERCIAL LIBRANTA", "AV. BOLIVAR 12, CARACAS", "0212-5551111", "",
+                                                          "J-1", "", "", "01/03/2025",
                                                           "31/03/2025"}));
         QCOMPARE(reporteLibroVentasFiscal(ConsolidadoVentas(c()).lineas(q), q.tasas),
                  std::optional<QString>(QStringLiteral("crpLibroVentasFiscal1612")));
@@ -237,10 +237,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, sucursalExenta(c(), "J-1", "X-9"));
         registrarProcedimientosSucursal();
         const QVariantList a = argumentosSucursal(ProcedimientoSucursal16, "J-1", "S-1", "LIBRANTA VALENCIA", {2025, 3, 1},
-                                                  {2025, 3, 31}, "COMERCIAL LIBRANTA", "AV. URDANETA", "0212");
+                                                  {2025, 3, 31});
         QCOMPARE(a[2].toString(), QStringLiteral("20250301"));
-        QCOMPARE(a[9].toString(), QStringLiteral("SUCURSAL :LIBRANTA VALENCIA"));
-        QCOMPARE(argumentosSucursal(ProcedimientoSucursal121097, "J-1", "S-1", "X", {2025, 3, 1}, {2025, 3, 31}, "", "", "")[3],
+        QCOMPARE(a[4].toString(), QStringLiteral("SUCURSAL :LIBRANTA VALENCIA"));
+        QCOMPARE(argumentosSucursal(ProcedimientoSucursal121097, "J-1", "S-1", "X", {2025, 3, 1}, {2025, 3, 31})[3],
                  QVariant(QStringLiteral("31/03/2025")));
         Recordset r = RutinasReporte::ejecutar(ProcedimientoSucursal16, c(), a);
         r.ordenar(QStringLiteral("Fecha, Nombre, Tipo DESC"));
