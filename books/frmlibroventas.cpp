@@ -85,6 +85,12 @@ void frmLibroVentas::Imprimir()
         mostrarInformacion(MensajeSinLibroFiscal);
         return;
     }
+    if (const Resultado r = rolesDelLibroVentas(Conexion::principal(), normalizarCodigo(sesion().MatrizActual),
+                                                empresaElegida(), consolidado(), desde(), hasta());
+        !r) {
+        r.mostrar(this);
+        return;
+    }
     if (!casaMatrizElegida()) {
         GenerarLibroVentasSucursal();
         return;

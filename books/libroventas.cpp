@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "accounts/cuentas.h"
 #include "accounts/terceros.h"
 #include "books/comun.h"
 #include "books/librocompras.h"
@@ -284,6 +285,33 @@ QVector<LineaLibroVentas> lineasVentasSucursal(Conexion& c, const QString& matri
     QVector<LineaLibroVentas> libro;
     agruparLineas(leerLineas(c, Fuente::Sucursal, matriz, desde, hasta, TasasLibroVentas::De16, sucursal), libro);
     return libro;
+}
+
+Resultado rolesDelLibroVentas(Conexion& c, const QString& matriz, const QString& empresa, bool consolidado,
+                              const QDate& desde, const QDate& hasta)
+{
+    if (c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE CuentaLibroVentas <> 0 ") + c.dialecto().limite(1))
+            .isValid())
+        return Resultado::exito();
+    QString sql = QStringLiteral("SELECT 1 FROM MOVIMIENTO WHERE TipoComprobante = ? AND Fecha >= ? AND Fecha < ? "
+                                 "AND Matriz = ? ");
+    QVariantList valores{tipo_comprobante::ventasDiarias(), desde, hasta.addDays(1), matriz};
+    if (!consolidado) {
+        sql += QStringLiteral("AND Empresa = ? ");
+        valores << empresa;
+    }
+    if (!c.valor(sql + c.dialecto().limite(1), valores).isValid())
+        return Resultado::exito();
+    // The roles the book reads: every one but "No Aplica", the discount
+    // and the exports.
+    QStringList faltan;
+    for (int papel : {1, 2, 3, 4, 6, 8, 9})
+        faltan << QStringLiteral("\"") + rolesLibroVentas().value(papel) + QStringLiteral("\"");
+    return Resultado::rechazo(
+        QStringLiteral("Hay comprobantes de ventas diarias ('%1') en el período, pero ninguna cuenta del Plan de Cuentas "
+                       "tiene un papel en el Libro de Ventas. Asigne en el Plan de Cuentas, a las cuentas de IVA, los "
+                       "papeles del Libro de Ventas que faltan: %2.")
+            .arg(tipo_comprobante::ventasDiarias(), faltan.join(QStringLiteral(", "))));
 }
 
 bool ExisteMovimientoLibroVentas(Conexion& c, const QString& matriz, const QString& empresa, const QDate& desde,

@@ -89,6 +89,14 @@ inline const QDate InicioTasas16(2018, 9, 1);
 // sales would print in none.
 Resultado rangoDeUnJuegoDeTasas(const QDate& desde, const QDate& hasta);
 
+// The book reads its lines through the sales-book roles of the accounts
+// (CuentaLibroVentas). When the range has '009' day vouchers of the
+// company (of every company of the group with `consolidado`) but no
+// account carries a sales-book role, the book would come out empty: a
+// rejection that names the roles the IVA accounts need.
+Resultado rolesDelLibroVentas(Conexion& c, const QString& matriz, const QString& empresa, bool consolidado,
+                              const QDate& desde, const QDate& hasta);
+
 // One line of the book (a row of the functions, and of #LIBROVENTA).
 struct LineaLibroVentas {
     QDate Fecha;

@@ -57,6 +57,28 @@ private slots:
     }
     void cleanup() { prueba::cerrarBaseDeLibros(c()); }
 
+    // Day vouchers in the range and no account with a sales-book role: the
+    // book names the roles the IVA accounts need instead of coming out
+    // empty. With a role on any account, or without day vouchers of the
+    // company in the range, the book goes on.
+    void roles_del_libro_de_ventas()
+    {
+        QVERIFY(rolesDelLibroVentas(c(), "J-1", "J-1", false, {2025, 3, 1}, {2025, 3, 31}));
+        c().ejecutar("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 0");
+        for (const auto& [empresa, consolidado] : {std::pair{"J-1", false}, std::pair{"S-1", false}, std::pair{"J-1", true}}) {
+            const Resultado r = rolesDelLibroVentas(c(), "J-1", empresa, consolidado, {2025, 3, 1}, {2025, 3, 3});
+            QVERIFY2(!r, empresa);
+            for (const char* papel : {"'009'", "\"Impuesto en Ventas (Alicuota General)\"",
+                                      "\"Impuesto en Devoluciones (Alicuota General)\"", "\"Retención de Impuesto\"",
+                                      "\"Ventas no Gravadas\""})
+                QVERIFY2(r.mensaje().contains(QString::fromUtf8(papel)), qPrintable(r.mensaje()));
+        }
+        QVERIFY(rolesDelLibroVentas(c(), "J-1", "J-1", false, {2025, 4, 1}, {2025, 4, 30}));
+        QVERIFY(rolesDelLibroVentas(c(), "J-1", "X-9", false, {2025, 3, 1}, {2025, 3, 31}));
+        c().ejecutar("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 1 WHERE Codigo = '2105'");
+        QVERIFY(rolesDelLibroVentas(c(), "J-1", "J-1", false, {2025, 3, 1}, {2025, 3, 31}));
+    }
+
     void libro_de_marzo_data()
     {
         QTest::addColumn<bool>("consolidado");

@@ -185,6 +185,21 @@ private slots:
         QVERIFY(MotorReportes::instancia().vistas().isEmpty());
     }
 
+    // Without an account with a sales-book role, "Imprimir" names the roles
+    // missing instead of opening an empty report.
+    void libro_fiscal_sin_papeles_de_cuentas()
+    {
+        c().ejecutar("DELETE FROM MOVIMIENTO");
+        prueba::ventasFiscalesDeMarzo(c());
+        c().ejecutar("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 0");
+        auto v = abrir<frmLibroVentas>("mnu_libroventas");
+        marzo(v.get());
+        pulsar("Imprimir");
+        QVERIFY2(Mensajes::ultimoTexto().contains(QStringLiteral("Impuesto en Ventas (Alicuota General)")),
+                 qPrintable(Mensajes::ultimoTexto()));
+        QVERIFY(MotorReportes::instancia().vistas().isEmpty());
+    }
+
     // The fiscal book of the head company with the stores, by date and by
     // printer; the branch's book through its procedure.
     void libro_de_ventas_fiscal()
