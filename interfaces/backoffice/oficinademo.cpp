@@ -61,7 +61,8 @@ int main(int argc, char** argv)
                 faltan << codigo + QStringLiteral(" ") + nombre + papel;
         }
         if (!faltan.isEmpty())
-            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas:\n  %s\n",
+            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas (o asígneles el papel en el "
+                        "Libro de Ventas que se indica):\n  %s\n",
                         qPrintable(faltan.join(QStringLiteral("\n  "))));
     });
 }

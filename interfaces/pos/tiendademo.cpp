@@ -127,7 +127,8 @@ int main(int argc, char** argv)
             if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {e}).isValid())
                 faltan << e + QStringLiteral(" CUENTA DE LA SUCURSAL");
         if (!faltan.isEmpty())
-            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas:\n  %s\n",
+            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas (o asígneles el papel en el "
+                        "Libro de Ventas que se indica):\n  %s\n",
                         qPrintable(faltan.join(QStringLiteral("\n  "))));
         QStringList terceros;
         if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo = ?"), {tienda::kTerceroNoContribuyente}).isValid())
