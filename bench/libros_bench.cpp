@@ -138,7 +138,6 @@ int main(int argc, char** argv)
         {
             ConsultaLibroCompras q;
             q.matriz = q.empresa = kEmpresa;
-            q.nombreEmpresa = QStringLiteral("COMERCIAL LIBRANTA");
             q.desde = kInicio;
             q.hasta = QDate(2025, 12, 31);
             auto capa = [&] { filas = filasLibroCompras(c, q).cantidad(); };

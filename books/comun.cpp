@@ -180,6 +180,21 @@ bool existeEmpresa(Conexion& c, const QString& empresa, const QString& matriz)
         .isValid();
 }
 
+EmpresaLibro empresaDelLibro(Conexion& c, const QString& empresa, const QString& matriz)
+{
+    const Recordset r = c.consultar(
+        QStringLiteral("SELECT Nombre, Direccion, Telefono1 FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+        {empresa, matriz});
+    EmpresaLibro e;
+    e.codigo = empresa;
+    if (r.cantidad() > 0) {
+        e.nombre = textoDe(r.valor(0, r.indiceColumna(QStringLiteral("Nombre"))));
+        e.direccion = textoDe(r.valor(0, r.indiceColumna(QStringLiteral("Direccion"))));
+        e.telefono = textoDe(r.valor(0, r.indiceColumna(QStringLiteral("Telefono1"))));
+    }
+    return e;
+}
+
 QStringList columnasLibroVentasComunes(const QVector<int>& tasas)
 {
     QStringList l;

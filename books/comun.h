@@ -84,4 +84,12 @@ QVector<Columna> definicionLibroVentas(const QStringList& nombres);
 // The company's EMPRESA row under the head company exists.
 bool existeEmpresa(Conexion& c, const QString& empresa, const QString& matriz);
 
+// What a book's header prints of the company it is for, from that
+// company's own EMPRESA row: its name, its code (the RIF), its address and
+// its first phone; empty texts when the row is missing.
+struct EmpresaLibro {
+    QString codigo, nombre, direccion, telefono;
+};
+EmpresaLibro empresaDelLibro(Conexion& c, const QString& empresa, const QString& matriz);
+
 } // namespace lib

@@ -31,13 +31,10 @@ ConsultaLibroCompras frmLibroCompras::consulta() const
     ConsultaLibroCompras q;
     q.matriz = normalizarCodigo(s.MatrizActual);
     q.empresa = empresaElegida();
-    q.nombreEmpresa = nombreElegido();
     q.consolidado = consolidado();
     q.tipoFecha = cmbTipo->currentIndex() == PorFechaDocumento ? PorFechaDocumento : PorFechaContabilizacion;
     q.desde = desde();
     q.hasta = hasta();
-    q.telefono = s.TelefonoEmpresaActual;
-    q.direccion = s.DireccionEmpresaActual;
     q.nombreMatriz = s.NombreMatrizActual;
     return q;
 }

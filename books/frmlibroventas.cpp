@@ -69,9 +69,6 @@ ConsultaLibroVentas frmLibroVentas::consulta() const
     q.desde = desde();
     q.hasta = hasta();
     q.tasas = tasasDelRango(q.hasta);
-    q.nombreMatriz = s.NombreMatrizActual;
-    q.direccion = s.DireccionEmpresaActual;
-    q.telefono = s.TelefonoEmpresaActual;
     return q;
 }
 
@@ -86,6 +83,12 @@ void frmLibroVentas::Imprimir()
         return;
     if (modo_ != ConLibro) {
         mostrarInformacion(MensajeSinLibroFiscal);
+        return;
+    }
+    if (const Resultado r = rolesDelLibroVentas(Conexion::principal(), normalizarCodigo(sesion().MatrizActual),
+                                                empresaElegida(), consolidado(), desde(), hasta());
+        !r) {
+        r.mostrar(this);
         return;
     }
     if (!casaMatrizElegida()) {
@@ -145,8 +148,7 @@ void frmLibroVentas::GenerarLibroVentasSucursal()
         registrarProcedimientosSucursal();
         ImprimirReporte(OrigenReporte::rutina(libro.procedimiento,
                                               argumentosSucursal(libro.procedimiento, matriz, sucursal, nombreElegido(),
-                                                                 desde(), hasta(), s.NombreMatrizActual,
-                                                                 s.DireccionEmpresaActual, s.TelefonoEmpresaActual)),
+                                                                 desde(), hasta())),
                         s.RutaReporteActual + QLatin1Char('/') + libro.archivo, TituloLibroVentas, ReporteVistaPrevia, 2,
                         QString(), true, libro.papel,
                         optCriterioOrdenamiento->isChecked() ? QStringLiteral("Fecha, Nombre, Tipo DESC")

@@ -25,9 +25,6 @@ ConsultaLibroVentasNoFiscal frmLibroVentasNoFiscal::consulta() const
     q.consolidado = consolidado();
     q.desde = desde();
     q.hasta = hasta();
-    q.nombreMatriz = s.NombreMatrizActual;
-    q.direccion = s.DireccionEmpresaActual;
-    q.telefono = s.TelefonoEmpresaActual;
     return q;
 }
 

@@ -199,25 +199,21 @@ bool ExisteCuentaImportacion(Conexion& c)
 
 QVariantList ConsultaLibroCompras::argumentos() const
 {
-    return {matriz, empresa, nombreEmpresa, consolidado ? 1 : 0, tipoFecha, desde, hasta, telefono, direccion,
-            nombreMatriz};
+    return {matriz, empresa, consolidado ? 1 : 0, tipoFecha, desde, hasta, nombreMatriz};
 }
 
 ConsultaLibroCompras ConsultaLibroCompras::desdeArgumentos(const QVariantList& a)
 {
-    if (a.size() != 10)
+    if (a.size() != 7)
         throw std::invalid_argument("Los argumentos del libro de compras no son los esperados.");
     ConsultaLibroCompras q;
     q.matriz = a[0].toString();
     q.empresa = a[1].toString();
-    q.nombreEmpresa = a[2].toString();
-    q.consolidado = a[3].toInt() != 0;
-    q.tipoFecha = a[4].toInt();
-    q.desde = a[5].toDate();
-    q.hasta = a[6].toDate();
-    q.telefono = a[7].toString();
-    q.direccion = a[8].toString();
-    q.nombreMatriz = a[9].toString();
+    q.consolidado = a[2].toInt() != 0;
+    q.tipoFecha = a[3].toInt();
+    q.desde = a[4].toDate();
+    q.hasta = a[5].toDate();
+    q.nombreMatriz = a[6].toString();
     return q;
 }
 
@@ -334,10 +330,11 @@ QVector<Columna> definicionCompras()
     return d;
 }
 
-QVector<QByteArray> cabezaDe(const ConsultaLibroCompras& q)
+QVector<QByteArray> cabezaDe(const ConsultaLibroCompras& q, const EmpresaLibro& e)
 {
-    return {q.nombreEmpresa.toUtf8(), q.empresa.toUtf8(), QByteArray(), q.telefono.toUtf8(), QByteArray(),
-            q.direccion.toUtf8(), q.matriz.toUtf8(), q.nombreMatriz.toUtf8()};
+    return {e.nombre.toUtf8(), e.codigo.toUtf8(), diaImpreso(q.desde).toUtf8(), e.telefono.toUtf8(),
+            diaImpreso(q.hasta).toUtf8(),
+            e.direccion.toUtf8(), q.matriz.toUtf8(), q.nombreMatriz.toUtf8()};
 }
 
 // A line of the book: date, supplier, document, withholding voucher,
@@ -361,7 +358,8 @@ size_t qHash(const ClaveLinea& k, size_t semilla = 0)
 
 const QStringList& columnasLibroCompras() { return columnasDeLibro(); }
 
-Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const ConsultaLibroCompras& q)
+Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const ConsultaLibroCompras& q,
+                            const EmpresaLibro& empresa)
 {
     // The lines of the book, grouped by date, supplier, document,
     // withholding voucher and criterion, ordered by date, voucher, name,
@@ -396,7 +394,7 @@ Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const 
                std::tie(b->fecha, b->comprobanteRet, b->nombre, b->criterio, b->rif, b->documento);
     });
 
-    const QVector<QByteArray> cabeza = cabezaDe(q);
+    const QVector<QByteArray> cabeza = cabezaDe(q, empresa);
     FilasLibro f(definicionCompras(), std::max<qsizetype>(1, orden.size()));
     for (const LineaCompras* l : orden)
         escribirFila(f, *l, cabeza, q);
@@ -417,7 +415,8 @@ Recordset filasLibroCompras(Conexion& c, const ConsultaLibroCompras& q)
         r.cargar(definicionCompras(), QVector<QVector<QVariant>>());
         return r;
     }
-    return filasLibroCompras(VW_LIBROCOMPRAS_NEW(c, q.matriz, q.tipoFecha, diaATexto(q.desde), diaATexto(q.hasta)), q);
+    return filasLibroCompras(VW_LIBROCOMPRAS_NEW(c, q.matriz, q.tipoFecha, diaATexto(q.desde), diaATexto(q.hasta)), q,
+                             empresaDelLibro(c, q.empresa, q.matriz));
 }
 
 // ---------------------------------------------------------------- layouts

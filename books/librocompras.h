@@ -50,6 +50,7 @@
 #include <QVariantList>
 #include <QVector>
 
+#include "books/comun.h"
 #include "database/monto.h"
 #include "database/recordset.h"
 
@@ -95,13 +96,13 @@ Monto baseDeImpuesto(Monto impuesto, const Decimal& tasa);
 // The values of one build of the book.
 struct ConsultaLibroCompras {
     QString matriz;                 // MatrizActual
-    QString empresa, nombreEmpresa; // the company chosen and its name as listed
+    QString empresa;                // the company chosen
     bool consolidado = false;
     int tipoFecha = PorFechaContabilizacion;
     QDate desde, hasta;
-    // The header: the current company's phone and address, the head
-    // company's name.
-    QString telefono, direccion, nombreMatriz;
+    // The head company's name (the header names the chosen company from
+    // its own row, empresaDelLibro).
+    QString nombreMatriz;
 
     QVariantList argumentos() const;
     // A list of the wrong shape throws std::invalid_argument.
@@ -115,7 +116,8 @@ struct ConsultaLibroCompras {
 // company has no EMPRESA row under the head company.
 Recordset filasLibroCompras(Conexion& c, const ConsultaLibroCompras& q);
 // The same from entries already read (the grouping alone).
-Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const ConsultaLibroCompras& q);
+Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const ConsultaLibroCompras& q,
+                            const EmpresaLibro& empresa);
 // The 44 column names, in order (the first eight, the header, unnamed: "").
 const QStringList& columnasLibroCompras();
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "accounts/cuentas.h"
 #include "accounts/terceros.h"
 #include "books/comun.h"
 #include "books/librocompras.h"
@@ -286,6 +287,33 @@ QVector<LineaLibroVentas> lineasVentasSucursal(Conexion& c, const QString& matri
     return libro;
 }
 
+Resultado rolesDelLibroVentas(Conexion& c, const QString& matriz, const QString& empresa, bool consolidado,
+                              const QDate& desde, const QDate& hasta)
+{
+    if (c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE CuentaLibroVentas <> 0 ") + c.dialecto().limite(1))
+            .isValid())
+        return Resultado::exito();
+    QString sql = QStringLiteral("SELECT 1 FROM MOVIMIENTO WHERE TipoComprobante = ? AND Fecha >= ? AND Fecha < ? "
+                                 "AND Matriz = ? ");
+    QVariantList valores{tipo_comprobante::ventasDiarias(), desde, hasta.addDays(1), matriz};
+    if (!consolidado) {
+        sql += QStringLiteral("AND Empresa = ? ");
+        valores << empresa;
+    }
+    if (!c.valor(sql + c.dialecto().limite(1), valores).isValid())
+        return Resultado::exito();
+    // The roles the book reads: every one but "No Aplica", the discount
+    // and the exports.
+    QStringList faltan;
+    for (int papel : {1, 2, 3, 4, 6, 8, 9})
+        faltan << QStringLiteral("\"") + rolesLibroVentas().value(papel) + QStringLiteral("\"");
+    return Resultado::rechazo(
+        QStringLiteral("Hay comprobantes de ventas diarias ('%1') en el período, pero ninguna cuenta del Plan de Cuentas "
+                       "tiene un papel en el Libro de Ventas. Asigne en el Plan de Cuentas, a las cuentas de IVA, los "
+                       "papeles del Libro de Ventas que faltan: %2.")
+            .arg(tipo_comprobante::ventasDiarias(), faltan.join(QStringLiteral(", "))));
+}
+
 bool ExisteMovimientoLibroVentas(Conexion& c, const QString& matriz, const QString& empresa, const QDate& desde,
                                  const QDate& hasta)
 {
@@ -301,13 +329,12 @@ bool ExisteMovimientoLibroVentas(Conexion& c, const QString& matriz, const QStri
 
 QVariantList ConsultaLibroVentas::argumentos() const
 {
-    return {matriz, consolidado ? 1 : 0, porFecha ? 1 : 0, desde, hasta, tasas == TasasLibroVentas::De12 ? 12 : 16,
-            nombreMatriz, direccion, telefono};
+    return {matriz, consolidado ? 1 : 0, porFecha ? 1 : 0, desde, hasta, tasas == TasasLibroVentas::De12 ? 12 : 16};
 }
 
 ConsultaLibroVentas ConsultaLibroVentas::desdeArgumentos(const QVariantList& a)
 {
-    if (a.size() != 9)
+    if (a.size() != 6)
         throw std::invalid_argument("Los argumentos del libro de ventas no son los esperados.");
     ConsultaLibroVentas q;
     q.matriz = a[0].toString();
@@ -316,9 +343,6 @@ ConsultaLibroVentas ConsultaLibroVentas::desdeArgumentos(const QVariantList& a)
     q.desde = a[3].toDate();
     q.hasta = a[4].toDate();
     q.tasas = a[5].toInt() == 12 ? TasasLibroVentas::De12 : TasasLibroVentas::De16;
-    q.nombreMatriz = a[6].toString();
-    q.direccion = a[7].toString();
-    q.telefono = a[8].toString();
     if (const Resultado r = rangoDeUnJuegoDeTasas(q.desde, q.hasta); !r)
         throw std::invalid_argument(r.mensaje().toStdString());
     return q;
@@ -568,7 +592,13 @@ QStringList ConsolidadoVentas::columnas(TasasLibroVentas t)
                                                                    : QVector<int>{});
 }
 
-Recordset ConsolidadoVentas::filas(const QVector<LineaLibroVentas>& lineas, const ConsultaLibroVentas& q)
+Recordset ConsolidadoVentas::filas(const ConsultaLibroVentas& q)
+{
+    return filas(lineas(q), q, empresaDelLibro(c_, q.matriz, q.matriz));
+}
+
+Recordset ConsolidadoVentas::filas(const QVector<LineaLibroVentas>& lineas, const ConsultaLibroVentas& q,
+                                   const EmpresaLibro& empresa)
 {
     QVector<FilaBloque> b = bloques(lineas, q.tasas);
     // Ordered by date, customer and kind ("V", "R", "D"), or by printer first.
@@ -578,7 +608,7 @@ Recordset ConsolidadoVentas::filas(const QVector<LineaLibroVentas>& lineas, cons
         return std::tie(x.l.Fecha, x.l.NombreTercero, y.l.Tipo) < std::tie(y.l.Fecha, y.l.NombreTercero, x.l.Tipo);
     });
     const QString vacio(QLatin1String(""));
-    const QVector<QVariant> cabeza{q.nombreMatriz, q.direccion, q.telefono, vacio, q.matriz, vacio, vacio,
+    const QVector<QVariant> cabeza{empresa.nombre, empresa.direccion, empresa.telefono, vacio, empresa.codigo, vacio, vacio,
                                    diaImpreso(q.desde), diaImpreso(q.hasta)};
     QVector<QVector<QVariant>> filas;
     filas.reserve(b.size());

@@ -69,6 +69,7 @@
 #include <QVector>
 #include <optional>
 
+#include "books/comun.h"
 #include "database/monto.h"
 #include "database/recordset.h"
 #include "services/resultado.h"
@@ -87,6 +88,14 @@ inline const QDate InicioTasas16(2018, 9, 1);
 // day of the change: the book's columns hold one set, and the other side's
 // sales would print in none.
 Resultado rangoDeUnJuegoDeTasas(const QDate& desde, const QDate& hasta);
+
+// The book reads its lines through the sales-book roles of the accounts
+// (CuentaLibroVentas). When the range has '009' day vouchers of the
+// company (of every company of the group with `consolidado`) but no
+// account carries a sales-book role, the book would come out empty: a
+// rejection that names the roles the IVA accounts need.
+Resultado rolesDelLibroVentas(Conexion& c, const QString& matriz, const QString& empresa, bool consolidado,
+                              const QDate& desde, const QDate& hasta);
 
 // One line of the book (a row of the functions, and of #LIBROVENTA).
 struct LineaLibroVentas {
@@ -133,9 +142,6 @@ struct ConsultaLibroVentas {
     bool porFecha = true;     // "Fecha"; false: "Caja" (by printer)
     QDate desde, hasta;
     TasasLibroVentas tasas = TasasLibroVentas::De16;
-    // The header: the head company's name, the current company's address
-    // and phone.
-    QString nombreMatriz, direccion, telefono;
 
     QVariantList argumentos() const;
     // std::invalid_argument, also for a range across the change of the
@@ -149,8 +155,10 @@ public:
     // #LIBROVENTA: the book's lines.
     QVector<LineaLibroVentas> lineas(const ConsultaLibroVentas& q);
     // The six blocks, ordered.
-    static Recordset filas(const QVector<LineaLibroVentas>& lineas, const ConsultaLibroVentas& q);
-    Recordset filas(const ConsultaLibroVentas& q) { return filas(lineas(q), q); }
+    // The header names the head company from its own row (empresaDelLibro).
+    static Recordset filas(const QVector<LineaLibroVentas>& lineas, const ConsultaLibroVentas& q,
+                           const EmpresaLibro& empresa);
+    Recordset filas(const ConsultaLibroVentas& q);
     static QStringList columnas(TasasLibroVentas t);
 
 private:

@@ -139,12 +139,12 @@ void filasDeLinea(const LineaVentas& l, QVector<FilaVentaContable>& filas)
 
 QVariantList ConsultaLibroVentasNoFiscal::argumentos() const
 {
-    return {matriz, empresa, consolidado ? 1 : 0, desde, hasta, nombreMatriz, direccion, telefono};
+    return {matriz, empresa, consolidado ? 1 : 0, desde, hasta};
 }
 
 ConsultaLibroVentasNoFiscal ConsultaLibroVentasNoFiscal::desdeArgumentos(const QVariantList& a)
 {
-    if (a.size() != 8)
+    if (a.size() != 5)
         throw std::invalid_argument("Los argumentos del libro de ventas no son los esperados.");
     ConsultaLibroVentasNoFiscal q;
     q.matriz = a[0].toString();
@@ -152,9 +152,6 @@ ConsultaLibroVentasNoFiscal ConsultaLibroVentasNoFiscal::desdeArgumentos(const Q
     q.consolidado = a[2].toInt() != 0;
     q.desde = a[3].toDate();
     q.hasta = a[4].toDate();
-    q.nombreMatriz = a[5].toString();
-    q.direccion = a[6].toString();
-    q.telefono = a[7].toString();
     return q;
 }
 
@@ -237,10 +234,11 @@ void escribirFila(FilasLibro& f, const FilaVentaContable& v, const QVector<QByte
 
 const QStringList& columnasLibroVentasNoFiscal() { return nombresColumnas(); }
 
-Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, const ConsultaLibroVentasNoFiscal& q)
+Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, const ConsultaLibroVentasNoFiscal& q,
+                                   const EmpresaLibro& empresa)
 {
-    const QVector<QByteArray> cabeza{q.nombreMatriz.toUtf8(), q.direccion.toUtf8(), q.telefono.toUtf8(), QByteArray(),
-                                     q.matriz.toUtf8(), QByteArray(), QByteArray(), diaImpreso(q.desde).toUtf8(),
+    const QVector<QByteArray> cabeza{empresa.nombre.toUtf8(), empresa.direccion.toUtf8(), empresa.telefono.toUtf8(),
+                                     QByteArray(), empresa.codigo.toUtf8(), QByteArray(), QByteArray(), diaImpreso(q.desde).toUtf8(),
                                      diaImpreso(q.hasta).toUtf8()};
     FilasLibro f(definicionVentas(), filas.size());
     for (const FilaVentaContable& v : filas)
@@ -250,7 +248,7 @@ Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, cons
 
 Recordset filasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
 {
-    return filasLibroVentasNoFiscal(lineasLibroVentasNoFiscal(c, q), q);
+    return filasLibroVentasNoFiscal(lineasLibroVentasNoFiscal(c, q), q, empresaDelLibro(c, q.empresa, q.matriz));
 }
 
 std::optional<QString> reporteLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas)

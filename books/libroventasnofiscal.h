@@ -68,9 +68,6 @@ struct ConsultaLibroVentasNoFiscal {
     QString matriz, empresa;
     bool consolidado = false;
     QDate desde, hasta;
-    // The header: the head company's name, the current company's address
-    // and phone.
-    QString nombreMatriz, direccion, telefono;
 
     QVariantList argumentos() const;
     static ConsultaLibroVentasNoFiscal desdeArgumentos(const QVariantList& a);  // std::invalid_argument
@@ -81,7 +78,9 @@ struct ConsultaLibroVentasNoFiscal {
 QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q);
 
 // The record source of the layouts.
-Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, const ConsultaLibroVentasNoFiscal& q);
+// The header names the chosen company from its own row (empresaDelLibro).
+Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, const ConsultaLibroVentasNoFiscal& q,
+                                   const EmpresaLibro& empresa);
 Recordset filasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q);
 const QStringList& columnasLibroVentasNoFiscal();
 

@@ -59,21 +59,15 @@ LibroSucursal elegirLibroSucursal(const QVector<Decimal>& tasas, bool exenta)
 }
 
 QVariantList argumentosSucursal(const QString& procedimiento, const QString& matriz, const QString& sucursal,
-                                const QString& nombreSucursal, const QDate& desde, const QDate& hasta,
-                                const QString& nombreMatriz, const QString& direccion, const QString& telefono)
+                                const QString& nombreSucursal, const QDate& desde, const QDate& hasta)
 {
     const bool de16 = procedimiento == ProcedimientoSucursal16;
-    const QString vacio(QLatin1String(""));
     return {matriz,
             sucursal,
             de16 ? diaATexto(desde) : diaImpreso(desde),
             de16 ? diaATexto(hasta) : diaImpreso(hasta),
-            nombreMatriz,
-            direccion,
-            telefono,
-            vacio,
-            vacio,
             QStringLiteral("SUCURSAL :") + nombreSucursal,
+            diaImpreso(desde),
             diaImpreso(hasta)};
 }
 
@@ -91,11 +85,12 @@ QDate diaDeArgumento(const QVariant& v, bool de16)
 
 Recordset libroSucursal(Conexion& c, const QVariantList& a, bool de16)
 {
-    if (a.size() != 11)
+    if (a.size() != 7)
         throw std::invalid_argument("Los argumentos del libro de ventas de la sucursal no son los esperados.");
     const QVector<LineaLibroVentas> lineas =
         lineasVentasSucursal(c, a[0].toString(), a[1].toString(), diaDeArgumento(a[2], de16), diaDeArgumento(a[3], de16));
-    const QVector<QVariant> cabeza{a[4], a[5], a[6], a[7], a[8], a[9], a[10]};
+    const EmpresaLibro e = empresaDelLibro(c, a[1].toString(), a[0].toString());
+    const QVector<QVariant> cabeza{e.nombre, e.direccion, e.telefono, e.codigo, a[5], a[4], a[6]};
     QVector<QVector<QVariant>> filas;
     filas.reserve(lineas.size());
     for (const LineaLibroVentas& l : lineas) {

@@ -51,10 +51,12 @@ struct LibroSucursal {
 };
 LibroSucursal elegirLibroSucursal(const QVector<Decimal>& tasas, bool exenta);
 
-// The procedure's eleven arguments.
+// The procedure's seven arguments: head company, branch, the range as the
+// procedure reads it, "SUCURSAL :" and the branch's name, the range as
+// printed. The record's seven header columns name the branch from its own
+// row: name, address, phone, RIF, first day, that label, last day.
 QVariantList argumentosSucursal(const QString& procedimiento, const QString& matriz, const QString& sucursal,
-                                const QString& nombreSucursal, const QDate& desde, const QDate& hasta,
-                                const QString& nombreMatriz, const QString& direccion, const QString& telefono);
+                                const QString& nombreSucursal, const QDate& desde, const QDate& hasta);
 
 void registrarProcedimientosSucursal();
 

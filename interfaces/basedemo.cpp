@@ -1,5 +1,8 @@
 #include "interfaces/basedemo.h"
 
+#include "accounts/cuentas.h"
+#include "database/conexion.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -99,6 +102,14 @@ int crearBaseDemo(int argc, char** argv, const OpcionesDemo& o,
     } catch (const std::exception& e) {
         return fallo(QString::fromLocal8Bit(e.what()));
     }
+}
+
+QString papelLibroVentasQueFalta(Conexion& c, const QString& cuenta, int papel)
+{
+    if (papel == 0 ||
+        c.valor(QStringLiteral("SELECT CuentaLibroVentas FROM CUENTACONTABLE WHERE Codigo = ?"), {cuenta}).toInt() == papel)
+        return QString();
+    return QStringLiteral("; papel en el Libro de Ventas: \"%1\"").arg(rolesLibroVentas().value(papel));
 }
 
 } // namespace lib

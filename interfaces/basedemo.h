@@ -40,4 +40,11 @@ struct BaseDemo {
 int crearBaseDemo(int argc, char** argv, const OpcionesDemo& o,
                   const std::function<void(Conexion& contable, Conexion& hermana, const BaseDemo& b)>& llenar);
 
+// Beside an account in the demos' list of what the chart lacks: the
+// sales-book role (CuentaLibroVentas) it needs when it does not carry it
+// ("; papel en el Libro de Ventas: ..."); empty when it does, or for
+// papel 0. Without that role on its IVA accounts the fiscal sales book
+// shows no line.
+QString papelLibroVentasQueFalta(Conexion& c, const QString& cuenta, int papel);
+
 } // namespace lib

@@ -94,6 +94,11 @@ inline void planDeLibros(lib::Conexion& c)
     cuentaLibro(c, QStringLiteral("1108"), QStringLiteral("IVA RETENIDO POR CLIENTES"), 0, 8);
     cuentaLibro(c, QStringLiteral("1201"), QStringLiteral("CLIENTES"), 0, 0);
     tercero(c, QStringLiteral("T3"), QStringLiteral("GAMMA IMPORT"));
+    // Each company's own address and phone, other than the session's.
+    c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Direccion = ?, Telefono1 = ? WHERE Codigo = ?"),
+               {QStringLiteral("AV. BOLIVAR 12, CARACAS"), QStringLiteral("0212-5551111"), QStringLiteral("J-1")});
+    c.ejecutar(QStringLiteral("UPDATE EMPRESA SET Direccion = ?, Telefono1 = ? WHERE Codigo = ?"),
+               {QStringLiteral("CALLE 100, VALENCIA"), QStringLiteral("0241-8880000"), QStringLiteral("S-1")});
 }
 
 // The purchases of March 2025: an invoice withheld, an invoice with a

@@ -17,13 +17,10 @@ class PruebaLibroCompras : public QObject {
     {
         ConsultaLibroCompras q;
         q.matriz = q.empresa = QStringLiteral("J-1");
-        q.nombreEmpresa = QStringLiteral("COMERCIAL LIBRANTA");
         q.consolidado = consolidado;
         q.tipoFecha = tipoFecha;
         q.desde = QDate(2025, 3, 1);
         q.hasta = QDate(2025, 3, 31);
-        q.telefono = QStringLiteral("0212-5550000");
-        q.direccion = QStringLiteral("AV. URDANETA");
         q.nombreMatriz = QStringLiteral("COMERCIAL LIBRANTA");
         return q;
     }
@@ -100,7 +97,8 @@ private slots:
     {
         const Recordset r = filasLibroCompras(c(), consulta());
         const QVector<QVariant> f = r.fila(4);
-        QCOMPARE(f.mid(0, 8), (QVector<QVariant>{"COMERCIAL LIBRANTA", "J-1", "", "0212-5550000", "", "AV. URDANETA", "J-1",
+        QCOMPARE(f.mid(0, 8), (QVector<QVariant>{"COMERCIAL LIBRANTA", "J-1", "01/03/2025", "0212-5551111", "31/03/2025",
+                                                 "AV. BOLIVAR 12, CARACAS", "J-1",
                                                  "COMERCIAL LIBRANTA"}));
         QCOMPARE(r.valor(4, r.indiceColumna("NumFactura")).toString(), QStringLiteral(" "));
         QCOMPARE(r.valor(4, r.indiceColumna("NotaDebito")).toString(), QStringLiteral(" "));

@@ -24,7 +24,6 @@ class PruebaLibroVentasFiscal : public QObject {
         q.desde = desde;
         q.hasta = hasta;
         q.tasas = tasasDelRango(hasta);
-        q.nombreMatriz = QStringLiteral("COMERCIAL LIBRANTA");
         return q;
     }
     static QStringList sinConsolidado() { return {QStringLiteral("Consolidado")}; }
@@ -58,6 +57,28 @@ private slots:
     }
     void cleanup() { prueba::cerrarBaseDeLibros(c()); }
 
+    // Day vouchers in the range and no account with a sales-book role: the
+    // book names the roles the IVA accounts need instead of coming out
+    // empty. With a role on any account, or without day vouchers of the
+    // company in the range, the book goes on.
+    void roles_del_libro_de_ventas()
+    {
+        QVERIFY(rolesDelLibroVentas(c(), "J-1", "J-1", false, {2025, 3, 1}, {2025, 3, 31}));
+        c().ejecutar("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 0");
+        for (const auto& [empresa, consolidado] : {std::pair{"J-1", false}, std::pair{"S-1", false}, std::pair{"J-1", true}}) {
+            const Resultado r = rolesDelLibroVentas(c(), "J-1", empresa, consolidado, {2025, 3, 1}, {2025, 3, 3});
+            QVERIFY2(!r, empresa);
+            for (const char* papel : {"'009'", "\"Impuesto en Ventas (Alicuota General)\"",
+                                      "\"Impuesto en Devoluciones (Alicuota General)\"", "\"Retención de Impuesto\"",
+                                      "\"Ventas no Gravadas\""})
+                QVERIFY2(r.mensaje().contains(QString::fromUtf8(papel)), qPrintable(r.mensaje()));
+        }
+        QVERIFY(rolesDelLibroVentas(c(), "J-1", "J-1", false, {2025, 4, 1}, {2025, 4, 30}));
+        QVERIFY(rolesDelLibroVentas(c(), "J-1", "X-9", false, {2025, 3, 1}, {2025, 3, 31}));
+        c().ejecutar("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 1 WHERE Codigo = '2105'");
+        QVERIFY(rolesDelLibroVentas(c(), "J-1", "J-1", false, {2025, 3, 1}, {2025, 3, 31}));
+    }
+
     void libro_de_marzo_data()
     {
         QTest::addColumn<bool>("consolidado");
@@ -79,7 +100,8 @@ private slots:
         QCOMPARE(prueba::filasLibro(r, sinConsolidado()), esperado);
         for (int i = 0; i < r.cantidad(); ++i)
             QCOMPARE(r.valor(i, r.indiceColumna("Consolidado")).toInt(), consolidado ? 1 : 0);
-        QCOMPARE(r.fila(0).mid(0, 9), (QVector<QVariant>{"COMERCIAL LIBRANTA", "", "", "", "J-1", "", "", "01/03/2025",
+        QCOMPARE(r.fila(0).mid(0, 9), (QVector<QVariant>{"COMERCIAL LIBRANTA", "AV. BOLIVAR 12, CARACAS", "0212-5551111", "",
+                                                          "J-1", "", "", "01/03/2025",
                                                           "31/03/2025"}));
         QCOMPARE(reporteLibroVentasFiscal(ConsolidadoVentas(c()).lineas(q), q.tasas),
                  std::optional<QString>(QStringLiteral("crpLibroVentasFiscal1612")));
@@ -237,10 +259,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, sucursalExenta(c(), "J-1", "X-9"));
         registrarProcedimientosSucursal();
         const QVariantList a = argumentosSucursal(ProcedimientoSucursal16, "J-1", "S-1", "LIBRANTA VALENCIA", {2025, 3, 1},
-                                                  {2025, 3, 31}, "COMERCIAL LIBRANTA", "AV. URDANETA", "0212");
+                                                  {2025, 3, 31});
         QCOMPARE(a[2].toString(), QStringLiteral("20250301"));
-        QCOMPARE(a[9].toString(), QStringLiteral("SUCURSAL :LIBRANTA VALENCIA"));
-        QCOMPARE(argumentosSucursal(ProcedimientoSucursal121097, "J-1", "S-1", "X", {2025, 3, 1}, {2025, 3, 31}, "", "", "")[3],
+        QCOMPARE(a[4].toString(), QStringLiteral("SUCURSAL :LIBRANTA VALENCIA"));
+        QCOMPARE(argumentosSucursal(ProcedimientoSucursal121097, "J-1", "S-1", "X", {2025, 3, 1}, {2025, 3, 31})[3],
                  QVariant(QStringLiteral("31/03/2025")));
         Recordset r = RutinasReporte::ejecutar(ProcedimientoSucursal16, c(), a);
         r.ordenar(QStringLiteral("Fecha, Nombre, Tipo DESC"));

@@ -20,9 +20,6 @@ class PruebaLibroVentasNoFiscal : public QObject {
         q.consolidado = consolidado;
         q.desde = QDate(2025, 3, 1);
         q.hasta = QDate(2025, 3, 31);
-        q.nombreMatriz = QStringLiteral("COMERCIAL LIBRANTA");
-        q.direccion = QStringLiteral("AV. URDANETA");
-        q.telefono = QStringLiteral("0212-5550000");
         return q;
     }
 
@@ -83,7 +80,7 @@ private slots:
         QCOMPARE(r.columnas(), 47);
         QCOMPARE(r.columna(42).nombre, QStringLiteral("Tipo"));
         QCOMPARE(prueba::filasLibro(r), esperado);
-        QCOMPARE(r.fila(0).mid(0, 9), (QVector<QVariant>{"COMERCIAL LIBRANTA", "AV. URDANETA", "0212-5550000", "", "J-1", "",
+        QCOMPARE(r.fila(0).mid(0, 9), (QVector<QVariant>{"COMERCIAL LIBRANTA", "AV. BOLIVAR 12, CARACAS", "0212-5551111", "", "J-1", "",
                                                           "", "01/03/2025", "31/03/2025"}));
     }
 

@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -49,6 +50,26 @@ class PruebaVentanasLibrosFiscales : public QObject, prueba::AbreVentanas {
             prueba::captura(vistas.last(), nombre + QStringLiteral("-vista"));
         }
         return prueba::textoPdf(pdf);
+    }
+
+    // What every legal book prints above its lines: the book's own company
+    // (its row: name, RIF, address, not the session's), the whole period,
+    // and each column heading of its layout whole.
+    static void encabezadoDelLibro(const QString& texto, const QString& layout, const QStringList& esperados)
+    {
+        const QString t = texto.simplified();
+        for (const QString& e : esperados)
+            QVERIFY2(t.contains(e), qPrintable(layout + QStringLiteral(": falta \"") + e + QStringLiteral("\"")));
+        QVERIFY2(!t.contains(QStringLiteral("AV. URDANETA")), qPrintable(layout));  // the session's address
+        QFile f(CarpetaReportesPredeterminada() + QLatin1Char('/') + layout);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QRegularExpression columna(QStringLiteral("^columna \"([^\"]+)\""));
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = columna.match(l.trimmed());
+            if (m.hasMatch())
+                QVERIFY2(t.contains(m.captured(1)), qPrintable(layout + QStringLiteral(": título cortado \"") +
+                                                               m.captured(1) + QStringLiteral("\"")));
+        }
     }
 
 private slots:
@@ -161,6 +182,21 @@ private slots:
         prueba::ctl<QDateEdit>(v.get(), "dtpHasta")->setDate(QDate(2025, 6, 30));
         pulsar("Imprimir");
         QCOMPARE(Mensajes::ultimoTexto(), MensajeSinVentas);
+        QVERIFY(MotorReportes::instancia().vistas().isEmpty());
+    }
+
+    // Without an account with a sales-book role, "Imprimir" names the roles
+    // missing instead of opening an empty report.
+    void libro_fiscal_sin_papeles_de_cuentas()
+    {
+        c().ejecutar("DELETE FROM MOVIMIENTO");
+        prueba::ventasFiscalesDeMarzo(c());
+        c().ejecutar("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 0");
+        auto v = abrir<frmLibroVentas>("mnu_libroventas");
+        marzo(v.get());
+        pulsar("Imprimir");
+        QVERIFY2(Mensajes::ultimoTexto().contains(QStringLiteral("Impuesto en Ventas (Alicuota General)")),
+                 qPrintable(Mensajes::ultimoTexto()));
         QVERIFY(MotorReportes::instancia().vistas().isEmpty());
     }
 
@@ -281,7 +317,7 @@ private slots:
             registrarProcedimientosSucursal();
             filas = RutinasReporte::ejecutar(ProcedimientoSucursal16, c(),
                                              argumentosSucursal(ProcedimientoSucursal16, "J-1", "S-1", "LIBRANTA VALENCIA",
-                                                                {2025, 3, 1}, {2025, 3, 31}, "COMERCIAL LIBRANTA", "", ""));
+                                                                {2025, 3, 1}, {2025, 3, 31}));
             esperado = QStringLiteral("10001-10020");
         } else {
             ConsultaLibroVentas q;
@@ -290,7 +326,6 @@ private slots:
             q.desde = tipo == 12 ? QDate(2018, 8, 1) : QDate(2025, 3, 1);
             q.hasta = tipo == 12 ? QDate(2018, 8, 31) : QDate(2025, 3, 31);
             q.tasas = tasasDelRango(q.hasta);
-            q.nombreMatriz = QStringLiteral("COMERCIAL LIBRANTA");
             filas = ConsolidadoVentas(c()).filas(q);
             esperado = tipo == 12 ? QStringLiteral("00200-00210") : QStringLiteral("NC-0003-0003");
         }
@@ -299,7 +334,13 @@ private slots:
         const QString t = prueba::textoPdf(pdf);
         QVERIFY2(t.contains(QStringLiteral("TOTALES")), qPrintable(t));
         QVERIFY2(t.contains(esperado), qPrintable(t));
-        QVERIFY(t.contains(QStringLiteral("COMERCIAL LIBRANTA")));
+        if (tipo == 0)
+            encabezadoDelLibro(t, layout, {"LIBRANTA VALENCIA", "RIF: S-1", "CALLE 100, VALENCIA",
+                                           "Desde 01/03/2025 Hasta 31/03/2025"});
+        else
+            encabezadoDelLibro(t, layout, {"COMERCIAL LIBRANTA", "RIF: J-1", "AV. BOLIVAR 12, CARACAS",
+                                           tipo == 12 ? "Desde 01/08/2018 Hasta 31/08/2018"
+                                                      : "Desde 01/03/2025 Hasta 31/03/2025"});
     }
     void cada_layout()
     {
@@ -310,7 +351,6 @@ private slots:
         if (compras) {
             ConsultaLibroCompras q;
             q.matriz = q.empresa = QStringLiteral("J-1");
-            q.nombreEmpresa = QStringLiteral("COMERCIAL LIBRANTA");
             q.desde = QDate(2025, 3, 1);
             q.hasta = QDate(2025, 3, 31);
             filas = filasLibroCompras(c(), q);
@@ -320,7 +360,6 @@ private slots:
             q.consolidado = true;
             q.desde = QDate(2025, 3, 1);
             q.hasta = QDate(2025, 3, 31);
-            q.nombreMatriz = QStringLiteral("COMERCIAL LIBRANTA");
             filas = filasLibroVentasNoFiscal(c(), q);
         }
         const QString pdf = carpeta_.filePath(layout + QStringLiteral(".pdf"));
@@ -328,7 +367,8 @@ private slots:
         const QString t = prueba::textoPdf(pdf);
         QVERIFY2(t.contains(QStringLiteral("TOTALES")), qPrintable(t));
         QVERIFY(t.contains(compras ? QStringLiteral("OLD-1") : QStringLiteral("NC-9")));
-        QVERIFY(t.contains(QStringLiteral("COMERCIAL LIBRANTA")));
+        encabezadoDelLibro(t, layout, {"COMERCIAL LIBRANTA", "RIF: J-1", "AV. BOLIVAR 12, CARACAS",
+                                       "Desde 01/03/2025 Hasta 31/03/2025"});
     }
 };
 

@@ -53,11 +53,16 @@ int main(int argc, char** argv)
         std::printf("Base de la tienda %s creada para la empresa %s (sucursal %s).\n", qPrintable(b.nombre), qPrintable(b.matriz),
                     qPrintable(b.sucursal));
         QStringList faltan;
-        for (const auto& [codigo, nombre] : cuentasDemoOficina(b.sucursal))
-            if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
-                faltan << codigo + QStringLiteral(" ") + nombre;
+        for (const auto& [codigo, nombre] : cuentasDemoOficina(b.sucursal)) {
+            // The IVA accounts carry their roles in the sales book.
+            const int rol = codigo == QLatin1String("240801") ? 1 : codigo == QLatin1String("240804") ? 3 : 0;
+            const QString papel = papelLibroVentasQueFalta(c, codigo, rol);
+            if (!papel.isEmpty() || !c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
+                faltan << codigo + QStringLiteral(" ") + nombre + papel;
+        }
         if (!faltan.isEmpty())
-            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas:\n  %s\n",
+            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas (o asígneles el papel en el "
+                        "Libro de Ventas que se indica):\n  %s\n",
                         qPrintable(faltan.join(QStringLiteral("\n  "))));
     });
 }

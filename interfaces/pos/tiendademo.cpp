@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "database/conexion.h"
+#include "interfaces/basedemo.h"
 #include "interfaces/pos/basetienda.h"
 #include "interfaces/pos/categoriasdemo.h"
 #include "interfaces/pos/reglastienda.h"
@@ -115,14 +116,19 @@ int main(int argc, char** argv)
                 faltan << codigo + QStringLiteral(" ") + nombre;
         for (const QString& codigo : {tienda::kCuentaTarjetas, tienda::kCuentaCaja, tienda::kCuentaFaltante, tienda::kCuentaSobrante,
                                       tienda::kCuentaIvaVentas, tienda::kCuentaIvaDevoluciones, tienda::kCuentaVentas,
-                                      tienda::kCuentaDevoluciones, tienda::kCuentaFaltanteMenor})
-            if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
-                faltan << codigo + QStringLiteral(" (cuenta fija de la interfaz)");
+                                      tienda::kCuentaDevoluciones, tienda::kCuentaFaltanteMenor}) {
+            // The IVA accounts carry their roles in the sales book.
+            const int rol = codigo == tienda::kCuentaIvaVentas ? 1 : codigo == tienda::kCuentaIvaDevoluciones ? 3 : 0;
+            const QString papel = papelLibroVentasQueFalta(c, codigo, rol);
+            if (!papel.isEmpty() || !c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
+                faltan << codigo + QStringLiteral(" (cuenta fija de la interfaz") + papel + QStringLiteral(")");
+        }
         for (const QString& e : empresas.mid(1))
             if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {e}).isValid())
                 faltan << e + QStringLiteral(" CUENTA DE LA SUCURSAL");
         if (!faltan.isEmpty())
-            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas:\n  %s\n",
+            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas (o asígneles el papel en el "
+                        "Libro de Ventas que se indica):\n  %s\n",
                         qPrintable(faltan.join(QStringLiteral("\n  "))));
         QStringList terceros;
         if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo = ?"), {tienda::kTerceroNoContribuyente}).isValid())
