@@ -44,17 +44,7 @@ private slots:
         QFETCH(QString, propuesto);
         QFETCH(QString, guardado);
         QCOMPARE(Beneficiarios::bancoPropuesto(cuenta), propuesto);
-        DatosTercero d;
-        d.Codigo = QStringLiteral("J-40000004-4");
-        d.Nombre = QStringLiteral("SUMINISTROS");
-        d.Direccion = QStringLiteral("CARACAS");
-        d.TipoRegimen = QStringLiteral("1");
-        d.TransferenciaElectronica = true;
-        d.CuentaBanco = cuenta;
-        d.CodigoBanco = elegido;
-        d.TipoCuentaBanco = tercero::CuentaCorriente;
-        d.Email = QStringLiteral("pagos@suministros.com");
-        d.Contacto = QStringLiteral("MARIA");
+        const DatosTercero d = prueba::beneficiario(QStringLiteral("J-40000004-4"), cuenta, elegido);
         const Resultado r = Beneficiarios(c).guardar(d, true);
         const qlonglong filas = prueba::contar(c, QStringLiteral("SELECT COUNT(*) FROM TERCERO WHERE Codigo = ?"), {d.Codigo});
         if (guardado == QLatin1String("!")) {

@@ -195,17 +195,8 @@ private slots:
     // the bank of the account: its payment is written as within the bank.
     void mercantil_mismo_banco_por_la_cuenta()
     {
-        DatosTercero d;
-        d.Codigo = QStringLiteral("J-40000004-4");
-        d.Nombre = QStringLiteral("SUMINISTROS");
-        d.Direccion = QStringLiteral("CARACAS");
-        d.TipoRegimen = QStringLiteral("1");
-        d.TransferenciaElectronica = true;
-        d.CuentaBanco = QStringLiteral("01050000000000000044");
-        d.CodigoBanco = QString();
-        d.TipoCuentaBanco = tercero::CuentaCorriente;
-        d.Email = QStringLiteral("pagos@suministros.com");
-        d.Contacto = QStringLiteral("MARIA");
+        const DatosTercero d =
+            prueba::beneficiario(QStringLiteral("J-40000004-4"), QStringLiteral("01050000000000000044"), QString());
         const Resultado r = Beneficiarios(c).guardar(d, true);
         QVERIFY2(r, qPrintable(r.mensaje()));
         c.ejecutar(QStringLiteral("DELETE FROM TRANSFERENCIAELECTRONICA"));
