@@ -141,7 +141,12 @@ DatosTercero ControlesTercero::datosTercero() const
 
 bool ControlesTercero::guardarTercero(QWidget* ventana, const DatosTercero& d, bool nuevo)
 {
-    if (!mostrarRechazo(Terceros(Conexion::principal()).guardar(d, nuevo), ventana, chkTributario))
+    return guardado(ventana, d, Terceros(Conexion::principal()).guardar(d, nuevo));
+}
+
+bool ControlesTercero::guardado(QWidget* ventana, const DatosTercero& d, const Resultado& r)
+{
+    if (!mostrarRechazo(r, ventana, chkTributario))
         return false;
     // The boxes show what was stored.
     const DatosTercero n = Terceros::normalizar(d);

@@ -46,6 +46,9 @@ struct ControlesTercero {
     // refusal is shown (the tax-authority one clears its box) and gives
     // false; after a save the boxes show what was stored.
     bool guardarTercero(QWidget* ventana, const DatosTercero& d, bool nuevo);
+    // The same with the outcome of a save already run (a window whose own
+    // rule class saves through Terceros::guardar).
+    bool guardado(QWidget* ventana, const DatosTercero& d, const Resultado& r);
     // Binds the regime list.
     void CargarRegimenes();
 };

@@ -7,36 +7,36 @@ namespace lib::bancos {
 const QVector<Banco>& lista()
 {
     static const QVector<Banco> l = {
-        {"BAMPRO (PROVIVIENDA)", "PVVDVECA"},
-        {"BANCAMIGA", "BMIGVECA"},
-        {"BANCO BICENTENARIO", "CETLVECA"},
-        {"BANCO FUERZA ARMADA NACIONAL", "0177"},
-        {"BANESCO", "UNIOVECA"},
-        {"BANFOANDES", "CETLVECA"},
-        {"BANPLUS BANCO UNIVERSAL", "BEHRVECA"},
-        {"BOLIVAR", "BLVRVECA"},
-        {"CANARIAS", "BOCAVECA"},
-        {"CARONI", "CAROVECA"},
-        {"CENTRAL DE ENTIDAD DE AHORRO Y PRESTAMO", "CETLVECA"},
-        {"CONFEDERADO", "CONDVECP"},
-        {"CORP BANCA", "CONSVECA"},
-        {"DE CORO", "COROVE2C"},
-        {"DEL CARIBE", "CARBVECA"},
-        {"DEL TESORO", "BDTEVECA"},
-        {"EXTERIOR", "BEXTVECA"},
-        {"FEDERAL", "BAFIVECA"},
-        {"FONDO COMUN", "REPBVECA"},
-        {"GUAYANA", "BGUAVECB"},
-        {"INDUSTRIAL DE VENEZUELA", "INDSVECA"},
-        {"INTERBANK", "NRINVECA"},
-        {"MERCANTIL", "BAMRVECA"},
-        {"NACIONAL DE CREDITO", "NCRTVECA"},
-        {"OCCIDENTAL DE DESCUENTO", "BODEVE2M"},
-        {"PLAZA", "PLZAVECA"},
-        {"PROVINCIAL", "BPROVECA"},
-        {"SOFITASA", "SFTAVE22"},
-        {"VENEZOLANO DE CREDITO", "VZCRVECA"},
-        {"VENEZUELA", "BSCHVECA"},
+        {"BAMPRO (PROVIVIENDA)", "PVVDVECA", ""},
+        {"BANCAMIGA", "BMIGVECA", "0172"},
+        {"BANCO BICENTENARIO", "CETLVECA", "0175"},
+        {"BANCO FUERZA ARMADA NACIONAL", "0177", "0177"},
+        {"BANESCO", "UNIOVECA", "0134"},
+        {"BANFOANDES", "CETLVECA", "0007"},
+        {"BANPLUS BANCO UNIVERSAL", "BEHRVECA", "0174"},
+        {"BOLIVAR", "BLVRVECA", ""},
+        {"CANARIAS", "BOCAVECA", ""},
+        {"CARONI", "CAROVECA", "0128"},
+        {"CENTRAL DE ENTIDAD DE AHORRO Y PRESTAMO", "CETLVECA", ""},
+        {"CONFEDERADO", "CONDVECP", ""},
+        {"CORP BANCA", "CONSVECA", ""},
+        {"DE CORO", "COROVE2C", ""},
+        {"DEL CARIBE", "CARBVECA", "0114"},
+        {"DEL TESORO", "BDTEVECA", "0163"},
+        {"EXTERIOR", "BEXTVECA", "0115"},
+        {"FEDERAL", "BAFIVECA", ""},
+        {"FONDO COMUN", "REPBVECA", "0151"},
+        {"GUAYANA", "BGUAVECB", ""},
+        {"INDUSTRIAL DE VENEZUELA", "INDSVECA", "0003"},
+        {"INTERBANK", "NRINVECA", ""},
+        {"MERCANTIL", "BAMRVECA", "0105"},
+        {"NACIONAL DE CREDITO", "NCRTVECA", "0191"},
+        {"OCCIDENTAL DE DESCUENTO", "BODEVE2M", "0116"},
+        {"PLAZA", "PLZAVECA", "0138"},
+        {"PROVINCIAL", "BPROVECA", "0108"},
+        {"SOFITASA", "SFTAVE22", "0137"},
+        {"VENEZOLANO DE CREDITO", "VZCRVECA", "0104"},
+        {"VENEZUELA", "BSCHVECA", "0102"},
     };
     return l;
 }
@@ -47,6 +47,17 @@ QString nombreDe(const QString& codigo)
         if (QLatin1String(b.codigo) == codigo.trimmed())
             return QLatin1String(b.nombre);
     return {};
+}
+
+const Banco* deCuenta(const QString& cuenta)
+{
+    const QString prefijo = cuenta.trimmed().left(4);
+    if (prefijo.size() < 4)
+        return nullptr;
+    for (const Banco& b : lista())
+        if (*b.prefijo && QLatin1String(b.prefijo) == prefijo)
+            return &b;
+    return nullptr;
 }
 
 namespace {

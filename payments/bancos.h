@@ -18,10 +18,16 @@ namespace lib::bancos {
 struct Banco {
     const char* nombre;
     const char* codigo;
+    // The first four digits of its accounts' numbers (the bank's code in
+    // the national account number); "" for a bank whose code is not kept.
+    const char* prefijo;
 };
 
 // The 30 banks, in name order.
 const QVector<Banco>& lista();
+// The bank an account number is held at, by its first four digits;
+// nullptr when they name none of the list.
+const Banco* deCuenta(const QString& cuenta);
 // The name a stored code shows (the first in name order); "" for none.
 QString nombreDe(const QString& codigo);
 

@@ -8,6 +8,7 @@
 
 #include "database/conexion.h"
 #include "payments/bancos.h"
+#include "payments/beneficiarios.h"
 #include "reportes/encabezado.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
@@ -39,6 +40,7 @@ frmTerceroTransferenciaE::frmTerceroTransferenciaE(QWidget* padre) : VentanaRegi
     declararControles(controlesEnOrden()
                       << chkTransferencia << txtCuenta << cmbBancos << cmbTipoCuenta << txtEmail << txtContacto);
     connect(chkTransferencia, &QCheckBox::clicked, this, [this] { aplicarTransferencia(); });
+    connect(txtCuenta, &QLineEdit::textChanged, this, [this] { proponerBanco(); });
 }
 
 void frmTerceroTransferenciaE::crearBancarios(QBoxLayout* lay)
@@ -117,6 +119,15 @@ void frmTerceroTransferenciaE::aplicarTransferencia()
     cmbTipoCuenta->setTextoLigado(QVariant());
 }
 
+void frmTerceroTransferenciaE::proponerBanco()
+{
+    if (accionRegistro() != AccNuevo && accionRegistro() != AccModificar)
+        return;   // a record being shown keeps what is stored
+    const QString codigo = Beneficiarios::bancoPropuesto(txtCuenta->text());
+    if (!codigo.isEmpty() && codigo != cmbBancos->textoLigado().toString())
+        cmbBancos->setTextoLigado(codigo);
+}
+
 bool frmTerceroTransferenciaE::Guardar()
 {
     DatosTercero d = datosTercero();
@@ -127,7 +138,7 @@ bool frmTerceroTransferenciaE::Guardar()
                                                               : cmbTipoCuenta->textoLigado().toInt();
     d.Email = txtEmail->text();
     d.Contacto = txtContacto->text();
-    if (!guardarTercero(this, d, accionRegistro() == AccNuevo))
+    if (!guardado(this, d, Beneficiarios(Conexion::principal()).guardar(d, accionRegistro() == AccNuevo)))
         return false;
     const DatosTercero n = Terceros::normalizar(d);
     txtCuenta->setText(n.CuentaBanco.value_or(QString()));

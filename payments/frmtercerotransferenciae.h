@@ -8,7 +8,8 @@
 // The transfer flag "Permite Transferencia Elect." rules the five bank
 // fields while a record is added or modified: ticked, they are enabled and
 // required; clear, they are disabled and emptied, and the save stores no
-// bank data.
+// bank data. The account number proposes its bank, and a bank that
+// contradicts it is refused (payments/beneficiarios.h).
 
 #include "accounts/frmterceros.h"
 
@@ -36,6 +37,8 @@ private:
     void crearBancarios(QBoxLayout* lay);
     // The transfer-flag rule, while adding or modifying.
     void aplicarTransferencia();
+    // The bank of the account number typed, while adding or modifying.
+    void proponerBanco();
 
     QCheckBox* chkTransferencia;
     QLineEdit* txtCuenta;

@@ -245,8 +245,10 @@ QWidget* frmConciliacionBancaria::crearResumen()
     auto* fb = new QFormLayout(banco);
     lblTotalBanco = total(banco, "lblTotalBanco");
     lblConciliadoBanco = total(banco, "lblConciliadoBanco");
+    lblConciliadoManualBanco = total(banco, "lblConciliadoManualBanco");
     lblNoConciliadoBanco = total(banco, "lblNoConciliadoBanco");
     fb->addRow(QStringLiteral("Total Conciliado Automático:"), lblConciliadoBanco);
+    fb->addRow(QStringLiteral("Total Conciliado Manual :"), lblConciliadoManualBanco);
     fb->addRow(QStringLiteral("Total Sin Conciliar :"), lblNoConciliadoBanco);
     fb->addRow(QStringLiteral("Total :"), lblTotalBanco);
     auto* empresa = new QGroupBox(QStringLiteral("Datos de la empresa"), w);
@@ -451,7 +453,7 @@ void frmConciliacionBancaria::elegirArchivo()
     const QString ruta = !archivoPrueba.isEmpty()
                              ? archivoPrueba
                              : QFileDialog::getOpenFileName(this, QStringLiteral("Estado de cuenta"), CarpetaDocumentos(),
-                                                            QStringLiteral("Excel 2003 (*.xls);;Excel 2007-2010 (*.xlsx)"));
+                                                            ImportacionEstado::kFiltroArchivos);
     if (!ruta.isEmpty())
         importarArchivo(ruta);
 }
@@ -478,10 +480,9 @@ void frmConciliacionBancaria::importarArchivo(const QString& ruta)
     modelo_->recargar();
     pintarTodo();
     terminarProgreso();
-    lblMensaje->setText(QStringLiteral("Información completada.. (%1 líneas importadas, %2 ya registradas)")
-                            .arg(imp.resumen().insertadas)
-                            .arg(imp.resumen().repetidas));
+    lblMensaje->setText(QStringLiteral("Información completada.."));
     btnRuta->setEnabled(false);
+    msgInformacion(imp.resumen().mensaje());
 }
 
 void frmConciliacionBancaria::mostrarFormato()
@@ -519,6 +520,7 @@ void frmConciliacionBancaria::pintarTotales()
     lblTotalConciliado->setText(formatoTotal(t.conciliadoAutomatico));
     lblConciliadoBanco->setText(formatoTotal(t.conciliadoAutomatico));
     lblTotalConciliadoManual->setText(formatoTotal(t.conciliadoManual));
+    lblConciliadoManualBanco->setText(formatoTotal(t.conciliadoManual));
     lblTotalSinConciliar->setText(formatoTotal(t.sinConciliarEmpresa));
     lblTotalGeneral->setText(formatoTotal(t.totalEmpresa));
     lblNoConciliadoBanco->setText(formatoTotal(t.noConciliadoBanco));

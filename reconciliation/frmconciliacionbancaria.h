@@ -105,7 +105,8 @@ private:
     QTabWidget* TabConciliacion = nullptr;
     QPushButton *btnConciliacionAuto = nullptr, *btnConciliacionManual = nullptr, *btnRevisar = nullptr,
                 *btnConcManualEmpresa = nullptr, *btnRevisarEmpresa = nullptr;
-    QLabel *lblTotalBanco = nullptr, *lblConciliadoBanco = nullptr, *lblNoConciliadoBanco = nullptr,
+    QLabel *lblTotalBanco = nullptr, *lblConciliadoBanco = nullptr, *lblConciliadoManualBanco = nullptr,
+           *lblNoConciliadoBanco = nullptr,
            *lblTotalSinConciliar = nullptr, *lblTotalConciliado = nullptr, *lblTotalConciliadoManual = nullptr,
            *lblTotalGeneral = nullptr;
     Spread *SpreadBanco = nullptr, *SpreadMovimiento = nullptr, *SpreadBancoMes = nullptr, *SpreadEmpresa = nullptr;

@@ -11,6 +11,18 @@ const QString ImportacionEstado::kMsgHoja =
     QStringLiteral("El nombre de la hoja no coincide con el código de la cuenta bancaria");
 const QString ImportacionEstado::kMsgEncabezado =
     QStringLiteral("El encabezado de las columnas de la hoja de EXCEL no corresponde al ESTANDAR...");
+const QString ImportacionEstado::kFiltroArchivos =
+    QStringLiteral("Libros de Excel (*.xls *.xlsx);;Excel 2003 (*.xls);;Excel 2007-2010 (*.xlsx)");
+
+QString ResumenImportacion::mensaje() const
+{
+    return QStringLiteral("Se leyeron %1 líneas del estado de cuenta: %2 importadas, %3 de otro mes (no se importan) "
+                          "y %4 ya registradas.")
+        .arg(filas)
+        .arg(insertadas)
+        .arg(otroMes)
+        .arg(repetidas);
+}
 
 namespace {
 

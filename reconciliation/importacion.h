@@ -38,6 +38,9 @@ struct ResumenImportacion {
     int insertadas = 0;
     int repetidas = 0;     // lines the account held already
     int otroMes = 0;       // rows of another month, or without a date
+    // What the import did, in one message for the user: the rows read,
+    // imported, left out as not of the working month, and already there.
+    QString mensaje() const;
 };
 
 class ImportacionEstado {
@@ -46,6 +49,9 @@ public:
 
     static const QString kMsgHoja;        // "El nombre de la hoja no coincide ..."
     static const QString kMsgEncabezado;  // "El encabezado de las columnas ..."
+    // The file dialog's filters: both workbook formats under the first
+    // one, which the dialog opens on, then each format alone.
+    static const QString kFiltroArchivos;
 
     // The sheet and header checks of a sheet already read.
     static Resultado verificar(const HojaLibro& h, const QString& cuenta);

@@ -21,6 +21,7 @@
 //   J-1 002-9     made by a consolidation: two payment lines, 150.00 and 250.00; the
 //                 lines of S-1 that point at it name A
 
+#include "accounts/terceros.h"
 #include "database/conexion.h"
 #include "database/movimiento.h"
 #include "services/mensajes.h"
@@ -58,6 +59,24 @@ inline void proveedor(lib::Conexion& c, const QString& codigo, const QString& no
                               "VALUES (?, ?, 'CARACAS', 0, '1', ?, ?, ?, ?, ?, ?)"),
                {codigo, nombre, transferencia, cuenta, banco, transferencia ? QStringLiteral("pagos@") + codigo : QString(),
                 transferencia ? QStringLiteral("TESORERIA") : QString(), transferencia ? 2 : 0});
+}
+
+// A beneficiary as the bank-data window hands it to its rule class:
+// transfers allowed, a current account.
+inline lib::DatosTercero beneficiario(const QString& codigo, const QString& cuenta, const QString& banco)
+{
+    lib::DatosTercero d;
+    d.Codigo = codigo;
+    d.Nombre = QStringLiteral("SUMINISTROS");
+    d.Direccion = QStringLiteral("CARACAS");
+    d.TipoRegimen = QStringLiteral("1");
+    d.TransferenciaElectronica = true;
+    d.CuentaBanco = cuenta;
+    d.CodigoBanco = banco;
+    d.TipoCuentaBanco = lib::tercero::CuentaCorriente;
+    d.Email = QStringLiteral("pagos@suministros.com");
+    d.Contacto = QStringLiteral("MARIA");
+    return d;
 }
 
 // One ledger line of company `empresa` (head company J-1 for S-1).

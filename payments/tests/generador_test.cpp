@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "grid/spread.h"
+#include "payments/beneficiarios.h"
 #include "payments/frmgenerartxt.h"
 #include "payments/generador.h"
 #include "reportes/imprimir.h"
@@ -188,6 +189,28 @@ private slots:
         // The grid no longer shows them.
         const GeneradorPagos g = generador(c);
         QCOMPARE(c.consultar(g.sqlFilas(), g.valoresFilas(prueba::BancoTE, valor)).cantidad(), 0);
+    }
+
+    // A beneficiary saved with a Mercantil account and no bank chosen takes
+    // the bank of the account: its payment is written as within the bank.
+    void mercantil_mismo_banco_por_la_cuenta()
+    {
+        const DatosTercero d =
+            prueba::beneficiario(QStringLiteral("J-40000004-4"), QStringLiteral("01050000000000000044"), QString());
+        const Resultado r = Beneficiarios(c).guardar(d, true);
+        QVERIFY2(r, qPrintable(r.mensaje()));
+        c.ejecutar(QStringLiteral("DELETE FROM TRANSFERENCIAELECTRONICA"));
+        const Recordset t =
+            c.consultar(QStringLiteral("SELECT CuentaBanco, CodigoBanco FROM TERCERO WHERE Codigo = ?"), {d.Codigo});
+        revisada(c, QStringLiteral("1"), d.Codigo, t.texto(QStringLiteral("CuentaBanco")), t.texto(QStringLiteral("CodigoBanco")),
+                 10000, QString(), QString());
+        ArchivoGenerado a;
+        QByteArray bytes;
+        QVERIFY(generarYLeer(banco::mercantil(), valor, QStringLiteral("MER 20261217 093005.TXT"), a, bytes));
+        const QList<QByteArray> l = bytes.split('\n');
+        QVERIFY(l.size() >= 2);
+        QCOMPARE(l[1].mid(60, 20), QByteArray("01050000000000000044"));
+        QCOMPARE(l[1].mid(17, 1), QByteArray("1"));
     }
 
     // The beneficiary's id of every tax-id form, in each bank's layout

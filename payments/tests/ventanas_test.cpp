@@ -148,12 +148,18 @@ private slots:
         // Letters never reach the box; 19 digits are refused.
         QTest::keyClicks(cuenta, QStringLiteral("0105abc"));
         QCOMPARE(cuenta->text(), QStringLiteral("0105"));
+        // The number proposes its bank; another bank is refused.
         cuenta->setText(QStringLiteral("0105000000000000001"));
+        QCOMPARE(bancos->currentText(), QStringLiteral("MERCANTIL"));
         bancos->setTextoLigado(QStringLiteral("CETLVECA"));
         QCOMPARE(bancos->currentText(), QStringLiteral("BANCO BICENTENARIO"));
         tipo->setTextoLigado(QStringLiteral("2"));
         email->setText(QStringLiteral("compras@suministros.com"));
         ctl<QLineEdit>(v.get(), "txtContacto")->setText(QStringLiteral("MARIA"));
+        pulsar("Guardar");
+        QVERIFY2(Mensajes::ultimoTexto().contains(QStringLiteral("no corresponde al número de cuenta")),
+                 qPrintable(Mensajes::ultimoTexto()));
+        bancos->setTextoLigado(QStringLiteral("BAMRVECA"));
         pulsar("Guardar");
         QCOMPARE(Mensajes::ultimoTexto(), tercero::MsgLargoCuenta);
         QCOMPARE(v->accionRegistro(), int(AccNuevo));
@@ -164,7 +170,7 @@ private slots:
         Recordset r = c().consultar(QStringLiteral("SELECT * FROM TERCERO WHERE Codigo = 'J-40000004-4'"));
         QCOMPARE(r.texto(QStringLiteral("Nombre")), QStringLiteral("SUMINISTROS CARACAS"));
         QCOMPARE(r.texto(QStringLiteral("CuentaBanco")), QStringLiteral("01050000000000000004"));
-        QCOMPARE(r.texto(QStringLiteral("CodigoBanco")), QStringLiteral("CETLVECA"));
+        QCOMPARE(r.texto(QStringLiteral("CodigoBanco")), QStringLiteral("BAMRVECA"));
         QCOMPARE(r.entero(QStringLiteral("TipoCuentaBanco")), 2);
         QCOMPARE(r.entero(QStringLiteral("TransferenciaElectronica")), 1);
 

@@ -73,6 +73,26 @@ class PruebaVentanaConciliacion : public QObject, prueba::AbreVentanas {
     {
         return Monto::centimos(centimos).formatear(SeparadorMiles().at(0), SeparadorDecimal().at(0));
     }
+    static Monto leido(QWidget* v, const char* etiqueta)
+    {
+        const QString t = ctl<QLabel>(v, etiqueta)->text();
+        const std::optional<Monto> m = Monto::leerTexto(t, SeparadorDecimal().at(0), SeparadorMiles().at(0));
+        if (!m)
+            qWarning() << etiqueta << "no muestra un monto:" << t;
+        return m.value_or(Monto::centimos(-1));
+    }
+    // Each frame of the summary: its lines, as shown, add up to its total.
+    static void resumenCuadra(QWidget* v, qint64 automatico, qint64 manual)
+    {
+        QCOMPARE(leido(v, "lblTotalConciliado"), Monto::centimos(automatico));
+        QCOMPARE(leido(v, "lblTotalConciliadoManual"), Monto::centimos(manual));
+        QCOMPARE(leido(v, "lblTotalConciliado") + leido(v, "lblTotalConciliadoManual") + leido(v, "lblTotalSinConciliar"),
+                 leido(v, "lblTotalGeneral"));
+        QCOMPARE(leido(v, "lblConciliadoBanco"), Monto::centimos(automatico));
+        QCOMPARE(leido(v, "lblConciliadoManualBanco"), Monto::centimos(manual));
+        QCOMPARE(leido(v, "lblConciliadoBanco") + leido(v, "lblConciliadoManualBanco") + leido(v, "lblNoConciliadoBanco"),
+                 leido(v, "lblTotalBanco"));
+    }
 
 private slots:
     void initTestCase() { seguirVentanaActiva(); }
@@ -155,6 +175,8 @@ private slots:
         v->conciliarManualEmpresa();
         QCOMPARE(prueba::conciliado(c, QStringLiteral("34")), 2);
         QCOMPARE(contar(c, QStringLiteral("SELECT Status FROM Conciliacion WHERE Documento = 'DEP34'")), 2);
+        // matched automatically: L01..L30; by hand: T3132, X33 (bank side) and DEP34 (company side)
+        resumenCuadra(v.get(), (10000 + 12900) * 15, 26100 + 13199 + 13300);
 
         // review: the commission; L35 reconciled within the company
         m.marcarBancoMes(filaDe(bancoMes, 3, QStringLiteral("C01")) - 1, true);
@@ -218,6 +240,41 @@ private slots:
         v->importarArchivo(QStringLiteral(LIBRANTA_TEST_DATOS "/estado.xls"));
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM Conciliacion")), 3);
         QCOMPARE(ctl<Spread>(v.get(), "SpreadBanco")->filasConDatos(), 3);
+    }
+
+    // The dialog opens on a filter that shows both formats; after an
+    // import one message says what became of every row read.
+    void la_importacion_da_cuenta_de_cada_fila()
+    {
+        const QStringList filtros = ImportacionEstado::kFiltroArchivos.split(QStringLiteral(";;"));
+        const QString primero = filtros.value(0);
+        const QStringList patrones =
+            primero.mid(primero.indexOf('(') + 1).chopped(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(patrones, (QStringList{QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}));
+        QVERIFY(primero.startsWith(QStringLiteral("Libros de Excel")));
+        QCOMPARE(filtros.size(), 3);
+
+        const QString ruta = prueba::escribirXlsx(
+            QStringLiteral("tres.xlsx"), kBanco,
+            {kEncabezado, {QDate(2020, 7, 3), QStringLiteral("FC"), QStringLiteral("A1"), QStringLiteral("UNO"), 10.0},
+             {QDate(2020, 6, 30), QStringLiteral("FC"), QStringLiteral("J1"), QStringLiteral("JUNIO"), 20.0},
+             {QDate(2020, 7, 4), QStringLiteral("FC"), QStringLiteral("A2"), QStringLiteral("DOS"), 30.0}});
+        auto v = abrir<frmConciliacionBancaria>("mnu_conciliacionbancaria");
+        v->elegirCuenta(kBanco, QStringLiteral("BANCO MERCANTIL"));
+        Mensajes::limpiarRegistro();
+        v->importarArchivo(ruta);
+        QCOMPARE(Mensajes::registrados().size(), 1);
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Se leyeron 3 líneas del estado de cuenta: 2 importadas, "
+                                                         "1 de otro mes (no se importan) y 0 ya registradas."));
+        // the same workbook again, after Cancelar and the same account
+        prueba::pulsar("Cancelar");
+        v->elegirCuenta(kBanco, QStringLiteral("BANCO MERCANTIL"));
+        Mensajes::limpiarRegistro();
+        v->importarArchivo(ruta);
+        QCOMPARE(Mensajes::registrados().size(), 1);
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Se leyeron 3 líneas del estado de cuenta: 0 importadas, "
+                                                         "1 de otro mes (no se importan) y 2 ya registradas."));
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM Conciliacion")), 2);
     }
 
     void hoja_equivocada_vacia_la_ruta()
