@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -220,8 +221,10 @@ private slots:
     void la_vista_previa_queda_al_frente_al_cerrarse_la_ventana()
     {
         prueba::libro(c, QStringLiteral("1"), 1, QDate(2020, 7, 10), QStringLiteral("L01"), 10000);
-        QWidget principal;
-        principal.resize(1000, 700);
+        QLabel principal(QStringLiteral("Ventana principal"));
+        principal.setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        principal.setWindowTitle(QStringLiteral("Libranta"));
+        principal.resize(1300, 740);
         principal.show();
         principal.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&principal));
@@ -242,6 +245,12 @@ private slots:
         QCOMPARE(v->parentWidget(), &principal);
         QCOMPARE(v->windowHandle()->transientParent(), principal.windowHandle());
         QVERIFY(v->reporte().texto().contains(QStringLiteral("L01")));
+        // The whole screen, to show what stands in front.
+        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
+        if (!carpeta.isEmpty() && prueba::motor() == Motor::SQLite) {
+            QTest::qWait(300);
+            v->screen()->grabWindow(0).save(carpeta + QStringLiteral("/crpConciliacion-vista-previa-al-frente.png"));
+        }
         MotorReportes::instancia().cerrarVistas();
         QCoreApplication::processEvents();
         sesion().VentanaPrincipal = nullptr;
