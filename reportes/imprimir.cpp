@@ -2,7 +2,7 @@
 
 #include "database/sinlimitetiempo.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include "reportes/vistaprevia.h"
 #include "services/equipo.h"
@@ -170,6 +171,29 @@ private:
     bool activo_ = false;
 };
 
+// The window that owns the previews: the main window, while it is one of
+// the program's windows (the session holds a bare pointer). Never the
+// window that asked for the preview: it may close and take it along.
+QWidget* duenoDeLaVista()
+{
+    QWidget* principal = sesion().VentanaPrincipal;
+    return principal && QApplication::topLevelWidgets().contains(principal) ? principal : nullptr;
+}
+
+// Brings a preview in front with the keyboard. Owned by its window, it stays
+// in front of it whatever gets activated later; activated again once the
+// event loop takes over, so that a window that closed itself to ask for the
+// preview and handed the keyboard back to its opener does not keep it.
+void alFrente(VistaPreviaReporte* v)
+{
+    auto traer = [v] {
+        v->raise();
+        v->activateWindow();
+    };
+    traer();
+    QTimer::singleShot(0, v, traer);
+}
+
 Papel papelDe(int tamano) { return tamano == 5 ? Papel::Oficio : Papel::Carta; }
 Orientacion orientacionDe(int o) { return o == 2 ? Orientacion::Horizontal : Orientacion::Vertical; }
 
@@ -288,10 +312,11 @@ VistaPreviaReporte* ImprimirReporte(const OrigenReporte& origen, const QString& 
     motor.ultimaImpresora_ = elegida;
 
     if (modo == ReporteVistaPrevia) {
-        auto* v = new VistaPreviaReporte(reporte, elegida);
+        auto* v = new VistaPreviaReporte(reporte, elegida, duenoDeLaVista());
         v->setWindowTitle(titulo);
-        v->fijarZoom(150);
+        v->ajustarAlAncho();
         v->showMaximized();
+        alFrente(v);
         motor.vistas_ << QPointer<VistaPreviaReporte>(v);
         return v;
     }

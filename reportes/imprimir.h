@@ -94,7 +94,9 @@ private:
 enum : int { ReporteVistaPrevia = 0, ReporteImprimir = 1, ReporteSoloDatos = 2 };
 
 // The runner. Orientation 1 portrait, 2 landscape; paper 1 letter, 5 legal.
-// Mode 0 opens a preview (returned; it lives on after the call), 1 prints
+// Mode 0 opens a preview (returned; it lives on after the call), maximised,
+// the page at the window's width, in front of and owned by the main window,
+// with the keyboard; 1 prints
 // at once on `impresora` (without a printer: the offer to add one, nothing
 // printed), any other value binds the data only. Failures of
 // the layout file or of the rows are thrown (ErrorReporte, ErrorBD) to the

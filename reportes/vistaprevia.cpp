@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +27,10 @@ namespace lib {
 namespace {
 // Screen pixels per millimetre at 100 %.
 constexpr double kPxPorMm = 96.0 / 25.4;
+// The zoom list's entry that fits the page's width to the window.
+constexpr int kZoomAncho = 0;
+// Room left on each side of a page shown at the window's width.
+constexpr int kMargenAncho = 8;
 } // namespace
 
 VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<Reporte> reporte, const QString& impresora, QWidget* padre)
@@ -48,6 +53,7 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<Reporte> reporte, const Q
     barra->addAction(QStringLiteral(">|"), this, &VistaPreviaReporte::ultima)->setToolTip(QStringLiteral("Última página"));
     barra->addSeparator();
     cmbZoom_ = new QComboBox(barra);
+    cmbZoom_->addItem(QStringLiteral("Ancho de página"), kZoomAncho);
     for (int z : {50, 75, 100, 125, 150, 200, 300})
         cmbZoom_->addItem(QStringLiteral("%1 %").arg(z), z);
     cmbZoom_->setToolTip(QStringLiteral("Zoom"));
@@ -83,18 +89,53 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<Reporte> reporte, const Q
     lay->addWidget(area_, 1);
 
     connect(numPagina_, &QSpinBox::valueChanged, this, [this](int v) { irAPagina(v - 1); });
-    connect(cmbZoom_, &QComboBox::activated, this, [this](int i) { fijarZoom(cmbZoom_->itemData(i).toInt()); });
+    connect(cmbZoom_, &QComboBox::activated, this, [this](int i) {
+        const int z = cmbZoom_->itemData(i).toInt();
+        if (z == kZoomAncho)
+            ajustarAlAncho();
+        else
+            fijarZoom(z);
+    });
     resize(900, 700);
     fijarZoom(100);
 }
 
 void VistaPreviaReporte::fijarZoom(int porcentaje)
 {
+    alAncho_ = false;
+    aplicarZoom(porcentaje);
+}
+
+void VistaPreviaReporte::ajustarAlAncho()
+{
+    alAncho_ = true;
+    aplicarZoom(zoomAlAncho());
+}
+
+void VistaPreviaReporte::aplicarZoom(int porcentaje)
+{
     zoom_ = std::clamp(porcentaje, 10, 800);
-    const int i = cmbZoom_->findData(zoom_);
+    const int i = cmbZoom_->findData(alAncho_ ? kZoomAncho : zoom_);
     if (i >= 0)
         cmbZoom_->setCurrentIndex(i);
     mostrar();
+}
+
+int VistaPreviaReporte::zoomAlAncho() const
+{
+    // The vertical scroll bar's room is always kept: a page at the window's
+    // width is taller than the window, so the bar shows.
+    const int barra = area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_->verticalScrollBar());
+    const int ancho = area_->contentsRect().width() - barra - 2 * kMargenAncho;
+    const double hoja = reporte_->tamanoHoja().width() * kPxPorMm;
+    return hoja > 0 ? int(ancho * 100.0 / hoja) : 100;
+}
+
+void VistaPreviaReporte::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (alAncho_ && zoomAlAncho() != zoom_)
+        aplicarZoom(zoomAlAncho());
 }
 
 void VistaPreviaReporte::irAPagina(int i)

@@ -26,7 +26,12 @@ public:
     Reporte& reporte() { return *reporte_; }
     int zoom() const { return zoom_; }
     int paginaActual() const { return pagina_; } // 0-based
+    // A fixed zoom, kept when the window is resized.
     void fijarZoom(int porcentaje);
+    // The zoom that shows the page's whole width in the window, followed
+    // on every resize until a fixed zoom is chosen. Previews open so.
+    void ajustarAlAncho();
+    bool alAncho() const { return alAncho_; }
     void irAPagina(int i);
     // Searches from the page after the one shown (or from the start) and
     // shows the first page that holds the text. False when none does.
@@ -52,12 +57,16 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void aplicarZoom(int porcentaje);
+    int zoomAlAncho() const;
     void mostrar();
     std::shared_ptr<Reporte> reporte_;
     QString impresora_;
     int zoom_ = 100;
+    bool alAncho_ = false;
     int pagina_ = 0;
     QString buscado_;
     QScrollArea* area_ = nullptr;

@@ -1,9 +1,12 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "grid/mdlspread.h"
 #include "grid/spread.h"
@@ -14,6 +17,7 @@
 #include "reconciliation/reporteconciliacion.h"
 #include "reconciliation/tests/datos_conciliacion.h"
 #include "reportes/imprimir.h"
+#include "reportes/vistaprevia.h"
 #include "services/mensajes.h"
 #include "testkit/ventanas.h"
 
@@ -231,6 +235,47 @@ private slots:
         QVERIFY(ctl<QPushButton>(v.get(), "btnRuta")->isEnabled());
         QCOMPARE(tab->tabText(0), QStringLiteral("Banco"));
         QCOMPARE(banco->filasConDatos(), 0);
+    }
+
+    // "Imprimir" of the report window closes it and previews the list: the
+    // preview is in front of the main window, owned by it, with the
+    // keyboard, after the window has closed and handed the keyboard back.
+    void la_vista_previa_queda_al_frente_al_cerrarse_la_ventana()
+    {
+        prueba::libro(c, QStringLiteral("1"), 1, QDate(2020, 7, 10), QStringLiteral("L01"), 10000);
+        QLabel principal(QStringLiteral("Ventana principal"));
+        principal.setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        principal.setWindowTitle(QStringLiteral("Libranta"));
+        principal.resize(1300, 740);
+        principal.show();
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        sesion().VentanaPrincipal = &principal;
+        sesion().CuentaConciliacion = kBanco;
+        {
+            frmImprimirConciliacion f;
+            f.cargar();
+            QTimer::singleShot(0, &f, [&f] {
+                f.elegir(ListaConciliacion::SinConciliarEmpresa);
+                QTest::keyClick(&f, Qt::Key_I, Qt::AltModifier);
+            });
+            f.mostrarModal();
+        }
+        QCOMPARE(MotorReportes::instancia().vistas().size(), 1);
+        VistaPreviaReporte* v = MotorReportes::instancia().vistas().first();
+        QTRY_COMPARE(QApplication::activeWindow(), v);
+        QCOMPARE(v->parentWidget(), &principal);
+        QCOMPARE(v->windowHandle()->transientParent(), principal.windowHandle());
+        QVERIFY(v->reporte().texto().contains(QStringLiteral("L01")));
+        // The whole screen, to show what stands in front.
+        const QString carpeta = qEnvironmentVariable("LIBRANTA_CAPTURAS");
+        if (!carpeta.isEmpty() && prueba::motor() == Motor::SQLite) {
+            QTest::qWait(300);
+            v->screen()->grabWindow(0).save(carpeta + QStringLiteral("/crpConciliacion-vista-previa-al-frente.png"));
+        }
+        MotorReportes::instancia().cerrarVistas();
+        QCoreApplication::processEvents();
+        sesion().VentanaPrincipal = nullptr;
     }
 
     void el_xls_se_importa_igual()

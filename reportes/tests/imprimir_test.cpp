@@ -1,5 +1,9 @@
+#include <QApplication>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include "reportes/imprimir.h"
 #include "reportes/vistaprevia.h"
@@ -94,7 +98,6 @@ private slots:
         QVERIFY(v);
         QVERIFY(v->isVisible());
         QCOMPARE(v->windowTitle(), QStringLiteral("Empresas"));
-        QCOMPARE(v->zoom(), 150);
         QVERIFY(v->reporte().texto().contains(QStringLiteral("Inversiones O'Hara, C.A.")));
         QCOMPARE(v->reporte().filas().cantidad(), 5);
         QVERIFY(Mensajes::registrados().isEmpty());
@@ -121,6 +124,63 @@ private slots:
         QCOMPARE(w->reporte().papel(), Papel::Oficio);
         QCOMPARE(w->reporte().orientacion(), Orientacion::Horizontal);
         QCOMPARE(v->reporte().papel(), Papel::Carta);
+    }
+
+    // Every preview comes up in front of the main window, owned by it, with
+    // the keyboard, also when the window that asked for it hands the
+    // keyboard back to its opener as it closes.
+    void la_vista_previa_sale_al_frente_con_el_teclado()
+    {
+        QWidget principal;
+        principal.resize(1000, 700);
+        principal.show();
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        sesion().VentanaPrincipal = &principal;
+        for (int orientacion : {1, 2}) {
+            VistaPreviaReporte* v = ImprimirReporte(OrigenReporte::consulta(sqlMuestra, valores()), carpeta + QStringLiteral("/crpMuestra.rpt"),
+                                                    QStringLiteral("Muestra"), 0, orientacion, QString(), true, 1, QString());
+            QVERIFY(v);
+            principal.activateWindow();   // what a closing dialog does for its opener
+            // (a window owned by the active one counts as active too: ask the application)
+            QTRY_COMPARE(QApplication::activeWindow(), v);
+            QVERIFY(v->focusWidget());
+            QCOMPARE(v->parentWidget(), &principal);
+            QVERIFY(v->isWindow());
+            QCOMPARE(v->windowHandle()->transientParent(), principal.windowHandle());
+        }
+
+        MotorReportes::instancia().cerrarVistas();
+        QCoreApplication::processEvents();
+        sesion().VentanaPrincipal = nullptr;
+    }
+
+    // The preview opens with the page's whole width in the window, keeps it
+    // so when the window is resized, until the user picks a zoom.
+    void la_vista_previa_abre_al_ancho_de_la_pagina()
+    {
+        for (int orientacion : {1, 2}) {
+            VistaPreviaReporte* v = ImprimirReporte(OrigenReporte::consulta(sqlMuestra, valores()), carpeta + QStringLiteral("/crpMuestra.rpt"),
+                                                    QStringLiteral("Muestra"), 0, orientacion, QString(), true, 5, QString());
+            QVERIFY(QTest::qWaitForWindowExposed(v));
+            auto* area = v->findChild<QScrollArea*>();
+            QVERIFY(area);
+            auto cabe = [&] {
+                const int hoja = area->widget()->width(), vista = area->viewport()->width();
+                return hoja <= vista && hoja >= vista * 9 / 10 && area->horizontalScrollBar()->maximum() == 0;
+            };
+            QVERIFY2(cabe(), qPrintable(QStringLiteral("%1 de ancho en %2").arg(area->widget()->width()).arg(area->viewport()->width())));
+            v->showNormal();
+            v->resize(1366, 700);
+            QTRY_VERIFY(cabe());
+            v->resize(640, 500);
+            QTRY_VERIFY(cabe());
+            v->fijarZoom(150);
+            v->resize(900, 600);
+            QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
+            QCOMPARE(v->zoom(), 150);
+            v->close();
+        }
     }
 
     void sin_filas_audita_y_avisa_si_se_pide()
