@@ -181,6 +181,8 @@ bool frmIPC::Guardar()
         r.mostrar(this);
         return false;
     }
+    for (int m = 1; m <= 12; ++m)   // as saved
+        SpreadBloquear->setTexto(kColValor, m, cifras::textoTasa(v[m - 1]));
     Frame1->setEnabled(false);
     EstadoBarra(EstadoNavegando, *this);
     bloquearTodo();

@@ -139,6 +139,7 @@ private slots:
         pulsar("Guardar");
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Ano = ?").arg(modo == 1 ? "IPC" : "TRM"), {ano}), 12);
         QVERIFY(g->bloqueada(3, 1));
+        QCOMPARE(g->texto(3, 1), QStringLiteral("24,00"));   // as saved
         if (modo == 1)
             QCOMPARE(promedio->text(), QStringLiteral("2,00"));
         pulsar("Modificar");
@@ -235,6 +236,7 @@ private slots:
             g->setTexto(3, 3, QStringLiteral("2.5"));
             emit g->dejarCelda(3, 3, 3, 4);   // leaving the cell shows what was read
             QCOMPARE(g->texto(3, 3), QStringLiteral("2,50"));
+            captura(v.get(), "frmIPC-cifras");
         }
     }
 
