@@ -30,7 +30,12 @@ std::optional<Decimal> CorridaMensual::valorDelMes(MesAno m)
         QStringLiteral("SELECT %1 FROM %2 WHERE Ano = ? AND Mes = ?").arg(columna, tablaIndices(tabla_)), {m.ano, m.mes});
     if (r.vacio() || r.esNulo(columna))
         return std::nullopt;
-    return Decimal::desdeVariant(r.valor(columna));
+    const std::optional<Decimal> v = Decimal::desdeVariant(r.valor(columna));
+    // The rate window writes 0 for every month not keyed: an exchange rate
+    // of 0 is no rate (a price index of 0 is a month without inflation).
+    if (v && v->esCero() && tabla_ == TablaIndices::Trm)
+        return std::nullopt;
+    return v;
 }
 
 namespace {

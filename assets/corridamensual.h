@@ -27,7 +27,8 @@ public:
     // The month after the company's latest control row of the kind;
     // nullopt when it has none.
     std::optional<MesAno> mesAProcesar();
-    // The month's figure; nullopt when the table has none for it.
+    // The month's figure; nullopt when the table has none for it, and for
+    // an exchange rate of 0 (a month of the year nobody keyed).
     std::optional<Decimal> valorDelMes(MesAno m);
 
 protected:

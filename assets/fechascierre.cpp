@@ -20,9 +20,20 @@ FechasCierre fechasCierre(int mes, int ano)
     return f;
 }
 
+QString motivoCierreNoPermitido(const FechasCierre& f, int mesProceso, const QDate& hoy)
+{
+    if (f.fechaFinal.month() != mesProceso)
+        return QStringLiteral("Periodo Invalido... El Cierre no procede! Debe ejecutar el cierre del ejercicio "
+                              "en el mes que corresponde..! ");
+    if (hoy < f.fechaFinal)
+        return QStringLiteral("El cierre del ejercicio sólo puede ejecutarse a partir del %1... El Cierre no procede!")
+            .arg(f.fechaFinal.toString(QStringLiteral("dd/MM/yyyy")));
+    return {};
+}
+
 bool cierrePermitido(const FechasCierre& f, int mesProceso, const QDate& hoy)
 {
-    return f.fechaFinal <= hoy && f.fechaFinal.month() == mesProceso;
+    return motivoCierreNoPermitido(f, mesProceso, hoy).isEmpty();
 }
 
 FechasAjusteInflacion fechasAjusteInflacion(MesAno m)

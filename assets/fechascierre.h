@@ -9,6 +9,7 @@
 //   const FechasAjusteCambio d = fechasAjusteCambio({2020, 3}, mesCierre);
 
 #include <QDate>
+#include <QString>
 
 #include "company/controlajuste.h"   // MesAno
 
@@ -33,6 +34,10 @@ FechasCierre fechasCierre(int mes, int ano);
 // The closing runs only in the closing month as working month and once its
 // last day has come (the working year is not compared).
 bool cierrePermitido(const FechasCierre& f, int mesProceso, const QDate& hoy);
+// Why the closing may not run, for the user: the working month is not the
+// closing month ("Periodo Invalido..."), or the year's last day has not
+// come (it names that day); empty when it may run.
+QString motivoCierreNoPermitido(const FechasCierre& f, int mesProceso, const QDate& hoy);
 
 // The inflation adjustment of a month: its last day (Hasta) and the last
 // day of the month before (HastaMov).

@@ -68,9 +68,8 @@ void frmCierre::Cargar()
     setManejoGenerico(false);
     CargarBarra(s.NodoActual, *this);
     tlbregistro()->habilitar(opcion::Aprobar, true);
-    if (!cierrePermitido(*fechas_, s.MesProceso, hoyPeriodo())) {
-        msgExclamacion(QStringLiteral("Periodo Invalido... El Cierre no procede! Debe ejecutar el cierre del ejercicio "
-                                      "en el mes que corresponde..! "));
+    if (const QString motivo = motivoCierreNoPermitido(*fechas_, s.MesProceso, hoyPeriodo()); !motivo.isEmpty()) {
+        msgExclamacion(motivo);
         descargar();
     }
 }

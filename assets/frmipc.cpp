@@ -9,6 +9,7 @@
 
 #include "database/conexion.h"
 #include "grid/spread.h"
+#include "services/cifras.h"
 #include "services/meses.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
@@ -19,11 +20,6 @@ namespace lib {
 namespace {
 const QColor kAjustado(237, 255, 225);   // a month already adjusted
 constexpr int kColValor = 3;
-
-QString formatear(const Decimal& d)
-{
-    return Monto::parse(d.toString(2)).value_or(Monto()).formatear();
-}
 } // namespace
 
 frmIPC::frmIPC(QWidget* padre) : VentanaRegistro(padre)
@@ -64,11 +60,10 @@ frmIPC::frmIPC(QWidget* padre) : VentanaRegistro(padre)
     SpreadBloquear->setTexto(1, 0, QStringLiteral("Mes"));
     SpreadBloquear->setTexto(2, 0, QStringLiteral("Año"));
     SpreadBloquear->setTexto(kColValor, 0, QStringLiteral("Valor"));
-    DefinicionCelda numero;
-    numero.tipo = TipoCelda::Numero;
-    numero.decimales = 2;
-    numero.separadorMiles = true;
-    SpreadBloquear->setTipoCelda(kColValor, -1, kColValor, -1, numero);
+    // The figure is kept as typed and read exactly on leaving the cell and
+    // on saving (services/cifras.h): a number cell would drop a comma
+    // it does not expect and store another figure without a word.
+    SpreadBloquear->setAlineacion(kColValor, -1, kColValor, -1, Alineacion::Derecha);
     SpreadBloquear->setAnchoColumna(1, 14);
     SpreadBloquear->setAnchoColumna(2, 8);
     SpreadBloquear->setAnchoColumna(kColValor, 16);
@@ -87,7 +82,12 @@ frmIPC::frmIPC(QWidget* padre) : VentanaRegistro(padre)
 
     connect(cmdAnterior, &QToolButton::clicked, this, &frmIPC::anoAnterior);
     connect(cmdSiguiente, &QToolButton::clicked, this, &frmIPC::anoSiguiente);
-    connect(SpreadBloquear, &Spread::dejarCelda, this, [this] { calcularPromedio(); });
+    connect(SpreadBloquear, &Spread::dejarCelda, this, [this](int col, int fila) {
+        if (col == kColValor && fila >= 1 && fila <= 12)
+            if (const auto v = cifras::leerTasa(SpreadBloquear->texto(kColValor, fila)))
+                SpreadBloquear->setTexto(kColValor, fila, cifras::textoTasa(*v));
+        calcularPromedio();
+    });
     connect(SpreadBloquear, &Spread::celdaCambiada, this, [this] { calcularPromedio(); });
 }
 
@@ -111,7 +111,7 @@ void frmIPC::cargarAno(int ano, bool desbloquear)
     for (const MesIndice& m : a.meses) {
         SpreadBloquear->setTexto(1, m.mes, NombresMeses().value(m.mes - 1));
         SpreadBloquear->setTexto(2, m.mes, QString::number(m.ano));
-        SpreadBloquear->setValor(kColValor, m.mes, QVariant::fromValue(m.valor));
+        SpreadBloquear->setTexto(kColValor, m.mes, cifras::textoTasa(m.valor));
         ajustados_[m.mes - 1] = m.ajustado;
         SpreadBloquear->setColorFondo(1, m.mes, 3, m.mes, m.ajustado ? kAjustado : QColor());
         SpreadBloquear->setBloqueada(1, m.mes, 3, m.mes, true);
@@ -156,21 +156,33 @@ void frmIPC::anoSiguiente()
         cargarAno(ano + 1, true);
 }
 
-QVector<Decimal> frmIPC::valores() const
+Resultado frmIPC::valores(QVector<Decimal>& v) const
 {
-    QVector<Decimal> v;
-    for (int m = 1; m <= 12; ++m)
-        v.push_back(Decimal::parse(SpreadBloquear->textoValor(kColValor, m)).value_or(Decimal()));
-    return v;
+    v.clear();
+    for (int m = 1; m <= 12; ++m) {
+        const QString t = SpreadBloquear->texto(kColValor, m).trimmed();
+        const auto d = t.isEmpty() ? std::optional<Decimal>(Decimal(0, 2)) : cifras::leerTasa(t);
+        if (!d)
+            return Resultado::rechazo(QStringLiteral("El valor «%1» de %2 no es un número: escríbalo como 1.234,56 o 1234.56.")
+                                          .arg(t, NombresMeses().value(m - 1)),
+                                      QStringLiteral("SpreadBloquear"));
+        v.push_back(*d);
+    }
+    return Resultado::exito();
 }
 
 bool frmIPC::Guardar()
 {
-    const Resultado r = IndicesMensuales(Conexion::principal(), modo_).guardar(TxtAno->text().toInt(), valores());
+    QVector<Decimal> v;
+    Resultado r = valores(v);
+    if (r)
+        r = IndicesMensuales(Conexion::principal(), modo_).guardar(TxtAno->text().toInt(), v);
     if (!r) {
         r.mostrar(this);
         return false;
     }
+    for (int m = 1; m <= 12; ++m)   // as saved
+        SpreadBloquear->setTexto(kColValor, m, cifras::textoTasa(v[m - 1]));
     Frame1->setEnabled(false);
     EstadoBarra(EstadoNavegando, *this);
     bloquearTodo();
@@ -178,7 +190,14 @@ bool frmIPC::Guardar()
     return true;
 }
 
-void frmIPC::calcularPromedio() { lblPorcentaje->setText(formatear(IndicesMensuales::promedio(valores()))); }
+void frmIPC::calcularPromedio()
+{
+    // A text that is no number counts as 0 here; the save refuses it.
+    QVector<Decimal> v;
+    for (int m = 1; m <= 12; ++m)
+        v.push_back(cifras::leerTasa(SpreadBloquear->texto(kColValor, m)).value_or(Decimal()));
+    lblPorcentaje->setText(cifras::textoTasa(IndicesMensuales::promedio(v)));
+}
 
 LIBRANTA_VENTANA(frmIPC, "frmIPC", TipoVentana::Hija)
 

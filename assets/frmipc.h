@@ -43,7 +43,8 @@ private:
     void cargarAno(int ano, bool desbloquear);
     void bloquearTodo();
     void calcularPromedio();
-    QVector<Decimal> valores() const;
+    // The twelve figures as typed; a text that is no number is refused with its month.
+    Resultado valores(QVector<Decimal>& v) const;
 
     IndicesMensuales::Modo modo_ = IndicesMensuales::Ipc;
     QDate hoy_ = QDate::currentDate();

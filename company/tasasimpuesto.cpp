@@ -3,6 +3,7 @@
 #include "database/conexion.h"
 #include "database/dialecto.h"
 #include "database/errores.h"
+#include "services/cifras.h"
 
 namespace lib {
 
@@ -10,14 +11,6 @@ namespace {
 const QString kColumnas = QStringLiteral("SELECT FechaDesde, Impuesto, Impuesto2, FechaHasta FROM VARIACIONIMPUESTO ");
 
 bool esTasaValida(const Decimal& d) { return !(d < Decimal()) && d < Decimal::entero(100); }
-
-std::optional<Decimal> leerTasaTecleada(const QString& texto)
-{
-    const auto d = Decimal::parse(texto.trimmed());
-    if (!d)
-        return std::nullopt;
-    return Decimal::parse(d->toString(2));
-}
 } // namespace
 
 const ListaColumnas<DatosVariacionImpuesto>& columnasVariacionImpuesto()
@@ -81,14 +74,24 @@ std::optional<DatosVariacionImpuesto> TasasImpuesto::ultimo()
 Resultado TasasImpuesto::ValidarImpuestos(const QString& textoGeneral, const QString& textoEspecial, Decimal& general,
                                           Decimal& especial)
 {
-    const auto g = leerTasaTecleada(textoGeneral);
-    const auto e = leerTasaTecleada(textoEspecial);
+    const auto g = cifras::leerTasa(textoGeneral);
+    const auto e = cifras::leerTasa(textoEspecial);
     if (g && !(*g < Decimal::entero(100)))
         return Resultado::rechazo(QStringLiteral("El valor del impuesto debe ser menor al 100 %!"), QStringLiteral("txtImpuesto"));
     if (e && !(*e < Decimal::entero(100)))
         return Resultado::rechazo(QStringLiteral("El valor del impuesto2 debe ser menor al 100 %!"),
                                   QStringLiteral("txtImpuesto2"));
-    if (!g || !e || !esTasaValida(*g) || !esTasaValida(*e))
+    // A rate is read exactly, in the shown form or the point form; any other
+    // text is refused with its box, never saved as another figure.
+    const auto noEsTasa = [](const QString& texto, const QString& caja) {
+        return Resultado::rechazo(
+            QStringLiteral("El impuesto «%1» no es un número: escríbalo como 16,00 o 16.00.").arg(texto.trimmed()), caja);
+    };
+    if (!g)
+        return noEsTasa(textoGeneral, QStringLiteral("txtImpuesto"));
+    if (!e)
+        return noEsTasa(textoEspecial, QStringLiteral("txtImpuesto2"));
+    if (!esTasaValida(*g) || !esTasaValida(*e))
         return Resultado::noGuardado();
     general = *g;
     especial = *e;

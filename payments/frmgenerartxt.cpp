@@ -16,6 +16,7 @@
 #include "grid/spread.h"
 #include "payments/transferencias.h"
 #include "services/archivos.h"
+#include "services/cifras.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/controles.h"
@@ -86,11 +87,8 @@ frmGenerarTXT::frmGenerarTXT(DescripcionBanco banco, QWidget* padre) : Ventana(p
     fecha.tipo = TipoCelda::Fecha;
     SpreadMovimiento->setTipoCelda(ColFechaValor, -1, ColFechaValor, -1, fecha);
     SpreadMovimiento->setTipoCelda(ColFecha, -1, ColFecha, -1, fecha);
-    DefinicionCelda monto;
-    monto.tipo = TipoCelda::Moneda;
-    monto.decimales = 2;
-    monto.separadorMiles = true;
-    SpreadMovimiento->setTipoCelda(ColMonto, -1, ColMonto, -1, monto);
+    // The amount is shown as every window shows amounts (services/cifras.h).
+    SpreadMovimiento->setAlineacion(ColMonto, -1, ColMonto, -1, Alineacion::Derecha);
     DefinicionCelda casilla;
     casilla.tipo = TipoCelda::Casilla;
     SpreadMovimiento->setTipoCelda(ColMarca, -1, ColMarca, -1, casilla);
@@ -214,8 +212,8 @@ void frmGenerarTXT::CargarTransferencias()
             SpreadMovimiento->setValor(ColTercero, i + 1, r.valor(i, 0));
             SpreadMovimiento->setValor(ColNombre, i + 1, r.valor(i, 1));
             SpreadMovimiento->setValor(ColFechaValor, i + 1, transferencia::fechaDeLista(r.valor(i, 2).toString()));
-            SpreadMovimiento->setValor(ColMonto, i + 1,
-                                       QVariant::fromValue(Monto::desdeCentimosVariant(r.valor(i, 3)).value_or(Monto())));
+            SpreadMovimiento->setTexto(ColMonto, i + 1,
+                                       cifras::textoMonto(Monto::desdeCentimosVariant(r.valor(i, 3)).value_or(Monto())));
             SpreadMovimiento->setValor(ColTipo, i + 1, r.valor(i, 4));
             SpreadMovimiento->setValor(ColNumero, i + 1, r.valor(i, 5));
             SpreadMovimiento->setValor(ColFecha, i + 1, transferencia::fechaDeLista(r.valor(i, 6).toString()));

@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <QAbstractItemModel>
 #include <QPlainTextEdit>
 
 #include "assets/frmcategoria.h"
@@ -122,7 +123,7 @@ private slots:
         auto* promedio = v->findChild<QLabel*>(QStringLiteral("lblPorcentaje"));
         QCOMPARE(ano_->text(), QString::number(ano));
         QCOMPARE(g->texto(1, 1), QStringLiteral("Enero"));
-        QCOMPARE(g->texto(3, 12), QStringLiteral("0.00"));
+        QCOMPARE(g->texto(3, 12), QStringLiteral("0,00"));
         QVERIFY(!v->findChild<QGroupBox*>(QStringLiteral("Frame1"))->isEnabled());
         QCOMPARE(promedio->isVisibleTo(v.get()), modo == 1);
         pulsar("Modificar");
@@ -138,15 +139,105 @@ private slots:
         pulsar("Guardar");
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Ano = ?").arg(modo == 1 ? "IPC" : "TRM"), {ano}), 12);
         QVERIFY(g->bloqueada(3, 1));
+        QCOMPARE(g->texto(3, 1), QStringLiteral("24,00"));   // as saved
         if (modo == 1)
-            QCOMPARE(promedio->text(), QStringLiteral("2.00"));
+            QCOMPARE(promedio->text(), QStringLiteral("2,00"));
         pulsar("Modificar");
         v->anoSiguiente();
         QCOMPARE(ano_->text(), QString::number(ano));
         v->anoAnterior();
         QCOMPARE(ano_->text(), QString::number(ano - 1));
         QVERIFY(!g->bloqueada(3, 2));   // not adjusted that year
-        QCOMPARE(g->texto(3, 1), QStringLiteral("0.00"));
+        QCOMPARE(g->texto(3, 1), QStringLiteral("0,00"));
+    }
+
+    // What a user types in a rate cell or box, in the shown form or the
+    // point form, is stored exactly or refused with a message; nothing is
+    // guessed (a comma once vanished and "2,1" became 21 %).
+    void tasas_tecleadas_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("guardado");   // empty: refused, nothing written
+        const char* ventanas[] = {"IPC", "TRM", "Impuesto"};
+        const struct {
+            const char* texto;
+            const char* guardado;
+        } casos[] = {{"2,1", "2.10"}, {"2.1", "2.10"}, {"12,5", "12.50"}, {"1.100,50", "1100.50"}, {"1100.50", "1100.50"},
+                     {"abc", ""}, {"1,100.50", ""}, {"2,125", ""}, {"2,1%", ""}};
+        for (const char* v : ventanas)
+            for (const auto& c : casos)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(v), QLatin1String(c.texto))))
+                    << QString::fromLatin1(v) << QString::fromLatin1(c.texto) << QString::fromLatin1(c.guardado);
+    }
+    void tasas_tecleadas()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(QString, texto);
+        QFETCH(QString, guardado);
+        QString valor;
+        if (ventana == QLatin1String("Impuesto")) {
+            auto v = abrir<frmVariacionImpuesto>("mnu_variacionimpuesto");
+            pulsar("Nuevo");
+            v->findChild<QDateEdit*>(QStringLiteral("dtpFecha"))->setDate(QDate(2021, 1, 1));
+            auto* general = v->findChild<QLineEdit*>(QStringLiteral("txtImpuesto"));
+            QTest::keyClicks(general, texto);
+            QTest::keyClicks(v->findChild<QLineEdit*>(QStringLiteral("txtImpuesto2")), QStringLiteral("8"));
+            pulsar("Guardar");
+            const QVariant g = c().valor(QStringLiteral("SELECT Impuesto FROM VARIACIONIMPUESTO"));
+            valor = g.isValid() ? Decimal::desdeVariant(g)->toString(2) : QString();
+            // At or above 100 the rate check refuses it with its own words.
+            if (guardado.isEmpty() || guardado.toDouble() >= 100)
+                QVERIFY2(!Mensajes::ultimoTexto().isEmpty(), qPrintable(texto));
+            if (!guardado.isEmpty() && guardado.toDouble() >= 100) {
+                QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("El valor del impuesto debe ser menor al 100 %!"));
+                guardado.clear();
+            }
+        } else {
+            const bool ipc = ventana == QLatin1String("IPC");
+            sesion().ModoReporte = ipc ? 1 : 2;
+            auto v = abrir<frmIPC>(ipc ? "mnu_ipc" : "mnu_trm");
+            auto* g = v->findChild<Spread*>(QStringLiteral("SpreadBloquear"));
+            pulsar("Modificar");
+            // Typed into the cell's editor, as a user does.
+            g->setCeldaActiva(3, 1);
+            static_cast<QAbstractItemView*>(g)->edit(g->model()->index(0, 2));
+            auto* editor = g->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, texto);
+            g->setCeldaActiva(3, 2);   // moving on takes the typed text
+            pulsar("Guardar");
+            const QVariant x = c().valor(QStringLiteral("SELECT %1 FROM %2 WHERE Mes = 1").arg(ipc ? "Porcentaje" : "Valor",
+                                                                                             ipc ? "IPC" : "TRM"));
+            valor = x.isValid() ? Decimal::desdeVariant(x)->toString(2) : QString();
+            if (guardado.isEmpty())
+                QCOMPARE(Mensajes::ultimoTexto(),
+                         QStringLiteral("El valor «%1» de Enero no es un número: escríbalo como 1.234,56 o 1234.56.")
+                             .arg(texto));
+        }
+        QCOMPARE(valor, guardado);
+    }
+
+    // The index on screen in the program's form: a decimal comma and a
+    // point between thousands.
+    void tasas_mostradas()
+    {
+        const int ano = QDate::currentDate().year();
+        c().ejecutar(QStringLiteral("INSERT INTO IPC (Ano, Mes, Porcentaje) VALUES (?, 1, 1100), (?, 2, 16)"), {ano, ano});
+        sesion().ModoReporte = 1;
+        {
+            auto v = abrir<frmIPC>("mnu_ipc");
+            auto* g = v->findChild<Spread*>(QStringLiteral("SpreadBloquear"));
+            QCOMPARE(g->texto(3, 1), QStringLiteral("1.100,00"));
+            QCOMPARE(g->texto(3, 2), QStringLiteral("16,00"));
+            QCOMPARE(g->texto(3, 3), QStringLiteral("0,00"));
+            QCOMPARE(v->findChild<QLabel*>(QStringLiteral("lblPorcentaje"))->text(), QStringLiteral("93,00"));
+            pulsar("Modificar");
+            g->setTexto(3, 3, QStringLiteral("2.5"));
+            emit g->dejarCelda(3, 3, 3, 4);   // leaving the cell shows what was read
+            QCOMPARE(g->texto(3, 3), QStringLiteral("2,50"));
+            captura(v.get(), "frmIPC-cifras");
+        }
     }
 
     // The code is locked while modifying (it used to rename another

@@ -125,6 +125,19 @@ private slots:
         QVERIFY(v->descargada());
     }
 
+    // In the closing month before its last day the user is told which day
+    // the closing may run from, not that the month is wrong.
+    void cierre_antes_del_ultimo_dia()
+    {
+        fijarHoyPeriodo(QDate(2020, 12, 18));
+        auto v = abrir<frmCierre>("mnu_cierre");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("El cierre del ejercicio sólo puede ejecutarse a partir del "
+                                                         "31/12/2020... El Cierre no procede!"));
+        QCOMPARE(Mensajes::registrados().last().icono, Icono::Exclamacion);
+        QVERIFY(v->descargada());
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = 2021")), 0);
+    }
+
     void cierre_rechazado_cierra_la_ventana()
     {
         auto v = abrir<frmCierre>("mnu_cierre");
@@ -152,6 +165,20 @@ private slots:
         auto v = abrir<frmAjusteYDepreciacion>("mnu_ajusteydepreciacion");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("El período seleccionado no tiene IPC Registrado!"));
         QVERIFY(!aprobarActivo());
+    }
+
+    // The rate window writes 0.00 for every month not keyed: such a month
+    // has no rate, and the run is not offered (it used to end in "Error al
+    // Ajustar!").
+    void mes_con_tasa_cero()
+    {
+        c().ejecutar(QStringLiteral("DELETE FROM TRM WHERE Ano = 2021"));
+        c().ejecutar(QStringLiteral("INSERT INTO TRM (Ano, Mes, Valor) VALUES (2021, 3, 0)"));
+        Mensajes::responderTextoCon({QStringLiteral("2021"), QStringLiteral("3")});
+        auto v = abrir<frmAjusteTRM>("mnu_ajustetrm");
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("El período seleccionado no tiene TRM Registrado!"));
+        QVERIFY(!aprobarActivo());
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CONTROLAJUSTE")), 0);
     }
 
     void ventanas_de_reportes()

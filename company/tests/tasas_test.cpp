@@ -134,7 +134,10 @@ private slots:
         QTest::newRow("especial 100") << "16" << "100,00" << "El valor del impuesto2 debe ser menor al 100 %!"
                                       << "txtImpuesto2";
         QTest::newRow("99.99 pasa") << "99.99" << "99,99" << "" << "";
-        QTest::newRow("especial no es un numero") << "16" << "ocho" << "Registros no se guardaron!" << "";
+        QTest::newRow("especial no es un numero")
+            << "16" << "ocho" << "El impuesto «ocho» no es un número: escríbalo como 16,00 o 16.00." << "txtImpuesto2";
+        QTest::newRow("general con miles de otra forma")
+            << "1,100.50" << "8" << "El impuesto «1,100.50» no es un número: escríbalo como 16,00 o 16.00." << "txtImpuesto";
     }
     void validar_impuestos()
     {
@@ -152,12 +155,15 @@ private slots:
             QCOMPARE(g.toString(2), QStringLiteral("99.99"));
     }
 
-    void tasas_redondeadas_a_dos_decimales()
+    // A rate is read exactly: a fraction of a hundredth is refused, never
+    // rounded into another rate; the shown form and the point form both read.
+    void tasas_exactas()
     {
         Decimal g, e;
-        QVERIFY(TasasImpuesto::ValidarImpuestos(QStringLiteral("12.345"), QStringLiteral("8.004"), g, e));
+        QVERIFY(!TasasImpuesto::ValidarImpuestos(QStringLiteral("12,345"), QStringLiteral("8"), g, e));
+        QVERIFY(TasasImpuesto::ValidarImpuestos(QStringLiteral("12,35"), QStringLiteral("8.5"), g, e));
         QCOMPARE(g.toString(2), QStringLiteral("12.35"));
-        QCOMPARE(e.toString(2), QStringLiteral("8.00"));
+        QCOMPARE(e.toString(2), QStringLiteral("8.50"));
     }
 };
 

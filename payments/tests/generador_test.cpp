@@ -598,6 +598,9 @@ private slots:
         s.NombreEmpresaActual = QStringLiteral("PAGADORA C.A.");
         s.CodigoEmpresaEncabezado = Empresa;
         s.EtiquetaIDEmpresa = QStringLiteral("RIF");
+        // The row left unmarked below holds thousands.
+        c.ejecutar(QStringLiteral("UPDATE TRANSFERENCIAELECTRONICA SET Monto = 125050 WHERE Empresa = ? AND NumeroComprobante = '2'"),
+                   {Empresa});
         auto v = std::make_unique<frmGenerarTXT>(banco::mercantil());
         QVERIFY(v->cargar());
         v->fijarCarpeta(carpeta.path());
@@ -609,6 +612,10 @@ private slots:
         v->findChild<ComboDatos*>(QStringLiteral("cmbCuenta"))->setTextoLigado(prueba::BancoTE);
         QCOMPARE(grid->texto(frmGenerarTXT::ColNumero, 3), QStringLiteral("3"));
         QVERIFY(grid->texto(frmGenerarTXT::ColTipo, 4).isEmpty());   // the other value date, the other company
+        // Amounts in the program's form, as every other window shows them.
+        QCOMPARE(grid->texto(frmGenerarTXT::ColMonto, 1), QStringLiteral("100,00"));
+        QCOMPARE(grid->texto(frmGenerarTXT::ColMonto, 2), QStringLiteral("1.250,50"));
+        QCOMPARE(grid->texto(frmGenerarTXT::ColMonto, 3), QStringLiteral("0,75"));
         QVERIFY(grid->marcada(frmGenerarTXT::ColMarca, 2));
         grid->setMarcada(frmGenerarTXT::ColMarca, 2, false);
         prueba::captura(v.get(), QStringLiteral("generar_mercantil"));
