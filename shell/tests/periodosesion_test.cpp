@@ -3,8 +3,10 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "shell/frmcambiarperiodo.h"
+#include "shell/frmseleccionarempresa.h"
 #include "shell/frmverificarclave.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
@@ -148,6 +150,48 @@ private slots:
         // cancelled: still nothing opens
         Mensajes::limpiarRegistro();
         p.clicMenu(QStringLiteral("n_trabajo"), QStringLiteral("Trabajo"));
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Debe seleccionar un periodo valido...!"));
+        QVERIFY(p.area()->subWindowList().isEmpty());
+    }
+
+    // The same through the company tree of the menu ("Empresas").
+    void sin_periodo_desde_el_arbol_de_empresas()
+    {
+        frmPrincipal p;
+        p.cargar(false);
+        p.show();
+        Sesion& s = sesion();
+        s.UsuarioActual = QStringLiteral("ADMIN");
+        s.NombreUsuarioActual = QStringLiteral("Administrador");
+        p.ArmarMenuPadre();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        s.EmpresaActual = s.MatrizActual = QStringLiteral("J123");
+        s.MesProceso = 6;
+        s.AnoProceso = 2024;
+        bool visto = false, barraAbierta = true;
+        QString modal;
+        alAbrirse([&] {
+            auto* arbol = abierta<frmSeleccionarEmpresa>();
+            if (!arbol)
+                return;
+            alAbrirse([&] {
+                frmCambiarPeriodo* v = abierta<frmCambiarPeriodo>();
+                if (!v)
+                    return;
+                visto = true;
+                modal = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : QString();
+                barraAbierta = clicEnLaBarra(p);
+                p.clicMenu(QStringLiteral("n_trabajo"), QStringLiteral("Trabajo"));
+                v->descargar();
+            });
+            arbol->TreeView1->setCurrentItem(arbol->nodo(QStringLiteral("M-J2")));
+            arbol->aceptar();
+        });
+        p.clicMenu(QStringLiteral("mnu_seleccionarempresa"), QStringLiteral("Empresas"));
+        QVERIFY(visto);
+        QCOMPARE(modal, QStringLiteral("frmCambiarPeriodo"));
+        QVERIFY(!barraAbierta);
+        QCOMPARE(s.EmpresaActual, QStringLiteral("J2"));
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Debe seleccionar un periodo valido...!"));
         QVERIFY(p.area()->subWindowList().isEmpty());
     }
