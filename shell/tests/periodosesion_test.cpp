@@ -55,6 +55,45 @@ bool clicEnLaBarra(frmPrincipal& p)
     return menu != nullptr;
 }
 
+// The main window on screen with ADMIN signed in and the menu built.
+void abrirComoAdministrador(frmPrincipal& p)
+{
+    p.cargar(false);
+    p.show();
+    sesion().UsuarioActual = QStringLiteral("ADMIN");
+    sesion().NombreUsuarioActual = QStringLiteral("Administrador");
+    p.ArmarMenuPadre();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+}
+
+// What the user meets while the period window is open: the modal window,
+// whether the menu bar drops down and whether a node of the menu opens;
+// then the period window is cancelled.
+struct BajoElPeriodo {
+    bool visto = false;
+    QString modal;
+    bool barraAbierta = true;
+    void observar(frmPrincipal& p)
+    {
+        frmCambiarPeriodo* v = abierta<frmCambiarPeriodo>();
+        if (!v)
+            return;
+        visto = true;
+        modal = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : QString();
+        barraAbierta = clicEnLaBarra(p);
+        p.clicMenu(QStringLiteral("n_trabajo"), QStringLiteral("Trabajo"));
+        v->descargar();
+    }
+    void verificar(frmPrincipal& p) const
+    {
+        QVERIFY(visto);
+        QCOMPARE(modal, QStringLiteral("frmCambiarPeriodo"));
+        QVERIFY(!barraAbierta);
+        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Debe seleccionar un periodo valido...!"));
+        QVERIFY(p.area()->subWindowList().isEmpty());
+    }
+};
+
 } // namespace
 
 // The company choice, the period window that follows it and the menu, with
@@ -104,13 +143,8 @@ private slots:
     void sin_periodo_no_abre_nada_del_menu()
     {
         frmPrincipal p;
-        p.cargar(false);
-        p.show();
         Sesion& s = sesion();
-        s.UsuarioActual = QStringLiteral("ADMIN");
-        s.NombreUsuarioActual = QStringLiteral("Administrador");
-        p.ArmarMenuPadre();
-        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        abrirComoAdministrador(p);
         QVERIFY(clicEnLaBarra(p));
         // working in J123, June 2024
         elegida = QStringLiteral("J123");
@@ -128,25 +162,11 @@ private slots:
 
         // another company: while its period window is open nothing else opens
         elegida = QStringLiteral("J2");
-        bool visto = false, barraAbierta = true;
-        QWidget* modal = nullptr;
-        alAbrirse([&] {
-            frmCambiarPeriodo* v = abierta<frmCambiarPeriodo>();
-            if (!v)
-                return;
-            visto = true;
-            modal = QApplication::activeModalWidget();
-            barraAbierta = clicEnLaBarra(p);
-            p.clicMenu(QStringLiteral("n_trabajo"), QStringLiteral("Trabajo"));
-            v->descargar(); // cancelled
-        });
+        BajoElPeriodo bajo;
+        alAbrirse([&] { bajo.observar(p); });
         p.seleccionarEmpresa();
-        QVERIFY(visto);
-        QVERIFY(modal && modal->objectName() == QLatin1String("frmCambiarPeriodo"));
-        QVERIFY(!barraAbierta);
+        bajo.verificar(p);
         QVERIFY(p.windowTitle().endsWith(QStringLiteral("Empresa : SEGUNDA")));
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Debe seleccionar un periodo valido...!"));
-        QVERIFY(p.area()->subWindowList().isEmpty());
         // cancelled: still nothing opens
         Mensajes::limpiarRegistro();
         p.clicMenu(QStringLiteral("n_trabajo"), QStringLiteral("Trabajo"));
@@ -158,42 +178,23 @@ private slots:
     void sin_periodo_desde_el_arbol_de_empresas()
     {
         frmPrincipal p;
-        p.cargar(false);
-        p.show();
         Sesion& s = sesion();
-        s.UsuarioActual = QStringLiteral("ADMIN");
-        s.NombreUsuarioActual = QStringLiteral("Administrador");
-        p.ArmarMenuPadre();
-        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        abrirComoAdministrador(p);
         s.EmpresaActual = s.MatrizActual = QStringLiteral("J123");
         s.MesProceso = 6;
         s.AnoProceso = 2024;
-        bool visto = false, barraAbierta = true;
-        QString modal;
+        BajoElPeriodo bajo;
         alAbrirse([&] {
             auto* arbol = abierta<frmSeleccionarEmpresa>();
             if (!arbol)
                 return;
-            alAbrirse([&] {
-                frmCambiarPeriodo* v = abierta<frmCambiarPeriodo>();
-                if (!v)
-                    return;
-                visto = true;
-                modal = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : QString();
-                barraAbierta = clicEnLaBarra(p);
-                p.clicMenu(QStringLiteral("n_trabajo"), QStringLiteral("Trabajo"));
-                v->descargar();
-            });
+            alAbrirse([&] { bajo.observar(p); });
             arbol->TreeView1->setCurrentItem(arbol->nodo(QStringLiteral("M-J2")));
             arbol->aceptar();
         });
         p.clicMenu(QStringLiteral("mnu_seleccionarempresa"), QStringLiteral("Empresas"));
-        QVERIFY(visto);
-        QCOMPARE(modal, QStringLiteral("frmCambiarPeriodo"));
-        QVERIFY(!barraAbierta);
+        bajo.verificar(p);
         QCOMPARE(s.EmpresaActual, QStringLiteral("J2"));
-        QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Debe seleccionar un periodo valido...!"));
-        QVERIFY(p.area()->subWindowList().isEmpty());
     }
 
     // After a cancelled period window, "Cambiar Periodo" of the menu opens it
@@ -201,12 +202,8 @@ private slots:
     void cambiar_periodo_tras_cancelar()
     {
         frmPrincipal p;
-        p.cargar(false);
-        p.show();
         Sesion& s = sesion();
-        s.UsuarioActual = QStringLiteral("ADMIN");
-        s.NombreUsuarioActual = QStringLiteral("Administrador");
-        p.ArmarMenuPadre();
+        abrirComoAdministrador(p);
         elegida = QStringLiteral("J2");
         alAbrirse([] {
             if (auto* v = abierta<frmCambiarPeriodo>())
