@@ -132,11 +132,11 @@ int ModoReporteDeTitulo(const QString& titulo, int actual)
     return modos.value(t, actual);
 }
 
-GuardaNodo VerificarNodo(const Sesion& s)
+GuardaNodo VerificarNodo(const Sesion& s, bool eligePeriodo)
 {
     if (s.EmpresaActual.trimmed().isEmpty())
         return GuardaNodo::SinEmpresa;
-    if (s.MesProceso != 0 && s.AnoProceso != 0)
+    if (eligePeriodo || (s.MesProceso != 0 && s.AnoProceso != 0))
         return GuardaNodo::Abrir;
     return GuardaNodo::SinPeriodo;
 }

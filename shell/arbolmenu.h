@@ -60,7 +60,9 @@ QVector<ItemMenu> MenuUsuario(Conexion& c, const QString& usuario, bool sistemas
 int ModoReporteDeTitulo(const QString& titulo, int actual);
 
 // What a click on a menu node may do in the current session.
+// `eligePeriodo`: the node opens the window that chooses the working
+// period, which needs a company but no period.
 enum class GuardaNodo { Abrir, SinEmpresa, SinPeriodo };
-GuardaNodo VerificarNodo(const Sesion& s);
+GuardaNodo VerificarNodo(const Sesion& s, bool eligePeriodo = false);
 
 } // namespace lib

@@ -2,6 +2,7 @@
 #include "shell/aplicacion.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QScreen>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -34,7 +35,17 @@
 
 namespace lib {
 
-QString rutaInstanciaUnica(const QString& nombrePrograma)
+QString claveInstancia(const QString& nombrePrograma, const QString& carpetaInstalacion)
+{
+    const QFileInfo fi(carpetaInstalacion);
+    QString ruta = fi.canonicalFilePath();
+    if (ruta.isEmpty()) // not created yet
+        ruta = QDir::cleanPath(fi.absoluteFilePath());
+    const QByteArray huella = QCryptographicHash::hash(ruta.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return nombrePrograma + QLatin1Char('-') + QString::fromLatin1(huella);
+}
+
+QString rutaInstanciaUnica(const QString& clave)
 {
     // The user's own runtime folder (owner-only): no other user can create
     // the lock in our place, and two users of one computer do not block
@@ -42,12 +53,12 @@ QString rutaInstanciaUnica(const QString& nombrePrograma)
     QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (carpeta.isEmpty())
         carpeta = QDir::homePath();
-    return carpeta + QLatin1Char('/') + nombrePrograma + QStringLiteral(".lock");
+    return carpeta + QLatin1Char('/') + clave + QStringLiteral(".lock");
 }
 
-std::unique_ptr<QLockFile> tomarInstanciaUnica(const QString& nombrePrograma)
+std::unique_ptr<QLockFile> tomarInstanciaUnica(const QString& clave)
 {
-    auto lock = std::make_unique<QLockFile>(rutaInstanciaUnica(nombrePrograma));
+    auto lock = std::make_unique<QLockFile>(rutaInstanciaUnica(clave));
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
         return lock;
@@ -55,7 +66,7 @@ std::unique_ptr<QLockFile> tomarInstanciaUnica(const QString& nombrePrograma)
         return nullptr; // another copy holds it
     // The lock cannot be written at all: nothing tells whether another copy
     // runs, and refusing would keep the user out for no reason.
-    qWarning("No se puede crear el bloqueo %s", qPrintable(rutaInstanciaUnica(nombrePrograma)));
+    qWarning("No se puede crear el bloqueo %s", qPrintable(rutaInstanciaUnica(clave)));
     return lock;
 }
 
@@ -172,7 +183,7 @@ int Main(int argc, char** argv)
     prepararAplicacion(app);
     app.setWindowIcon(iconoPrograma());
 
-    auto instancia = tomarInstanciaUnica(QStringLiteral("libranta"));
+    auto instancia = tomarInstanciaUnica(claveInstancia(QStringLiteral("libranta"), carpetaDatos()));
     if (!instancia) {
         Mensajes::mostrar({QStringLiteral("La aplicación se esta ejecutando...!"), QStringLiteral("Ozmar-Información"),
                            Icono::Exclamacion, BtnAceptar, 0});

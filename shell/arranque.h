@@ -17,10 +17,15 @@ class Conexion;
 // The program's entry procedure.
 int Main(int argc, char** argv);
 
-// Holds the lock of the user's running copy (a lock file in the user's
-// runtime folder); null when another copy already runs.
-std::unique_ptr<QLockFile> tomarInstanciaUnica(const QString& nombrePrograma);
-QString rutaInstanciaUnica(const QString& nombrePrograma);
+// Holds the lock of the user's running copy (a lock file named `clave` in
+// the user's runtime folder); null when another copy already runs.
+std::unique_ptr<QLockFile> tomarInstanciaUnica(const QString& clave);
+QString rutaInstanciaUnica(const QString& clave);
+// The lock's name for the installation whose data folder is
+// `carpetaInstalacion`: one running copy per installation, so that a
+// second installation (another folder, another database) runs beside it.
+// The folder is taken by its real path, however it is spelled.
+QString claveInstancia(const QString& nombrePrograma, const QString& carpetaInstalacion);
 
 // Opens `c` from the settings lines and brings its schema up to date.
 // A missing SQLite file is created (owner-only, in an owner-only folder)

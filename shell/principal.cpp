@@ -365,22 +365,35 @@ void frmPrincipal::ejecutarComando(Comando comando)
     }
 }
 
+// The window a node opens, by its registered name.
+static QString formaDelNodo(const QString& clave)
+{
+    const QString forma =
+        Conexion::principal().valor(QStringLiteral("SELECT Forma FROM SEG WHERE CodNodo = ?"), {clave.trimmed()}).toString().trimmed();
+    const QString registrado = RegistroVentanas::instancia().nombreRegistrado(forma);
+    return registrado.isEmpty() ? forma : registrado;
+}
+
+static bool esForma(const QString& forma, const char* nombre)
+{
+    return forma.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
+}
+
 // On a database that holds no company yet, an administrator must still
 // reach the windows that create the first one and the settings row.
-static bool esPrimeraEmpresa(const QString& clave)
+static bool esPrimeraEmpresa(const QString& forma)
 {
-    Conexion& c = Conexion::principal();
-    if (!EsAdministrador() || c.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt() > 0)
+    if (!EsAdministrador() || Conexion::principal().valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt() > 0)
         return false;
-    const QString forma = c.valor(QStringLiteral("SELECT Forma FROM SEG WHERE CodNodo = ?"), {clave}).toString().trimmed();
-    return forma.compare(QLatin1String("frmCrearEmpresa"), Qt::CaseInsensitive) == 0
-        || forma.compare(QLatin1String("frmParametro"), Qt::CaseInsensitive) == 0;
+    return esForma(forma, "frmCrearEmpresa") || esForma(forma, "frmParametro");
 }
 
 void frmPrincipal::abrirNodo(const QString& clave, const QString& titulo)
 {
     Sesion& s = sesion();
-    switch (esPrimeraEmpresa(clave) ? GuardaNodo::Abrir : VerificarNodo(s)) {
+    const QString forma = formaDelNodo(clave);
+    // The period window is how a period gets chosen: it never waits for one.
+    switch (esPrimeraEmpresa(forma) ? GuardaNodo::Abrir : VerificarNodo(s, esForma(forma, "frmCambiarPeriodo"))) {
     case GuardaNodo::SinEmpresa:
         msgExclamacion(QStringLiteral("Debe seleccionar una empresa...!"));
         return;
@@ -411,8 +424,9 @@ void frmPrincipal::iniciarSesion(bool cerrarPrimero)
 {
     if (cerrarPrimero && !cerrarHijas())
         return;
+    menuDeSesion_ = false;
     MostrarVentana(QStringLiteral("VerificarClave"));
-    if (sesion().AccesoConcedido)
+    if (sesion().AccesoConcedido && !menuDeSesion_)
         ArmarMenuPadre();
 }
 
@@ -421,6 +435,10 @@ void frmPrincipal::alAceptarLogin(int modo)
     Sesion& s = sesion();
     fijarPanelUsuario(QStringLiteral("USUARIO: ") + s.NombreUsuarioActual.trimmed());
     setWindowTitle(s.DescripcionSistema.isEmpty() ? QStringLiteral("Libranta") : s.DescripcionSistema);
+    // The new user's menu stands before the company and period windows
+    // open over it: the previous user's never shows under them.
+    ArmarMenuPadre();
+    menuDeSesion_ = true;
     // The company choice that follows the login.
     if (ganchos().seleccionarEmpresa)
         ganchos().seleccionarEmpresa(modo);

@@ -108,6 +108,7 @@ private:
     QVector<QAction*> acciones_;
     QMenu* popup_ = nullptr;
     QPointer<QWidget> calculadora_;
+    bool menuDeSesion_ = false; // the accepted login built the menu already
 };
 
 // A stand-alone window shows centred on the main window.

@@ -145,6 +145,35 @@ private slots:
         QVERIFY(otra);
         QVERIFY(QFileInfo::exists(rutaInstanciaUnica(nombre)));
     }
+
+    // One running copy per installation: a second installation (another
+    // data folder) runs beside the first; the same folder, however spelled,
+    // is refused.
+    void una_copia_por_instalacion()
+    {
+        const QString base = prueba::carpetaTemporal() + QStringLiteral("/instalaciones-%1").arg(QCoreApplication::applicationPid());
+        const QString uno = base + QStringLiteral("/uno/data");
+        const QString dos = base + QStringLiteral("/dos/data");
+        QVERIFY(QDir().mkpath(uno));
+        QVERIFY(QDir().mkpath(dos));
+        const QString nombre = QStringLiteral("libranta-prueba");
+        const QString claveUno = claveInstancia(nombre, uno);
+        const QString claveDos = claveInstancia(nombre, dos);
+        QVERIFY(claveUno != claveDos);
+        QVERIFY(claveUno.startsWith(nombre));
+        auto primera = tomarInstanciaUnica(claveUno);
+        QVERIFY(primera);
+        auto segunda = tomarInstanciaUnica(claveDos);
+        QVERIFY(segunda);
+        QVERIFY(!tomarInstanciaUnica(claveInstancia(nombre, base + QStringLiteral("/uno/./data/"))));
+        QVERIFY(!tomarInstanciaUnica(claveInstancia(nombre, base + QStringLiteral("/dos/../dos/data"))));
+        // Through a link to the folder: the same installation.
+        QVERIFY(QFile::link(base + QStringLiteral("/uno"), base + QStringLiteral("/enlace")));
+        QCOMPARE(claveInstancia(nombre, base + QStringLiteral("/enlace/data")), claveUno);
+        primera.reset();
+        QVERIFY(tomarInstanciaUnica(claveUno));
+        QDir(base).removeRecursively();
+    }
 };
 
 class PruebaArranque : public QObject {

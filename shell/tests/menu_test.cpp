@@ -189,8 +189,10 @@ private slots:
         QCOMPARE(VerificarNodo(s), GuardaNodo::SinEmpresa);
         s.EmpresaActual = QStringLiteral("  ");
         QCOMPARE(VerificarNodo(s), GuardaNodo::SinEmpresa);
+        QCOMPARE(VerificarNodo(s, true), GuardaNodo::SinEmpresa); // the period window needs a company
         s.EmpresaActual = QStringLiteral("J123");
         QCOMPARE(VerificarNodo(s), GuardaNodo::SinPeriodo);
+        QCOMPARE(VerificarNodo(s, true), GuardaNodo::Abrir);
         s.AnoProceso = 2024;
         QCOMPARE(VerificarNodo(s), GuardaNodo::SinPeriodo);
         s.MesProceso = 3;
