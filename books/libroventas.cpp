@@ -317,11 +317,16 @@ Resultado rolesDelLibroVentas(Conexion& c, const QString& matriz, const QString&
 bool ExisteMovimientoLibroVentas(Conexion& c, const QString& matriz, const QString& empresa, const QDate& desde,
                                  const QDate& hasta)
 {
+    // A line of a sales-book role, or a day voucher's sales line (a day of
+    // exempt sales alone has no IVA line).
     return c.valor(QStringLiteral("SELECT 1 FROM MOVIMIENTO M JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
-                                  "WHERE C.CuentaLibroVentas <> 0 AND M.Fecha BETWEEN ? AND ? AND M.Matriz = ? "
+                                  "WHERE (C.CuentaLibroVentas <> 0 OR (M.TipoComprobante = ? "
+                                  "AND COALESCE(C.CuentaLibroVentas, 0) = 0 AND M.TipoDocumento = ?)) "
+                                  "AND M.Fecha BETWEEN ? AND ? AND M.Matriz = ? "
                                   "AND M.Empresa = ? AND M.ValorDebito + M.ValorCredito <> 0 AND M.Documento LIKE ? ") +
                        c.dialecto().limite(1),
-                   {desde, hasta, matriz, empresa, QStringLiteral("%-%")})
+                   {tipo_comprobante::ventasDiarias(), tipo_documento::facturaVenta(), desde, hasta, matriz, empresa,
+                    QStringLiteral("%-%")})
         .isValid();
 }
 

@@ -8,6 +8,7 @@
 
 #include "database/conexion.h"
 #include "database/recordset.h"
+#include "services/archivosdatos.h"
 
 namespace lib {
 
@@ -16,10 +17,13 @@ namespace retencion {
 QString CarpetaIntercambio()
 {
 #ifdef Q_OS_WIN
-    return QStringLiteral("C:\\ZipTemp");
+    const QString carpeta = QStringLiteral("C:\\ZipTemp");
 #else
-    return QDir(QDir::homePath()).filePath(QStringLiteral("ZipTemp"));
+    const QString carpeta = QDir(QDir::homePath()).filePath(QStringLiteral("ZipTemp"));
 #endif
+    // The dialogs open where the folder is: made when missing (owner-only,
+    // as the data folder), else the home folder, which always exists.
+    return crearCarpetaPrivada(carpeta) ? carpeta : QDir::homePath();
 }
 
 } // namespace retencion

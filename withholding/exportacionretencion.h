@@ -36,7 +36,8 @@ inline const QString MsgExportarSoloMatriz =
 inline const QString MsgRutaNoExiste = QStringLiteral("No existe la ruta para exportar el archivo...!");
 inline const QString MsgExportado = QStringLiteral("Arhivo exportado con exito...!");
 // The folder the export and the import start in: "C:\ZipTemp" on Windows,
-// the folder ZipTemp of the user's home elsewhere.
+// the folder ZipTemp of the user's home elsewhere; created when missing
+// (the home folder when it cannot be).
 QString CarpetaIntercambio();
 } // namespace retencion
 

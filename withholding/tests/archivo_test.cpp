@@ -6,6 +6,7 @@
 #include "database/conexion.h"
 #include "testkit/prueba.h"
 #include "withholding/archivoretencion.h"
+#include "withholding/exportacionretencion.h"
 #include "withholding/tests/datos_prueba.h"
 
 using namespace lib;
@@ -145,6 +146,21 @@ class PruebaArchivoRetencion : public QObject {
     Q_OBJECT
 
 private slots:
+    // The export and the import open in their exchange folder: it is made
+    // when it is missing, owner-only, never proposed while absent.
+    void carpeta_de_intercambio_existe()
+    {
+        QTemporaryDir casa;
+        QVERIFY(casa.isValid());
+        const QByteArray antes = qgetenv("HOME");
+        qputenv("HOME", casa.path().toUtf8());
+        const QString carpeta = retencion::CarpetaIntercambio();
+        qputenv("HOME", antes);
+        QCOMPARE(carpeta, QDir(casa.path()).filePath(QStringLiteral("ZipTemp")));
+        QVERIFY(QFileInfo(carpeta).isDir());
+        QCOMPARE(QFileInfo(carpeta).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
+
     void bytes_del_archivo()
     {
         // A locale with a decimal comma changes nothing.

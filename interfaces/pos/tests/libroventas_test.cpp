@@ -151,6 +151,27 @@ private slots:
             QCOMPARE(r.texto(i, r.indiceColumna(QStringLiteral("Rif"))), QString());
         }
     }
+
+    // A head office whose store sold only exempt items in the range: the
+    // book still reads its day vouchers and prints the exempt sales.
+    void solo_ventas_exentas()
+    {
+        t.ejecutar(QStringLiteral("DELETE FROM DEVOLUCION"));
+        t.ejecutar(QStringLiteral("DELETE FROM DETALLEVENTA"));
+        t.ejecutar(QStringLiteral("DELETE FROM VENTA WHERE NumeroRemision <> 5"));
+        QCOMPARE(sumasDeLaTienda(), QStringList{"V 105-105 0.00 220.00 0.00"});
+        const SalidaTienda s = VentasTienda(c, t, prueba::parametrosTienda(QStringLiteral("J-1"))).procesar();
+        QCOMPARE(s.estado, SalidaTienda::Contabilizado);
+        ConsultaLibroVentas q;
+        q.matriz = QStringLiteral("J-1");
+        q.consolidado = true;
+        q.desde = QDate(2026, 12, 1);
+        q.hasta = QDate(2026, 12, 31);
+        q.tasas = tasasDelRango(q.hasta);
+        const QString nada = QStringLiteral("0.00 0.00 0.00");
+        QCOMPARE(prueba::montosLibroVentas(ConsolidadoVentas(c).filas(q)),
+                 QStringList{"V 105-105 | " + nada + " | " + nada + " | 220.00"});
+    }
 };
 
 LIBRANTA_DB_TEST(PruebaLibroVentasTienda)
