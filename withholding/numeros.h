@@ -9,14 +9,15 @@
 #include <optional>
 
 #include "database/monto.h"
+#include "services/cifras.h"
 
 namespace lib::retencion {
 
-inline constexpr QChar kDecimal = QLatin1Char(',');
-inline constexpr QChar kMiles = QLatin1Char('.');
-
-// "###,###,##0.00" in the convention: "1.234,56".
-inline QString textoMonto(const Monto& m) { return m.formatear(kMiles, kDecimal); }
+// The program's convention and its amount form ("###,###,##0.00":
+// "1.234,56"), as every window shows it.
+using cifras::kDecimal;
+using cifras::kMiles;
+using cifras::textoMonto;
 // "##0.00": "16,00".
 inline QString textoTasa(const Decimal& d) { return d.toString(2).replace(QLatin1Char('.'), kDecimal); }
 // A percentage as a text says it: no trailing zeros ("75", "66,67").

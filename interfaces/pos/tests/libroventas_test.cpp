@@ -92,6 +92,18 @@ class PruebaLibroVentasTienda : public QObject {
         return l;
     }
 
+    // The group's consolidated book of December.
+    static ConsultaLibroVentas diciembre()
+    {
+        ConsultaLibroVentas q;
+        q.matriz = QStringLiteral("J-1");
+        q.consolidado = true;
+        q.desde = QDate(2026, 12, 1);
+        q.hasta = QDate(2026, 12, 31);
+        q.tasas = tasasDelRango(q.hasta);
+        return q;
+    }
+
 private slots:
     void init()
     {
@@ -137,13 +149,7 @@ private slots:
                                                  "V 201-201 16.00 10.03 1.60"}));
         const SalidaTienda s = VentasTienda(c, t, prueba::parametrosTienda(empresa)).procesar();
         QCOMPARE(s.estado, SalidaTienda::Contabilizado);
-        ConsultaLibroVentas q;
-        q.matriz = QStringLiteral("J-1");
-        q.consolidado = true;
-        q.desde = QDate(2026, 12, 1);
-        q.hasta = QDate(2026, 12, 31);
-        q.tasas = tasasDelRango(q.hasta);
-        const Recordset r = ConsolidadoVentas(c).filas(q);
+        const Recordset r = ConsolidadoVentas(c).filas(diciembre());
         QCOMPARE(prueba::montosLibroVentas(r), esperado);
         const QString nombre = empresa == QLatin1String("J-1") ? NombreCasaMatriz : QStringLiteral("EMPRESA S-1");
         for (int i = 0; i < r.cantidad(); ++i) {
@@ -162,14 +168,8 @@ private slots:
         QCOMPARE(sumasDeLaTienda(), QStringList{"V 105-105 0.00 220.00 0.00"});
         const SalidaTienda s = VentasTienda(c, t, prueba::parametrosTienda(QStringLiteral("J-1"))).procesar();
         QCOMPARE(s.estado, SalidaTienda::Contabilizado);
-        ConsultaLibroVentas q;
-        q.matriz = QStringLiteral("J-1");
-        q.consolidado = true;
-        q.desde = QDate(2026, 12, 1);
-        q.hasta = QDate(2026, 12, 31);
-        q.tasas = tasasDelRango(q.hasta);
         const QString nada = QStringLiteral("0.00 0.00 0.00");
-        QCOMPARE(prueba::montosLibroVentas(ConsolidadoVentas(c).filas(q)),
+        QCOMPARE(prueba::montosLibroVentas(ConsolidadoVentas(c).filas(diciembre())),
                  QStringList{"V 105-105 | " + nada + " | " + nada + " | 220.00"});
     }
 };
