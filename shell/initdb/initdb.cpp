@@ -29,6 +29,13 @@ int main(int argc, char** argv)
     p.process(app);
 
     const QString carpeta = p.isSet(datos) ? p.value(datos) : lib::carpetaDatos();
+    if (!QFile::exists(carpeta + QStringLiteral("/srvsql.txt"))) {
+        std::fprintf(stderr,
+                     "No existe %s/srvsql.txt: escríbalo primero, un valor por línea (1 la base de datos, 2 el servidor "
+                     "PostgreSQL o vacía, 3 \"0\" para la cuenta del sistema, 6 SQLITE o POSTGRESQL; el README lo muestra).\n",
+                     qPrintable(carpeta));
+        return 2;
+    }
     try {
         const QStringList config = lib::leerLineas(carpeta + QStringLiteral("/srvsql.txt"), lib::LineasArchivoServidor);
         lib::Conexion c(QStringLiteral("initdb"));
