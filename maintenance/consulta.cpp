@@ -71,13 +71,38 @@ bool EjecutorConsulta::esDelete(const QString& sentencia)
     return sentencia.left(6).toUpper() == QLatin1String("DELETE");
 }
 
-QStringList EjecutorConsulta::dividir(const QString& texto)
+QList<EjecutorConsulta::Trozo> EjecutorConsulta::trozos(const QString& texto)
 {
-    QStringList salida;
+    QList<Trozo> salida;
     QString actual;
     const qsizetype n = texto.size();
+    qsizetype inicio = -1;   // where the current statement's first word is, -1 before it
+    qsizetype blanco = -1;   // its first character that is no blank (a comment's, when it holds no word)
+    auto cerrar = [&](qsizetype fin) {
+        if (inicio < 0)
+            inicio = blanco;
+        if (!actual.trimmed().isEmpty() && inicio >= 0) {
+            constexpr qsizetype kLargo = 80;
+            qsizetype finLinea = texto.indexOf(QLatin1Char('\n'), inicio);
+            if (finLinea < 0 || finLinea > fin)
+                finLinea = fin;
+            QString primera = texto.mid(inicio, finLinea - inicio).trimmed();
+            if (primera.size() > kLargo)
+                primera = primera.left(kLargo) + QStringLiteral("…");
+            salida << Trozo{actual, int(QStringView(texto).left(inicio).count(QLatin1Char('\n'))) + 1, primera};
+        }
+        actual.clear();
+        inicio = blanco = -1;
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = texto.at(i);
+        const bool comentario = i + 1 < n
+            && ((ch == QLatin1Char('-') && texto.at(i + 1) == QLatin1Char('-'))
+                || (ch == QLatin1Char('/') && texto.at(i + 1) == QLatin1Char('*')));
+        if (blanco < 0 && !ch.isSpace() && ch != QLatin1Char(';'))
+            blanco = i;
+        if (inicio < 0 && !ch.isSpace() && !comentario && ch != QLatin1Char(';'))
+            inicio = i;
         auto copiarHasta = [&](qsizetype fin) {
             const qsizetype f = fin < 0 ? n : fin;
             actual += texto.mid(i, f - i);
@@ -102,15 +127,20 @@ QStringList EjecutorConsulta::dividir(const QString& texto)
                 actual += ch;
             }
         } else if (ch == QLatin1Char(';')) {
-            if (!actual.trimmed().isEmpty())
-                salida << actual;
-            actual.clear();
+            cerrar(i);
         } else {
             actual += ch;
         }
     }
-    if (!actual.trimmed().isEmpty())
-        salida << actual;
+    cerrar(n);
+    return salida;
+}
+
+QStringList EjecutorConsulta::dividir(const QString& texto)
+{
+    QStringList salida;
+    for (const Trozo& t : trozos(texto))
+        salida << t.texto;
     return salida;
 }
 
@@ -132,20 +162,21 @@ bool EjecutorConsulta::escribe(const QString& sentencia)
 ResultadoConsulta EjecutorConsulta::ejecutar(const QString& sentencia)
 {
     ResultadoConsulta r;
-    const QStringList partes = dividir(sentencia);
+    const QList<Trozo> partes = trozos(sentencia);
     const bool select = esSelect(sentencia);
     // The window holds the run's transaction: a typed COMMIT would keep a
     // write nobody confirmed.
     static const QStringList control = {QStringLiteral("BEGIN"),    QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
                                         QStringLiteral("END"),      QStringLiteral("START"),   QStringLiteral("SAVEPOINT"),
                                         QStringLiteral("RELEASE"),  QStringLiteral("ABORT")};
-    for (const QString& s : partes)
-        if (const QStringList p = palabras(s); !p.isEmpty() && control.contains(p.first())) {
+    for (const Trozo& t : partes)
+        if (const QStringList p = palabras(t.texto); !p.isEmpty() && control.contains(p.first())) {
             r.tipo = ResultadoConsulta::Error;
             r.error = QStringLiteral("%1: cada ejecución es una transacción propia de la ventana; no se admiten "
                                      "sentencias que la inicien o la terminen.").arg(p.first());
             return r;
         }
+    const Trozo* en = nullptr;   // the statement running, none outside the loop
     try {
         if (!EsAdministrador(c_, usuario_)) {
             r.tipo = ResultadoConsulta::Error;
@@ -154,16 +185,17 @@ ResultadoConsulta EjecutorConsulta::ejecutar(const QString& sentencia)
         }
         c_.iniciarTransaccion();
         const qint64 cambiadasAntes = c_.filasCambiadas();
-        bool primera = true;
-        for (const QString& s : partes) {
-            if (select && primera)
+        for (const Trozo& t : partes) {
+            en = &t;
+            const QString& s = t.texto;
+            if (select && &t == &partes.first())
                 r.filas = c_.consultar(s);
             else if (escribe(s))
                 r.afectadas += c_.ejecutar(s);
             else
                 c_.consultar(s);   // rows read and dropped
-            primera = false;
         }
+        en = nullptr;
         r.tipo = select ? ResultadoConsulta::Filas : ResultadoConsulta::Afectadas;
         // Whether the run wrote is the engine's word, whatever its text
         // looks like: a SELECT of a function that deletes writes too.
@@ -174,11 +206,22 @@ ResultadoConsulta EjecutorConsulta::ejecutar(const QString& sentencia)
             return r;
         }
         c_.confirmar();
+    } catch (const ErrorBD& e) {
+        detener();
+        r = ResultadoConsulta();
+        r.tipo = ResultadoConsulta::Error;
+        if (en) {
+            r.linea = en->linea;
+            r.error = QStringLiteral("Error en la línea %1 (%2): %3").arg(en->linea).arg(en->primeraLinea, mensajeError(e));
+            r.detalle = detalleError(e);
+        } else {
+            r.error = describir(e);
+        }
     } catch (const std::exception& e) {
         detener();
         r = ResultadoConsulta();
         r.tipo = ResultadoConsulta::Error;
-        r.error = describir(e);
+        r.error = QString::fromUtf8(e.what());
     }
     return r;
 }

@@ -23,8 +23,9 @@
 // (Conexion::transaccionEscribio), not what the text looks like: a
 // SELECT of a function that deletes rows is asked as well. The count shown
 // is the rows the run changed, those of functions and triggers included,
-// and "No" rolls everything back. A failure rolls back too and hands back
-// the engine's description. Statements that begin or end a transaction
+// and "No" rolls everything back. A failure rolls back too and names the
+// statement that failed, by its line and first line, with the engine's
+// words as the detail. Statements that begin or end a transaction
 // (BEGIN, COMMIT, ROLLBACK, SAVEPOINT ...) are refused: the run owns its
 // transaction. Between runs no transaction is open.
 
@@ -43,7 +44,12 @@ struct ResultadoConsulta {
     Tipo tipo = Afectadas;
     Recordset filas;        // Filas: the rows of the SELECT
     qint64 afectadas = 0;   // rows changed by the statements that write
-    QString error;          // Error: the engine's description
+    // Error: what failed, in Spanish; a failing statement is named by the
+    // line of the text it begins on and its first line ("Error en la línea
+    // 17 (INSERT INTO ...): ...").
+    QString error;
+    QString detalle;        // Error: the engine's own words behind it
+    int linea = 0;          // Error: that line (1 = the first), 0 when no statement failed
 };
 
 inline const QString kMensajeSoloAdministradores =
@@ -70,7 +76,15 @@ public:
     // The first six characters, in capitals, read SELECT.
     static bool esSelect(const QString& sentencia);
     static bool esDelete(const QString& sentencia);
+    // A statement of a text and the line of the text it begins on (1 = the
+    // first), comments and blanks before it not counted.
+    struct Trozo {
+        QString texto;
+        int linea = 1;
+        QString primeraLinea;   // its first line, the first 80 characters of a longer one
+    };
     // The statements of a text, without their semicolons; empty ones left out.
+    static QList<Trozo> trozos(const QString& texto);
     static QStringList dividir(const QString& texto);
     // May the statement change the database? Such a statement runs for
     // its count of affected rows, any other for its rows.

@@ -319,7 +319,7 @@ void frmEjecutarConsulta::Aprobar()
     QApplication::restoreOverrideCursor();
     switch (r.tipo) {
     case ResultadoConsulta::Error:
-        mostrarError(r.error);
+        mostrarError(r);
         break;
     case ResultadoConsulta::Filas:
         mostrarFilas(r);
@@ -355,13 +355,16 @@ void frmEjecutarConsulta::mostrarFilas(const ResultadoConsulta& r)
     RichTextBox1->setPlainText(QStringLiteral("\nConsulta ejecutada con exito...\n(Registros afectados %1)").arg(n));
 }
 
-void frmEjecutarConsulta::mostrarError(const QString& descripcion)
+void frmEjecutarConsulta::mostrarError(const ResultadoConsulta& r)
 {
     fpSpread1->hide();
     panel1_->clear();
     panel2_->clear();
     rcsResultado.reset();
-    RichTextBox1->setPlainText(QStringLiteral("\nError: ") + descripcion);
+    // A failing statement's message opens with its own "Error en la línea ...".
+    RichTextBox1->setPlainText((r.linea > 0 ? QStringLiteral("\n") : QStringLiteral("\nError: ")) + r.error);
+    if (!r.detalle.isEmpty())
+        RichTextBox1->append(QStringLiteral("\n") + r.detalle);
     SSTab1->setCurrentIndex(0);
     tlbregistro()->habilitar(opcion::Aprobar, true);
     tlbregistro()->habilitar(opcion::Cancelar, false);

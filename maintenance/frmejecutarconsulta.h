@@ -71,7 +71,7 @@ private:
     void mostrarResultados(bool si);
     void limpiarResultado();
     void mostrarFilas(const ResultadoConsulta& r);
-    void mostrarError(const QString& descripcion);
+    void mostrarError(const ResultadoConsulta& r);
     void evaluarImprimir();
     void fijarTextoEditor(const QString& texto);
     void avanzar(int paso);

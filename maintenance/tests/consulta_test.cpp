@@ -261,6 +261,36 @@ private slots:
         QVERIFY(!c().enTransaccion());
     }
 
+    // A failing statement of a script is named by the line it begins on and
+    // its first line; the engine's words go to the detail.
+    void error_nombra_linea_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("linea");
+        QTest::addColumn<QString>("sentencia");
+        QTest::newRow("primera") << "SELECT * FROM NO_EXISTE;\nSELECT 1" << 1 << "SELECT * FROM NO_EXISTE";
+        QTest::newRow("del medio") << "SELECT 1;\n\n-- el borrado\n/* dos\nlineas */\n  DELETE FROM NO_EXISTE\n  WHERE 1 = 1;\nSELECT 2"
+                                   << 6 << "DELETE FROM NO_EXISTE";
+        QTest::newRow("ultima") << "SELECT 1;\nSELECT 2;\n\nINSERT INTO NO_EXISTE VALUES (1)" << 4
+                                << "INSERT INTO NO_EXISTE VALUES (1)";
+    }
+    void error_nombra_linea()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, linea);
+        QFETCH(QString, sentencia);
+        EjecutorConsulta e(c(), QStringLiteral("ADMIN"));
+        const ResultadoConsulta r = e.ejecutar(sql);
+        QCOMPARE(r.tipo, ResultadoConsulta::Error);
+        const QString cabeza = QStringLiteral("Error en la línea %1 (%2): ").arg(linea).arg(sentencia);
+        QVERIFY2(r.error.startsWith(cabeza), qPrintable(r.error));
+        QCOMPARE(r.linea, linea);
+        // The engine's words are the detail, not the message.
+        QVERIFY2(!r.error.mid(cabeza.size()).contains(QStringLiteral("NO_EXISTE"), Qt::CaseInsensitive), qPrintable(r.error));
+        QVERIFY2(r.detalle.contains(QStringLiteral("NO_EXISTE"), Qt::CaseInsensitive), qPrintable(r.detalle));
+        QVERIFY(!c().enTransaccion());
+    }
+
     // A typed COMMIT would keep an unconfirmed write: refused, nothing runs.
     void control_de_transaccion()
     {
@@ -447,10 +477,13 @@ private slots:
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM CENTROCOSTO")), 2LL);
         QVERIFY(mensaje->toPlainText().contains(QStringLiteral("(Registros Actualizado(s).  1)")));
 
-        // An error: rolled back, its description shown, Aprobar enabled.
+        // An error: rolled back, the failing statement and the engine's words
+        // shown, Aprobar enabled.
         editor->setPlainText(QStringLiteral("UPDATE NO_EXISTE SET X = 1"));
         pulsar("Aprobar");
-        QVERIFY(mensaje->toPlainText().startsWith(QStringLiteral("\nError: ")));
+        QVERIFY2(mensaje->toPlainText().startsWith(QStringLiteral("\nError en la línea 1 (UPDATE NO_EXISTE SET X = 1): ")),
+                 qPrintable(mensaje->toPlainText()));
+        QVERIFY(mensaje->toPlainText().contains(QStringLiteral("NO_EXISTE"), Qt::CaseInsensitive));
         QCOMPARE(prueba::ctl<QLabel>(v.get(), "panel1")->text(), QStringLiteral("Consulta Genero Errores..."));
         QVERIFY(barra->visibleYHabilitado(opcion::Aprobar));
         QVERIFY(!barra->visibleYHabilitado(opcion::Imprimir));
