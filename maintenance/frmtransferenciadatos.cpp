@@ -21,6 +21,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -98,17 +99,10 @@ void frmTransferenciaDatos::Cargar()
 
 void frmTransferenciaDatos::ajustarAncho()
 {
-    // The smallest screen served is 1366 pixels wide; the main window's
-    // frame and the window's own take a few.
-    constexpr int kAnchoMaximo = 1340;
-    // Beside the caption a title bar holds the icon and three buttons.
-    constexpr int kBotonesTitulo = 150;
     const QFontMetrics ruta = txtRuta->fontMetrics();
     // The whole path, with the line edit's frame and inner margins.
-    txtRuta->setMinimumWidth(qMin(ruta.horizontalAdvance(txtRuta->text()) + 2 * ruta.averageCharWidth() + 12, kAnchoMaximo - 150));
-    layout()->activate();
-    const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + kBotonesTitulo;
-    resize(qMin(kAnchoMaximo, std::max({width(), minimumSizeHint().width(), titulo})), height());
+    txtRuta->setMinimumWidth(qMin(ruta.horizontalAdvance(txtRuta->text()) + 2 * ruta.averageCharWidth() + 12, kAnchoMaximoVentana - 150));
+    ajustarAnchoAlTitulo(this);
 }
 
 void frmTransferenciaDatos::Activar()

@@ -1,8 +1,11 @@
 #include "shell/controles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,11 +193,38 @@ void limitarLargo(QPlainTextEdit* caja, int largo)
     });
 }
 
+QDateEdit* crearSelectorFecha(QWidget* padre, const char* nombre)
+{
+    auto* d = new QDateEdit(padre);
+    d->setObjectName(QLatin1String(nombre));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The hint measures the format's widest date with the box's frame
+    // and popup button.
+    d->setMinimumWidth(d->sizeHint().width());
+    return d;
+}
+
+void ajustarAnchoAlTitulo(QWidget* ventana)
+{
+    // Beside the caption a title bar holds the icon and three buttons.
+    constexpr int kBotonesTitulo = 150;
+    if (ventana->layout())
+        ventana->layout()->activate();
+    const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(ventana->windowTitle()) + kBotonesTitulo;
+    const int ancho = qMin(kAnchoMaximoVentana, std::max(ventana->minimumSizeHint().width(), titulo));
+    // As a minimum, so that the frame the window sits in keeps it too.
+    ventana->setMinimumWidth(ancho);
+    ventana->resize(qMin(kAnchoMaximoVentana, std::max(ventana->width(), ancho)), ventana->height());
+}
+
 PieCorrida crearPieCorrida(QWidget* padre, QGridLayout* l, int fila, int columnas, bool aceptarPorDefecto)
 {
     PieCorrida p;
     p.lblMensaje = new QLabel(padre);
     p.lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    // A long pass text takes more lines, never the width of the controls above.
+    p.lblMensaje->setWordWrap(true);
     l->addWidget(p.lblMensaje, fila, 0, 1, columnas);
     p.Progreso = new QProgressBar(padre);
     p.Progreso->setObjectName(QStringLiteral("Progreso"));

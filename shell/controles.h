@@ -26,6 +26,7 @@
 #include <functional>
 
 class QCheckBox;
+class QDateEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -97,8 +98,20 @@ void mayusculasAlSalir(QWidget* caja);
 // the limit is dropped.
 void limitarLargo(QPlainTextEdit* caja, int largo);
 
+// A date picker (calendar popup, dd/MM/yyyy) never narrower than a whole
+// date, however a layout squeezes its row.
+QDateEdit* crearSelectorFecha(QWidget* padre, const char* nombre);
+
+// The widest a window gets: the smallest screen served is 1366 pixels
+// wide, and the main window's frame and the window's own take a few.
+inline constexpr int kAnchoMaximoVentana = 1340;
+// Widens the window, up to kAnchoMaximoVentana, to what its layout needs
+// and to its whole caption in the title bar.
+void ajustarAnchoAlTitulo(QWidget* ventana);
+
 // The foot of a run window, from row `fila` of its grid across `columnas`
-// columns: the running pass's text (lblMensaje), its progress bar
+// columns: the running pass's text (lblMensaje, wrapped within the
+// window's width), its progress bar
 // (Progreso, without text) and the buttons Aceptar and Cancelar at the
 // right; a window's own buttons go into `botones` before Aceptar.
 struct PieCorrida {

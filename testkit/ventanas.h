@@ -18,7 +18,12 @@
 //
 // Header only: each test program links the window libraries it drives.
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -56,6 +61,35 @@ inline void captura(QWidget* w, const QString& nombre)
     QDir().mkpath(carpeta);
     QTest::qWait(50);
     w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
+
+// What of the window is cut at the smallest screen served (1366 pixels
+// wide): its caption past the title bar (the caption's width and room for
+// the icon and three buttons), a width past the screen, a date box
+// narrower than a whole date. Empty when the window shows it all.
+inline QString textoCortado(const QWidget* v)
+{
+    const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(v->windowTitle()) + 100;
+    if (titulo > v->width())
+        return QStringLiteral("%1: título de %2 en %3").arg(v->windowTitle()).arg(titulo).arg(v->width());
+    if (v->width() > 1366 - 16)
+        return QStringLiteral("%1: ancho %2").arg(v->windowTitle()).arg(v->width());
+    for (const QDateEdit* d : v->findChildren<QDateEdit*>())
+        if (d->width() < d->sizeHint().width())
+            return QStringLiteral("%1: %2 de %3 en %4").arg(v->windowTitle(), d->objectName()).arg(d->sizeHint().width()).arg(d->width());
+    return QString();
+}
+
+// Shows the window in a frame of `area`, sized as the main window's area
+// on the smallest screen served: the frame keeps the window's size, so a
+// text set later can only squeeze the controls, as on that screen.
+inline void mostrarEnArea(QMdiArea& area, QWidget* v)
+{
+    area.resize(1366 - 16, 768 - 120);
+    QMdiSubWindow* marco = area.addSubWindow(v);
+    area.show();
+    marco->show();
+    v->show();
 }
 
 // The record protocol's option `clave`, as the toolbar or its key gives it

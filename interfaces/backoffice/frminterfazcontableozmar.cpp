@@ -24,15 +24,6 @@ namespace lib {
 
 namespace {
 
-QDateEdit* fecha(QWidget* padre, const char* nombre)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 void informar(const QString& texto, Icono icono, const QString& titulo = QStringLiteral("Información"))
 {
     Mensajes::mostrar(Mensaje{texto, titulo, icono, BtnAceptar, 0, QString()});
@@ -67,8 +58,8 @@ frmInterfazContableOzmar::frmInterfazContableOzmar(QWidget* padre) : Ventana(pad
     }
     l->addWidget(Frame2, 1, 0, 1, 4);
 
-    dtpDesde = fecha(this, "dtpDesde");
-    dtpHasta = fecha(this, "dtpHasta");
+    dtpDesde = crearSelectorFecha(this, "dtpDesde");
+    dtpHasta = crearSelectorFecha(this, "dtpHasta");
     l->addWidget(new QLabel(QStringLiteral("Desde"), this), 2, 0);
     l->addWidget(dtpDesde, 2, 1);
     l->addWidget(new QLabel(QStringLiteral("Hasta"), this), 2, 2);
@@ -105,6 +96,7 @@ void frmInterfazContableOzmar::Cargar()
     optTipo[2]->setEnabled(!sucursal);
     TipoInterfaz = 1;
     lblEmpresaSeleccionada->setText(s.NombreEmpresaActual);
+    ajustarAnchoAlTitulo(this);
 }
 
 void frmInterfazContableOzmar::keyPressEvent(QKeyEvent* e)

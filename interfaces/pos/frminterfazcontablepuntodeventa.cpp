@@ -24,15 +24,6 @@ namespace lib {
 
 namespace {
 
-QDateEdit* fecha(QWidget* padre, const char* nombre)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QString tituloPrograma()
 {
     const QString t = QCoreApplication::applicationName();
@@ -57,8 +48,8 @@ VentanaTienda::VentanaTienda(const QString& nombre, const QString& titulo, QWidg
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(Frame2);
-    dtpDesde = fecha(Frame2, "dtpDesde");
-    dtpHasta = fecha(Frame2, "dtpHasta");
+    dtpDesde = crearSelectorFecha(Frame2, "dtpDesde");
+    dtpHasta = crearSelectorFecha(Frame2, "dtpHasta");
     g->addWidget(new QLabel(QStringLiteral("Desde"), Frame2), 0, 0);
     g->addWidget(dtpDesde, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Hasta"), Frame2), 1, 0);
@@ -97,6 +88,7 @@ void VentanaTienda::Cargar()
     dtpDesde->setDate(primero);
     dtpHasta->setDate(ultimo);
     lblEmpresaSeleccionada->setText(s.NombreEmpresaActual);
+    ajustarAnchoAlTitulo(this);
     tienda_ = leerAjustesTienda(Conexion::principal(), s.EmpresaActual, s.MatrizActual);
 }
 

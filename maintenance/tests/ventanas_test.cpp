@@ -150,9 +150,8 @@ private slots:
             auto v = abrir<frmTransferenciaDatos>(modo == 2 ? "mnu_exportardatos" : "mnu_importardatos");
             v->show();
             v->layout()->activate();
-            const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(v->windowTitle()) + 100;
-            QVERIFY2(titulo <= v->width(), qPrintable(QStringLiteral("%1: %2 > %3").arg(v->windowTitle()).arg(titulo).arg(v->width())));
-            QVERIFY2(v->width() <= 1366 - 16, qPrintable(QString::number(v->width())));
+            const QString cortado = prueba::textoCortado(v.get());
+            QVERIFY2(cortado.isEmpty(), qPrintable(cortado));
             for (const QLineEdit* e : v->findChildren<QLineEdit*>())
                 QVERIFY2(e->fontMetrics().horizontalAdvance(e->text()) <= e->width() - 10,
                          qPrintable(QStringLiteral("%1: %2").arg(e->objectName(), e->text())));

@@ -34,6 +34,23 @@ private slots:
         Mensajes::modoNormal();
     }
 
+    // A long pass text wraps under the dates: both show a whole date and
+    // the caption fits the title bar.
+    void textos_enteros()
+    {
+        QMdiArea area;
+        auto v = abrir<frmInterfazContableOzmar>("mnu_interozmar");
+        prueba::mostrarEnArea(area, v.get());
+        prueba::ctl<QLabel>(v.get(), "lblMensaje")->setText(QStringLiteral("Generando la interfaz de ventas y devoluciones de venta "
+                                                                            "de la sucursal, día por día, con el costo de venta de cada artículo"));
+        v->layout()->activate();
+        const QString cortado = prueba::textoCortado(v.get());
+        QVERIFY2(cortado.isEmpty(), qPrintable(cortado));
+        captura(v.get(), "interfaz_ozmar-textos");
+        v->descargar();
+        v.release();
+    }
+
     void matriz_contabiliza_las_ventas_una_vez()
     {
         auto v = abrir<frmInterfazContableOzmar>("mnu_interozmar");

@@ -108,6 +108,21 @@ private slots:
         QVERIFY(!sesion().ManejoGenerico);
     }
 
+    // A long pass text wraps under the dates: both show a whole date and
+    // the caption fits the title bar.
+    void textos_enteros()
+    {
+        QMdiArea area;
+        auto v = abrir<frmInterfazContablePuntoDeVenta>("mnu_interpuntoventa");
+        prueba::mostrarEnArea(area, v.get());
+        prueba::ctl<QLabel>(v.get(), "lblMensaje")->setText(QStringLiteral("Generando el comprobante de ventas del punto de venta "
+                                                                            "de la sucursal, día por día, con las devoluciones de cada caja"));
+        v->layout()->activate();
+        const QString cortado = prueba::textoCortado(v.get());
+        QVERIFY2(cortado.isEmpty(), qPrintable(cortado));
+        captura(v.get(), "interfaz_tienda-textos");
+    }
+
     void sucursalDesdeLaVentana()
     {
         sesion().EmpresaActual = QStringLiteral("S-1");
