@@ -68,14 +68,16 @@ private slots:
         QStringList sumas;
         for (const char* tabla : {"VENTAS", "DEVVENTAS"}) {
             const Recordset r = o.consultar(
-                QStringLiteral("SELECT CASE WHEN TotalImpuesto <> 0 THEN PorcentajeImpuesto ELSE 0 END, "
-                               "CAST(SUM(%2) AS BIGINT), CAST(SUM(%3) AS BIGINT) FROM %1 GROUP BY 1")
+                QStringLiteral("SELECT CASE WHEN TotalImpuesto <> 0 THEN PorcentajeImpuesto ELSE 0 END AS Tasa, "
+                               "CAST(SUM(%2) AS BIGINT) AS Base, CAST(SUM(%3) AS BIGINT) AS Impuesto FROM %1 GROUP BY 1")
                     .arg(QLatin1String(tabla), centimosOficina(QStringLiteral("(TotalMercancia - TotalDescuento)")),
                          centimosOficina(QStringLiteral("TotalImpuesto"))));
             for (int i = 0; i < r.cantidad(); ++i)
-                sumas << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(tabla), Decimal::desdeVariant(r.valor(i, 0))->toString(2),
-                                                           Monto::centimos(r.valor(i, 1).toLongLong()).toString(),
-                                                           Monto::centimos(r.valor(i, 2).toLongLong()).toString());
+                sumas << QStringLiteral("%1 %2 %3 %4")
+                             .arg(QLatin1String(tabla),
+                                  Decimal::desdeVariant(r.valor(i, r.indiceColumna(QStringLiteral("Tasa"))))->toString(2),
+                                  Monto::centimos(r.valor(i, r.indiceColumna(QStringLiteral("Base"))).toLongLong()).toString(),
+                                  Monto::centimos(r.valor(i, r.indiceColumna(QStringLiteral("Impuesto"))).toLongLong()).toString());
         }
         std::sort(sumas.begin(), sumas.end());
         QCOMPARE(sumas, (QStringList{"DEVVENTAS 16.00 100.01 16.00", "VENTAS 0.00 720.00 0.00", "VENTAS 16.00 5799.90 927.98",

@@ -63,20 +63,24 @@ class PruebaLibroVentasTienda : public QObject {
                           numero = venta ? QStringLiteral("NumeroFactura") : QStringLiteral("NumeroDev"),
                           detalle = venta ? QStringLiteral("DETALLEVENTA") : QStringLiteral("DETALLEDEVOLUCION");
             for (const QString& sql :
-                 {QStringLiteral("SELECT V.%2, V.NumeroCaja, D.PorcentajeImpuesto, D.SubTotal, D.Descuento, D.MontoImpuesto "
+                 {QStringLiteral("SELECT V.%2 AS Numero, V.NumeroCaja AS Caja, D.PorcentajeImpuesto AS Tasa, "
+                                 "D.SubTotal AS Base, D.Descuento AS Descuento, D.MontoImpuesto AS Impuesto "
                                  "FROM %4 D INNER JOIN %1 V ON V.%3 = D.%3"),
-                  QStringLiteral("SELECT V.%2, V.NumeroCaja, V.PorcentajeImpuesto, V.TotalMercancia, V.TotalDescuento, "
-                                 "V.TotalImpuesto FROM %1 V WHERE NOT EXISTS (SELECT 1 FROM %4 D WHERE D.%3 = V.%3)")}) {
+                  QStringLiteral("SELECT V.%2 AS Numero, V.NumeroCaja AS Caja, V.PorcentajeImpuesto AS Tasa, "
+                                 "V.TotalMercancia AS Base, V.TotalDescuento AS Descuento, V.TotalImpuesto AS Impuesto "
+                                 "FROM %1 V WHERE NOT EXISTS (SELECT 1 FROM %4 D WHERE D.%3 = V.%3)")}) {
                 const Recordset r = t.consultar(sql.arg(nombre, numero, clave, detalle));
+                const auto col = [&](const char* nombre) { return r.indiceColumna(QLatin1String(nombre)); };
                 for (int i = 0; i < r.cantidad(); ++i) {
-                    const qint64 n = r.valor(i, 0).toLongLong();
-                    Suma& x = sumas[{venta ? QStringLiteral("V") : QStringLiteral("D"), r.valor(i, 1).toLongLong(),
-                                     Decimal::desdeVariant(r.valor(i, 2))->toString(2)}];
+                    const qint64 n = r.valor(i, col("Numero")).toLongLong();
+                    Suma& x = sumas[{venta ? QStringLiteral("V") : QStringLiteral("D"), r.valor(i, col("Caja")).toLongLong(),
+                                     Decimal::desdeVariant(r.valor(i, col("Tasa")))->toString(2)}];
                     x.menor = x.hay ? std::min(x.menor, n) : n;
                     x.mayor = x.hay ? std::max(x.mayor, n) : n;
                     x.hay = true;
-                    const Monto base = montoTienda(r.valor(i, 3), "SubTotal") - montoTienda(r.valor(i, 4), "Descuento");
-                    const Monto iva = montoTienda(r.valor(i, 5), "MontoImpuesto");
+                    const Monto base =
+                        montoTienda(r.valor(i, col("Base")), "SubTotal") - montoTienda(r.valor(i, col("Descuento")), "Descuento");
+                    const Monto iva = montoTienda(r.valor(i, col("Impuesto")), "MontoImpuesto");
                     x.base += venta ? base : -base;
                     x.iva += venta ? iva : -iva;
                 }
