@@ -6,6 +6,7 @@
 
 #include "datos_tienda.h"
 #include "interfaces/corrida.h"
+#include "interfaces/pos/reglastienda.h"
 #include "interfaces/pos/ventastienda.h"
 
 using namespace lib;
@@ -83,6 +84,26 @@ private slots:
         CorridaInterfaz::inyectorFallas() = nullptr;
         t.cerrar();
         c.cerrar();
+    }
+
+    // The store's amounts are exact on both engines: a NUMERIC(18,2) of
+    // eighteen digits reads back to the cent from every table the runs
+    // read amounts from (on SQLite a floating column keeps 15 digits).
+    void importesExactos()
+    {
+        const QString valor = QStringLiteral("9876543210987654.32");
+        const struct {
+            const char* tabla;
+            const char* columna;
+        } casos[] = {{"VENTA", "TotalMercancia"}, {"DEVOLUCION", "TotalImpuesto"},
+                     {"PAGOSVENTA", "MontoCancelado"}, {"DEPOSITO", "TotalEfectivo"}, {"SALIDACAJA", "Monto"}};
+        for (const auto& k : casos) {
+            t.ejecutar(QStringLiteral("UPDATE %1 SET %2 = ?").arg(QLatin1String(k.tabla), QLatin1String(k.columna)), {valor});
+            const Recordset r = t.consultar(QStringLiteral("SELECT %2 FROM %1").arg(QLatin1String(k.tabla), QLatin1String(k.columna)));
+            QVERIFY2(r.cantidad() > 0, k.tabla);
+            const QVariant v = r.valor(0, 0);
+            QVERIFY2(montoTienda(v, k.tabla).toString() == valor, k.tabla);
+        }
     }
 
     void sucursal()
