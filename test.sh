@@ -9,7 +9,7 @@ LIBRANTA_OBJETIVOS="" # every target, test programs included
 perl tools/revisar_capturas.pl
 # Each table is written from its one owning folder (tools/escrituras.py
 # lists the writers and fails when a table has more than one folder).
-python3 tools/escrituras.py >/dev/null || { python3 tools/escrituras.py | grep -A20 "more than one folder"; exit 1; }
+python3 tools/escrituras.py >/dev/null || { python3 tools/escrituras.py | grep -e "<==" -e "^     "; exit 1; }
 export QT_QPA_PLATFORM=offscreen
 # pg_virtualenv creates a temporary cluster, exports PG* for it and removes
 # it when the command ends.
