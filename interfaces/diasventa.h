@@ -35,6 +35,7 @@
 
 #include "database/monto.h"
 #include "interfaces/corrida.h"
+#include "services/codigos.h"
 
 namespace lib {
 
@@ -48,9 +49,9 @@ using ReglaCuadre = std::function<std::optional<LineaCuadre>(Monto debitos, Mont
 struct CabeceraDias {
     QString empresa, matriz;       // the day vouchers' company and head company
     QString usuario;
-    QString tipo = QStringLiteral("009");
+    QString tipo = tipo_comprobante::ventasDiarias();
     bool espejo = false;           // a branch: the head company's mirror voucher
-    QString tipoEspejo = QStringLiteral("021");
+    QString tipoEspejo = tipo_comprobante::ventasSucursal();
     bool espejoCadaDia = false;    // the mirror voucher opened (and numbered) every day, not only with bank rows
     Decimal impuesto2;             // PorcentajeImpuesto2 of every line
     ReglaCuadre cuadre;            // the balance line of a day

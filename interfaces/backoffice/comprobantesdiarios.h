@@ -88,6 +88,7 @@
 #include "database/monto.h"
 #include "interfaces/backoffice/parametrosoficina.h"
 #include "interfaces/corrida.h"
+#include "services/codigos.h"
 
 namespace lib {
 
@@ -109,9 +110,9 @@ struct ParametrosDiarios {
     QString empresa, matriz;       // the day vouchers' company and head company
     QString usuario;               // the signed-in user
     QString nombreEmpresa;         // in the deposit (and, mirrored, card) descriptions
-    QString tipo = QStringLiteral("009");
+    QString tipo = tipo_comprobante::ventasDiarias();
     bool espejo = false;           // deposits and card rows go through the account `empresa`
-    QString tipoEspejo = QStringLiteral("021");
+    QString tipoEspejo = tipo_comprobante::ventasSucursal();
     QHash<QString, QString> tercerosBanco; // account -> its TerceroBanco (absent or blank: "*")
 };
 

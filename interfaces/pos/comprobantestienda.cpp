@@ -5,6 +5,7 @@
 
 #include "interfaces/diasventa.h"
 #include "interfaces/pos/reglastienda.h"
+#include "services/codigos.h"
 
 namespace lib {
 
@@ -34,9 +35,9 @@ CabeceraDias cabecera(const ParametrosDiaTienda& p)
     c.empresa = p.empresa;
     c.matriz = p.matriz;
     c.usuario = p.usuario;
-    c.tipo = tienda::kVentaDiaria;
+    c.tipo = tipo_comprobante::ventasDiarias();
     c.espejo = p.sucursal;
-    c.tipoEspejo = tienda::kDepositosSucursal;
+    c.tipoEspejo = tipo_comprobante::ventasSucursal();
     c.espejoCadaDia = true;
     c.impuesto2 = p.impuesto2;
     c.cuadre = [tercero = p.terceroCasaMatriz](Monto debitos, Monto creditos) { return lineaCuadre(debitos, creditos, tercero); };

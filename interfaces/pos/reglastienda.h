@@ -15,8 +15,6 @@ namespace lib {
 
 namespace tienda {
 inline const QString kInterfaz = QStringLiteral("TIENDA");      // lock and source-key record
-inline const QString kVentaDiaria = QStringLiteral("009");      // the store's daily-sales voucher
-inline const QString kDepositosSucursal = QStringLiteral("021"); // the head company's voucher of a branch's money
 inline const QString kCuentaVentas = QStringLiteral("413524001");
 inline const QString kCuentaIvaVentas = QStringLiteral("240808");
 inline const QString kCuentaDevoluciones = QStringLiteral("417501");
