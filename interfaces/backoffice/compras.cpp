@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "database/conexion.h"
+#include "interfaces/importes.h"
 #include "services/codigos.h"
 
 namespace lib {
@@ -27,14 +28,7 @@ QDate diaDe(const QVariant& v)
 
 Monto montoDe(const QVariant& v, const char* columna)
 {
-    std::optional<Monto> m;
-    if (v.typeId() == QMetaType::QString)
-        m = Monto::parse(v.toString()); // the usual form, "1234.50"
-    if (!m && !v.isNull()) {
-        const std::optional<Decimal> d = Decimal::desdeVariant(v);
-        if (d)
-            m = Monto::parse(d->toString(2));
-    }
+    const std::optional<Monto> m = importeHermano(v);
     if (!m)
         throw ErrorBD(TipoErrorBD::Otro, QString(),
                       QStringLiteral("El importe %1 del sistema administrativo no es válido: '%2'.")

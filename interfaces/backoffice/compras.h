@@ -62,7 +62,8 @@ namespace oficina {
 inline const QString kTitulo = QStringLiteral("Información");
 // The day of a back-office date-time, as the engine reads it.
 QDate diaDe(const QVariant& v);
-// A back-office amount (an exact decimal) in cents; NULL is refused.
+// A back-office amount (an exact decimal) in cents (importeHermano); NULL
+// is refused, naming `columna`.
 Monto montoDe(const QVariant& v, const char* columna);
 // The bound values of "Fecha >= ? AND Fecha < ?" (periodoOficina).
 QVariantList periodo(const ParametrosOficina& p);

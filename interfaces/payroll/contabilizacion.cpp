@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "database/conexion.h"
+#include "interfaces/importes.h"
 #include "interfaces/lineas.h"
 #include "interfaces/trabajadores.h"
 #include "services/codigos.h"
@@ -30,15 +31,12 @@ QString tituloPrograma()
 }
 
 // An amount of the payroll database (an exact decimal) in cents.
+// NULL counts as 0.
 Monto montoDe(const QVariant& v)
 {
     if (v.isNull())
         return Monto();
-    if (v.typeId() == QMetaType::QString)
-        if (const std::optional<Monto> rapido = Monto::parse(v.toString()))
-            return *rapido; // the usual form, "1234.50"
-    const std::optional<Decimal> d = Decimal::desdeVariant(v);
-    const std::optional<Monto> m = d ? Monto::parse(d->toString(2)) : std::nullopt;
+    const std::optional<Monto> m = importeHermano(v);
     if (!m)
         throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Importe inválido en la nómina: %1").arg(v.toString()));
     return *m;

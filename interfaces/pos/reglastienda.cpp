@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+#include "interfaces/importes.h"
+
 namespace lib {
 
 QString catalogoTienda(const QString& empresa, const QString& matriz)
@@ -106,11 +108,11 @@ bool tasaConocida(const Decimal& tasa, const Decimal& general, const Decimal& es
 
 Monto montoTienda(const QVariant& v, const char* que)
 {
-    const std::optional<Decimal> d = Decimal::desdeVariant(v);
-    if (!d)
+    const std::optional<Monto> m = importeHermano(v);
+    if (!m)
         throw ErrorMonto(QStringLiteral("La tienda tiene un importe que no es un número en %1: \"%2\"")
                              .arg(QLatin1String(que), v.toString()));
-    return Monto::unidades(1).por(*d);
+    return *m;
 }
 
 Decimal tasaTienda(const QVariant& v)
