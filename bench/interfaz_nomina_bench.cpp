@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         ParametrosNomina p;
         p.desde = desde;
         p.hasta = hasta;
-        p.empresaActual = p.matrizActual = QStringLiteral("J-1");
+        p.empresa = p.matriz = QStringLiteral("J-1");
         p.usuario = QStringLiteral("ADMIN");
         p.equipo = QStringLiteral("BANCO");
         // The employees stay in TERCERO after the first run (its insert-if-

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         ParametrosOficina p;
         p.desde = mes;
         p.hasta = mes.addMonths(1).addDays(-1);
-        p.empresaActual = p.matrizActual = QStringLiteral("J-1");
+        p.empresa = p.matriz = QStringLiteral("J-1");
         p.nombreEmpresa = QStringLiteral("J-1");
         p.usuario = QStringLiteral("ADMIN");
         p.equipo = QStringLiteral("BANCO");

@@ -9,12 +9,24 @@
 
 #include "database/conexion.h"
 #include "database/numeracion.h"
+#include "services/equipo.h"
 #include "services/listas.h"
+#include "services/sesion.h"
 #include "services/turnoproceso.h"
 #include "shell/acceso.h"
 #include "shell/periodo.h"
 
 namespace lib {
+
+void PuestoCorrida::tomarDeSesion()
+{
+    const Sesion& s = sesion();
+    empresa = s.EmpresaActual;
+    matriz = s.MatrizActual;
+    usuario = s.UsuarioActual;
+    equipo = ObtenerNombreHost();
+    direccionIp = ObtenerDireccionIP();
+}
 
 namespace {
 

@@ -53,6 +53,19 @@ namespace lib {
 class Conexion;
 class TurnoProceso;
 
+// Who runs an interface and from where: the company and head company the
+// run posts for, the signed-in user on every line and the workstation of
+// the run row. The parameters of every interface run carry it; a window
+// takes it from the session.
+struct PuestoCorrida {
+    QString empresa, matriz;       // EmpresaActual, MatrizActual
+    QString usuario;               // UsuarioActual
+    QString equipo, direccionIp;   // the workstation
+    // The signed-in session's company, head company and user, and this
+    // computer's name and address.
+    void tomarDeSesion();
+};
+
 struct DatosCorrida {
     QString interfaz;              // "NOMINA", ...: the lock's and the source record's name
     QString formulario;            // the window, PROCESOINTERFAZ.FormularioProceso

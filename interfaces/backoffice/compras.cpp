@@ -70,8 +70,8 @@ SalidaOficina correr(const PaseOficina& pase, const std::function<SalidaOficina(
         DatosCorrida d;
         d.interfaz = kInterfazOficina;
         d.formulario = pase.p.formulario;
-        d.empresa = pase.p.empresaActual;
-        d.matriz = pase.p.matrizActual;
+        d.empresa = pase.p.empresa;
+        d.matriz = pase.p.matriz;
         d.usuario = pase.p.usuario;
         d.desde = pase.p.desde;
         d.hasta = pase.p.hasta;
@@ -273,12 +273,12 @@ ComprobanteInterfaz comprobanteDe(const DocCompra& d, const PaseOficina& pase, b
     const MapaCuentasOficina& m = pase.cuentas;
     ComprobanteInterfaz v;
     v.tipo = tipo_comprobante::compras();
-    v.empresa = v.matriz = p.matrizActual;
+    v.empresa = v.matriz = p.matriz;
     // A voucher is numbered in the month its lines are dated in.
     v.ano = d.fecha.year();
     v.mes = d.fecha.month();
     v.documentoEsNumero = false;
-    const CabeceraLinea cab{p.matrizActual, p.matrizActual, v.tipo, p.usuario, d.fecha, tipo_documento::factura(),
+    const CabeceraLinea cab{p.matriz, p.matriz, v.tipo, p.usuario, d.fecha, tipo_documento::factura(),
                             hoy(pase)};
     const bool nacional = d.tipo == Nacional;
     // A national return posts the document's tax, the others the tax posted.

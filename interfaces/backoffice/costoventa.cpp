@@ -125,15 +125,15 @@ SalidaOficina InterfazCostoVenta(const PaseOficina& pase)
             if (comprobantes.isEmpty() || comprobantes.last().lineas.first().Fecha != dia) {
                 ComprobanteInterfaz v;
                 v.tipo = tipo_comprobante::costoDeVenta();
-                v.empresa = p.empresaActual;
-                v.matriz = p.matrizActual;
+                v.empresa = p.empresa;
+                v.matriz = p.matriz;
                 v.ano = dia.year();
                 v.mes = dia.month();
                 v.documentoEsNumero = false;
                 comprobantes.push_back(v);
             }
             ComprobanteInterfaz& v = comprobantes.last();
-            const CabeceraLinea cab{p.empresaActual, p.matrizActual, v.tipo, p.usuario, dia, tipo_documento::costoVenta(), dia};
+            const CabeceraLinea cab{p.empresa, p.matriz, v.tipo, p.usuario, dia, tipo_documento::costoVenta(), dia};
             const bool venta = tipo == Venta;
             const QString descripcion = (venta ? QStringLiteral("COSTO DE VENTAS CAJA ")
                                                : QStringLiteral("COSTO DE DEVOLUCION EN VENTAS CAJA "))

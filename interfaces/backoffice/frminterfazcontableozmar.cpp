@@ -125,16 +125,11 @@ bool frmInterfazContableOzmar::progreso(const QString& etapa, qint64 hecho, qint
 
 ParametrosOficina frmInterfazContableOzmar::parametros() const
 {
-    const Sesion& s = sesion();
     ParametrosOficina p;
+    p.tomarDeSesion();
     p.desde = dtpDesde->date();
     p.hasta = dtpHasta->date();
-    p.empresaActual = s.EmpresaActual;
-    p.matrizActual = s.MatrizActual;
-    p.nombreEmpresa = s.NombreEmpresaActual;
-    p.usuario = s.UsuarioActual;
-    p.equipo = ObtenerNombreHost();
-    p.direccionIp = ObtenerDireccionIP();
+    p.nombreEmpresa = sesion().NombreEmpresaActual;
     p.formulario = objectName();
     return p;
 }

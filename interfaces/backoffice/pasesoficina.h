@@ -24,11 +24,9 @@ namespace lib {
 
 class Conexion;
 
-struct ParametrosOficina {
+struct ParametrosOficina : PuestoCorrida {
     QDate desde, hasta;                 // the window's dates
-    QString empresaActual, matrizActual, nombreEmpresa;
-    QString usuario;                    // the signed-in user, on every line
-    QString equipo, direccionIp;        // the workstation, for the run row
+    QString nombreEmpresa;              // NombreEmpresaActual
     QString formulario = QStringLiteral("frmInterfazContableOzmar");
 };
 

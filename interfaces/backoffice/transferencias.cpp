@@ -105,7 +105,7 @@ void comprobantesDe(const DocTransferencia& d, const PaseOficina& pase, const Te
     const QDate creacion = hoy(pase);
     ComprobanteInterfaz matriz;
     matriz.tipo = t.tipo;
-    matriz.empresa = matriz.matriz = p.matrizActual;
+    matriz.empresa = matriz.matriz = p.matriz;
     // A voucher is numbered in the month its lines are dated in.
     matriz.ano = d.fecha.year();
     matriz.mes = d.fecha.month();
@@ -113,8 +113,8 @@ void comprobantesDe(const DocTransferencia& d, const PaseOficina& pase, const Te
     ComprobanteInterfaz sucursal = matriz;
     sucursal.empresa = d.sucursal;
 
-    const CabeceraLinea cabM{p.matrizActual, p.matrizActual, t.tipo, p.usuario, d.fecha, tipo_documento::traspaso(), creacion};
-    const CabeceraLinea cabS{d.sucursal, p.matrizActual, t.tipo, p.usuario, d.fecha, tipo_documento::traspaso(), creacion};
+    const CabeceraLinea cabM{p.matriz, p.matriz, t.tipo, p.usuario, d.fecha, tipo_documento::traspaso(), creacion};
+    const CabeceraLinea cabS{d.sucursal, p.matriz, t.tipo, p.usuario, d.fecha, tipo_documento::traspaso(), creacion};
     const QString descripcion = t.descripcion + d.numero;
     // A transfer credits the head company's inventory; a return debits it.
     const bool inventarioMatrizAlHaber = !t.devolucion;
@@ -129,7 +129,7 @@ void comprobantesDe(const DocTransferencia& d, const PaseOficina& pase, const Te
     // The branch's lines name the head company's voucher they come from.
     for (LineaMovimiento& l : sucursal.lineas) {
         l.Documento = d.numero;
-        l.EmpresaConsolidacion = normalizarCodigo(p.matrizActual);
+        l.EmpresaConsolidacion = normalizarCodigo(p.matriz);
         l.TipoComprobanteConsolidacion = t.tipo;
         l.LineaPertenece = 2;
         l.Tipo = l.Linea == 2 ? 1 : 0;

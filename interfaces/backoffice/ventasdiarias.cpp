@@ -296,8 +296,8 @@ Resultado VentasDiarias::verificarCodigos(const ResumenVentas& r, bool sucursal,
     // The codes the rows bring: bank, terminal and expense accounts, the
     // outflows' creditors, and a branch's own account.
     if (sucursal
-        && v.falta(ClaseCodigo::Cuenta, p_.empresaActual))
-        return Resultado::aviso(mensajeVenta(QStringLiteral("la cuenta de la sucursal ") + p_.empresaActual
+        && v.falta(ClaseCodigo::Cuenta, p_.empresa))
+        return Resultado::aviso(mensajeVenta(QStringLiteral("la cuenta de la sucursal ") + p_.empresa
                                              + QStringLiteral(" no existe...")));
     for (const FilaResumenVentas& f : r.filas) {
         QString palabras;
@@ -327,8 +327,8 @@ SalidaOficina VentasDiarias::correr(bool sucursal)
     DatosCorrida d;
     d.interfaz = kInterfazOficina;
     d.formulario = p_.formulario;
-    d.empresa = sucursal ? p_.empresaActual : p_.matrizActual;
-    d.matriz = p_.matrizActual;
+    d.empresa = sucursal ? p_.empresa : p_.matriz;
+    d.matriz = p_.matriz;
     d.usuario = p_.usuario;
     d.desde = p_.desde;
     d.hasta = p_.hasta;

@@ -151,8 +151,8 @@ struct Rango {
 };
 Rango rangoDe(const Conexion& n, const ParametrosNomina& p)
 {
-    return p.consolidado ? Rango{n.dialecto().codigoIgual(QStringLiteral("E.Matriz")), p.matrizActual}
-                         : Rango{n.dialecto().codigoIgual(QStringLiteral("E.Sucursal")), p.empresaActual};
+    return p.consolidado ? Rango{n.dialecto().codigoIgual(QStringLiteral("E.Matriz")), p.matriz}
+                         : Rango{n.dialecto().codigoIgual(QStringLiteral("E.Sucursal")), p.empresa};
 }
 
 // What one run read from the payroll database.
@@ -273,11 +273,11 @@ SalidaCorrida ContabilizacionNomina::correr(const QString& palabra, F&& cuerpo)
         DatosCorrida d;
         d.interfaz = kInterfaz;
         d.formulario = p_.formulario;
-        d.empresa = p_.empresaActual;
-        d.matriz = p_.matrizActual;
+        d.empresa = p_.empresa;
+        d.matriz = p_.matriz;
         // The payroll database is the group's: one run per group at a time.
-        d.empresaBloqueo = p_.matrizActual;
-        d.matrizBloqueo = p_.matrizActual;
+        d.empresaBloqueo = p_.matriz;
+        d.matrizBloqueo = p_.matriz;
         d.usuario = p_.usuario;
         d.desde = p_.desde;
         d.hasta = p_.hasta;
@@ -540,7 +540,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
             QMap<QString, Monto> bancos;
             QStringList bancoCero;
             for (const Documento& d : l.docs) {
-                if (d.registrado || normalizarCodigo(l.empresas.value(d.empresa).sucursal) != normalizarCodigo(p_.matrizActual))
+                if (d.registrado || normalizarCodigo(l.empresas.value(d.empresa).sucursal) != normalizarCodigo(p_.matriz))
                     continue;
                 if (d.tipoCobro != QLatin1String("DEP. AHORRO") && d.tipoCobro != QLatin1String("DEP. CORRIENTE"))
                     continue;
@@ -562,7 +562,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                 corrida.avanzar(QStringLiteral("Copiando Resumen por Tipo de Pago..."), 0, bancos.size());
                 const EmpresaNomina* cabeza = nullptr;
                 for (const EmpresaNomina& e : empresas)
-                    if (normalizarCodigo(e.sucursal) == normalizarCodigo(p_.matrizActual)) {
+                    if (normalizarCodigo(e.sucursal) == normalizarCodigo(p_.matriz)) {
                         cabeza = &e;
                         break;
                     }
@@ -1163,7 +1163,7 @@ SalidaCorrida ContabilizacionNomina::CopiarProvisiones(int mes, int ano)
     const std::optional<MesProvision> m = mesProvision(mes, ano);
     if (!m)
         return nadaPendiente();
-    const bool sucursal = normalizarCodigo(p_.empresaActual) != normalizarCodigo(p_.matrizActual);
+    const bool sucursal = normalizarCodigo(p_.empresa) != normalizarCodigo(p_.matriz);
     return correr(QString(), [&](CorridaInterfaz& corrida) -> SalidaCorrida {
         // Each movement by its key, so two equal movements of one employee
         // are each posted once and only the movements posted are marked.
@@ -1176,7 +1176,7 @@ SalidaCorrida ContabilizacionNomina::CopiarProvisiones(int mes, int ano)
                                "M.desde = P.desde INNER JOIN Empresa E ON E.IdEmpresa = M.CodigoEmpresa "
                                "WHERE M.Ano = ? AND M.Mes = ? AND M.generadapor = 'IT' AND M.InterContable = 0 AND ")
                     + n_.dialecto().codigoIgual(QStringLiteral("E.Sucursal")),
-                {ano, mes, p_.empresaActual});
+                {ano, mes, p_.empresa});
         }();
         const QString tabla = QStringLiteral("MovPrestacion");
         const QSet<QString> hechas = corrida.clavesRegistradas(tabla, m->fecha, m->fecha);
@@ -1222,7 +1222,7 @@ SalidaCorrida ContabilizacionNomina::CopiarProvisiones(int mes, int ano)
             // Written under the head company, numbered in its own series.
             ComprobanteInterfaz v;
             v.tipo = tipo_comprobante::provisionesNomina();
-            v.empresa = v.matriz = p_.matrizActual;
+            v.empresa = v.matriz = p_.matriz;
             v.ano = ano;
             v.mes = mes;
             v.documentoEsNumero = false;

@@ -69,11 +69,9 @@ struct MesProvision {
 };
 std::optional<MesProvision> mesProvision(int mes, int ano);
 
-struct ParametrosNomina {
+struct ParametrosNomina : PuestoCorrida {
     QDate desde, hasta;            // the window's dates
     bool consolidado = true;       // "Consolidado": every payroll company of the head company
-    QString empresaActual, matrizActual, usuario;
-    QString equipo, direccionIp;
     QString formulario = QStringLiteral("frmInterContable");
     int mesProceso = 0, anoProceso = 0; // the working month (0: the month of "Hasta")
     int tipoBonificacion = 0;      // 1 to 4, the position in the bonus-type list + 1

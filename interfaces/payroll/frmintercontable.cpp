@@ -277,16 +277,12 @@ ParametrosNomina frmInterContable::parametros() const
     p.desde = dtpDesde->date();
     p.hasta = dtpHasta->date();
     p.consolidado = optConsolidado->isChecked();
+    p.tomarDeSesion();
     const Sesion& s = sesion();
-    p.empresaActual = s.EmpresaActual;
-    p.matrizActual = s.MatrizActual;
-    p.usuario = s.UsuarioActual;
     p.mesProceso = s.MesProceso;
     p.anoProceso = s.AnoProceso;
     p.tipoBonificacion = cmbTipoBonificacion->currentIndex() + 1;
     p.diasBonificacion = cmbDias->currentIndex() < 0 ? QString() : cmbDias->currentText();
-    p.equipo = ObtenerNombreHost();
-    p.direccionIp = ObtenerDireccionIP();
     return p;
 }
 

@@ -73,13 +73,8 @@ void frmInterfazContableProvisiones::ProcesarProvisiones()
 {
     if (!ConectaInterfaz())
         return;
-    const Sesion& s = sesion();
     ParametrosNomina p;
-    p.empresaActual = s.EmpresaActual;
-    p.matrizActual = s.MatrizActual;
-    p.usuario = s.UsuarioActual;
-    p.equipo = ObtenerNombreHost();
-    p.direccionIp = ObtenerDireccionIP();
+    p.tomarDeSesion();
     p.formulario = objectName();
     const int mes = txtMes->text().toInt(), ano = txtAno->text().toInt();
     const std::optional<MesProvision> m = mesProvision(mes, ano);

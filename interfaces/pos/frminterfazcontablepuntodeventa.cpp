@@ -132,15 +132,10 @@ bool VentanaTienda::ConectaInterfaz()
 
 ParametrosTienda VentanaTienda::parametros() const
 {
-    const Sesion& s = sesion();
     ParametrosTienda p;
+    p.tomarDeSesion();
     p.desde = dtpDesde->date();
     p.hasta = dtpHasta->date();
-    p.empresa = s.EmpresaActual;
-    p.matriz = s.MatrizActual;
-    p.usuario = s.UsuarioActual;
-    p.equipo = ObtenerNombreHost();
-    p.direccionIp = ObtenerDireccionIP();
     p.formulario = objectName();
     return p;
 }

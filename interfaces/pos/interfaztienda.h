@@ -44,12 +44,9 @@ namespace lib {
 
 class Conexion;
 
-struct ParametrosTienda {
+// empresa: CodigoEmpresaEncabezado.
+struct ParametrosTienda : PuestoCorrida {
     QDate desde, hasta;                // the window's two pickers
-    QString empresa;                   // EmpresaActual (CodigoEmpresaEncabezado)
-    QString matriz;                    // MatrizActual
-    QString usuario;                   // UsuarioActual
-    QString equipo, direccionIp;       // the workstation, for the run row
     QString formulario;                // the window, PROCESOINTERFAZ.FormularioProceso
 };
 

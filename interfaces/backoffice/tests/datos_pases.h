@@ -15,8 +15,8 @@ inline lib::ParametrosOficina parametrosPase(const QString& empresa = QStringLit
     lib::ParametrosOficina p;
     p.desde = kMesOficina;
     p.hasta = QDate(2026, 12, 31);
-    p.empresaActual = empresa;
-    p.matrizActual = QStringLiteral("J-1");
+    p.empresa = empresa;
+    p.matriz = QStringLiteral("J-1");
     p.usuario = QStringLiteral("ADMIN");
     p.equipo = QStringLiteral("EQUIPO1");
     p.direccionIp = QStringLiteral("10.0.0.1");

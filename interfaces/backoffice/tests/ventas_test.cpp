@@ -54,8 +54,8 @@ class PruebaVentasDiarias : public QObject {
         ParametrosOficina p;
         p.desde = desde;
         p.hasta = hasta;
-        p.empresaActual = empresa;
-        p.matrizActual = QStringLiteral("J-1");
+        p.empresa = empresa;
+        p.matriz = QStringLiteral("J-1");
         p.nombreEmpresa = QStringLiteral("EMPRESA ") + empresa;
         p.usuario = QStringLiteral("ADMIN");
         p.equipo = QStringLiteral("EQUIPO1");

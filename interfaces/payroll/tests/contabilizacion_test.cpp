@@ -52,8 +52,8 @@ class PruebaContabilizacionNomina : public QObject {
         p.desde = desde;
         p.hasta = hasta;
         p.consolidado = consolidado;
-        p.empresaActual = QStringLiteral("J-1");
-        p.matrizActual = QStringLiteral("J-1");
+        p.empresa = QStringLiteral("J-1");
+        p.matriz = QStringLiteral("J-1");
         p.usuario = QStringLiteral("ADMIN");
         p.equipo = QStringLiteral("EQUIPO1");
         p.direccionIp = QStringLiteral("10.0.0.1");
@@ -157,7 +157,7 @@ private slots:
     void suc_seleccionada_en_la_sucursal()
     {
         ParametrosNomina p = parametros(prueba::kDesde, prueba::kHasta, false);
-        p.empresaActual = QStringLiteral("S-1");
+        p.empresa = QStringLiteral("S-1");
         const SalidaCorrida s = nomina(p);
         QCOMPARE(s.comprobantes, 1);       // the branch's payroll; no summary of the head company's deposits
         QCOMPARE(s.avisos, QStringList{QStringLiteral("No hay registros pendiente por procesar(Resumen Nomina).")});

@@ -74,8 +74,8 @@ class PruebaProvisiones : public QObject {
     SalidaCorrida provisiones(const char* empresa, int mes = 12, int ano = 2026)
     {
         ParametrosNomina p;
-        p.empresaActual = QLatin1String(empresa);
-        p.matrizActual = QStringLiteral("J-1");
+        p.empresa = QLatin1String(empresa);
+        p.matriz = QStringLiteral("J-1");
         p.usuario = QStringLiteral("ADMIN");
         p.equipo = QStringLiteral("EQUIPO1");
         p.formulario = QStringLiteral("frmInterfazContableProvisiones");

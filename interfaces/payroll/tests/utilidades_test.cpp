@@ -41,8 +41,8 @@ class PruebaUtilidades : public QObject {
         p.desde = desde;
         p.hasta = hasta;
         p.consolidado = consolidado;
-        p.empresaActual = QStringLiteral("J-1");
-        p.matrizActual = QStringLiteral("J-1");
+        p.empresa = QStringLiteral("J-1");
+        p.matriz = QStringLiteral("J-1");
         p.usuario = QStringLiteral("ADMIN");
         p.equipo = QStringLiteral("EQUIPO1");
         p.direccionIp = QStringLiteral("10.0.0.1");
