@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "database/conexion.h"
+#include "interfaces/filashermana.h"
 
 namespace lib {
 
@@ -27,7 +28,7 @@ QDate leerDia(const QVariant& v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-Monto centimos(const Recordset& r, int fila, int col) { return Monto::centimos(r.valor(fila, col).toLongLong()); }
+Monto centimos(const FilasHermana& r, int fila, const char* columna) { return Monto::centimos(r.entero(fila, columna)); }
 
 QString mensajeVenta(const QString& t) { return QStringLiteral("La Interfaz de venta no procede ... ") + t; }
 
@@ -41,14 +42,10 @@ QString ObtenerTerceroBanco(Conexion& contable, const QString& cuenta)
     return t.isEmpty() ? QStringLiteral("*") : t;
 }
 
-ResumenVentas VentasDiarias::leerResumen(const QSet<QString>& hechasV, const QSet<QString>& hechasD,
-                                         const QSet<QString>& hechosDep, const QSet<QString>& hechasSal)
-{
-    Paso paso(QStringLiteral("leyendo el resumen de ventas de la tienda"));
-    ResumenVentas res;
-    const PeriodoOficina per = periodoOficina(p_.desde, p_.hasta);
-    const QVariantList rango{per.desde, per.hastaExcluido};
-
+// What the steps of leerResumen share: the period, the closed register
+// days, the groups posted now and the summary they fill.
+struct VentasDiarias::LecturaResumen {
+    QVariantList rango;                // the period's "Fecha >= ? AND Fecha < ?"
     // The closed register days: the highest register and Z report of the
     // series and day.
     struct Caja {
@@ -56,216 +53,250 @@ ResumenVentas VentasDiarias::leerResumen(const QSet<QString>& hechasV, const QSe
         QString z;
     };
     QHash<QString, Caja> cerradas;
-    {
-        const Recordset r = o_.consultar(QStringLiteral("SELECT Fecha, Serie, MAX(Numero), MAX(NumeroReporteZ) FROM DIARIOCAJA "
-                                                        "WHERE Status = 2 AND Fecha >= ? AND Fecha <= ? GROUP BY Fecha, Serie"),
-                                         {p_.desde, p_.hasta});
-        for (int i = 0; i < r.cantidad(); ++i)
-            cerradas.insert(claveGrupo(leerDia(r.valor(i, 0)), r.texto(i, 1)),
-                            {r.valor(i, 2).toLongLong(), r.valor(i, 3).toString().trimmed()});
-    }
-    // A group is posted now when its day is closed and no earlier run
-    // recorded it; recorded and still pending, it is marked only.
-    QSet<QString> nuevasV, nuevasD;
-    auto grupos = [&](const QString& tabla, const QString& numero, int tipoGravado, const QSet<QString>& hechas,
-                      QSet<QString>& nuevas) {
-        const QString d = diaOficina(o_, QStringLiteral("T.Fecha"));
-        const QString imp = centimosOficina(QStringLiteral("T.TotalImpuesto"));
-        const Recordset r = o_.consultar(
-            QStringLiteral("SELECT %1, T.Serie, CASE WHEN %2 <> 0 THEN 1 ELSE 0 END, MIN(T.%3), MAX(T.%3), "
-                           "CAST(SUM(%4) AS BIGINT), CAST(SUM(%5) AS BIGINT), CAST(SUM(%2) AS BIGINT), CAST(SUM(%6) AS BIGINT), "
-                           "CASE WHEN %2 <> 0 THEN T.PorcentajeImpuesto ELSE 0 END, COUNT(*) FROM %7 T "
-                           "WHERE T.Fecha >= ? AND T.Fecha < ? AND %8 GROUP BY 1, 2, 3, 10 ORDER BY 1, 2, 3, 10")
-                .arg(d, imp, numero, centimosOficina(QStringLiteral("T.TotalMercancia")),
-                     centimosOficina(QStringLiteral("T.TotalDescuento")), centimosOficina(QStringLiteral("T.TotalCosto")), tabla,
-                     kPendiente.arg(QStringLiteral("T"))),
-            rango);
-        QHash<QString, qint64> cuenta;
-        QHash<QString, std::pair<qint64, qint64>> rango;
-        for (int i = 0; i < r.cantidad(); ++i) {
-            const QDate dia = leerDia(r.valor(i, 0));
-            const QString serie = r.texto(i, 1).trimmed();
-            const QString clave = claveGrupo(dia, serie);
-            const auto caja = cerradas.constFind(clave);
-            if (caja == cerradas.constEnd())
-                continue; // an open register day stays pending
-            const qint64 n = r.valor(i, 10).toLongLong();
-            const qint64 primero = r.valor(i, 3).toLongLong(), ultimo = r.valor(i, 4).toLongLong();
-            if (hechas.contains(clave)) {
-                if (!cuenta.contains(clave))
-                    res.remarcar.push_back({tabla, dia, serie, 0, primero, ultimo});
-                cuenta[clave] += 0;
-                rango[clave] = {std::min(rango.value(clave, {primero, ultimo}).first, primero),
-                                std::max(rango.value(clave, {primero, ultimo}).second, ultimo)};
-                continue;
-            }
-            FilaResumenVentas f;
-            f.tipoRegistro = r.valor(i, 2).toInt() == 1 ? tipoGravado : tipoGravado + 2;
-            f.fecha = dia;
-            f.docInicial = r.texto(i, 3).trimmed();
-            f.docFinal = r.texto(i, 4).trimmed();
-            f.numeroCaja = caja->numero;
-            f.serie = serie;
-            f.totalA = centimos(r, i, 5);
-            f.totalB = centimos(r, i, 6);
-            f.totalC = centimos(r, i, 7);
-            f.totalD = centimos(r, i, 8);
-            f.reporteZ = caja->z;
-            f.tercero = QStringLiteral("*");
-            f.porcentajeImpuesto = Decimal::desdeVariant(r.valor(i, 9)).value_or(Decimal::entero(0));
-            res.filas.push_back(f);
-            res.filasOrigen += n;
-            if (!nuevas.contains(clave)) {
-                nuevas.insert(clave);
-                res.grupos.push_back({tabla, dia, serie, 0, primero, ultimo});
-            }
-            cuenta[clave] += n;
-            rango[clave] = {std::min(rango.value(clave, {primero, ultimo}).first, primero),
-                            std::max(rango.value(clave, {primero, ultimo}).second, ultimo)};
-        }
-        for (QVector<GrupoVentas>* lista : {&res.grupos, &res.remarcar})
-            for (GrupoVentas& g : *lista)
-                if (g.tabla == tabla) {
-                    const QString clave = claveGrupo(g.dia, g.serie);
-                    g.filas = cuenta.value(clave);
-                    if (rango.contains(clave))
-                        std::tie(g.primero, g.ultimo) = rango.value(clave);
-                }
-    };
-    grupos(kVentas, QStringLiteral("NumeroFactura"), 1, hechasV, nuevasV);
-    grupos(kDevoluciones, QStringLiteral("NumeroDevolucion"), 2, hechasD, nuevasD);
+    QSet<QString> nuevasV, nuevasD;    // the register days posted now
+    QSet<QString> vistos;              // the customers already listed
+    ResumenVentas res;
+};
 
-    // Deposits and outflows of closed days, one row each.
-    {
-        const Recordset r = o_.consultar(
-            QStringLiteral("SELECT T.NumeroDeposito, %1, T.Serie, T.CuentaBanco, %2, %3 FROM DEPOSITOS T "
-                           "WHERE T.Fecha >= ? AND T.Fecha < ? AND %4 ORDER BY 2, 1")
-                .arg(diaOficina(o_, QStringLiteral("T.Fecha")), centimosOficina(QStringLiteral("T.TotalEfectivo")),
-                     centimosOficina(QStringLiteral("T.TotalCheques")), kPendiente.arg(QStringLiteral("T"))),
-            rango);
-        for (int i = 0; i < r.cantidad(); ++i) {
-            const QDate dia = leerDia(r.valor(i, 1));
-            const QString numero = r.texto(i, 0).trimmed();
-            const auto caja = cerradas.constFind(claveGrupo(dia, r.texto(i, 2)));
-            if (caja == cerradas.constEnd())
-                continue;
-            if (hechosDep.contains(numero)) {
-                res.depositosRemarcar << numero;
-                continue;
-            }
-            FilaResumenVentas f;
-            f.tipoRegistro = 5;
-            f.fecha = dia;
-            f.docInicial = f.docFinal = numero;
-            f.numeroCaja = caja->numero;
-            f.serie = r.texto(i, 2).trimmed();
-            f.cuenta = r.texto(i, 3).trimmed();
-            f.totalA = centimos(r, i, 4);
-            f.totalB = centimos(r, i, 5);
-            f.tercero = QStringLiteral("*");
-            res.filas.push_back(f);
-            res.depositos.push_back({dia, numero});
-            ++res.filasOrigen;
-        }
-    }
-    {
-        const Recordset r = o_.consultar(
-            QStringLiteral("SELECT T.Numero, %1, T.Serie, T.Acreedor, T.CodigoContable, T.Documento, T.Descripcion, %2 "
-                           "FROM SALIDASCAJA T WHERE T.Fecha >= ? AND T.Fecha < ? AND %3 ORDER BY 2, 1")
-                .arg(diaOficina(o_, QStringLiteral("T.Fecha")), centimosOficina(QStringLiteral("T.Monto")),
-                     kPendiente.arg(QStringLiteral("T"))),
-            rango);
-        for (int i = 0; i < r.cantidad(); ++i) {
-            const QDate dia = leerDia(r.valor(i, 1));
-            const QString numero = r.texto(i, 0).trimmed();
-            if (!cerradas.contains(claveGrupo(dia, r.texto(i, 2))))
-                continue;
-            if (hechasSal.contains(numero)) {
-                res.salidasRemarcar << numero;
-                continue;
-            }
-            FilaResumenVentas f;
-            f.tipoRegistro = 7;
-            f.fecha = dia;
-            f.docInicial = f.docFinal = numero;
-            f.serie = r.texto(i, 5).trimmed();
-            f.tercero = r.texto(i, 3).trimmed().isEmpty() ? QStringLiteral("*") : r.texto(i, 3).trimmed();
-            f.cuenta = r.texto(i, 4).trimmed();
-            f.descripcion = r.texto(i, 6);
-            f.totalA = centimos(r, i, 7);
-            res.filas.push_back(f);
-            res.salidas.push_back({dia, numero});
-            ++res.filasOrigen;
-        }
-    }
-    // Card payments of the sales posted now, per day and terminal.
-    {
-        const Recordset r = o_.consultar(
-            QStringLiteral("SELECT %1, V.Serie, P.PuntoVenta, B.Nombre, CAST(SUM(%2) AS BIGINT) FROM PAGOSVENTA P "
-                           "INNER JOIN VENTAS V ON P.NumeroFactura = V.NumeroFactura AND P.Serie = V.Serie "
-                           "INNER JOIN CTABANCOS B ON P.PuntoVenta = B.Codigo "
-                           "WHERE V.Fecha >= ? AND V.Fecha < ? AND (P.FormaPago = 3 OR P.FormaPago = 4) AND %2 <> 0 AND %3 "
-                           "GROUP BY 1, 2, 3, 4 ORDER BY 1, 3, 2")
-                .arg(diaOficina(o_, QStringLiteral("V.Fecha")), centimosOficina(QStringLiteral("P.Monto")),
-                     kPendiente.arg(QStringLiteral("V"))),
-            rango);
-        QMap<std::pair<QDate, QString>, int> porTerminal;
-        for (int i = 0; i < r.cantidad(); ++i) {
-            const QDate dia = leerDia(r.valor(i, 0));
-            if (!nuevasV.contains(claveGrupo(dia, r.texto(i, 1))))
-                continue;
-            const QString terminal = r.texto(i, 2).trimmed();
-            const auto k = std::pair(dia, terminal);
-            if (const auto it = porTerminal.constFind(k); it != porTerminal.constEnd()) {
-                res.filas[*it].totalA += centimos(r, i, 4);
-                continue;
-            }
-            FilaResumenVentas f;
-            f.tipoRegistro = 6;
-            f.fecha = dia;
-            f.docInicial = f.docFinal = dia.toString(QStringLiteral("yyyyMMdd"));
-            f.cuenta = terminal;
-            f.descripcion = r.texto(i, 3);
-            f.tercero = QStringLiteral("*");
-            f.totalA = centimos(r, i, 4);
-            porTerminal.insert(k, res.filas.size());
-            res.filas.push_back(f);
-        }
-    }
-    // Credit sales and returns of the groups posted now.
-    QSet<QString> vistos;
-    auto credito = [&](const QString& tabla, int tipo, const QSet<QString>& nuevas, const QString& prefijo) {
-        const QString neto = centimosOficina(QStringLiteral("T.TotalMercancia")) + QStringLiteral(" - ")
-                             + centimosOficina(QStringLiteral("T.TotalDescuento")) + QStringLiteral(" + ")
-                             + centimosOficina(QStringLiteral("T.TotalImpuesto"));
-        const Recordset r = o_.consultar(
-            QStringLiteral("SELECT T.NumeroFactura, %1, T.Serie, T.Cliente, C.Nombre, CAST(SUM(%2) AS BIGINT) FROM %3 T "
-                           "INNER JOIN CLIENTES C ON T.Cliente = C.Codigo "
-                           "WHERE T.Fecha >= ? AND T.Fecha < ? AND T.TipoVenta = 2 AND %4 GROUP BY 1, 2, 3, 4, 5 ORDER BY 2, 1")
-                .arg(diaOficina(o_, QStringLiteral("T.Fecha")), neto, tabla, kPendiente.arg(QStringLiteral("T"))),
-            rango);
-        for (int i = 0; i < r.cantidad(); ++i) {
-            const QDate dia = leerDia(r.valor(i, 1));
-            if (!nuevas.contains(claveGrupo(dia, r.texto(i, 2))))
-                continue;
-            FilaResumenVentas f;
-            f.tipoRegistro = tipo;
-            f.fecha = dia;
-            f.docInicial = f.docFinal = r.texto(i, 0).trimmed();
-            f.serie = r.texto(i, 2).trimmed();
-            f.tercero = r.texto(i, 3).trimmed();
-            f.descripcion = prefijo + r.texto(i, 4);
-            f.totalA = centimos(r, i, 5);
-            res.filas.push_back(f);
-            if (!vistos.contains(f.tercero)) {
-                vistos.insert(f.tercero);
-                res.clientes.push_back({f.tercero, r.texto(i, 4)});
-            }
-        }
+ResumenVentas VentasDiarias::leerResumen(const QSet<QString>& hechasV, const QSet<QString>& hechasD,
+                                         const QSet<QString>& hechosDep, const QSet<QString>& hechasSal)
+{
+    Paso paso(QStringLiteral("leyendo el resumen de ventas de la tienda"));
+    LecturaResumen l;
+    const PeriodoOficina per = periodoOficina(p_.desde, p_.hasta);
+    l.rango = {per.desde, per.hastaExcluido};
+    leerCajasCerradas(l);
+    leerGrupos(l, kVentas, QStringLiteral("NumeroFactura"), 1, hechasV, l.nuevasV);
+    leerGrupos(l, kDevoluciones, QStringLiteral("NumeroDevolucion"), 2, hechasD, l.nuevasD);
+    leerDepositos(l, hechosDep);
+    leerSalidas(l, hechasSal);
+    leerPagosTarjeta(l);
+    leerCreditos(l, kVentas, 8, l.nuevasV, QStringLiteral("CUENTA X COBRAR "));
+    leerCreditos(l, kDevoluciones, 9, l.nuevasD, QStringLiteral("DEVOLUCION POR REINTEGRAR "));
+    return l.res;
+}
+
+void VentasDiarias::leerCajasCerradas(LecturaResumen& l)
+{
+    const FilasHermana r(o_.consultar(QStringLiteral("SELECT Fecha, Serie, MAX(Numero) AS Numero, MAX(NumeroReporteZ) AS ReporteZ "
+                                                     "FROM DIARIOCAJA WHERE Status = 2 AND Fecha >= ? AND Fecha <= ? "
+                                                     "GROUP BY Fecha, Serie"),
+                                      {p_.desde, p_.hasta}));
+    for (int i = 0; i < r.cantidad(); ++i)
+        l.cerradas.insert(claveGrupo(leerDia(r.valor(i, "Fecha")), r.texto(i, "Serie")),
+                          {r.entero(i, "Numero"), r.texto(i, "ReporteZ")});
+}
+
+// The sales (or returns) of the closed register days, per day, series,
+// taxed or exempt, and rate. A group is posted now when its day is closed
+// and no earlier run recorded it; recorded and still pending, it is
+// marked only.
+void VentasDiarias::leerGrupos(LecturaResumen& l, const QString& tabla, const QString& numero, int tipoGravado,
+                               const QSet<QString>& hechas, QSet<QString>& nuevas)
+{
+    ResumenVentas& res = l.res;
+    const QString d = diaOficina(o_, QStringLiteral("T.Fecha"));
+    const QString imp = centimosOficina(QStringLiteral("T.TotalImpuesto"));
+    const FilasHermana r(o_.consultar(
+        QStringLiteral("SELECT %1 AS Dia, T.Serie, CASE WHEN %2 <> 0 THEN 1 ELSE 0 END AS Gravado, MIN(T.%3) AS Primero, "
+                       "MAX(T.%3) AS Ultimo, CAST(SUM(%4) AS BIGINT) AS Mercancia, CAST(SUM(%5) AS BIGINT) AS Descuento, "
+                       "CAST(SUM(%2) AS BIGINT) AS Impuesto, CAST(SUM(%6) AS BIGINT) AS Costo, "
+                       "CASE WHEN %2 <> 0 THEN T.PorcentajeImpuesto ELSE 0 END AS Tasa, COUNT(*) AS Filas FROM %7 T "
+                       "WHERE T.Fecha >= ? AND T.Fecha < ? AND %8 GROUP BY 1, 2, 3, 10 ORDER BY 1, 2, 3, 10")
+            .arg(d, imp, numero, centimosOficina(QStringLiteral("T.TotalMercancia")), centimosOficina(QStringLiteral("T.TotalDescuento")),
+                 centimosOficina(QStringLiteral("T.TotalCosto")), tabla, kPendiente.arg(QStringLiteral("T"))),
+        l.rango));
+    QHash<QString, qint64> cuenta;
+    QHash<QString, std::pair<qint64, qint64>> rango;
+    const auto ampliar = [&rango](const QString& clave, qint64 primero, qint64 ultimo) {
+        rango[clave] = {std::min(rango.value(clave, {primero, ultimo}).first, primero),
+                        std::max(rango.value(clave, {primero, ultimo}).second, ultimo)};
     };
-    credito(kVentas, 8, nuevasV, QStringLiteral("CUENTA X COBRAR "));
-    credito(kDevoluciones, 9, nuevasD, QStringLiteral("DEVOLUCION POR REINTEGRAR "));
-    return res;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QDate dia = leerDia(r.valor(i, "Dia"));
+        const QString serie = r.texto(i, "Serie");
+        const QString clave = claveGrupo(dia, serie);
+        const auto caja = l.cerradas.constFind(clave);
+        if (caja == l.cerradas.constEnd())
+            continue; // an open register day stays pending
+        const qint64 n = r.entero(i, "Filas");
+        const qint64 primero = r.entero(i, "Primero"), ultimo = r.entero(i, "Ultimo");
+        if (hechas.contains(clave)) {
+            if (!cuenta.contains(clave))
+                res.remarcar.push_back({tabla, dia, serie, 0, primero, ultimo});
+            cuenta[clave] += 0;
+            ampliar(clave, primero, ultimo);
+            continue;
+        }
+        FilaResumenVentas f;
+        f.tipoRegistro = r.valor(i, "Gravado").toInt() == 1 ? tipoGravado : tipoGravado + 2;
+        f.fecha = dia;
+        f.docInicial = r.texto(i, "Primero");
+        f.docFinal = r.texto(i, "Ultimo");
+        f.numeroCaja = caja->numero;
+        f.serie = serie;
+        f.totalA = centimos(r, i, "Mercancia");
+        f.totalB = centimos(r, i, "Descuento");
+        f.totalC = centimos(r, i, "Impuesto");
+        f.totalD = centimos(r, i, "Costo");
+        f.reporteZ = caja->z;
+        f.tercero = QStringLiteral("*");
+        f.porcentajeImpuesto = Decimal::desdeVariant(r.valor(i, "Tasa")).value_or(Decimal::entero(0));
+        res.filas.push_back(f);
+        res.filasOrigen += n;
+        if (!nuevas.contains(clave)) {
+            nuevas.insert(clave);
+            res.grupos.push_back({tabla, dia, serie, 0, primero, ultimo});
+        }
+        cuenta[clave] += n;
+        ampliar(clave, primero, ultimo);
+    }
+    for (QVector<GrupoVentas>* lista : {&res.grupos, &res.remarcar})
+        for (GrupoVentas& g : *lista)
+            if (g.tabla == tabla) {
+                const QString clave = claveGrupo(g.dia, g.serie);
+                g.filas = cuenta.value(clave);
+                if (rango.contains(clave))
+                    std::tie(g.primero, g.ultimo) = rango.value(clave);
+            }
+}
+
+// Deposits of closed days, one row each.
+void VentasDiarias::leerDepositos(LecturaResumen& l, const QSet<QString>& hechos)
+{
+    const FilasHermana r(o_.consultar(
+        QStringLiteral("SELECT T.NumeroDeposito, %1 AS Dia, T.Serie, T.CuentaBanco, %2 AS Efectivo, %3 AS Cheques FROM DEPOSITOS T "
+                       "WHERE T.Fecha >= ? AND T.Fecha < ? AND %4 ORDER BY 2, 1")
+            .arg(diaOficina(o_, QStringLiteral("T.Fecha")), centimosOficina(QStringLiteral("T.TotalEfectivo")),
+                 centimosOficina(QStringLiteral("T.TotalCheques")), kPendiente.arg(QStringLiteral("T"))),
+        l.rango));
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QDate dia = leerDia(r.valor(i, "Dia"));
+        const QString numero = r.texto(i, "NumeroDeposito");
+        const auto caja = l.cerradas.constFind(claveGrupo(dia, r.texto(i, "Serie")));
+        if (caja == l.cerradas.constEnd())
+            continue;
+        if (hechos.contains(numero)) {
+            l.res.depositosRemarcar << numero;
+            continue;
+        }
+        FilaResumenVentas f;
+        f.tipoRegistro = 5;
+        f.fecha = dia;
+        f.docInicial = f.docFinal = numero;
+        f.numeroCaja = caja->numero;
+        f.serie = r.texto(i, "Serie");
+        f.cuenta = r.texto(i, "CuentaBanco");
+        f.totalA = centimos(r, i, "Efectivo");
+        f.totalB = centimos(r, i, "Cheques");
+        f.tercero = QStringLiteral("*");
+        l.res.filas.push_back(f);
+        l.res.depositos.push_back({dia, numero});
+        ++l.res.filasOrigen;
+    }
+}
+
+// Outflows of closed days, one row each.
+void VentasDiarias::leerSalidas(LecturaResumen& l, const QSet<QString>& hechas)
+{
+    const FilasHermana r(o_.consultar(
+        QStringLiteral("SELECT T.Numero, %1 AS Dia, T.Serie, T.Acreedor, T.CodigoContable, T.Documento, T.Descripcion, %2 AS Monto "
+                       "FROM SALIDASCAJA T WHERE T.Fecha >= ? AND T.Fecha < ? AND %3 ORDER BY 2, 1")
+            .arg(diaOficina(o_, QStringLiteral("T.Fecha")), centimosOficina(QStringLiteral("T.Monto")),
+                 kPendiente.arg(QStringLiteral("T"))),
+        l.rango));
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QDate dia = leerDia(r.valor(i, "Dia"));
+        const QString numero = r.texto(i, "Numero");
+        if (!l.cerradas.contains(claveGrupo(dia, r.texto(i, "Serie"))))
+            continue;
+        if (hechas.contains(numero)) {
+            l.res.salidasRemarcar << numero;
+            continue;
+        }
+        FilaResumenVentas f;
+        f.tipoRegistro = 7;
+        f.fecha = dia;
+        f.docInicial = f.docFinal = numero;
+        f.serie = r.texto(i, "Documento");
+        f.tercero = r.texto(i, "Acreedor").isEmpty() ? QStringLiteral("*") : r.texto(i, "Acreedor");
+        f.cuenta = r.texto(i, "CodigoContable");
+        f.descripcion = r.textoLiteral(i, "Descripcion");
+        f.totalA = centimos(r, i, "Monto");
+        l.res.filas.push_back(f);
+        l.res.salidas.push_back({dia, numero});
+        ++l.res.filasOrigen;
+    }
+}
+
+// Card payments of the sales posted now, per day and terminal.
+void VentasDiarias::leerPagosTarjeta(LecturaResumen& l)
+{
+    const FilasHermana r(o_.consultar(
+        QStringLiteral("SELECT %1 AS Dia, V.Serie, P.PuntoVenta, B.Nombre, CAST(SUM(%2) AS BIGINT) AS Monto FROM PAGOSVENTA P "
+                       "INNER JOIN VENTAS V ON P.NumeroFactura = V.NumeroFactura AND P.Serie = V.Serie "
+                       "INNER JOIN CTABANCOS B ON P.PuntoVenta = B.Codigo "
+                       "WHERE V.Fecha >= ? AND V.Fecha < ? AND (P.FormaPago = 3 OR P.FormaPago = 4) AND %2 <> 0 AND %3 "
+                       "GROUP BY 1, 2, 3, 4 ORDER BY 1, 3, 2")
+            .arg(diaOficina(o_, QStringLiteral("V.Fecha")), centimosOficina(QStringLiteral("P.Monto")),
+                 kPendiente.arg(QStringLiteral("V"))),
+        l.rango));
+    QMap<std::pair<QDate, QString>, int> porTerminal;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QDate dia = leerDia(r.valor(i, "Dia"));
+        if (!l.nuevasV.contains(claveGrupo(dia, r.texto(i, "Serie"))))
+            continue;
+        const QString terminal = r.texto(i, "PuntoVenta");
+        const auto k = std::pair(dia, terminal);
+        if (const auto it = porTerminal.constFind(k); it != porTerminal.constEnd()) {
+            l.res.filas[*it].totalA += centimos(r, i, "Monto");
+            continue;
+        }
+        FilaResumenVentas f;
+        f.tipoRegistro = 6;
+        f.fecha = dia;
+        f.docInicial = f.docFinal = dia.toString(QStringLiteral("yyyyMMdd"));
+        f.cuenta = terminal;
+        f.descripcion = r.textoLiteral(i, "Nombre");
+        f.tercero = QStringLiteral("*");
+        f.totalA = centimos(r, i, "Monto");
+        porTerminal.insert(k, l.res.filas.size());
+        l.res.filas.push_back(f);
+    }
+}
+
+// Credit sales (or returns) of the groups posted now, one row per document.
+void VentasDiarias::leerCreditos(LecturaResumen& l, const QString& tabla, int tipo, const QSet<QString>& nuevas,
+                                 const QString& prefijo)
+{
+    const QString neto = centimosOficina(QStringLiteral("T.TotalMercancia")) + QStringLiteral(" - ")
+                         + centimosOficina(QStringLiteral("T.TotalDescuento")) + QStringLiteral(" + ")
+                         + centimosOficina(QStringLiteral("T.TotalImpuesto"));
+    const FilasHermana r(o_.consultar(
+        QStringLiteral("SELECT T.NumeroFactura, %1 AS Dia, T.Serie, T.Cliente, C.Nombre, CAST(SUM(%2) AS BIGINT) AS Neto FROM %3 T "
+                       "INNER JOIN CLIENTES C ON T.Cliente = C.Codigo "
+                       "WHERE T.Fecha >= ? AND T.Fecha < ? AND T.TipoVenta = 2 AND %4 GROUP BY 1, 2, 3, 4, 5 ORDER BY 2, 1")
+            .arg(diaOficina(o_, QStringLiteral("T.Fecha")), neto, tabla, kPendiente.arg(QStringLiteral("T"))),
+        l.rango));
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QDate dia = leerDia(r.valor(i, "Dia"));
+        if (!nuevas.contains(claveGrupo(dia, r.texto(i, "Serie"))))
+            continue;
+        const QString nombre = r.textoLiteral(i, "Nombre");
+        FilaResumenVentas f;
+        f.tipoRegistro = tipo;
+        f.fecha = dia;
+        f.docInicial = f.docFinal = r.texto(i, "NumeroFactura");
+        f.serie = r.texto(i, "Serie");
+        f.tercero = r.texto(i, "Cliente");
+        f.descripcion = prefijo + nombre;
+        f.totalA = centimos(r, i, "Neto");
+        l.res.filas.push_back(f);
+        if (!l.vistos.contains(f.tercero)) {
+            l.vistos.insert(f.tercero);
+            l.res.clientes.push_back({f.tercero, nombre});
+        }
+    }
 }
 
 Resultado VentasDiarias::verificarCodigos(const ResumenVentas& r, bool sucursal, QStringList& avisos)

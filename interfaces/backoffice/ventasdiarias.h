@@ -90,6 +90,15 @@ public:
 private:
     SalidaOficina correr(bool sucursal);
     Resultado verificarCodigos(const ResumenVentas& r, bool sucursal, QStringList& avisos);
+    // The steps of leerResumen, in their order.
+    struct LecturaResumen;
+    void leerCajasCerradas(LecturaResumen& l);
+    void leerGrupos(LecturaResumen& l, const QString& tabla, const QString& numero, int tipoGravado, const QSet<QString>& hechas,
+                    QSet<QString>& nuevas);
+    void leerDepositos(LecturaResumen& l, const QSet<QString>& hechos);
+    void leerSalidas(LecturaResumen& l, const QSet<QString>& hechas);
+    void leerPagosTarjeta(LecturaResumen& l);
+    void leerCreditos(LecturaResumen& l, const QString& tabla, int tipo, const QSet<QString>& nuevas, const QString& prefijo);
     Conexion& c_;
     Conexion& o_;
     const MapaCuentasOficina& mapa_;

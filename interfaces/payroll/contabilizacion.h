@@ -1,7 +1,8 @@
 #pragma once
 // The payroll runs of the payroll interface window: the fortnight payroll
 // (CopiarNomina), the vacations (CopiarVacaciones) and the severance
-// settlements (CopiarLiquidacion), posted from the payroll database into
+// settlements (CopiarLiquidacion), the profit sharing, the bonuses and the
+// seniority provisions, posted from the payroll database into
 // the journal as "030" vouchers, one per payroll company, through the
 // interface engine (interfaces/corrida.h): all or nothing, each source
 // document marked exactly when its amounts were written, never twice.
@@ -47,6 +48,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "interfaces/corrida.h"
@@ -109,7 +111,9 @@ private:
     enum class Clase { Nomina, Vacaciones };
     SalidaCorrida copiarDocumentos(Clase clase);
     SalidaCorrida copiarUtilidad(bool complemento);
-    template <class F> SalidaCorrida correr(const QString& palabra, F&& cuerpo);
+    // A run inside the engine's frame: its turn, its progress, and every
+    // failure turned into the outcome (contabilizacion.cpp).
+    SalidaCorrida correr(const std::function<SalidaCorrida(CorridaInterfaz&)>& cuerpo);
     Conexion& c_;
     Conexion& n_;
     ParametrosNomina p_;
