@@ -1,6 +1,7 @@
 #include "interfaces/trabajadores.h"
 
 #include "database/conexion.h"
+#include "interfaces/filashermana.h"
 #include "interfaces/lineas.h"
 
 namespace lib {
@@ -13,19 +14,19 @@ QHash<QString, FichaTrabajador> leerTrabajadores(Conexion& nomina, const QSet<QS
     if (cedulas.isEmpty())
         return fichas;
     Paso paso(QStringLiteral("leyendo los trabajadores de la nómina"));
-    const Recordset r = nomina.consultar(
-        QStringLiteral("SELECT Cedula, Nombre, Apellido, Direccion, Nacionalidad, DigitoControl FROM Trabajador"));
+    const FilasHermana r(nomina.consultar(
+        QStringLiteral("SELECT Cedula, Nombre, Apellido, Direccion, Nacionalidad, DigitoControl FROM Trabajador")));
     for (int i = 0; i < r.cantidad(); ++i) {
-        const QString clave = claveCedula(r.valor(i, 0).toString());
+        const QString clave = claveCedula(r.valor(i, "Cedula").toString());
         if (!cedulas.contains(clave))
             continue;
         FichaTrabajador f;
         f.cedula = clave;
-        f.nombre = r.valor(i, 1).toString().trimmed();
-        f.apellido = r.valor(i, 2).toString().trimmed();
-        f.direccion = r.valor(i, 3).toString().trimmed();
-        f.nacionalidad = r.valor(i, 4).toString().trimmed();
-        const QVariant digito = r.valor(i, 5);
+        f.nombre = r.texto(i, "Nombre");
+        f.apellido = r.texto(i, "Apellido");
+        f.direccion = r.texto(i, "Direccion");
+        f.nacionalidad = r.texto(i, "Nacionalidad");
+        const QVariant digito = r.valor(i, "DigitoControl");
         f.conDigito = !digito.isNull();
         f.digitoControl = f.conDigito ? digito.toString().trimmed() : QString();
         auto it = fichas.find(clave);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "database/conexion.h"
+#include "interfaces/filashermana.h"
 #include "interfaces/importes.h"
 #include "services/codigos.h"
 
@@ -173,7 +174,9 @@ struct DocCompra {
     QString proveedor, nombre, documento, expediente, descripcion;
     QDate fecha;
     int tipo = 0;
-    Monto tm, td, ti, tic, r, t, o;
+    // TotalMercancia, TotalDescuento, TotalImpuesto, totalImpuestocontable,
+    // Recargos, tasaservicio, OtrosImpuestos
+    Monto mercancia, descuento, impuesto, impuestoContable, recargos, tasaServicio, otrosImpuestos;
 };
 
 QVector<DocCompra> leerDocumentos(Conexion& oficina, const ParametrosOficina& p, bool devolucion)
@@ -184,40 +187,40 @@ QVector<DocCompra> leerDocumentos(Conexion& oficina, const ParametrosOficina& p,
     const QString sql =
         QStringLiteral("SELECT %1.Proveedor, P.Nombre, P.Tipo, %1.Documento, %1.Fecha, %1.Observacion, %1.TotalMercancia, "
                        "%1.TotalDescuento, %1.TotalImpuesto, %1.totalImpuestocontable, %1.Recargos, %1.tasaservicio, "
-                       "%1.OtrosImpuestos, %2 FROM %3 %1 INNER JOIN PROVEEDORES P ON %1.Proveedor = P.Codigo "
+                       "%1.OtrosImpuestos, %2 AS Clave FROM %3 %1 INNER JOIN PROVEEDORES P ON %1.Proveedor = P.Codigo "
                        "WHERE (%1.InterContable <> 1 OR %1.InterContable IS NULL) AND %1.Status >= 1 "
                        "AND %1.Fecha >= ? AND %1.Fecha < ? ORDER BY %4")
             .arg(a, devolucion ? QStringLiteral("D.Numero") : QStringLiteral("C.Expediente"),
                  devolucion ? QStringLiteral("DEVCOMPRAS") : QStringLiteral("COMPRAS"),
                  devolucion ? QStringLiteral("D.Fecha, D.Numero") : QStringLiteral("C.FechaFactura, C.Fecha, C.Documento, C.Proveedor"));
-    const Recordset r = oficina.consultar(sql, periodo(p));
+    const FilasHermana r(oficina.consultar(sql, periodo(p)));
     QVector<DocCompra> docs;
     docs.reserve(r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
         DocCompra d;
-        d.proveedor = r.valor(i, 0).toString().trimmed();
-        d.nombre = r.valor(i, 1).toString().trimmed();
-        d.tipo = int(r.valor(i, 2).toLongLong());
-        d.documento = r.valor(i, 3).toString().trimmed();
-        d.fecha = diaDe(r.valor(i, 4));
+        d.proveedor = r.texto(i, "Proveedor");
+        d.nombre = r.texto(i, "Nombre");
+        d.tipo = int(r.entero(i, "Tipo"));
+        d.documento = r.texto(i, "Documento");
+        d.fecha = diaDe(r.valor(i, "Fecha"));
         // The description: quotes as "^", at most 80 characters.
-        d.descripcion = r.valor(i, 5).toString().replace(QLatin1Char('\''), QLatin1Char('^')).left(80);
-        d.tm = montoDe(r.valor(i, 6), "TotalMercancia");
-        d.td = montoDe(r.valor(i, 7), "TotalDescuento");
-        d.ti = montoDe(r.valor(i, 8), "TotalImpuesto");
-        d.tic = montoDe(r.valor(i, 9), "totalImpuestocontable");
-        d.r = montoDe(r.valor(i, 10), "Recargos");
-        d.t = montoDe(r.valor(i, 11), "tasaservicio");
-        d.o = montoDe(r.valor(i, 12), "OtrosImpuestos");
+        d.descripcion = r.valor(i, "Observacion").toString().replace(QLatin1Char('\''), QLatin1Char('^')).left(80);
+        d.mercancia = montoDe(r.valor(i, "TotalMercancia"), "TotalMercancia");
+        d.descuento = montoDe(r.valor(i, "TotalDescuento"), "TotalDescuento");
+        d.impuesto = montoDe(r.valor(i, "TotalImpuesto"), "TotalImpuesto");
+        d.impuestoContable = montoDe(r.valor(i, "totalImpuestocontable"), "totalImpuestocontable");
+        d.recargos = montoDe(r.valor(i, "Recargos"), "Recargos");
+        d.tasaServicio = montoDe(r.valor(i, "tasaservicio"), "tasaservicio");
+        d.otrosImpuestos = montoDe(r.valor(i, "OtrosImpuestos"), "OtrosImpuestos");
         if (devolucion) {
-            d.claveLeida = {r.valor(i, 13)};
-            d.clave = r.valor(i, 13).toString().trimmed();
+            d.claveLeida = {r.valor(i, "Clave")};
+            d.clave = r.texto(i, "Clave");
         } else {
-            d.expediente = r.valor(i, 13).toString().trimmed();
+            d.expediente = r.texto(i, "Clave");
             // Its supplier and number as read, and its day (a date-time
             // read back need not compare equal to the one stored).
             const PeriodoOficina dia = periodoOficina(d.fecha, d.fecha);
-            d.claveLeida = {r.valor(i, 0), r.valor(i, 3), dia.desde, dia.hastaExcluido};
+            d.claveLeida = {r.valor(i, "Proveedor"), r.valor(i, "Documento"), dia.desde, dia.hastaExcluido};
             d.clave = normalizarCodigo(d.proveedor) + QLatin1Char('|') + d.documento + QLatin1Char('|')
                       + d.fecha.toString(QStringLiteral("yyyyMMdd"));
         }
@@ -282,24 +285,24 @@ ComprobanteInterfaz comprobanteDe(const DocCompra& d, const PaseOficina& pase, b
                             hoy(pase)};
     const bool nacional = d.tipo == Nacional;
     // A national return posts the document's tax, the others the tax posted.
-    const Monto impuesto = nacional && devolucion ? d.ti : d.tic;
-    const bool conImpuesto = !d.ti.esCero() || !impuesto.esCero();
+    const Monto impuesto = nacional && devolucion ? d.impuesto : d.impuestoContable;
+    const bool conImpuesto = !d.impuesto.esCero() || !impuesto.esCero();
     // Purchases debit the merchandise and its tax and credit the payables;
     // returns the reverse.
     const bool mercanciaAlHaber = devolucion;
     const bool pagoAlHaber = !devolucion;
     int n = 1;
     if (nacional) {
-        v.lineas << linea(cab, n++, m.CtaInventarioGravado, d.proveedor, d.tm - d.td, mercanciaAlHaber, d.descripcion);
+        v.lineas << linea(cab, n++, m.CtaInventarioGravado, d.proveedor, d.mercancia - d.descuento, mercanciaAlHaber, d.descripcion);
         if (conImpuesto)
             v.lineas << linea(cab, n++, m.CtaImpuestoCompraNac, d.proveedor, impuesto, mercanciaAlHaber, d.descripcion);
-        v.lineas << linea(cab, n++, m.CtaPorPagarProveedorNac, d.proveedor, d.tm - d.td + impuesto, pagoAlHaber, d.descripcion);
+        v.lineas << linea(cab, n++, m.CtaPorPagarProveedorNac, d.proveedor, d.mercancia - d.descuento + impuesto, pagoAlHaber, d.descripcion);
     } else {
-        const Monto cargos = d.r + d.t + d.o;
-        v.lineas << linea(cab, n++, m.CtaInventarioGravado, d.proveedor, d.tm + cargos, mercanciaAlHaber, d.descripcion);
+        const Monto cargos = d.recargos + d.tasaServicio + d.otrosImpuestos;
+        v.lineas << linea(cab, n++, m.CtaInventarioGravado, d.proveedor, d.mercancia + cargos, mercanciaAlHaber, d.descripcion);
         if (conImpuesto)
             v.lineas << linea(cab, n++, m.CtaImpuestoCompraInt, d.proveedor, impuesto, mercanciaAlHaber, d.descripcion);
-        v.lineas << linea(cab, n++, m.CtaPorPagarProveedorInt, d.proveedor, d.tm, pagoAlHaber, d.descripcion);
+        v.lineas << linea(cab, n++, m.CtaPorPagarProveedorInt, d.proveedor, d.mercancia, pagoAlHaber, d.descripcion);
         v.lineas << linea(cab, n++, m.CtaAcreedores, m.TerceroAgenteAduana, impuesto + cargos, pagoAlHaber, d.descripcion);
     }
     for (LineaMovimiento& l : v.lineas) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "database/conexion.h"
+#include "interfaces/filashermana.h"
 #include "services/codigos.h"
 
 namespace lib {
@@ -33,13 +34,13 @@ QString claveDia(const QDate& d, const QString& serie) { return d.toString(QStri
 QHash<QString, qlonglong> diasCerrados(Conexion& oficina, const ParametrosOficina& p)
 {
     Paso paso(QStringLiteral("leyendo los cierres de caja"));
-    const Recordset r = oficina.consultar(
+    const FilasHermana r(oficina.consultar(
         QStringLiteral("SELECT Fecha, Serie, Numero FROM DIARIOCAJA WHERE Status = 2 AND Fecha >= ? AND Fecha <= ?"),
-        {p.desde, p.hasta});
+        {p.desde, p.hasta}));
     QHash<QString, qlonglong> cajas;
     for (int i = 0; i < r.cantidad(); ++i) {
-        const QString k = claveDia(diaDe(r.valor(i, 0)), r.valor(i, 1).toString().trimmed());
-        const qlonglong caja = r.valor(i, 2).toLongLong();
+        const QString k = claveDia(diaDe(r.valor(i, "Fecha")), r.texto(i, "Serie"));
+        const qlonglong caja = r.entero(i, "Numero");
         const auto it = cajas.find(k);
         if (it == cajas.end())
             cajas.insert(k, caja);
@@ -69,14 +70,14 @@ void leer(Conexion& oficina, const ParametrosOficina& p, const QHash<QString, ql
     const bool venta = tipo == Venta;
     Paso paso(venta ? QStringLiteral("leyendo el costo de las ventas") : QStringLiteral("leyendo el costo de las devoluciones"));
     const QString dia = diaOficina(oficina, QStringLiteral("Fecha"));
-    const Recordset r = oficina.consultar(
-        QStringLiteral("SELECT %1, Serie, SUM(%2), COUNT(*) FROM %3 WHERE InterContable = 1 AND Fecha >= ? AND Fecha < ? "
+    const FilasHermana r(oficina.consultar(
+        QStringLiteral("SELECT %1 AS Dia, Serie, SUM(%2) AS Costo, COUNT(*) AS Filas FROM %3 WHERE InterContable = 1 AND Fecha >= ? AND Fecha < ? "
                        "GROUP BY %1, Serie")
             .arg(dia, centimosOficina(QStringLiteral("TotalCosto")), venta ? QStringLiteral("VENTAS") : QStringLiteral("DEVVENTAS")),
-        periodo(p));
+        periodo(p)));
     for (int i = 0; i < r.cantidad(); ++i) {
-        const QString serie = r.valor(i, 1).toString().trimmed();
-        const QDate fecha = diaDe(r.valor(i, 0));
+        const QString serie = r.texto(i, "Serie");
+        const QDate fecha = diaDe(r.valor(i, "Dia"));
         const QString clave = claveDia(fecha, serie);
         const auto caja = cajas.constFind(clave);
         if (caja == cajas.constEnd() || !ventas.contains(clave))
@@ -85,14 +86,14 @@ void leer(Conexion& oficina, const ParametrosOficina& p, const QHash<QString, ql
             ++l.hechas;
             continue;
         }
-        if (r.valor(i, 2).isNull())
+        if (r.valor(i, "Costo").isNull())
             throw ErrorBD(TipoErrorBD::Otro, QString(),
                           QStringLiteral("El costo de las ventas de la serie %1 del %2 no tiene valor.")
                               .arg(serie, fecha.toString(QStringLiteral("dd/MM/yyyy"))));
         const ClaveGrupo k{fecha.toJulianDay(), tipo, *caja, serie};
-        l.grupos[k] += Monto::centimos(r.valor(i, 2).toLongLong());
+        l.grupos[k] += Monto::centimos(r.entero(i, "Costo"));
         l.claves.insert(k, clave);
-        l.filas += r.valor(i, 3).toLongLong();
+        l.filas += r.entero(i, "Filas");
     }
 }
 

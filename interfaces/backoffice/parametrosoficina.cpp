@@ -1,23 +1,56 @@
 #include "interfaces/backoffice/parametrosoficina.h"
 
+#include <QVector>
+
 #include "database/conexion.h"
 #include "interfaces/conexionhermana.h"
 
 namespace lib {
 
+namespace {
+
+// The columns of PARAMETROS, each with the field of the map it fills: one
+// list for the read and for its column names.
+struct ColumnaParametro {
+    const char* columna;
+    QString MapaCuentasOficina::*campo;
+};
+const QVector<ColumnaParametro>& listaParametros()
+{
+    static const QVector<ColumnaParametro> l{
+        {"CtaVentaGravada", &MapaCuentasOficina::CtaVentaGravada},
+        {"CtaVentaExenta", &MapaCuentasOficina::CtaVentaExenta},
+        {"CtaImpuestoVenta", &MapaCuentasOficina::CtaImpuestoVenta},
+        {"CtaPorCobrarDiferenciaCierre", &MapaCuentasOficina::CtaPorCobrarDiferenciaCierre},
+        {"CtaCostoVenta", &MapaCuentasOficina::CtaCostoVenta},
+        {"CtaInventarioGravado", &MapaCuentasOficina::CtaInventarioGravado},
+        {"CtaInventarioExento", &MapaCuentasOficina::CtaInventarioExento},
+        {"CtaPorPagarProveedorNac", &MapaCuentasOficina::CtaPorPagarProveedorNac},
+        {"CtaPorPagarProveedorInt", &MapaCuentasOficina::CtaPorPagarProveedorInt},
+        {"CtaAcreedores", &MapaCuentasOficina::CtaAcreedores},
+        {"CtaImpuestoCompraNac", &MapaCuentasOficina::CtaImpuestoCompraNac},
+        {"CtaImpuestoCompraInt", &MapaCuentasOficina::CtaImpuestoCompraInt},
+        {"TerceroVentaTienda", &MapaCuentasOficina::TerceroVentaTienda},
+        {"TerceroTributario", &MapaCuentasOficina::TerceroTributario},
+        {"TerceroAgenteAduana", &MapaCuentasOficina::TerceroAgenteAduana},
+        {"CtaDevolucionVenta", &MapaCuentasOficina::CtaDevolucionVenta},
+        {"CtaImpuestoDevVenta", &MapaCuentasOficina::CtaImpuestoDevVenta},
+        {"CtaDevolucionVentaExenta", &MapaCuentasOficina::CtaDevolucionVentaExenta},
+        {"CtaPorCobrar", &MapaCuentasOficina::CtaPorCobrar},
+    };
+    return l;
+}
+
+} // namespace
+
 const QStringList& columnasParametrosInterfaz()
 {
-    static const QStringList c{
-        QStringLiteral("CtaVentaGravada"),         QStringLiteral("CtaVentaExenta"),
-        QStringLiteral("CtaImpuestoVenta"),        QStringLiteral("CtaPorCobrarDiferenciaCierre"),
-        QStringLiteral("CtaCostoVenta"),           QStringLiteral("CtaInventarioGravado"),
-        QStringLiteral("CtaInventarioExento"),     QStringLiteral("CtaPorPagarProveedorNac"),
-        QStringLiteral("CtaPorPagarProveedorInt"), QStringLiteral("CtaAcreedores"),
-        QStringLiteral("CtaImpuestoCompraNac"),    QStringLiteral("CtaImpuestoCompraInt"),
-        QStringLiteral("TerceroVentaTienda"),      QStringLiteral("TerceroTributario"),
-        QStringLiteral("TerceroAgenteAduana"),     QStringLiteral("CtaDevolucionVenta"),
-        QStringLiteral("CtaImpuestoDevVenta"),     QStringLiteral("CtaDevolucionVentaExenta"),
-        QStringLiteral("CtaPorCobrar")};
+    static const QStringList c = [] {
+        QStringList n;
+        for (const ColumnaParametro& p : listaParametros())
+            n << QLatin1String(p.columna);
+        return n;
+    }();
     return c;
 }
 
@@ -43,22 +76,13 @@ bool CargarParametrosInterfaz(Conexion& oficina, MapaCuentasOficina& m)
     if (r.vacio())
         return false;
     MapaCuentasOficina nuevo = m;
-    QString* const destino[] = {&nuevo.CtaVentaGravada,         &nuevo.CtaVentaExenta,
-                                &nuevo.CtaImpuestoVenta,        &nuevo.CtaPorCobrarDiferenciaCierre,
-                                &nuevo.CtaCostoVenta,           &nuevo.CtaInventarioGravado,
-                                &nuevo.CtaInventarioExento,     &nuevo.CtaPorPagarProveedorNac,
-                                &nuevo.CtaPorPagarProveedorInt, &nuevo.CtaAcreedores,
-                                &nuevo.CtaImpuestoCompraNac,    &nuevo.CtaImpuestoCompraInt,
-                                &nuevo.TerceroVentaTienda,      &nuevo.TerceroTributario,
-                                &nuevo.TerceroAgenteAduana,     &nuevo.CtaDevolucionVenta,
-                                &nuevo.CtaImpuestoDevVenta,     &nuevo.CtaDevolucionVentaExenta,
-                                &nuevo.CtaPorCobrar};
-    for (int i = 0; i < cols.size(); ++i) {
-        const QVariant v = r.valor(i);
+    for (const ColumnaParametro& p : listaParametros()) {
+        const QVariant v = r.valor(QString::fromLatin1(p.columna));
         if (v.isNull())
             throw ErrorBD(TipoErrorBD::Otro, QString(),
-                          QStringLiteral("El parámetro %1 de la tabla PARAMETROS de la tienda no tiene valor.").arg(cols[i]));
-        *destino[i] = v.toString().trimmed();
+                          QStringLiteral("El parámetro %1 de la tabla PARAMETROS de la tienda no tiene valor.")
+                              .arg(QLatin1String(p.columna)));
+        nuevo.*p.campo = v.toString().trimmed();
     }
     m = nuevo;
     return true;

@@ -3,6 +3,7 @@
 #include <QMap>
 
 #include "database/conexion.h"
+#include "interfaces/filashermana.h"
 #include "services/codigos.h"
 
 namespace lib {
@@ -55,25 +56,25 @@ QString textoNumero(const QVariant& v)
 QVector<DocTransferencia> leerDocumentos(Conexion& oficina, const ParametrosOficina& p, const TextosTransferencia& t)
 {
     Paso paso(QStringLiteral("leyendo los documentos pendientes de %1").arg(t.tabla));
-    const Recordset r = oficina.consultar(
+    const FilasHermana r(oficina.consultar(
         QStringLiteral("SELECT T.Numero, T.CodigoRecibe, S.Nombre, T.Fecha, T.TotalValor FROM SUCURSALES S INNER JOIN %1 T "
                        "ON S.Codigo = T.CodigoRecibe WHERE (T.InterContable <> 1 OR T.InterContable IS NULL) AND "
                        "T.Status >= 1 AND T.Fecha >= ? AND T.Fecha < ? ORDER BY T.Numero")
             .arg(t.tabla),
-        periodo(p));
+        periodo(p)));
     QVector<DocTransferencia> docs;
     docs.reserve(r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
         DocTransferencia d;
-        d.claveLeida = {r.valor(i, 0)};
-        d.numero = d.clave = textoNumero(r.valor(i, 0));
-        d.sucursal = r.valor(i, 1).toString().trimmed();
-        d.nombre = r.valor(i, 2).toString().trimmed();
-        if (r.valor(i, 3).isNull())
+        d.claveLeida = {r.valor(i, "Numero")};
+        d.numero = d.clave = textoNumero(r.valor(i, "Numero"));
+        d.sucursal = r.texto(i, "CodigoRecibe");
+        d.nombre = r.texto(i, "Nombre");
+        if (r.valor(i, "Fecha").isNull())
             throw ErrorBD(TipoErrorBD::Otro, QString(),
                           QStringLiteral("El documento %1 de %2 no tiene fecha.").arg(d.numero, t.tabla));
-        d.fecha = diaDe(r.valor(i, 3));
-        d.valor = montoDe(r.valor(i, 4), "TotalValor");
+        d.fecha = diaDe(r.valor(i, "Fecha"));
+        d.valor = montoDe(r.valor(i, "TotalValor"), "TotalValor");
         docs.push_back(d);
     }
     return docs;

@@ -4,6 +4,7 @@
 
 #include "company/tasasimpuesto.h"
 #include "database/conexion.h"
+#include "interfaces/filashermana.h"
 #include "interfaces/pos/comprobantestienda.h"
 #include "interfaces/pos/reglastienda.h"
 #include "interfaces/pos/ventastienda.h"
@@ -109,18 +110,18 @@ QVector<RenglonCategoria> VentasCategorias::leerRenglones(CorridaInterfaz& corri
     Paso paso(QStringLiteral("leyendo %1 por categoría de la tienda")
                   .arg(devoluciones ? QStringLiteral("las devoluciones") : QStringLiteral("las ventas")));
     const ClavesRegistradas hechas = registradas(corrida, tabla);
-    const Recordset r = tienda().consultar(
-        QStringLiteral("SELECT %1, %2, Fecha, NumeroCaja, Serie, Linea, SubTotal, TotalB, %3, PorcentajeImpuesto, ControlFinal "
+    const FilasHermana r(tienda().consultar(
+        QStringLiteral("SELECT %1 AS Clave, %2 AS Numero, Fecha, NumeroCaja, Serie, Linea, SubTotal, TotalB, %3, PorcentajeImpuesto, ControlFinal "
                        "FROM %4 WHERE %4.Fecha >= ? AND %4.Fecha < ?")
                 .arg(clave, numero, iva, vista)
             + pendiente(vista) + serie(vista),
-        valores(true));
+        valores(true)));
     QVector<RenglonCategoria> l;
     l.reserve(r.cantidad());
     QSet<QString> marcados;
     for (int i = 0; i < r.cantidad(); ++i) {
-        const QVariant k = r.valor(i, 0);
-        const QDate dia = diaDe(r.valor(i, 2));
+        const QVariant k = r.valor(i, "Clave");
+        const QDate dia = diaDe(r.valor(i, "Fecha"));
         if (!marcados.contains(texto(k))) {
             marcados.insert(texto(k));
             aMarcar.push_back({tabla, k, dia});
@@ -130,16 +131,16 @@ QVector<RenglonCategoria> VentasCategorias::leerRenglones(CorridaInterfaz& corri
         RenglonCategoria x;
         x.documento = texto(k);
         x.clave = k;
-        x.numero = r.valor(i, 1).toLongLong();
+        x.numero = r.entero(i, "Numero");
         x.fecha = dia;
-        x.caja = int(r.valor(i, 3).toLongLong());
-        x.serie = texto(r.valor(i, 4));
-        x.linea = texto(r.valor(i, 5));
-        x.subTotal = montoTienda(r.valor(i, 6), "SubTotal");
-        x.descuento = montoTienda(r.valor(i, 7), "TotalB");
-        x.impuesto = montoTienda(r.valor(i, 8), devoluciones ? "TotalC" : "MontoImpuesto");
-        x.tasa = tasaTienda(r.valor(i, 9));
-        x.controlFinal = r.valor(i, 10).toLongLong();
+        x.caja = int(r.entero(i, "NumeroCaja"));
+        x.serie = texto(r.valor(i, "Serie"));
+        x.linea = texto(r.valor(i, "Linea"));
+        x.subTotal = montoTienda(r.valor(i, "SubTotal"), "SubTotal");
+        x.descuento = montoTienda(r.valor(i, "TotalB"), "TotalB");
+        x.impuesto = montoTienda(r.valor(i, devoluciones ? "TotalC" : "MontoImpuesto"), devoluciones ? "TotalC" : "MontoImpuesto");
+        x.tasa = tasaTienda(r.valor(i, "PorcentajeImpuesto"));
+        x.controlFinal = r.entero(i, "ControlFinal");
         l.push_back(x);
     }
     return l;

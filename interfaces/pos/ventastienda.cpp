@@ -117,11 +117,11 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
     QHash<QPair<qint64, qint64>, qint64> diasCaja; // (julian day, register) -> Z report
     {
         Paso paso(QStringLiteral("leyendo los días de caja de la tienda"));
-        const Recordset r = tienda().consultar(
-            QStringLiteral("SELECT Fecha, CajaNumero, ControlFinal FROM DIARIOCAJA WHERE Fecha >= ? AND Fecha < ?"), valores(false));
+        const FilasHermana r(tienda().consultar(
+            QStringLiteral("SELECT Fecha, CajaNumero, ControlFinal FROM DIARIOCAJA WHERE Fecha >= ? AND Fecha < ?"), valores(false)));
         for (int i = 0; i < r.cantidad(); ++i) {
-            const QPair<qint64, qint64> k{diaDe(r.valor(i, 0)).toJulianDay(), r.valor(i, 1).toLongLong()};
-            diasCaja[k] = std::max(diasCaja.value(k, r.valor(i, 2).toLongLong()), r.valor(i, 2).toLongLong());
+            const QPair<qint64, qint64> k{diaDe(r.valor(i, "Fecha")).toJulianDay(), r.entero(i, "CajaNumero")};
+            diasCaja[k] = std::max(diasCaja.value(k, r.entero(i, "ControlFinal")), r.entero(i, "ControlFinal"));
         }
     }
     // Sales and returns, per day, register, series and rate.
@@ -131,28 +131,28 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
         Paso paso(QStringLiteral("leyendo %1 de la tienda").arg(d.tipoRegistro == 1 ? QStringLiteral("las ventas")
                                                                                       : QStringLiteral("las devoluciones")));
         const ClavesRegistradas hechas = registradas(corrida, t);
-        const Recordset r = tienda().consultar(
-            QStringLiteral("SELECT %1.%2, %1.%3, %1.Fecha, %1.NumeroCaja, %1.Serie, %1.TotalMercancia, %1.TotalDescuento, "
+        const FilasHermana r(tienda().consultar(
+            QStringLiteral("SELECT %1.%2 AS Clave, %1.%3 AS Numero, %1.Fecha, %1.NumeroCaja, %1.Serie, %1.TotalMercancia, %1.TotalDescuento, "
                            "%1.TotalImpuesto, %1.PorcentajeImpuesto FROM %1 WHERE %1.Fecha >= ? AND %1.Fecha < ?")
                     .arg(t, columnaClaveTienda(t), QLatin1String(d.numero))
                 + pendiente(t) + serie(t),
-            valores(true));
+            valores(true)));
         // The documents' amounts per rate of their lines: a document with
         // lines at several rates (or exempt lines) is posted per rate, so
         // that each rate's sales line is the base of its IVA line.
         QHash<QString, QVector<Parte>> partes;
         {
             const QString k = columnaClaveTienda(t);
-            const Recordset dr = tienda().consultar(
-                QStringLiteral("SELECT D.%2, D.PorcentajeImpuesto, D.SubTotal, D.Descuento, D.MontoImpuesto FROM %3 D "
+            const FilasHermana dr(tienda().consultar(
+                QStringLiteral("SELECT D.%2 AS Clave, D.PorcentajeImpuesto, D.SubTotal, D.Descuento, D.MontoImpuesto FROM %3 D "
                                "INNER JOIN %1 ON %1.%2 = D.%2 WHERE %1.Fecha >= ? AND %1.Fecha < ?")
                         .arg(t, k, QLatin1String(d.detalle))
                     + pendiente(t) + serie(t),
-                valores(true));
+                valores(true)));
             for (int i = 0; i < dr.cantidad(); ++i)
-                sumarParte(partes[dr.valor(i, 0).toString()], tasaTienda(dr.valor(i, 1)),
-                           montoTienda(dr.valor(i, 2), "SubTotal") - montoTienda(dr.valor(i, 3), "Descuento"),
-                           montoTienda(dr.valor(i, 4), "MontoImpuesto"));
+                sumarParte(partes[dr.valor(i, "Clave").toString()], tasaTienda(dr.valor(i, "PorcentajeImpuesto")),
+                           montoTienda(dr.valor(i, "SubTotal"), "SubTotal") - montoTienda(dr.valor(i, "Descuento"), "Descuento"),
+                           montoTienda(dr.valor(i, "MontoImpuesto"), "MontoImpuesto"));
         }
         struct Grupo {
             FilaDiaTienda fila;
@@ -162,9 +162,9 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
         };
         std::map<std::tuple<QDate, qint64, QString, QString>, Grupo> grupos;
         for (int i = 0; i < r.cantidad(); ++i) {
-            const QVariant clave = r.valor(i, 0);
-            const QDate dia = diaDe(r.valor(i, 2));
-            const qint64 caja = r.valor(i, 3).toLongLong();
+            const QVariant clave = r.valor(i, "Clave");
+            const QDate dia = diaDe(r.valor(i, "Fecha"));
+            const qint64 caja = r.entero(i, "NumeroCaja");
             const auto diaCaja = diasCaja.constFind({dia.toJulianDay(), caja});
             if (diaCaja == diasCaja.constEnd())
                 continue; // its register day is not closed yet: it waits for it
@@ -172,13 +172,14 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
                 l.marcas.push_back({t, clave, dia});
                 continue;
             }
-            const QString s = texto(r.valor(i, 4));
+            const QString s = texto(r.valor(i, "Serie"));
             // The document's totals per rate of its lines; what its lines
             // do not account for stays at the document's rate, so that
             // the day's totals are the documents'.
-            const Decimal tasaDocumento = tasaTienda(r.valor(i, 8));
-            const Monto base = montoTienda(r.valor(i, 5), "TotalMercancia") - montoTienda(r.valor(i, 6), "TotalDescuento");
-            const Monto iva = montoTienda(r.valor(i, 7), "TotalImpuesto");
+            const Decimal tasaDocumento = tasaTienda(r.valor(i, "PorcentajeImpuesto"));
+            const Monto base =
+                montoTienda(r.valor(i, "TotalMercancia"), "TotalMercancia") - montoTienda(r.valor(i, "TotalDescuento"), "TotalDescuento");
+            const Monto iva = montoTienda(r.valor(i, "TotalImpuesto"), "TotalImpuesto");
             QVector<Parte> porTasa = partes.value(clave.toString());
             Monto enLineas, ivaEnLineas;
             for (const Parte& p : porTasa) {
@@ -204,7 +205,7 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
                     g.fila.serie = s;
                     g.fila.porcentajeImpuesto = p.tasa;
                 }
-                g.docs.agregar(r.valor(i, 1).toLongLong());
+                g.docs.agregar(r.entero(i, "Numero"));
                 g.fila.totalA += p.base;
                 g.fila.totalC += p.iva;
                 const qint64 z = *diaCaja;
@@ -227,13 +228,13 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
 }
 
 void VentasTienda::leerPorClave(CorridaInterfaz& corrida, LecturaTienda& l, const QString& tabla, const QString& consulta, int tipo,
-                                const std::function<void(const Recordset&, int, FilaDiaTienda&)>& llenar)
+                                const std::function<void(const FilasHermana&, int, FilaDiaTienda&)>& llenar)
 {
     const ClavesRegistradas hechas = registradas(corrida, tabla);
-    const Recordset r = tienda().consultar(consulta + pendiente(tabla), valores(false));
+    const FilasHermana r(tienda().consultar(consulta + pendiente(tabla), valores(false)));
     for (int i = 0; i < r.cantidad(); ++i) {
-        const QVariant clave = r.valor(i, 0);
-        const QDate dia = diaDe(r.valor(i, 1));
+        const QVariant clave = r.valor(i, "Numero");
+        const QDate dia = diaDe(r.valor(i, "Fecha"));
         l.marcas.push_back({tabla, clave, dia});
         if (hechas.contiene(clave))
             continue;
@@ -255,12 +256,12 @@ void VentasTienda::leerDepositos(CorridaInterfaz& corrida, LecturaTienda& l)
                  QStringLiteral("SELECT DEPOSITO.Numero, DEPOSITO.Fecha, DEPOSITO.CajaNumero, CAJA.Serie, DEPOSITO.CodigoCuenta, "
                                 "DEPOSITO.TotalEfectivo, DEPOSITO.TotalCheques FROM DEPOSITO INNER JOIN CAJA ON DEPOSITO.CajaNumero = "
                                 "CAJA.Numero WHERE DEPOSITO.Fecha >= ? AND DEPOSITO.Fecha < ?"),
-                 3, [](const Recordset& r, int i, FilaDiaTienda& f) {
-                     f.numeroCaja = texto(r.valor(i, 2));
-                     f.serie = texto(r.valor(i, 3));
-                     f.reporteZ = texto(r.valor(i, 4));
-                     f.totalA = montoTienda(r.valor(i, 5), "TotalEfectivo");
-                     f.totalB = montoTienda(r.valor(i, 6), "TotalCheques");
+                 3, [](const FilasHermana& r, int i, FilaDiaTienda& f) {
+                     f.numeroCaja = texto(r.valor(i, "CajaNumero"));
+                     f.serie = texto(r.valor(i, "Serie"));
+                     f.reporteZ = texto(r.valor(i, "CodigoCuenta"));
+                     f.totalA = montoTienda(r.valor(i, "TotalEfectivo"), "TotalEfectivo");
+                     f.totalB = montoTienda(r.valor(i, "TotalCheques"), "TotalCheques");
                  });
 }
 
@@ -268,24 +269,24 @@ void VentasTienda::leerTarjetas(CorridaInterfaz& corrida, LecturaTienda& l)
 {
     Paso paso(QStringLiteral("leyendo los pagos con tarjeta de la tienda"));
     const ClavesRegistradas hechas = registradas(corrida, QStringLiteral("PAGOSVENTA"));
-    const Recordset r = tienda().consultar(
+    const FilasHermana r(tienda().consultar(
         QStringLiteral("SELECT PAGOSVENTA.NumeroRemision, PAGOSVENTA.Renglon, VENTA.Fecha, PAGOSVENTA.TipoPago, "
                        "PAGOSVENTA.PuntoVenta, CTABANCO.Nombre, PAGOSVENTA.MontoCancelado, VENTA.PorcentajeImpuesto FROM "
                        "PAGOSVENTA INNER JOIN VENTA ON PAGOSVENTA.NumeroRemision = VENTA.NumeroRemision INNER JOIN CTABANCO "
                        "ON PAGOSVENTA.PuntoVenta = CTABANCO.CodigoCuenta WHERE (PAGOSVENTA.TipoPago = 3 OR "
                        "PAGOSVENTA.TipoPago = 4) AND VENTA.Fecha >= ? AND VENTA.Fecha < ?")
             + pendiente(QStringLiteral("VENTA")) + serie(QStringLiteral("VENTA")),
-        valores(true));
+        valores(true)));
     std::map<std::tuple<QDate, QString, QString, int>, FilaDiaTienda> grupos;
     for (int i = 0; i < r.cantidad(); ++i) {
         // Recorded by its sale: every card payment of a sale is posted
         // in one run, while the sale is pending.
-        const QVariant clave = r.valor(i, 0);
+        const QVariant clave = r.valor(i, "NumeroRemision");
         if (hechas.contiene(clave))
             continue;
-        const QDate dia = diaDe(r.valor(i, 2));
-        const int tipo = int(r.valor(i, 3).toLongLong());
-        const QString punto = texto(r.valor(i, 4)), banco = texto(r.valor(i, 5));
+        const QDate dia = diaDe(r.valor(i, "Fecha"));
+        const int tipo = int(r.entero(i, "TipoPago"));
+        const QString punto = texto(r.valor(i, "PuntoVenta")), banco = texto(r.valor(i, "Nombre"));
         FilaDiaTienda& f = grupos[std::tuple(dia, punto, banco, tipo)];
         if (f.tipoRegistro == 0) {
             f.tipoRegistro = 4;
@@ -296,8 +297,8 @@ void VentasTienda::leerTarjetas(CorridaInterfaz& corrida, LecturaTienda& l)
             f.reporteZ = QStringLiteral("0");
             f.descripcion = banco;
         }
-        f.totalA += montoTienda(r.valor(i, 6), "MontoCancelado");
-        if (const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, 7)); tasa && f.porcentajeImpuesto < *tasa)
+        f.totalA += montoTienda(r.valor(i, "MontoCancelado"), "MontoCancelado");
+        if (const std::optional<Decimal> tasa = Decimal::desdeVariant(r.valor(i, "PorcentajeImpuesto")); tasa && f.porcentajeImpuesto < *tasa)
             f.porcentajeImpuesto = *tasa;
         l.posteadas.push_back({QStringLiteral("PAGOSVENTA"), clave, dia});
     }
@@ -310,12 +311,12 @@ void VentasTienda::leerSalidas(CorridaInterfaz& corrida, LecturaTienda& l)
     Paso paso(QStringLiteral("leyendo las salidas de caja de la tienda"));
     leerPorClave(corrida, l, QStringLiteral("SALIDACAJA"),
                  QStringLiteral("SELECT Numero, Fecha, Tipo, Documento, Descripcion, Monto FROM SALIDACAJA WHERE Fecha >= ? AND Fecha < ?"),
-                 5, [](const Recordset& r, int i, FilaDiaTienda& f) {
-                     f.numeroCaja = texto(r.valor(i, 2));
-                     f.serie = texto(r.valor(i, 3));
+                 5, [](const FilasHermana& r, int i, FilaDiaTienda& f) {
+                     f.numeroCaja = texto(r.valor(i, "Tipo"));
+                     f.serie = texto(r.valor(i, "Documento"));
                      f.reporteZ = QStringLiteral("0");
-                     f.descripcion = texto(r.valor(i, 4));
-                     f.totalA = montoTienda(r.valor(i, 5), "Monto");
+                     f.descripcion = texto(r.valor(i, "Descripcion"));
+                     f.totalA = montoTienda(r.valor(i, "Monto"), "Monto");
                  });
 }
 

@@ -41,6 +41,7 @@
 
 #include <functional>
 
+#include "interfaces/filashermana.h"
 #include "interfaces/pos/comprobantestienda.h"
 #include "interfaces/pos/interfaztienda.h"
 
@@ -90,9 +91,9 @@ protected:
 private:
     // A row of its own per key (deposits, cash outflows): every pending row
     // of the range is marked, the ones the record holds are not posted
-    // again. The statement's first two columns are the key and the date.
+    // again. The statement selects the key as Numero and the date as Fecha.
     void leerPorClave(CorridaInterfaz& corrida, LecturaTienda& l, const QString& tabla, const QString& consulta, int tipo,
-                      const std::function<void(const Recordset&, int, FilaDiaTienda&)>& llenar);
+                      const std::function<void(const FilasHermana&, int, FilaDiaTienda&)>& llenar);
     Resultado GenerarComprobantes(CorridaInterfaz& corrida, Partida& partida, bool sucursal);
 };
 
