@@ -12,7 +12,7 @@ AjustesHermana leerAjustesHermana(Conexion& contable, SistemaHermano s, const QS
 {
     const QString sufijo = s == SistemaHermano::Nomina ? QStringLiteral("Nomina") : QStringLiteral("Ozmar");
     const QString filtro = matriz.isEmpty() ? QString() : QStringLiteral("AND Codigo = ? AND CodigoMatriz = ? ");
-    const QString sql = QStringLiteral("SELECT Servidor%1, BaseDatos%1, Usuario%1, Password%1 FROM EMPRESA WHERE Tipo = 1 %2"
+    const QString sql = QStringLiteral("SELECT Servidor%1 AS Servidor, BaseDatos%1 AS BaseDatos, Usuario%1 AS Usuario, Password%1 AS Clave FROM EMPRESA WHERE Tipo = 1 %2"
                                        "ORDER BY Codigo, CodigoMatriz")
                             .arg(sufijo, filtro)
                         + contable.dialecto().limite(1);
@@ -21,10 +21,10 @@ AjustesHermana leerAjustesHermana(Conexion& contable, SistemaHermano s, const QS
     AjustesHermana a;
     if (r.vacio())
         return a;
-    a.servidor = r.valor(0).toString().trimmed();
-    a.baseDatos = r.valor(1).toString().trimmed();
-    a.usuario = r.valor(2).toString().trimmed();
-    a.claveCifrada = r.valor(3).toString();
+    a.servidor = r.texto(QStringLiteral("Servidor")).trimmed();
+    a.baseDatos = r.texto(QStringLiteral("BaseDatos")).trimmed();
+    a.usuario = r.texto(QStringLiteral("Usuario")).trimmed();
+    a.claveCifrada = r.texto(QStringLiteral("Clave"));
     return a;
 }
 
