@@ -352,6 +352,90 @@ Resultado VentasDiarias::verificarCodigos(const ResumenVentas& r, bool sucursal,
 SalidaOficina VentasDiarias::InterfazVentasMatriz() { return correr(false); }
 SalidaOficina VentasDiarias::InterfazVentasSucursal() { return correr(true); }
 
+// The day vouchers of the summary, each day's source keys with its day
+// voucher.
+QVector<ComprobanteInterfaz> VentasDiarias::comprobantesDelResumen(const ResumenVentas& res, const QString& empresa,
+                                                                   const QString& matriz, bool sucursal)
+{
+    ParametrosDiarios pd;
+    pd.empresa = empresa;
+    pd.matriz = matriz;
+    pd.usuario = p_.usuario;
+    pd.nombreEmpresa = p_.nombreEmpresa;
+    pd.espejo = sucursal;
+    for (const FilaResumenVentas& f : res.filas)
+        if (f.tipoRegistro == 6 && !pd.tercerosBanco.contains(f.cuenta))
+            pd.tercerosBanco.insert(f.cuenta, ObtenerTerceroBanco(c_, f.cuenta));
+    QVector<ComprobanteInterfaz> v = comprobantesDiarios(res.filas, mapa_, pd);
+    // The source keys go with the day voucher of their day.
+    QHash<QDate, int> delDia;
+    for (int i = 0; i < v.size(); ++i)
+        if (v[i].espejoDe < 0 && !v[i].lineas.isEmpty())
+            delDia.insert(v[i].lineas.first().Fecha, i);
+    for (const GrupoVentas& g : res.grupos)
+        v[delDia.value(g.dia)].origenes.push_back({g.tabla, claveGrupo(g.dia, g.serie), g.dia});
+    for (const auto& [dia, numero] : res.depositos)
+        v[delDia.value(dia)].origenes.push_back({kDepositos, numero, dia});
+    for (const auto& [dia, numero] : res.salidas)
+        v[delDia.value(dia)].origenes.push_back({kSalidas, numero, dia});
+    return v;
+}
+
+// Marks the rows of the groups, series by series; `contar`: exactly the
+// rows read with the summary, or the run fails.
+void VentasDiarias::marcarGrupos(const QVector<GrupoVentas>& grupos, bool contar)
+{
+    const PeriodoOficina per = periodoOficina(p_.desde, p_.hasta);
+    for (const QString& tabla : {kVentas, kDevoluciones}) {
+        QVector<QVariantList> filas;
+        qint64 esperadas = 0;
+        for (const GrupoVentas& g : grupos)
+            if (g.tabla == tabla) {
+                const QDateTime desde = std::max(QDateTime(g.dia, QTime(0, 0)), per.desde);
+                const QDateTime hasta = std::min(QDateTime(g.dia.addDays(1), QTime(0, 0)), per.hastaExcluido);
+                filas.push_back({g.serie, desde, hasta, g.primero, g.ultimo});
+                esperadas += g.filas;
+            }
+        if (filas.isEmpty())
+            continue;
+        if (const auto& inyector = CorridaInterfaz::inyectorFallas())
+            inyector(PuntoFalla::Marca, 0);
+        const qint64 n = o_.escribirLote(QStringLiteral("UPDATE %1 SET InterContable = 1 WHERE Serie = ? AND Fecha >= ? AND "
+                                                        "Fecha < ? AND %2 >= ? AND %2 <= ? AND "
+                                                        "(InterContable = 0 OR InterContable IS NULL)")
+                                             .arg(tabla, tabla == kVentas ? QStringLiteral("NumeroFactura")
+                                                                          : QStringLiteral("NumeroDevolucion")),
+                                         filas);
+        if (contar && n != esperadas)
+            throw ErrorBD(TipoErrorBD::Otro, QString(),
+                          QStringLiteral("Las ventas de la tienda cambiaron durante el proceso (se esperaban %1 marcas "
+                                         "en %2 y se hicieron %3). No se contabilizó nada.")
+                              .arg(esperadas)
+                              .arg(tabla)
+                              .arg(n));
+    }
+}
+
+// The marks: exactly the rows of the groups posted (their count read with
+// the summary), then those posted before and still pending.
+void VentasDiarias::marcarResumen(CorridaInterfaz& corrida, const ResumenVentas& res)
+{
+    corrida.avanzar(QStringLiteral("Marcando las ventas en la tienda..."), 0, res.filasOrigen);
+    marcarGrupos(res.grupos, true);
+    QVector<QVariantList> dep, sal;
+    for (const auto& x : res.depositos)
+        dep.push_back({x.second.toLongLong()});
+    for (const auto& x : res.salidas)
+        sal.push_back({x.second.toLongLong()});
+    corrida.marcar(QStringLiteral("UPDATE DEPOSITOS SET InterContable = 1 WHERE NumeroDeposito = ?"), dep);
+    corrida.marcar(QStringLiteral("UPDATE SALIDASCAJA SET InterContable = 1 WHERE Numero = ?"), sal);
+    marcarGrupos(res.remarcar, false);
+    for (const QString& n : res.depositosRemarcar)
+        o_.ejecutar(QStringLiteral("UPDATE DEPOSITOS SET InterContable = 1 WHERE NumeroDeposito = ?"), {n.toLongLong()});
+    for (const QString& n : res.salidasRemarcar)
+        o_.ejecutar(QStringLiteral("UPDATE SALIDASCAJA SET InterContable = 1 WHERE Numero = ?"), {n.toLongLong()});
+}
+
 SalidaOficina VentasDiarias::correr(bool sucursal)
 {
     SalidaOficina s;
@@ -390,27 +474,7 @@ SalidaOficina VentasDiarias::correr(bool sucursal)
             return s;
         }
 
-        ParametrosDiarios pd;
-        pd.empresa = d.empresa;
-        pd.matriz = d.matriz;
-        pd.usuario = p_.usuario;
-        pd.nombreEmpresa = p_.nombreEmpresa;
-        pd.espejo = sucursal;
-        for (const FilaResumenVentas& f : res.filas)
-            if (f.tipoRegistro == 6 && !pd.tercerosBanco.contains(f.cuenta))
-                pd.tercerosBanco.insert(f.cuenta, ObtenerTerceroBanco(c_, f.cuenta));
-        QVector<ComprobanteInterfaz> v = comprobantesDiarios(res.filas, mapa_, pd);
-        // The source keys go with the day voucher of their day.
-        QHash<QDate, int> delDia;
-        for (int i = 0; i < v.size(); ++i)
-            if (v[i].espejoDe < 0 && !v[i].lineas.isEmpty())
-                delDia.insert(v[i].lineas.first().Fecha, i);
-        for (const GrupoVentas& g : res.grupos)
-            v[delDia.value(g.dia)].origenes.push_back({g.tabla, claveGrupo(g.dia, g.serie), g.dia});
-        for (const auto& [dia, numero] : res.depositos)
-            v[delDia.value(dia)].origenes.push_back({kDepositos, numero, dia});
-        for (const auto& [dia, numero] : res.salidas)
-            v[delDia.value(dia)].origenes.push_back({kSalidas, numero, dia});
+        QVector<ComprobanteInterfaz> v = comprobantesDelResumen(res, d.empresa, d.matriz, sucursal);
 
         corrida.iniciar();
         if (Resultado r = corrida.verificar(v); !r) {
@@ -421,55 +485,9 @@ SalidaOficina VentasDiarias::correr(bool sucursal)
         corrida.avanzar(QStringLiteral("Generando interfaz de ventas y devoluciones ..."), 0, res.filas.size());
         corrida.escribir(v);
 
-        // The marks: exactly the rows of the groups posted (their count
-        // read with the summary), then those posted before and still
-        // pending.
+        // The step names the marks and what follows them, up to the commits.
         Paso paso(QStringLiteral("marcando las ventas contabilizadas en la tienda"));
-        const PeriodoOficina per = periodoOficina(p_.desde, p_.hasta);
-        auto marcaGrupos = [&](const QVector<GrupoVentas>& grupos, bool contar) {
-            for (const QString& tabla : {kVentas, kDevoluciones}) {
-                QVector<QVariantList> filas;
-                qint64 esperadas = 0;
-                for (const GrupoVentas& g : grupos)
-                    if (g.tabla == tabla) {
-                        const QDateTime desde = std::max(QDateTime(g.dia, QTime(0, 0)), per.desde);
-                        const QDateTime hasta = std::min(QDateTime(g.dia.addDays(1), QTime(0, 0)), per.hastaExcluido);
-                        filas.push_back({g.serie, desde, hasta, g.primero, g.ultimo});
-                        esperadas += g.filas;
-                    }
-                if (filas.isEmpty())
-                    continue;
-                if (const auto& inyector = CorridaInterfaz::inyectorFallas())
-                    inyector(PuntoFalla::Marca, 0);
-                const qint64 n = o_.escribirLote(QStringLiteral("UPDATE %1 SET InterContable = 1 WHERE Serie = ? AND Fecha >= ? AND "
-                                                                "Fecha < ? AND %2 >= ? AND %2 <= ? AND "
-                                                                "(InterContable = 0 OR InterContable IS NULL)")
-                                                     .arg(tabla, tabla == kVentas ? QStringLiteral("NumeroFactura")
-                                                                                  : QStringLiteral("NumeroDevolucion")),
-                                                 filas);
-                if (contar && n != esperadas)
-                    throw ErrorBD(TipoErrorBD::Otro, QString(),
-                                  QStringLiteral("Las ventas de la tienda cambiaron durante el proceso (se esperaban %1 marcas "
-                                                 "en %2 y se hicieron %3). No se contabilizó nada.")
-                                      .arg(esperadas)
-                                      .arg(tabla)
-                                      .arg(n));
-            }
-        };
-        corrida.avanzar(QStringLiteral("Marcando las ventas en la tienda..."), 0, res.filasOrigen);
-        marcaGrupos(res.grupos, true);
-        QVector<QVariantList> dep, sal;
-        for (const auto& x : res.depositos)
-            dep.push_back({x.second.toLongLong()});
-        for (const auto& x : res.salidas)
-            sal.push_back({x.second.toLongLong()});
-        corrida.marcar(QStringLiteral("UPDATE DEPOSITOS SET InterContable = 1 WHERE NumeroDeposito = ?"), dep);
-        corrida.marcar(QStringLiteral("UPDATE SALIDASCAJA SET InterContable = 1 WHERE Numero = ?"), sal);
-        marcaGrupos(res.remarcar, false);
-        for (const QString& n : res.depositosRemarcar)
-            o_.ejecutar(QStringLiteral("UPDATE DEPOSITOS SET InterContable = 1 WHERE NumeroDeposito = ?"), {n.toLongLong()});
-        for (const QString& n : res.salidasRemarcar)
-            o_.ejecutar(QStringLiteral("UPDATE SALIDASCAJA SET InterContable = 1 WHERE Numero = ?"), {n.toLongLong()});
+        marcarResumen(corrida, res);
 
         corrida.registrarProceso();
         if (Resultado r = corrida.confirmar(); !r) {

@@ -90,6 +90,10 @@ public:
 private:
     SalidaOficina correr(bool sucursal);
     Resultado verificarCodigos(const ResumenVentas& r, bool sucursal, QStringList& avisos);
+    QVector<ComprobanteInterfaz> comprobantesDelResumen(const ResumenVentas& res, const QString& empresa, const QString& matriz,
+                                                        bool sucursal);
+    void marcarResumen(CorridaInterfaz& corrida, const ResumenVentas& res);
+    void marcarGrupos(const QVector<GrupoVentas>& grupos, bool contar);
     // The steps of leerResumen, in their order.
     struct LecturaResumen;
     void leerCajasCerradas(LecturaResumen& l);
