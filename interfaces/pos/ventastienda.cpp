@@ -74,6 +74,61 @@ void sumarParte(QVector<Parte>& partes, const Decimal& tasa, Monto base, Monto i
     partes.push_back({tasa, base, iva});
 }
 
+// A rate of a day that is none of the day's rates: the run refuses.
+Resultado tasaDesconocida(bool ventas, const QDate& dia, qint64 caja, const QString& serie, const Decimal& tasa)
+{
+    return Resultado::rechazo(QStringLiteral("La tienda tiene %1 del %2 (caja %3, serie %4) con la tasa de IVA %5 %, que no es ninguna "
+                                             "de las tasas vigentes ese día en la tabla de tasas de impuesto. Corrija la tasa en la "
+                                             "tienda o registre la tasa del período; no se contabilizó nada.")
+                                  .arg(ventas ? QStringLiteral("ventas") : QStringLiteral("devoluciones"),
+                                       dia.toString(QStringLiteral("dd/MM/yyyy")), QString::number(caja), serie, tasa.toString(2)));
+}
+
+// The register days of the range and their last fiscal control (the Z
+// report), by (julian day, register): a sale or return is posted with its
+// register's day, by the day, whatever time of it the store stamped.
+QHash<QPair<qint64, qint64>, qint64> leerDiasCaja(Conexion& tienda, const QVariantList& rango)
+{
+    Paso paso(QStringLiteral("leyendo los días de caja de la tienda"));
+    const FilasHermana r(
+        tienda.consultar(QStringLiteral("SELECT Fecha, CajaNumero, ControlFinal FROM DIARIOCAJA WHERE Fecha >= ? AND Fecha < ?"), rango));
+    QHash<QPair<qint64, qint64>, qint64> dias;
+    for (int i = 0; i < r.cantidad(); ++i) {
+        const QPair<qint64, qint64> k{diaDe(r.valor(i, "Fecha")).toJulianDay(), r.entero(i, "CajaNumero")};
+        dias[k] = std::max(dias.value(k, r.entero(i, "ControlFinal")), r.entero(i, "ControlFinal"));
+    }
+    return dias;
+}
+
+// The documents' amounts per rate of their lines (by the document's key):
+// a document with lines at several rates (or exempt lines) is posted per
+// rate, so that each rate's sales line is the base of its IVA line.
+QHash<QString, QVector<Parte>> leerPartes(Conexion& tienda, const QString& sql, const QVariantList& valores)
+{
+    QHash<QString, QVector<Parte>> partes;
+    const FilasHermana r(tienda.consultar(sql, valores));
+    for (int i = 0; i < r.cantidad(); ++i)
+        sumarParte(partes[r.valor(i, "Clave").toString()], tasaTienda(r.valor(i, "PorcentajeImpuesto")),
+                   montoTienda(r.valor(i, "SubTotal"), "SubTotal") - montoTienda(r.valor(i, "Descuento"), "Descuento"),
+                   montoTienda(r.valor(i, "MontoImpuesto"), "MontoImpuesto"));
+    return partes;
+}
+
+// A document's totals per rate of its lines; what its lines do not account
+// for stays at the document's rate, so that the day's totals are the
+// documents'.
+QVector<Parte> partesDelDocumento(QVector<Parte> porTasa, const Decimal& tasaDocumento, Monto base, Monto iva)
+{
+    Monto enLineas, ivaEnLineas;
+    for (const Parte& p : porTasa) {
+        enLineas += p.base;
+        ivaEnLineas += p.iva;
+    }
+    if (porTasa.isEmpty() || enLineas != base || ivaEnLineas != iva)
+        sumarParte(porTasa, tasaDocumento, base - enLineas, iva - ivaEnLineas);
+    return porTasa;
+}
+
 
 } // namespace
 
@@ -111,19 +166,7 @@ Resultado VentasTienda::leerFilas(CorridaInterfaz& corrida, LecturaTienda& l)
 Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
 {
     TasasDelDia tasas(contable());
-    // The register days of the range and their last fiscal control (the Z
-    // report): a sale or return is posted with its register's day, by the
-    // day, whatever time of it the store stamped.
-    QHash<QPair<qint64, qint64>, qint64> diasCaja; // (julian day, register) -> Z report
-    {
-        Paso paso(QStringLiteral("leyendo los días de caja de la tienda"));
-        const FilasHermana r(tienda().consultar(
-            QStringLiteral("SELECT Fecha, CajaNumero, ControlFinal FROM DIARIOCAJA WHERE Fecha >= ? AND Fecha < ?"), valores(false)));
-        for (int i = 0; i < r.cantidad(); ++i) {
-            const QPair<qint64, qint64> k{diaDe(r.valor(i, "Fecha")).toJulianDay(), r.entero(i, "CajaNumero")};
-            diasCaja[k] = std::max(diasCaja.value(k, r.entero(i, "ControlFinal")), r.entero(i, "ControlFinal"));
-        }
-    }
+    const QHash<QPair<qint64, qint64>, qint64> diasCaja = leerDiasCaja(tienda(), valores(false));
     // Sales and returns, per day, register, series and rate.
     for (const Documentos& d : {Documentos{"VENTA", "NumeroFactura", "DETALLEVENTA", 1},
                                 Documentos{"DEVOLUCION", "NumeroDev", "DETALLEDEVOLUCION", 2}}) {
@@ -132,28 +175,18 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
                                                                                       : QStringLiteral("las devoluciones")));
         const ClavesRegistradas hechas = registradas(corrida, t);
         const FilasHermana r(tienda().consultar(
-            QStringLiteral("SELECT %1.%2 AS Clave, %1.%3 AS Numero, %1.Fecha, %1.NumeroCaja, %1.Serie, %1.TotalMercancia, %1.TotalDescuento, "
-                           "%1.TotalImpuesto, %1.PorcentajeImpuesto FROM %1 WHERE %1.Fecha >= ? AND %1.Fecha < ?")
+            QStringLiteral("SELECT %1.%2 AS Clave, %1.%3 AS Numero, %1.Fecha, %1.NumeroCaja, %1.Serie, %1.TotalMercancia, "
+                           "%1.TotalDescuento, %1.TotalImpuesto, %1.PorcentajeImpuesto FROM %1 WHERE %1.Fecha >= ? AND %1.Fecha < ?")
                     .arg(t, columnaClaveTienda(t), QLatin1String(d.numero))
                 + pendiente(t) + serie(t),
             valores(true)));
-        // The documents' amounts per rate of their lines: a document with
-        // lines at several rates (or exempt lines) is posted per rate, so
-        // that each rate's sales line is the base of its IVA line.
-        QHash<QString, QVector<Parte>> partes;
-        {
-            const QString k = columnaClaveTienda(t);
-            const FilasHermana dr(tienda().consultar(
-                QStringLiteral("SELECT D.%2 AS Clave, D.PorcentajeImpuesto, D.SubTotal, D.Descuento, D.MontoImpuesto FROM %3 D "
-                               "INNER JOIN %1 ON %1.%2 = D.%2 WHERE %1.Fecha >= ? AND %1.Fecha < ?")
-                        .arg(t, k, QLatin1String(d.detalle))
-                    + pendiente(t) + serie(t),
-                valores(true)));
-            for (int i = 0; i < dr.cantidad(); ++i)
-                sumarParte(partes[dr.valor(i, "Clave").toString()], tasaTienda(dr.valor(i, "PorcentajeImpuesto")),
-                           montoTienda(dr.valor(i, "SubTotal"), "SubTotal") - montoTienda(dr.valor(i, "Descuento"), "Descuento"),
-                           montoTienda(dr.valor(i, "MontoImpuesto"), "MontoImpuesto"));
-        }
+        const QHash<QString, QVector<Parte>> partes = leerPartes(
+            tienda(),
+            QStringLiteral("SELECT D.%2 AS Clave, D.PorcentajeImpuesto, D.SubTotal, D.Descuento, D.MontoImpuesto FROM %3 D "
+                           "INNER JOIN %1 ON %1.%2 = D.%2 WHERE %1.Fecha >= ? AND %1.Fecha < ?")
+                    .arg(t, columnaClaveTienda(t), QLatin1String(d.detalle))
+                + pendiente(t) + serie(t),
+            valores(true));
         struct Grupo {
             FilaDiaTienda fila;
             Rango docs;
@@ -173,30 +206,13 @@ Resultado VentasTienda::leerVentas(CorridaInterfaz& corrida, LecturaTienda& l)
                 continue;
             }
             const QString s = texto(r.valor(i, "Serie"));
-            // The document's totals per rate of its lines; what its lines
-            // do not account for stays at the document's rate, so that
-            // the day's totals are the documents'.
-            const Decimal tasaDocumento = tasaTienda(r.valor(i, "PorcentajeImpuesto"));
             const Monto base =
                 montoTienda(r.valor(i, "TotalMercancia"), "TotalMercancia") - montoTienda(r.valor(i, "TotalDescuento"), "TotalDescuento");
-            const Monto iva = montoTienda(r.valor(i, "TotalImpuesto"), "TotalImpuesto");
-            QVector<Parte> porTasa = partes.value(clave.toString());
-            Monto enLineas, ivaEnLineas;
+            const QVector<Parte> porTasa = partesDelDocumento(partes.value(clave.toString()), tasaTienda(r.valor(i, "PorcentajeImpuesto")),
+                                                              base, montoTienda(r.valor(i, "TotalImpuesto"), "TotalImpuesto"));
             for (const Parte& p : porTasa) {
-                enLineas += p.base;
-                ivaEnLineas += p.iva;
-            }
-            if (porTasa.isEmpty() || enLineas != base || ivaEnLineas != iva)
-                sumarParte(porTasa, tasaDocumento, base - enLineas, iva - ivaEnLineas);
-            for (const Parte& p : porTasa) {
-                if (!tasas.conocida(dia, p.tasa)) {
-                    return Resultado::rechazo(
-                        QStringLiteral("La tienda tiene %1 del %2 (caja %3, serie %4) con la tasa de IVA %5 %, que no es ninguna "
-                                       "de las tasas vigentes ese día en la tabla de tasas de impuesto. Corrija la tasa en la "
-                                       "tienda o registre la tasa del período; no se contabilizó nada.")
-                            .arg(d.tipoRegistro == 1 ? QStringLiteral("ventas") : QStringLiteral("devoluciones"),
-                                 dia.toString(QStringLiteral("dd/MM/yyyy")), QString::number(caja), s, p.tasa.toString(2)));
-                }
+                if (!tasas.conocida(dia, p.tasa))
+                    return tasaDesconocida(d.tipoRegistro == 1, dia, caja, s, p.tasa);
                 Grupo& g = grupos[std::tuple(dia, caja, s, p.tasa.toString(2))];
                 if (g.docs.vacio) {
                     g.fila.tipoRegistro = d.tipoRegistro;
