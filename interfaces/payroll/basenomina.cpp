@@ -41,6 +41,8 @@ QList<QPair<QString, QString>> cuentasDemoNomina()
             {QStringLiteral("261010"), QStringLiteral("INTERESES SOBRE PRESTACIONES POR PAGAR")}};
 }
 
+// Longer than a step should be: it is the data set itself, table after
+// table, read best in one piece.
 void cargarDemoNomina(Conexion& nomina, const QString& matriz, const QString& sucursalMatriz, const QString& sucursal,
                       const QDate& mes)
 {

@@ -52,77 +52,11 @@ frmInterContable::frmInterContable(QWidget* padre) : Ventana(padre)
 {
     setObjectName(QStringLiteral("frmInterContable"));
     setWindowTitle(QStringLiteral("Interfaz contable"));
+    crearOpciones();
+    crearPeriodo();
+    crearBonificacion();
+    crearAvanceYBotones();
     auto* l = new QGridLayout(this);
-
-    fraSubir = new QGroupBox(QStringLiteral("Contabilizar"), this);
-    fraSubir->setObjectName(QStringLiteral("fraSubir"));
-    auto* gs = new QGridLayout(fraSubir);
-    optNomina = opcion(fraSubir, "optNomina", QStringLiteral("Nómina"));
-    optVacaciones = opcion(fraSubir, "optVacaciones", QStringLiteral("Vacaciones"));
-    optLiquidaciones = opcion(fraSubir, "optLiquidaciones", QStringLiteral("Liquidaciones"));
-    optUtilidad = opcion(fraSubir, "optUtilidad", QStringLiteral("Utilidad"));
-    optUtilidadCMPLT = opcion(fraSubir, "optUtilidadCMPLT", QStringLiteral("Complemento Utilidad"));
-    optBonificaciones = opcion(fraSubir, "optBonificaciones", QStringLiteral("Bonificaciones"));
-    gs->addWidget(optNomina, 0, 0);
-    gs->addWidget(optVacaciones, 1, 0);
-    gs->addWidget(optLiquidaciones, 2, 0);
-    gs->addWidget(optUtilidad, 0, 1);
-    gs->addWidget(optUtilidadCMPLT, 1, 1);
-    gs->addWidget(optBonificaciones, 2, 1);
-
-    fraDiaMes = new QGroupBox(QStringLiteral("Período"), this);
-    fraDiaMes->setObjectName(QStringLiteral("fraDiaMes"));
-    auto* gp = new QGridLayout(fraDiaMes);
-    lblFecha[0] = new QLabel(QStringLiteral("Desde:"), fraDiaMes);
-    lblFecha[1] = new QLabel(QStringLiteral("Hasta:"), fraDiaMes);
-    lblFecha[0]->setObjectName(QStringLiteral("lblFecha0"));
-    lblFecha[1]->setObjectName(QStringLiteral("lblFecha1"));
-    dtpDesde = fecha(fraDiaMes, "dtpDesde");
-    dtpHasta = fecha(fraDiaMes, "dtpHasta");
-    gp->addWidget(lblFecha[0], 0, 0);
-    gp->addWidget(dtpDesde, 0, 1);
-    gp->addWidget(lblFecha[1], 1, 0);
-    gp->addWidget(dtpHasta, 1, 1);
-
-    fraRango = new QGroupBox(QStringLiteral("Rango de empresa"), this);
-    fraRango->setObjectName(QStringLiteral("fraRango"));
-    auto* gr = new QVBoxLayout(fraRango);
-    optSucSeleccionada = opcion(fraRango, "optSucSeleccionada", QStringLiteral("Suc. seleccionada"));
-    optConsolidado = opcion(fraRango, "optConsolidado", QStringLiteral("Consolidado"));
-    gr->addWidget(optSucSeleccionada);
-    gr->addWidget(optConsolidado);
-
-    fraBonificacion = new QGroupBox(QStringLiteral("Tipo Bonificación"), this);
-    fraBonificacion->setObjectName(QStringLiteral("fraBonificacion"));
-    auto* gb = new QGridLayout(fraBonificacion);
-    cmbTipoBonificacion = new QComboBox(fraBonificacion);
-    cmbTipoBonificacion->setObjectName(QStringLiteral("cmbTipoBonificacion"));
-    cmbTipoBonificacion->addItems({QStringLiteral("BIENESTAR SOCIAL"), QStringLiteral("AUXILIO DE TRANSPORTE"),
-                                   QStringLiteral("BIENESTAR SOCIAL POR LOTES"), QStringLiteral("CESTA TICKETS")});
-    cmbDias = new QComboBox(fraBonificacion);
-    cmbDias->setObjectName(QStringLiteral("cmbDias"));
-    cmbDias->addItems({QStringLiteral("15"), QStringLiteral("30")});
-    gb->addWidget(cmbTipoBonificacion, 0, 0, 1, 2);
-    gb->addWidget(new QLabel(QStringLiteral("Días"), fraBonificacion), 1, 0);
-    gb->addWidget(cmbDias, 1, 1);
-
-    prgBar = new QProgressBar(this);
-    prgBar->setObjectName(QStringLiteral("prgBar"));
-    prgBar->setTextVisible(false);
-    lblMensaje[0] = new QLabel(QStringLiteral("Preparado..."), this);
-    lblMensaje[1] = new QLabel(QStringLiteral("0 % completado..."), this);
-    lblMensaje[0]->setObjectName(QStringLiteral("lblMensaje0"));
-    lblMensaje[1]->setObjectName(QStringLiteral("lblMensaje1"));
-
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setDefault(true);
-    btnSalir = new QPushButton(QStringLiteral("Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setVisible(false);
-
     l->addWidget(fraSubir, 0, 0, 1, 2);
     l->addWidget(fraDiaMes, 1, 0);
     l->addWidget(fraRango, 1, 1);
@@ -144,6 +78,91 @@ frmInterContable::frmInterContable(QWidget* padre) : Ventana(padre)
     connect(btnAceptar, &QPushButton::clicked, this, &frmInterContable::btnAceptar_Click);
     connect(btnSalir, &QPushButton::clicked, this, [this] { descargar(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { cancelado_ = true; });
+}
+
+// The runs to choose from.
+void frmInterContable::crearOpciones()
+{
+    fraSubir = new QGroupBox(QStringLiteral("Contabilizar"), this);
+    fraSubir->setObjectName(QStringLiteral("fraSubir"));
+    auto* gs = new QGridLayout(fraSubir);
+    optNomina = opcion(fraSubir, "optNomina", QStringLiteral("Nómina"));
+    optVacaciones = opcion(fraSubir, "optVacaciones", QStringLiteral("Vacaciones"));
+    optLiquidaciones = opcion(fraSubir, "optLiquidaciones", QStringLiteral("Liquidaciones"));
+    optUtilidad = opcion(fraSubir, "optUtilidad", QStringLiteral("Utilidad"));
+    optUtilidadCMPLT = opcion(fraSubir, "optUtilidadCMPLT", QStringLiteral("Complemento Utilidad"));
+    optBonificaciones = opcion(fraSubir, "optBonificaciones", QStringLiteral("Bonificaciones"));
+    gs->addWidget(optNomina, 0, 0);
+    gs->addWidget(optVacaciones, 1, 0);
+    gs->addWidget(optLiquidaciones, 2, 0);
+    gs->addWidget(optUtilidad, 0, 1);
+    gs->addWidget(optUtilidadCMPLT, 1, 1);
+    gs->addWidget(optBonificaciones, 2, 1);
+}
+
+// The period and the range of payroll companies.
+void frmInterContable::crearPeriodo()
+{
+    fraDiaMes = new QGroupBox(QStringLiteral("Período"), this);
+    fraDiaMes->setObjectName(QStringLiteral("fraDiaMes"));
+    auto* gp = new QGridLayout(fraDiaMes);
+    lblFecha[0] = new QLabel(QStringLiteral("Desde:"), fraDiaMes);
+    lblFecha[1] = new QLabel(QStringLiteral("Hasta:"), fraDiaMes);
+    lblFecha[0]->setObjectName(QStringLiteral("lblFecha0"));
+    lblFecha[1]->setObjectName(QStringLiteral("lblFecha1"));
+    dtpDesde = fecha(fraDiaMes, "dtpDesde");
+    dtpHasta = fecha(fraDiaMes, "dtpHasta");
+    gp->addWidget(lblFecha[0], 0, 0);
+    gp->addWidget(dtpDesde, 0, 1);
+    gp->addWidget(lblFecha[1], 1, 0);
+    gp->addWidget(dtpHasta, 1, 1);
+
+    fraRango = new QGroupBox(QStringLiteral("Rango de empresa"), this);
+    fraRango->setObjectName(QStringLiteral("fraRango"));
+    auto* gr = new QVBoxLayout(fraRango);
+    optSucSeleccionada = opcion(fraRango, "optSucSeleccionada", QStringLiteral("Suc. seleccionada"));
+    optConsolidado = opcion(fraRango, "optConsolidado", QStringLiteral("Consolidado"));
+    gr->addWidget(optSucSeleccionada);
+    gr->addWidget(optConsolidado);
+}
+
+// The bonus type and its days.
+void frmInterContable::crearBonificacion()
+{
+    fraBonificacion = new QGroupBox(QStringLiteral("Tipo Bonificación"), this);
+    fraBonificacion->setObjectName(QStringLiteral("fraBonificacion"));
+    auto* gb = new QGridLayout(fraBonificacion);
+    cmbTipoBonificacion = new QComboBox(fraBonificacion);
+    cmbTipoBonificacion->setObjectName(QStringLiteral("cmbTipoBonificacion"));
+    cmbTipoBonificacion->addItems({QStringLiteral("BIENESTAR SOCIAL"), QStringLiteral("AUXILIO DE TRANSPORTE"),
+                                   QStringLiteral("BIENESTAR SOCIAL POR LOTES"), QStringLiteral("CESTA TICKETS")});
+    cmbDias = new QComboBox(fraBonificacion);
+    cmbDias->setObjectName(QStringLiteral("cmbDias"));
+    cmbDias->addItems({QStringLiteral("15"), QStringLiteral("30")});
+    gb->addWidget(cmbTipoBonificacion, 0, 0, 1, 2);
+    gb->addWidget(new QLabel(QStringLiteral("Días"), fraBonificacion), 1, 0);
+    gb->addWidget(cmbDias, 1, 1);
+}
+
+// The progress and the buttons.
+void frmInterContable::crearAvanceYBotones()
+{
+    prgBar = new QProgressBar(this);
+    prgBar->setObjectName(QStringLiteral("prgBar"));
+    prgBar->setTextVisible(false);
+    lblMensaje[0] = new QLabel(QStringLiteral("Preparado..."), this);
+    lblMensaje[1] = new QLabel(QStringLiteral("0 % completado..."), this);
+    lblMensaje[0]->setObjectName(QStringLiteral("lblMensaje0"));
+    lblMensaje[1]->setObjectName(QStringLiteral("lblMensaje1"));
+
+    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    btnAceptar->setDefault(true);
+    btnSalir = new QPushButton(QStringLiteral("Salir"), this);
+    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setVisible(false);
 }
 
 frmInterContable::~frmInterContable() = default;

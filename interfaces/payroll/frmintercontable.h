@@ -51,6 +51,11 @@ protected:
     void Descargar() override;
 
 private:
+    // The constructor's steps: each group of controls.
+    void crearOpciones();
+    void crearPeriodo();
+    void crearBonificacion();
+    void crearAvanceYBotones();
     void ConectaNomina();
     void opcionElegida();
     void dtpDesde_Change();

@@ -38,6 +38,8 @@ QString dinero(qint64 centimos)
 
 } // namespace
 
+// Longer than a step should be: it is the data set itself, day after day,
+// read best in one piece.
 void cargarDemoTienda(Conexion& tienda, const QDate& mes)
 {
     const QDate primero(mes.year(), mes.month(), 1);

@@ -124,25 +124,25 @@ std::optional<QString> cuentaIvaCategoria(const Decimal& tasa, bool devolucion, 
     return c;
 }
 
-QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, const QVector<RenglonCategoria>& devoluciones,
-                                     const MapaCategorias& mapa, const ReglasCategorias& reglas, QString* error)
-{
-    if (error)
-        error->clear();
-    const bool clasificacion = reglas.variante == VarianteCategorias::Clasificacion;
-    QMap<ClaveGrupo, GrupoCaja> grupos;
-    auto grupo = [&](const RenglonCategoria& x) -> GrupoCaja& {
-        GrupoCaja& g = grupos[{x.fecha, x.caja, x.serie}];
-        if (!g.fecha.isValid()) {
-            g.fecha = x.fecha;
-            g.caja = x.caja;
-            g.serie = x.serie;
-        }
-        g.reporteZ = std::max(g.reporteZ, x.controlFinal);
-        return g;
-    };
+namespace {
 
-    // Sales: first per category and rate, then per account and rate.
+// The register day's group of a line, opened with the line's day,
+// register and series; its Z report the highest of its lines'.
+GrupoCaja& grupoDe(QMap<ClaveGrupo, GrupoCaja>& grupos, const RenglonCategoria& x)
+{
+    GrupoCaja& g = grupos[{x.fecha, x.caja, x.serie}];
+    if (!g.fecha.isValid()) {
+        g.fecha = x.fecha;
+        g.caja = x.caja;
+        g.serie = x.serie;
+    }
+    g.reporteZ = std::max(g.reporteZ, x.controlFinal);
+    return g;
+}
+
+// Sales: first per category and rate, then per account and rate.
+void agregarVentas(const QVector<RenglonCategoria>& ventas, const MapaCategorias& mapa, QMap<ClaveGrupo, GrupoCaja>& grupos)
+{
     struct Suma {
         Monto importe;
         Decimal tasa;
@@ -151,7 +151,7 @@ QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, co
     QMap<ClaveCategoria, Suma> porCategoria;
     QVector<ClaveCategoria> ordenCategorias;
     for (const RenglonCategoria& x : ventas) {
-        GrupoCaja& g = grupo(x);
+        GrupoCaja& g = grupoDe(grupos, x);
         const ClaveCategoria k{x.fecha, x.caja, x.serie, normalizarCodigo(x.linea.trimmed()), textoTasa(x.tasa)};
         auto s = porCategoria.find(k);
         if (s == porCategoria.end()) {
@@ -175,8 +175,12 @@ QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, co
         l.importe += s.importe;
         l.tasa = s.tasa;
     }
+}
 
-    // Returns: per returns account and rate, each with the IVA of its rate.
+// Returns: per returns account and rate, each with the IVA of its rate.
+void agregarDevoluciones(const QVector<RenglonCategoria>& devoluciones, const MapaCategorias& mapa, bool clasificacion,
+                         QMap<ClaveGrupo, GrupoCaja>& grupos)
+{
     QMap<ClaveGrupo, QVector<std::pair<QString, QString>>> clavesDevolucion;
     QVector<RenglonCategoria> devOrdenadas = devoluciones;
     std::stable_sort(devOrdenadas.begin(), devOrdenadas.end(), [](const RenglonCategoria& a, const RenglonCategoria& b) {
@@ -184,7 +188,7 @@ QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, co
                < std::make_tuple(b.fecha, b.caja, b.serie, normalizarCodigo(b.linea.trimmed()));
     });
     for (const RenglonCategoria& x : devOrdenadas) {
-        GrupoCaja& g = grupo(x);
+        GrupoCaja& g = grupoDe(grupos, x);
         QString cuenta = clasificacion ? cuentaDevoluciones(mapa, x.linea) : QString();
         if (cuenta.isEmpty())
             cuenta = tienda::kCuentaDevoluciones;
@@ -194,7 +198,18 @@ QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, co
         l.tasa = x.tasa;
         sumarIva(l.iva, x.tasa, x.impuesto);
     }
+}
 
+} // namespace
+
+QVector<GrupoCaja> agruparCategorias(const QVector<RenglonCategoria>& ventas, const QVector<RenglonCategoria>& devoluciones,
+                                     const MapaCategorias& mapa, const ReglasCategorias& reglas, QString* error)
+{
+    if (error)
+        error->clear();
+    QMap<ClaveGrupo, GrupoCaja> grupos;
+    agregarVentas(ventas, mapa, grupos);
+    agregarDevoluciones(devoluciones, mapa, reglas.variante == VarianteCategorias::Clasificacion, grupos);
     const QMap<ClaveDia, Rango> rv = rangos(ventas), rd = rangos(devoluciones);
     QVector<GrupoCaja> salida;
     salida.reserve(grupos.size());

@@ -37,6 +37,46 @@ int fallo(const QString& t)
     return 1;
 }
 
+// What is left to do by hand: the store-server settings, the categories'
+// accounts, and the accounts and third parties the chart lacks.
+void decirQueFalta(Conexion& c, const QStringList& empresas, bool postgres)
+{
+    // The store-server settings are PARAMETRO's ("Parametros"): an
+    // empty server is the accounting database's own, and on it these
+    // databases need no other settings; a login of its own is set there.
+    if (postgres)
+        std::printf("En \"Parametros\" deje vacío el servidor de tiendas (el de la contabilidad) o escriba el "
+                    "usuario y la clave con que se entra a estas bases.\n");
+    std::printf("%s\n", qPrintable(cargarCategoriasDemo(c)));
+    QStringList faltan;
+    for (const auto& [codigo, nombre] : cuentasDemoTienda())
+        if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
+            faltan << codigo + QStringLiteral(" ") + nombre;
+    for (const QString& codigo : {tienda::kCuentaTarjetas, tienda::kCuentaCaja, tienda::kCuentaFaltante, tienda::kCuentaSobrante,
+                                  tienda::kCuentaIvaVentas, tienda::kCuentaIvaDevoluciones, tienda::kCuentaVentas,
+                                  tienda::kCuentaDevoluciones, tienda::kCuentaFaltanteMenor}) {
+        // The IVA accounts carry their roles in the sales book.
+        const int rol = codigo == tienda::kCuentaIvaVentas ? 1 : codigo == tienda::kCuentaIvaDevoluciones ? 3 : 0;
+        const QString papel = papelLibroVentasQueFalta(c, codigo, rol);
+        if (!papel.isEmpty() || !c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
+            faltan << codigo + QStringLiteral(" (cuenta fija de la interfaz") + papel + QStringLiteral(")");
+    }
+    for (const QString& e : empresas.mid(1))
+        if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {e}).isValid())
+            faltan << e + QStringLiteral(" CUENTA DE LA SUCURSAL");
+    if (!faltan.isEmpty())
+        std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas (o asígneles el papel en el "
+                    "Libro de Ventas que se indica):\n  %s\n",
+                    qPrintable(faltan.join(QStringLiteral("\n  "))));
+    QStringList terceros;
+    if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo = ?"), {tienda::kTerceroNoContribuyente}).isValid())
+        terceros << QStringLiteral("999999999 NO CONTRIBUYENTE");
+    if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo IN ('203', '2030000')")).isValid())
+        terceros << QStringLiteral("203 (la casa matriz)");
+    if (!terceros.isEmpty())
+        std::printf("Cree en Terceros los terceros:\n  %s\n", qPrintable(terceros.join(QStringLiteral("\n  "))));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,40 +143,7 @@ int main(int argc, char** argv)
             std::printf("Base de tienda %s creada para la empresa %s.\n", qPrintable(catalogo), qPrintable(empresa));
         }
 
-        // The store-server settings are PARAMETRO's ("Parametros"): an
-        // empty server is the accounting database's own, and on it these
-        // databases need no other settings; a login of its own is set there.
-        if (base.motor == Motor::PostgreSQL)
-            std::printf("En \"Parametros\" deje vacío el servidor de tiendas (el de la contabilidad) o escriba el "
-                        "usuario y la clave con que se entra a estas bases.\n");
-        std::printf("%s\n", qPrintable(cargarCategoriasDemo(c)));
-        QStringList faltan;
-        for (const auto& [codigo, nombre] : cuentasDemoTienda())
-            if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
-                faltan << codigo + QStringLiteral(" ") + nombre;
-        for (const QString& codigo : {tienda::kCuentaTarjetas, tienda::kCuentaCaja, tienda::kCuentaFaltante, tienda::kCuentaSobrante,
-                                      tienda::kCuentaIvaVentas, tienda::kCuentaIvaDevoluciones, tienda::kCuentaVentas,
-                                      tienda::kCuentaDevoluciones, tienda::kCuentaFaltanteMenor}) {
-            // The IVA accounts carry their roles in the sales book.
-            const int rol = codigo == tienda::kCuentaIvaVentas ? 1 : codigo == tienda::kCuentaIvaDevoluciones ? 3 : 0;
-            const QString papel = papelLibroVentasQueFalta(c, codigo, rol);
-            if (!papel.isEmpty() || !c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
-                faltan << codigo + QStringLiteral(" (cuenta fija de la interfaz") + papel + QStringLiteral(")");
-        }
-        for (const QString& e : empresas.mid(1))
-            if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {e}).isValid())
-                faltan << e + QStringLiteral(" CUENTA DE LA SUCURSAL");
-        if (!faltan.isEmpty())
-            std::printf("Cree en el Plan de Cuentas, como cuentas de detalle, las cuentas (o asígneles el papel en el "
-                        "Libro de Ventas que se indica):\n  %s\n",
-                        qPrintable(faltan.join(QStringLiteral("\n  "))));
-        QStringList terceros;
-        if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo = ?"), {tienda::kTerceroNoContribuyente}).isValid())
-            terceros << QStringLiteral("999999999 NO CONTRIBUYENTE");
-        if (!c.valor(QStringLiteral("SELECT 1 FROM TERCERO WHERE Codigo IN ('203', '2030000')")).isValid())
-            terceros << QStringLiteral("203 (la casa matriz)");
-        if (!terceros.isEmpty())
-            std::printf("Cree en Terceros los terceros:\n  %s\n", qPrintable(terceros.join(QStringLiteral("\n  "))));
+        decirQueFalta(c, empresas, base.motor == Motor::PostgreSQL);
         return 0;
     } catch (const ErrorBD& e) {
         return fallo(mensajeError(e));
