@@ -83,25 +83,7 @@ bool tieneTasaImpuestoFija(const QString& codigo);
 // LargoVentasPorCategoria digits).
 bool esCuentaDeVentasPorCategoria(const QString& codigo, bool consolidacion);
 // The accounts of the 2408 group whose lines carry a VAT rate of their
-// own, whatever the rate in force: the whole code, compared exactly (a
-// longer code that begins with one of them takes the month's rate). Header
-// only, so the line rules of journal entry use it without this library.
-inline std::optional<int> tasaIVAFija(const QString& codigo)
-{
-    struct Fija {
-        const char* codigo;
-        int tasa;
-    };
-    static const Fija kFijas[] = {
-        {"240825", 16}, {"240826", 16}, {"240827", 16}, {"240815", 10}, {"240816", 10}, {"240817", 9},
-        {"240819", 9},  {"240821", 9},  {"240823", 9},  {"240818", 7},  {"240820", 7},  {"240822", 7},
-        {"240824", 7},
-    };
-    for (const Fija& f : kFijas)
-        if (codigo == QLatin1String(f.codigo))
-            return f.tasa;
-    return std::nullopt;
-}
+// own are the line rules' (journal/reglas/reglaslinea.h, TasaIVA).
 // The bank account number (NumeroCuenta) has 20 characters; its first four
 // digits are the bank's code, by which each bank's payment file offers the
 // accounts with TransferenciaElectronica = 1.

@@ -59,6 +59,7 @@ SalidaAjustePorInflacion AjustePorInflacion(Conexion& c, const QString& Ano, con
 {
     Q_UNUSED(Ano);
     Q_UNUSED(Mes);
+    Paso paso(QStringLiteral("calculando el ajuste por inflación de las cuentas de ") + textoMes(Hasta));
     verificarMesAbierto(c, Empresa, Matriz, Hasta);
     const QString tipo =
         tipoComprobanteMarcado(c, QStringLiteral("AjustePorInflacion"), QStringLiteral("ajuste por inflación"));
@@ -88,6 +89,7 @@ SalidaAjustePorInflacion AjustePorInflacion(Conexion& c, const QString& Ano, con
     }
     SalidaAjustePorInflacion s;
     s.DecrementarAjuste = v.vacio() ? 1 : 0;
+    paso.fijar(QStringLiteral("escribiendo el comprobante de ajuste por inflación de las cuentas"));
     s.NumCompAjus = v.escribir();
     s.Linea = v.ultimaLinea();
     return s;
@@ -123,7 +125,9 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
     ControlAjuste control(c);
     // The month's key first: a month already adjusted is refused before
     // anything else is written.
+    Paso paso(QStringLiteral("registrando el ajuste por inflación de ") + textoMes(Hasta));
     control.registrarMes(empresa, matriz, mes, tipo_ajuste::inflacion());
+    paso.fijar(QStringLiteral("calculando el ajuste y la depreciación de los activos fijos"));
 
     const QString tipoAjuste =
         tipoComprobanteMarcado(c, QStringLiteral("AjustePorInflacion"), QStringLiteral("ajuste por inflación"));
@@ -191,9 +195,12 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
                              p.fila.Depreciacion, QStringLiteral("DEPRECIACION") + activo + sufijo, p.serial,
                              kTipoMovActivoDepreciacion);
     }
+    paso.fijar(QStringLiteral("escribiendo el ajuste y la depreciación de los activos fijos"));
     control.escribirFilasActivos(filas);
     SalidaAjusteActivoFijo s;
+    paso.fijar(QStringLiteral("escribiendo el comprobante de ajuste por inflación de los activos fijos"));
     s.NumCompAju = ajuste.escribir();
+    paso.fijar(QStringLiteral("escribiendo el comprobante de depreciación"));
     s.NumCompDep = depreciacion.escribir();
     return s;
 }

@@ -94,6 +94,16 @@ void avisar(const AvanceCierre& a, const QString& etapa, qint64 n)
         a(etapa, n);
 }
 
+// The opening's failure in the opening's words, the step it stopped at on
+// the line after; what happened and the engine's words as the detail.
+Resultado falloApertura(const ErrorBD& e)
+{
+    const QString texto =
+        e.esDuplicado() ? QStringLiteral("Registro duplicado...!") : QStringLiteral("Registros no se guardaron...!");
+    return Resultado::aviso(e.paso().isEmpty() ? texto : texto + QStringLiteral("\nError ") + e.paso() + QLatin1Char('.'))
+        .conDetalle(detalleGuardar(e));
+}
+
 } // namespace
 
 ControlCierre CierreDelEjercicio(Conexion& c, const QDate& FechaInicial, const QDate& FechaFinal,
@@ -232,12 +242,11 @@ Resultado CierreEjercicio::ejecutar(const FechasCierre& f, const AvanceCierre& a
     Transaccion t(c_);
     try {
         avisar(avance, QStringLiteral("Abriendo el año %1...").arg(f.anoCierre + 1), 0);
+        Paso paso(QStringLiteral("abriendo el año %1").arg(f.anoCierre + 1));
         AbrirAnoSiguiente(c_, empresa_, matriz_, f.anoCierre, f.anoCierre + 1);
     } catch (const ErrorBD& e) {
         t.revertir();
-        return Resultado::aviso(e.esDuplicado() ? QStringLiteral("Registro duplicado...!")
-                                                : QStringLiteral("Registros no se guardaron...!"))
-            .conDetalle(detalleError(e));
+        return falloApertura(e);
     }
     try {
         const ControlCierre k =

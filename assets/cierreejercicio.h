@@ -92,7 +92,9 @@ public:
     std::optional<FechasCierre> fechas();
     // The run: success, a refusal with the code's message (control set),
     // or the failure of the opening ("Registro duplicado...!" /
-    // "Registros no se guardaron...!") or of the closing (its own text).
+    // "Registros no se guardaron...!", then "Error abriendo el año ...")
+    // or of the closing (the step it stopped at and what happened,
+    // mensajeError).
     Resultado ejecutar(const FechasCierre& f, const AvanceCierre& avance = {}, ControlCierre* control = nullptr,
                        QString* numero = nullptr);
 

@@ -58,6 +58,8 @@ SalidaCambio AjusteDiferenciaenCambio(Conexion& c, const QString& Empresa, const
     // The month's key first: a second workstation running the month at
     // the same time waits here for the first, and is told the month was
     // adjusted.
+    Paso paso(QStringLiteral("registrando el ajuste por diferencia en cambio de ")
+              + FechaDeAjuste.toString(QStringLiteral("MM/yyyy")));
     try {
         control.registrarMes(empresa, matriz, mes, tipo_ajuste::cambio());
     } catch (const ErrorBD& e) {
@@ -76,6 +78,7 @@ SalidaCambio AjusteDiferenciaenCambio(Conexion& c, const QString& Empresa, const
     if (tipo.isEmpty())
         return fallo(QStringLiteral("No se ha definido el tipo de comprobante de ajuste por diferencia en cambio."));
 
+    paso.fijar(QStringLiteral("calculando la diferencia en cambio de las cuentas"));
     ComprobantePeriodo v(c, empresa, matriz, Usuario, tipo, FechaDeAjuste, tipo_documento::ninguno());
     Recordset r = c.consultar(
         QStringLiteral("SELECT M.Cuenta, SUM(M.ValorDebito) - SUM(M.ValorCredito) AS Saldo, "
@@ -94,6 +97,7 @@ SalidaCambio AjusteDiferenciaenCambio(Conexion& c, const QString& Empresa, const
             v.par(k->gasto, cuenta, -diferencia, texto);
     }
     SalidaCambio s;
+    paso.fijar(QStringLiteral("escribiendo el comprobante de diferencia en cambio"));
     s.NumeroComp = v.escribir();
     s.ControlError = int(ControlCambio::Ajustado);
     return s;

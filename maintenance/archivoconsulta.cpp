@@ -31,6 +31,8 @@ QString decodificar1252(char c)
 
 } // namespace
 
+// One pass over the bytes as a small state machine (groups, control words,
+// escapes): its cases read best side by side, so it stays one function.
 QString textoDeRtf(const QByteArray& rtf)
 {
     QString salida;

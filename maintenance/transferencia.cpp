@@ -341,6 +341,92 @@ QString algunos(const QStringList& codigos) { return primerosDeLista(codigos, 5)
 // 5 comes in only under a parent that is here or comes in a level before
 // it (importarTabla, importarAdjunta); accounts of levels 1 and 2 never
 // come in. Codes compare exactly, as the foreign keys compare them.
+// The texts of the first column of a read.
+QSet<QString> codigosDe(Conexion& c, const QString& sql)
+{
+    QSet<QString> s;
+    const Recordset rs = c.consultar(sql);
+    for (int i = 0; i < rs.cantidad(); ++i)
+        s.insert(rs.texto(i, 0));
+    return s;
+}
+
+// The file's accounts: the parent and the level of each code.
+using CuentasArchivo = QHash<QString, QPair<QString, int>>;
+CuentasArchivo leerCuentasArchivo(Conexion& archivo)
+{
+    CuentasArchivo cuentas;
+    Recordset rs = archivo.consultar(QStringLiteral("SELECT Codigo, CodigoPadre, Nivel FROM %1").arg(kCuentas));
+    for (rs.moverPrimero(); !rs.eof(); rs.moverSiguiente())
+        cuentas.insert(rs.texto(QStringLiteral("Codigo")),
+                       {rs.texto(QStringLiteral("CodigoPadre")), int(rs.entero(QStringLiteral("Nivel")))});
+    return cuentas;
+}
+
+// The codes of `tabla` the file's rows use that are not in `disponibles`
+// (nor a catalogue row whose key is here already), and the columns that
+// use them ("TERCERO.Codigo").
+void buscarFaltantes(Conexion& destino, Conexion& archivo, const QString& tabla, const QSet<QString>& disponibles,
+                     QStringList& faltan, QStringList& usos)
+{
+    const Recordset fks = destino.consultar(destino.dialecto().clavesForaneasHacia(), {tabla});
+    for (int i = 0; i < fks.cantidad(); ++i) {
+        const QString usa = fks.texto(i, fks.indiceColumna(QStringLiteral("Tabla")));
+        const QString columnaFk = fks.texto(i, fks.indiceColumna(QStringLiteral("Columna")));
+        const auto t = std::find_if(tablasTransferidas().cbegin(), tablasTransferidas().cend(),
+                                    [&](const TablaTransferida& x) { return x.tabla.compare(usa, Qt::CaseInsensitive) == 0; });
+        if (t == tablasTransferidas().cend() || t->tabla == tabla)
+            continue;
+        const QStringList cols = t->columnasTransferidas();
+        const auto col = std::find_if(cols.cbegin(), cols.cend(),
+                                      [&](const QString& x) { return x.compare(columnaFk, Qt::CaseInsensitive) == 0; });
+        if (col == cols.cend())
+            continue;
+        // A catalogue's row whose key is here already is not added.
+        const QSet<QString> claves = t->alcance == TablaTransferida::Catalogo
+                                         ? codigosDe(destino, QStringLiteral("SELECT %1 FROM %2").arg(t->clave.join(QStringLiteral(" || '|' || ")), t->tabla))
+                                         : QSet<QString>();
+        const QString clave = t->alcance == TablaTransferida::Catalogo ? t->clave.join(QStringLiteral(" || '|' || ")) : QStringLiteral("''");
+        const Recordset rs = archivo.consultar(
+            QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %1 IS NOT NULL ORDER BY 1").arg(*col, clave, t->tabla));
+        bool usada = false;
+        for (int f = 0; f < rs.cantidad(); ++f) {
+            const QString codigo = rs.texto(f, 0);
+            if (disponibles.contains(codigo) || claves.contains(rs.texto(f, 1)))
+                continue;
+            usada = true;
+            if (!faltan.contains(codigo))
+                faltan << codigo;
+        }
+        if (usada)
+            usos << t->tabla + QLatin1Char('.') + *col;
+    }
+}
+
+// For each missing account, up the file's chart to the first parent that
+// is neither here nor comes in ("110501 (nivel 4)").
+void padresFaltantes(const CuentasArchivo& cuentasArchivo, const QStringList& faltan, const QSet<QString>& aqui,
+                     QStringList& padres)
+{
+    for (const QString& codigo : faltan) {
+        QString actual = codigo;
+        for (int vuelta = 0; vuelta < 8 && cuentasArchivo.contains(actual); ++vuelta) {
+            const auto [padre, nivel] = cuentasArchivo.value(actual);
+            if (nivel < 3 || nivel > 5)
+                break;   // never comes in: the account itself is missing
+            const auto p = cuentasArchivo.constFind(padre);
+            if (p != cuentasArchivo.cend() && p.value().second >= 3 && p.value().second <= 5) {
+                actual = padre;
+                continue;
+            }
+            const QString nombre = QStringLiteral("%1 (nivel %2)").arg(padre).arg(nivel - 1);
+            if (!aqui.contains(padre) && !padres.contains(nombre))
+                padres << nombre;
+            break;
+        }
+    }
+}
+
 QString revisarReferencias(Conexion& destino, Conexion& archivo)
 {
     struct Referido {
@@ -349,24 +435,11 @@ QString revisarReferencias(Conexion& destino, Conexion& archivo)
     const Referido referidos[] = {{kCuentas, QStringLiteral("cuentas")},
                                   {QStringLiteral("TERCERO"), QStringLiteral("terceros")},
                                   {QStringLiteral("CENTROCOSTO"), QStringLiteral("centros de costo")}};
-    auto codigos = [](Conexion& c, const QString& sql) {
-        QSet<QString> s;
-        const Recordset rs = c.consultar(sql);
-        for (int i = 0; i < rs.cantidad(); ++i)
-            s.insert(rs.texto(i, 0));
-        return s;
-    };
-    // The file's accounts: parent and level of each code.
-    QHash<QString, QPair<QString, int>> cuentasArchivo;
-    {
-        const Recordset rs = archivo.consultar(QStringLiteral("SELECT Codigo, CodigoPadre, Nivel FROM %1").arg(kCuentas));
-        for (int i = 0; i < rs.cantidad(); ++i)
-            cuentasArchivo.insert(rs.texto(i, 0), {rs.texto(i, 1), rs.valor(i, 2).toInt()});
-    }
+    const CuentasArchivo cuentasArchivo = leerCuentasArchivo(archivo);
     QStringList partes;
     QStringList padres;   // the parents this database needs first
     for (const Referido& r : referidos) {
-        const QSet<QString> aqui = codigos(destino, QStringLiteral("SELECT Codigo FROM %1").arg(r.tabla));
+        const QSet<QString> aqui = codigosDe(destino, QStringLiteral("SELECT Codigo FROM %1").arg(r.tabla));
         QSet<QString> disponibles = aqui;
         if (r.tabla == kCuentas) {
             for (int nivel = 3; nivel <= 5; ++nivel)
@@ -374,66 +447,16 @@ QString revisarReferencias(Conexion& destino, Conexion& archivo)
                     if (it.value().second == nivel && disponibles.contains(it.value().first))
                         disponibles.insert(it.key());
         } else {
-            disponibles.unite(codigos(archivo, QStringLiteral("SELECT Codigo FROM %1").arg(r.tabla)));
+            disponibles.unite(codigosDe(archivo, QStringLiteral("SELECT Codigo FROM %1").arg(r.tabla)));
         }
         QStringList faltan, usos;
-        const Recordset fks = destino.consultar(destino.dialecto().clavesForaneasHacia(), {r.tabla});
-        for (int i = 0; i < fks.cantidad(); ++i) {
-            const QString tabla = fks.texto(i, fks.indiceColumna(QStringLiteral("Tabla")));
-            const QString columnaFk = fks.texto(i, fks.indiceColumna(QStringLiteral("Columna")));
-            const auto t = std::find_if(tablasTransferidas().cbegin(), tablasTransferidas().cend(),
-                                        [&](const TablaTransferida& x) { return x.tabla.compare(tabla, Qt::CaseInsensitive) == 0; });
-            if (t == tablasTransferidas().cend() || t->tabla == r.tabla)
-                continue;
-            const QStringList cols = t->columnasTransferidas();
-            const auto col = std::find_if(cols.cbegin(), cols.cend(),
-                                          [&](const QString& x) { return x.compare(columnaFk, Qt::CaseInsensitive) == 0; });
-            if (col == cols.cend())
-                continue;
-            // A catalogue's row whose key is here already is not added.
-            const QSet<QString> claves = t->alcance == TablaTransferida::Catalogo
-                                             ? codigos(destino, QStringLiteral("SELECT %1 FROM %2").arg(t->clave.join(QStringLiteral(" || '|' || ")), t->tabla))
-                                             : QSet<QString>();
-            const QString clave = t->alcance == TablaTransferida::Catalogo ? t->clave.join(QStringLiteral(" || '|' || ")) : QStringLiteral("''");
-            const Recordset rs = archivo.consultar(
-                QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %1 IS NOT NULL ORDER BY 1").arg(*col, clave, t->tabla));
-            bool usada = false;
-            for (int f = 0; f < rs.cantidad(); ++f) {
-                const QString codigo = rs.texto(f, 0);
-                if (disponibles.contains(codigo) || claves.contains(rs.texto(f, 1)))
-                    continue;
-                usada = true;
-                if (!faltan.contains(codigo))
-                    faltan << codigo;
-            }
-            if (usada)
-                usos << t->tabla + QLatin1Char('.') + *col;
-        }
+        buscarFaltantes(destino, archivo, r.tabla, disponibles, faltan, usos);
         if (faltan.isEmpty())
             continue;
         faltan.sort();
         partes << QStringLiteral("%1 %2 (%3)").arg(r.nombre, algunos(faltan), usos.join(QStringLiteral(", ")));
-        if (r.tabla != kCuentas)
-            continue;
-        // Up the file's chart to the first parent that is neither here nor
-        // comes in.
-        for (const QString& codigo : faltan) {
-            QString actual = codigo;
-            for (int vuelta = 0; vuelta < 8 && cuentasArchivo.contains(actual); ++vuelta) {
-                const auto [padre, nivel] = cuentasArchivo.value(actual);
-                if (nivel < 3 || nivel > 5)
-                    break;   // never comes in: the account itself is missing
-                const auto p = cuentasArchivo.constFind(padre);
-                if (p != cuentasArchivo.cend() && p.value().second >= 3 && p.value().second <= 5) {
-                    actual = padre;
-                    continue;
-                }
-                const QString nombre = QStringLiteral("%1 (nivel %2)").arg(padre).arg(nivel - 1);
-                if (!aqui.contains(padre) && !padres.contains(nombre))
-                    padres << nombre;
-                break;
-            }
-        }
+        if (r.tabla == kCuentas)
+            padresFaltantes(cuentasArchivo, faltan, aqui, padres);
     }
     if (partes.isEmpty())
         return {};
@@ -459,6 +482,8 @@ QStringList TablaTransferida::columnasTransferidas() const
     return l;
 }
 
+// One entry a table, in the import's order: a list to read down, longer
+// than a function's steps would be.
 const QVector<TablaTransferida>& tablasTransferidas()
 {
     static const QVector<TablaTransferida> tablas = [] {
@@ -616,6 +641,70 @@ int TransferenciaDatos::versionEsquema(Conexion& c)
     return c.valor(QStringLiteral("SELECT MAX(Version) FROM VERSIONESQUEMA")).toInt();
 }
 
+namespace {
+
+// A table's rows of the company rule (the group's when consolidated, the
+// company's otherwise), its columns named; `v` takes the bound values.
+QString seleccionExportada(const TablaTransferida& t, const QString& esquema, const ManifiestoTransferencia& m,
+                           QVariantList& v)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(listaColumnas(t.columnasTransferidas()), esquema, t.tabla);
+    if (!t.columnaEmpresa.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(t.columnaMatriz);
+        v << m.matriz;
+        if (m.consolidado == 0) {
+            sql += QStringLiteral(" AND %1 = ?").arg(t.columnaEmpresa);
+            v << m.empresa;
+        }
+    }
+    return sql;
+}
+
+} // namespace
+
+void TransferenciaDatos::exportarAdjunta(const QString& base, ManifiestoTransferencia& m, int& paso, int pasos,
+                                         QString& tablaActual)
+{
+    // The engine copies the rows into the attached file itself.
+    QFile vacio(base);   // an empty file is an empty database
+    if (!vacio.open(QIODevice::WriteOnly))
+        fallar(vacio.errorString());
+    vacio.close();
+    Adjunta adjunta(c_, base);
+    for (const TablaTransferida& t : tablasTransferidas()) {
+        tablaActual = t.tabla;
+        avisar(paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+        const QStringList cols = t.columnasTransferidas();
+        c_.ejecutar(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(kAdjunta, t.tabla, listaColumnas(cols)));
+        QVariantList v;
+        const QString sql = seleccionExportada(t, QStringLiteral("main."), m, v);
+        m.filas.insert(t.tabla, c_.ejecutar(QStringLiteral("INSERT INTO %1.%2 (%3) ").arg(kAdjunta, t.tabla, listaColumnas(cols)) + sql, v));
+        avisar(++paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+    }
+}
+
+void TransferenciaDatos::exportarTablas(const QString& base, ManifiestoTransferencia& m, int& paso, int pasos,
+                                        QString& tablaActual)
+{
+    Conexion a(nombreConexion());
+    abrirArchivo(a, base, true);
+    Transaccion ta(a);
+    for (const TablaTransferida& t : tablasTransferidas()) {
+        tablaActual = t.tabla;
+        avisar(paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+        const QStringList cols = t.columnasTransferidas();
+        // The file's tables hold the values as the source gives them.
+        a.ejecutar(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.tabla, listaColumnas(cols)));
+        QVariantList v;
+        const QString sql = seleccionExportada(t, QString(), m, v);
+        const Recordset rs = c_.consultar(sql, v);
+        m.filas.insert(t.tabla, escribirFilas(a, t.tabla, cols, rs));
+        avisar(++paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
+    }
+    ta.confirmar();
+    a.cerrar();
+}
+
 Resultado TransferenciaDatos::exportar(const QString& empresa, const QString& matriz, const QString& archivo)
 {
     const auto& tablas = tablasTransferidas();
@@ -636,57 +725,10 @@ Resultado TransferenciaDatos::exportar(const QString& empresa, const QString& ma
         const QString base = dir.filePath(kBase);
         int paso = 0;
         avisar(paso, pasos, QStringLiteral("Iniciando proceso"));
-        // Each table's rows of the company rule (the group's or the
-        // company's), its columns named.
-        auto seleccion = [&](const TablaTransferida& t, const QString& esquema, QVariantList& v) {
-            const QStringList cols = t.columnasTransferidas();
-            QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(listaColumnas(cols), esquema, t.tabla);
-            if (!t.columnaEmpresa.isEmpty()) {
-                sql += QStringLiteral(" WHERE %1 = ?").arg(t.columnaMatriz);
-                v << matriz;
-                if (m.consolidado == 0) {
-                    sql += QStringLiteral(" AND %1 = ?").arg(t.columnaEmpresa);
-                    v << empresa;
-                }
-            }
-            return sql;
-        };
-        if (c_.motor() == Motor::SQLite) {
-            // The engine copies the rows into the attached file itself.
-            QFile vacio(base);   // an empty file is an empty database
-            if (!vacio.open(QIODevice::WriteOnly))
-                fallar(vacio.errorString());
-            vacio.close();
-            Adjunta adjunta(c_, base);
-            for (const TablaTransferida& t : tablas) {
-                tablaActual = t.tabla;
-                avisar(paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
-                const QStringList cols = t.columnasTransferidas();
-                c_.ejecutar(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(kAdjunta, t.tabla, listaColumnas(cols)));
-                QVariantList v;
-                const QString sql = seleccion(t, QStringLiteral("main."), v);
-                m.filas.insert(t.tabla, c_.ejecutar(QStringLiteral("INSERT INTO %1.%2 (%3) ").arg(kAdjunta, t.tabla, listaColumnas(cols)) + sql, v));
-                avisar(++paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
-            }
-        } else {
-            Conexion a(nombreConexion());
-            abrirArchivo(a, base, true);
-            Transaccion ta(a);
-            for (const TablaTransferida& t : tablas) {
-                tablaActual = t.tabla;
-                avisar(paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
-                const QStringList cols = t.columnasTransferidas();
-                // The file's tables hold the values as the source gives them.
-                a.ejecutar(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.tabla, listaColumnas(cols)));
-                QVariantList v;
-                const QString sql = seleccion(t, QString(), v);
-                const Recordset rs = c_.consultar(sql, v);
-                m.filas.insert(t.tabla, escribirFilas(a, t.tabla, cols, rs));
-                avisar(++paso, pasos, QStringLiteral("Exportando '%1'").arg(t.tabla));
-            }
-            ta.confirmar();
-            a.cerrar();
-        }
+        if (c_.motor() == Motor::SQLite)
+            exportarAdjunta(base, m, paso, pasos, tablaActual);
+        else
+            exportarTablas(base, m, paso, pasos, tablaActual);
         tablaActual.clear();
         m.sha256 = sha256De(base);
         const QString manifiesto = dir.filePath(kManifiesto);
@@ -705,23 +747,20 @@ Resultado TransferenciaDatos::exportar(const QString& empresa, const QString& ma
     }
 }
 
-Resultado TransferenciaDatos::importar(const QString& archivo, const QString& empresa, const QString& matriz)
+namespace {
+
+// The two entries of the archive extracted into `dir`, the manifest read
+// into `m` (its codes in their normal form); a refusal when the archive is
+// damaged.
+Resultado extraerArchivo(const QString& archivo, const QTemporaryDir& dir, ManifiestoTransferencia& m)
 {
-    if (!QFileInfo(archivo).isFile())
-        return Resultado::rechazo(QStringLiteral("No existe datos para importar de la empresa seleccionada...!"));
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return Resultado::error(QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
-    const QString base = dir.filePath(kBase);
-    ManifiestoTransferencia m;
-    // The file is checked whole before anything is written.
     try {
         const QStringList entradas = entradasZip(archivo);
         if (!entradas.contains(kBase) || !entradas.contains(kManifiesto))
             fallar(QStringLiteral("no contiene %1 y %2").arg(kBase, kManifiesto));
         const QString rutaManifiesto = dir.filePath(kManifiesto);
         extraerDeZip(archivo, kManifiesto, rutaManifiesto, kMaximoManifiesto);
-        extraerDeZip(archivo, kBase, base, kMaximoBase);
+        extraerDeZip(archivo, kBase, dir.filePath(kBase), kMaximoBase);
         QFile f(rutaManifiesto);
         if (!f.open(QIODevice::ReadOnly))
             fallar(f.errorString());
@@ -736,6 +775,14 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
     } catch (const std::exception& e) {
         return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + QString::fromUtf8(e.what()));
     }
+    return Resultado::exito();
+}
+
+} // namespace
+
+Resultado TransferenciaDatos::revisarManifiesto(const ManifiestoTransferencia& m, const QString& base,
+                                                const QString& empresa, const QString& matriz)
+{
     if (sha256De(base) != m.sha256)
         return Resultado::rechazo(
             QStringLiteral("El archivo de transferencia no coincide con su manifiesto: la suma SHA-256 de los datos difiere."));
@@ -755,8 +802,11 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
         return Resultado::rechazo(QStringLiteral("El archivo de transferencia es de la empresa %1 (matriz %2), no de la "
                                                  "empresa seleccionada.")
                                       .arg(m.empresa, m.matriz));
+    return Resultado::exito();
+}
 
-    Conexion a(nombreConexion());
+Resultado TransferenciaDatos::revisarArchivo(Conexion& a, const QString& base, const ManifiestoTransferencia& m)
+{
     QString tablaActual;
     try {
         abrirArchivo(a, base, false);
@@ -782,11 +832,35 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
         return Resultado::rechazo(QStringLiteral("El archivo de transferencia está dañado: ") + textoError(e)
                                   + (tablaActual.isEmpty() ? QString() : QStringLiteral(" (tabla %1)").arg(tablaActual)));
     }
+    return Resultado::exito();
+}
 
-    const bool grupo = m.consolidado == 1;
+Resultado TransferenciaDatos::importar(const QString& archivo, const QString& empresa, const QString& matriz)
+{
+    if (!QFileInfo(archivo).isFile())
+        return Resultado::rechazo(QStringLiteral("No existe datos para importar de la empresa seleccionada...!"));
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return Resultado::error(QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
+    const QString base = dir.filePath(kBase);
+    ManifiestoTransferencia m;
+    // The file is checked whole before anything is written.
+    if (Resultado r = extraerArchivo(archivo, dir, m); !r)
+        return r;
+    if (Resultado r = revisarManifiesto(m, base, empresa, matriz); !r)
+        return r;
+    Conexion a(nombreConexion());
+    if (Resultado r = revisarArchivo(a, base, m); !r)
+        return r;
+    return escribirImportacion(a, base, m);
+}
+
+Resultado TransferenciaDatos::escribirImportacion(Conexion& a, const QString& base, const ManifiestoTransferencia& m)
+{
     // On SQLite the engine reads the file itself, attached before the
     // transaction begins and detached after it ended.
     std::optional<Adjunta> adjunta;
+    QString tablaActual;
     try {
         if (c_.motor() == Motor::SQLite) {
             a.cerrar();
@@ -805,26 +879,14 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
             for (const TablaTransferida& t : tablas)
                 pasos += t.alcance == TablaTransferida::Empresa ? 1 : 0;
             avisar(paso, pasos, QStringLiteral("Procesando la transferencia..."));
-            for (const TablaTransferida& t : tablas) {
-                if (t.alcance != TablaTransferida::Empresa)
-                    continue;
-                tablaActual = t.tabla;
-                avisar(++paso, pasos, t.textoEliminar);
-                const QString empresaBorrada = grupo ? QString() : m.empresa;
-                if (t.tabla == QLatin1String("MOVIMIENTO"))
-                    borrarMovimientosDeEmpresa(c_, m.matriz, empresaBorrada);
-                else if (grupo)
-                    c_.ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.tabla, t.columnaMatriz), {m.matriz});
-                else
-                    c_.ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(t.tabla, t.columnaMatriz, t.columnaEmpresa),
-                                {m.matriz, m.empresa});
-            }
+            borrarEmpresa(m, paso, pasos, tablaActual);
         } else {
             avisar(paso, pasos, QStringLiteral("Creando la empresa..."));
         }
         for (const TablaTransferida& t : tablas) {
             tablaActual = t.tabla;
             avisar(++paso, pasos, t.textoImportar);
+            Paso nombre(QStringLiteral("copiando ") + t.tabla);
             if (adjunta)
                 importarAdjunta(t);
             else
@@ -835,14 +897,36 @@ Resultado TransferenciaDatos::importar(const QString& archivo, const QString& em
         tablaActual.clear();
         tr.confirmar();
     } catch (const ErrorBD& e) {
+        // A named step already names the table.
+        const QString tabla = e.paso().isEmpty() ? QLatin1Char(' ') + tablaActual : QString();
         if (e.tipo() == TipoErrorBD::Duplicado)
-            return Resultado::error(textoError(e) + QLatin1Char(' ') + tablaActual);
-        return Resultado::error(QStringLiteral("Error en el proceso...\n") + textoError(e) + QLatin1Char(' ') + tablaActual);
+            return Resultado::error(textoError(e) + tabla);
+        return Resultado::error(QStringLiteral("Error en el proceso...\n") + textoError(e) + tabla);
     } catch (const std::exception& e) {
         return Resultado::error(QStringLiteral("Error en el proceso...\n") + textoError(e) + QLatin1Char(' ') + tablaActual);
     }
     avisar(1, 1, QStringLiteral("Proceso finalizado..."));
     return Resultado::exito();
+}
+
+void TransferenciaDatos::borrarEmpresa(const ManifiestoTransferencia& m, int& paso, int pasos, QString& tablaActual)
+{
+    const bool grupo = m.consolidado == 1;
+    for (const TablaTransferida& t : tablasTransferidas()) {
+        if (t.alcance != TablaTransferida::Empresa)
+            continue;
+        tablaActual = t.tabla;
+        avisar(++paso, pasos, t.textoEliminar);
+        Paso nombre(QStringLiteral("borrando ") + t.tabla);
+        const QString empresaBorrada = grupo ? QString() : m.empresa;
+        if (t.tabla == QLatin1String("MOVIMIENTO"))
+            borrarMovimientosDeEmpresa(c_, m.matriz, empresaBorrada);
+        else if (grupo)
+            c_.ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.tabla, t.columnaMatriz), {m.matriz});
+        else
+            c_.ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(t.tabla, t.columnaMatriz, t.columnaEmpresa),
+                        {m.matriz, m.empresa});
+    }
 }
 
 void TransferenciaDatos::importarAdjunta(const TablaTransferida& t)

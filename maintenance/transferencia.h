@@ -36,7 +36,9 @@
 // catalogue rows whose keys are new (accounts of levels 3 to 5 only when
 // their parent is present, level by level), appends the file's rows of
 // the company tables (the ledger through the ledger writer, each voucher
-// balanced to the cent) and commits; any failure rolls everything back.
+// balanced to the cent) and commits; any failure rolls everything back,
+// and its message names the step it stopped at ("borrando TERCERO",
+// "copiando MOVIMIENTO").
 //
 // The tables moved are ONE list, tablasTransferidas(): adding a table is
 // one entry there (table, the owner's column list, key, company columns,
@@ -128,6 +130,19 @@ private:
         if (progreso)
             progreso(paso, pasos, estado);
     }
+    // The export's copy of every table into the file: attached to the
+    // SQLite connection, or row by row from a server.
+    void exportarAdjunta(const QString& base, ManifiestoTransferencia& m, int& paso, int pasos, QString& tablaActual);
+    void exportarTablas(const QString& base, ManifiestoTransferencia& m, int& paso, int pasos, QString& tablaActual);
+    // The import's steps: the manifest against this installation and the
+    // company, every row of the file, then the one transaction.
+    Resultado revisarManifiesto(const ManifiestoTransferencia& m, const QString& base, const QString& empresa,
+                                const QString& matriz);
+    Resultado revisarArchivo(Conexion& archivo, const QString& base, const ManifiestoTransferencia& m);
+    Resultado escribirImportacion(Conexion& archivo, const QString& base, const ManifiestoTransferencia& m);
+    // The company's rows (the group's when consolidated) of every company
+    // table, counting the progress steps.
+    void borrarEmpresa(const ManifiestoTransferencia& m, int& paso, int pasos, QString& tablaActual);
     void importarTabla(Conexion& archivo, const TablaTransferida& t);
     void importarAdjunta(const TablaTransferida& t);
 

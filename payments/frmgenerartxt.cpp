@@ -44,6 +44,15 @@ frmGenerarTXT::frmGenerarTXT(DescripcionBanco banco, QWidget* padre) : Ventana(p
     setObjectName(banco_.ventana);
     setWindowTitle(QStringLiteral("Revisar y Generar Archivos TXT (%1)").arg(banco_.nombre));
     auto* l = new QVBoxLayout(this);
+    crearFiltros(l);
+    crearGrilla(l);
+    crearBotones(l);
+    conectar();
+}
+
+// The account, the value date (for the banks that take one) and the folder.
+void frmGenerarTXT::crearFiltros(QVBoxLayout* l)
+{
     auto* g = new QGridLayout;
     cmbCuenta = new ComboDatos(this);
     cmbCuenta->setObjectName(QStringLiteral("cmbCuenta"));
@@ -72,7 +81,11 @@ frmGenerarTXT::frmGenerarTXT(DescripcionBanco banco, QWidget* padre) : Ventana(p
     g->addWidget(cmdRuta, 1, 3, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
     l->addLayout(g);
+}
 
+// The reviewed rows of the account, a tick each.
+void frmGenerarTXT::crearGrilla(QVBoxLayout* l)
+{
     SpreadMovimiento = new Spread(this);
     SpreadMovimiento->setObjectName(QStringLiteral("SpreadMovimiento"));
     SpreadMovimiento->setMaxColumnas(ColMarca);
@@ -98,7 +111,11 @@ frmGenerarTXT::frmGenerarTXT(DescripcionBanco banco, QWidget* padre) : Ventana(p
     SpreadMovimiento->setBloqueada(-1, -1, -1, -1, true);
     SpreadMovimiento->setMinimumSize(960, 300);
     l->addWidget(SpreadMovimiento, 1);
+}
 
+// The progress bar, the buttons and the grid's menu.
+void frmGenerarTXT::crearBotones(QVBoxLayout* l)
+{
     prbTerm = new QProgressBar(this);
     prbTerm->setObjectName(QStringLiteral("prbTerm"));
     prbTerm->hide();
@@ -120,7 +137,10 @@ frmGenerarTXT::frmGenerarTXT(DescripcionBanco banco, QWidget* padre) : Ventana(p
     menuMarcar->addAction(QStringLiteral("Marcar"), this, [this] { MarcarTodos(true); })->setObjectName(QStringLiteral("MarcarC"));
     menuMarcar->addAction(QStringLiteral("Desmarcar"), this, [this] { MarcarTodos(false); })
         ->setObjectName(QStringLiteral("DesmarcarC"));
+}
 
+void frmGenerarTXT::conectar()
+{
     connect(cmdRevision, &QPushButton::clicked, this, [this] { Revisar(); });
     connect(cmdGenerarTXT, &QPushButton::clicked, this, [this] { Generar(); });
     connect(cmdSalir, &QPushButton::clicked, this, [this] { descargar(); });

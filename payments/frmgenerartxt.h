@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace lib {
 
@@ -52,6 +53,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The constructor's steps.
+    void crearFiltros(QVBoxLayout* l);
+    void crearGrilla(QVBoxLayout* l);
+    void crearBotones(QVBoxLayout* l);
+    void conectar();
     int filas() const;
     // Tells of each lot's file completed after an interrupted generation.
     void avisarCompletados(const QStringList& rutas);

@@ -169,6 +169,34 @@ Resultado GeneradorPagos::completarPendientes(const QString& carpeta, QStringLis
     return ArchivosDeLotes(c_, empresa_, matriz_).completar(carpeta, banco_.prefijoArchivo, hechos);
 }
 
+Resultado GeneradorPagos::armarLote(const QString& cuenta, const QDate& fechaValor, const QDateTime& momento,
+                                    LotePago& lote, QVector<FilaPago>& filas)
+{
+    lote.lote = siguienteLote();
+    lote.fechaValor = fechaValor;
+    lote.empresa = empresa_;
+    lote.nombreEmpresa = c_.valor(QStringLiteral("SELECT Nombre FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+                                  {empresa_, matriz_})
+                             .toString();
+    lote.momento = momento;
+    filas = leerRevisadas(cuenta, fechaValor);
+    if (filas.isEmpty())
+        return Resultado::rechazo(generador::MsgSinInformacion);
+    for (const FilaPago& f : filas) {
+        if (f.Monto <= Monto())
+            return Resultado::rechazo(generador::MsgMontoNoPositivo.arg(
+                f.nombre(), f.Monto.formatear(formato::SeparadorMiles, formato::SeparadorDecimal)));
+        if (banco_.unaCuentaEmpresa && lote.cantidad > 0 && f.NumeroCuentaEmpresa != lote.numeroCuentaEmpresa)
+            return Resultado::rechazo(QStringLiteral("Las transferencias revisadas llevan distintos números de cuenta "
+                                                     "de la empresa (%1 y %2): revíselas.")
+                                          .arg(lote.numeroCuentaEmpresa, f.NumeroCuentaEmpresa));
+        lote.numeroCuentaEmpresa = f.NumeroCuentaEmpresa;
+        lote.total = lote.total + f.Monto;
+        ++lote.cantidad;
+    }
+    return Resultado::exito();
+}
+
 Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor, const QString& carpeta,
                                   ArchivoGenerado& hecho)
 {
@@ -193,28 +221,9 @@ Resultado GeneradorPagos::generar(const QString& cuenta, const QDate& fechaValor
         Transaccion t(c_);
         archivolote::bloquear(c_);
         LotePago lote;
-        lote.lote = siguienteLote();
-        lote.fechaValor = fechaValor;
-        lote.empresa = empresa_;
-        lote.nombreEmpresa = c_.valor(QStringLiteral("SELECT Nombre FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
-                                      {empresa_, matriz_})
-                                 .toString();
-        lote.momento = momento;
-        const QVector<FilaPago> filas = leerRevisadas(cuenta, fechaValor);
-        if (filas.isEmpty())
-            return Resultado::rechazo(generador::MsgSinInformacion);
-        for (const FilaPago& f : filas) {
-            if (f.Monto <= Monto())
-                return Resultado::rechazo(generador::MsgMontoNoPositivo.arg(
-                    f.nombre(), f.Monto.formatear(formato::SeparadorMiles, formato::SeparadorDecimal)));
-            if (banco_.unaCuentaEmpresa && lote.cantidad > 0 && f.NumeroCuentaEmpresa != lote.numeroCuentaEmpresa)
-                return Resultado::rechazo(QStringLiteral("Las transferencias revisadas llevan distintos números de cuenta "
-                                                         "de la empresa (%1 y %2): revíselas.")
-                                              .arg(lote.numeroCuentaEmpresa, f.NumeroCuentaEmpresa));
-            lote.numeroCuentaEmpresa = f.NumeroCuentaEmpresa;
-            lote.total = lote.total + f.Monto;
-            ++lote.cantidad;
-        }
+        QVector<FilaPago> filas;
+        if (Resultado r = armarLote(cuenta, fechaValor, momento, lote, filas); !r)
+            return r;
         const QByteArray bytes = codificarArchivo(banco_.lineas(lote, filas));
 
         // The name is chosen under the lot lock, so two generations never

@@ -149,6 +149,11 @@ private:
     QString condicion(const QString& alias, bool conFecha = true) const;
     QVariantList valores(const QString& cuenta, const QDate& fechaValor, bool conFecha = true) const;
     QVector<FilaPago> leerRevisadas(const QString& cuenta, const QDate& fechaValor);
+    // The lot of the reviewed rows (number, company, totals) and the rows;
+    // a refusal for none, for an amount not above zero, or for two company
+    // accounts where the bank takes one.
+    Resultado armarLote(const QString& cuenta, const QDate& fechaValor, const QDateTime& momento, LotePago& lote,
+                        QVector<FilaPago>& filas);
     QDateTime ahora() const;
 
     Conexion& c_;

@@ -132,6 +132,7 @@ Resultado ImportacionEstado::importar(const HojaLibro& h, const std::function<vo
     }
     try {
         Transaccion t(c_);
+        Paso paso(QStringLiteral("leyendo las líneas ya importadas del estado de cuenta"));
         const QSet<QString> ya = clavesImportadas(c_, p_.empresa, p_.matriz, cuenta_, p_.desde, p_.hasta);
         const QVariant hora = c_.valor(QStringLiteral("SELECT ") + c_.dialecto().ahora());
         QDateTime registro = hora.toDateTime();   // SQLite gives the text "yyyy-MM-dd HH:mm:ss"
@@ -147,6 +148,7 @@ Resultado ImportacionEstado::importar(const HojaLibro& h, const std::function<vo
             l.Registro = registro;
             nuevas << l;
         }
+        paso.fijar(QStringLiteral("escribiendo las líneas del estado de cuenta"));
         resumen_.insertadas = int(insertarLineasEstado(c_, nuevas));
         t.confirmar();
     } catch (const ErrorBD& e) {

@@ -27,33 +27,69 @@ struct Rechazo {
     Resultado r;
 };
 
-FilaBanco filaBanco(const Recordset& r, int i)
+// The columns of a statement list (BuscarDatosEnConciliacion), found by
+// name once per read.
+struct ColumnasBanco {
+    int id, fecha, tipoDocumento, documento, descripcion, valor, estado, linea;
+    explicit ColumnasBanco(const Recordset& r)
+        : id(r.indiceColumna(QStringLiteral("Id")))
+        , fecha(r.indiceColumna(QStringLiteral("Fecha")))
+        , tipoDocumento(r.indiceColumna(QStringLiteral("TipoDocumento")))
+        , documento(r.indiceColumna(QStringLiteral("Documento")))
+        , descripcion(r.indiceColumna(QStringLiteral("Descripcion")))
+        , valor(r.indiceColumna(QStringLiteral("Valor")))
+        , estado(r.indiceColumna(QStringLiteral("Status")))
+        , linea(r.indiceColumna(QStringLiteral("Linea")))
+    {
+    }
+};
+
+FilaBanco filaBanco(const Recordset& r, const ColumnasBanco& k, int i)
 {
     FilaBanco f;
-    f.id = r.valor(i, 0).toLongLong();
-    f.fecha = r.valor(i, 1).toDate();
-    f.tipoDocumento = r.valor(i, 2).toString().trimmed();
-    f.documento = r.valor(i, 3).toString().trimmed();
-    f.descripcion = r.valor(i, 4).toString().trimmed();
-    f.valor = Monto::centimos(r.valor(i, 5).toLongLong());
-    f.estado = EstadoBanco(r.valor(i, 6).toInt());
-    f.linea = r.valor(i, 7).toString().toInt();
+    f.id = r.valor(i, k.id).toLongLong();
+    f.fecha = r.valor(i, k.fecha).toDate();
+    f.tipoDocumento = r.valor(i, k.tipoDocumento).toString().trimmed();
+    f.documento = r.valor(i, k.documento).toString().trimmed();
+    f.descripcion = r.valor(i, k.descripcion).toString().trimmed();
+    f.valor = Monto::centimos(r.valor(i, k.valor).toLongLong());
+    f.estado = EstadoBanco(r.valor(i, k.estado).toInt());
+    f.linea = r.valor(i, k.linea).toString().toInt();
     return f;
 }
 
+// The columns of a ledger list (procedimientos.h), found by name once per
+// read.
+struct ColumnasLibro {
+    int fecha, tipo, numero, tipoDocumento, documento, descripcion, valor, conciliado, linea;
+    explicit ColumnasLibro(const Recordset& r)
+        : fecha(r.indiceColumna(QStringLiteral("Fecha")))
+        , tipo(r.indiceColumna(QStringLiteral("Tipocomprobante")))
+        , numero(r.indiceColumna(QStringLiteral("NumeroComprobante")))
+        , tipoDocumento(r.indiceColumna(QStringLiteral("TipoDocumento")))
+        , documento(r.indiceColumna(QStringLiteral("Documento")))
+        , descripcion(r.indiceColumna(QStringLiteral("Descripcion")))
+        , valor(r.indiceColumna(QStringLiteral("Valor")))
+        , conciliado(r.indiceColumna(QStringLiteral("Conciliado")))
+        , linea(r.indiceColumna(QStringLiteral("Linea")))
+    {
+    }
+};
+
 QVector<FilaLibro> filasLibro(const Recordset& r, const PeriodoConciliacion& p)
 {
+    const ColumnasLibro k(r);
     QVector<FilaLibro> v;
     v.reserve(r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
         FilaLibro f;
-        f.libro = {p.empresa, p.matriz, r.valor(i, 1).toString(), r.valor(i, 2).toString(), r.valor(i, 0).toDate(),
-                   r.valor(i, 8).toInt()};
-        f.tipoDocumento = r.valor(i, 3).toString().trimmed();
-        f.documento = r.valor(i, 4).toString().trimmed();
-        f.descripcion = r.valor(i, 5).toString().trimmed();
-        f.valor = Monto::centimos(r.valor(i, 6).toLongLong());
-        f.estado = EstadoLibro(r.valor(i, 7).toInt());
+        f.libro = {p.empresa, p.matriz, r.valor(i, k.tipo).toString(), r.valor(i, k.numero).toString(),
+                   r.valor(i, k.fecha).toDate(), r.valor(i, k.linea).toInt()};
+        f.tipoDocumento = r.valor(i, k.tipoDocumento).toString().trimmed();
+        f.documento = r.valor(i, k.documento).toString().trimmed();
+        f.descripcion = r.valor(i, k.descripcion).toString().trimmed();
+        f.valor = Monto::centimos(r.valor(i, k.valor).toLongLong());
+        f.estado = EstadoLibro(r.valor(i, k.conciliado).toInt());
         f.marcada = f.estado == EstadoLibro::Revision;   // a line under review is shown ticked
         v << f;
     }
@@ -113,9 +149,10 @@ void ModeloConciliacion::cargarBanco()
     if (cuenta_.isEmpty())
         return;
     const Recordset r = BuscarDatosEnConciliacion(c_, p_, cuenta_);
+    const ColumnasBanco k(r);
     banco_.reserve(r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
-        banco_ << filaBanco(r, i);
+        banco_ << filaBanco(r, k, i);
         if (banco_.back().estado == EstadoBanco::Pendiente)
             bancoMes_ << banco_.back();
     }
@@ -152,14 +189,13 @@ void ModeloConciliacion::cargarTotales()
     automatico_ = manual_ = Monto();
     if (cuenta_.isEmpty())
         return;
-    const Recordset r = c_.consultar(
-        QStringLiteral("SELECT Status, SUM(Valor) FROM Conciliacion WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? "
-                       "AND Linea <> '-' AND Status IN (1, 2) AND Fecha >= ? AND Fecha <= ? GROUP BY Status"),
+    Recordset r = c_.consultar(
+        QStringLiteral("SELECT Status, SUM(Valor) AS Total FROM Conciliacion WHERE Empresa = ? AND Matriz = ? AND "
+                       "Cuenta = ? AND Linea <> '-' AND Status IN (1, 2) AND Fecha >= ? AND Fecha <= ? GROUP BY Status"),
         {p_.empresa, p_.matriz, cuenta_, p_.inicioEjercicio, p_.hasta});
-    for (int i = 0; i < r.cantidad(); ++i) {
-        const Monto s = Monto::centimos(r.valor(i, 1).toLongLong());
-        (r.valor(i, 0).toInt() == int(EstadoBanco::Automatico) ? automatico_ : manual_) = s;
-    }
+    for (r.moverPrimero(); !r.eof(); r.moverSiguiente())
+        (r.entero(QStringLiteral("Status")) == int(EstadoBanco::Automatico) ? automatico_ : manual_) =
+            Monto::centimos(r.valor(QStringLiteral("Total")).toLongLong());
 }
 
 void ModeloConciliacion::recargar()
@@ -251,10 +287,11 @@ bool ModeloConciliacion::montosCoinciden(const Monto& seleccionado, const Monto&
     return d == 0 || (unCentimo && d == 1);
 }
 
-Resultado ModeloConciliacion::escribir(const std::function<Resultado()>& pasos)
+Resultado ModeloConciliacion::escribir(const QString& paso, const std::function<Resultado()>& pasos)
 {
     Resultado r = Resultado::exito();
     try {
+        Paso nombre(paso);
         Transaccion t(c_);
         r = pasos();
         if (r.ok())
@@ -265,6 +302,7 @@ Resultado ModeloConciliacion::escribir(const std::function<Resultado()>& pasos)
         r = Resultado::error(e);
     }
     try {
+        Paso nombre(QStringLiteral("leyendo de nuevo las listas de la conciliación"));
         recargar();
     } catch (const ErrorBD& e) {
         if (r.ok())
@@ -289,7 +327,7 @@ Resultado ModeloConciliacion::conciliarDesdeBanco(int fila)
                 v << f;
         return v;
     }();
-    return escribir([&] {
+    return escribir(QStringLiteral("conciliando la línea del banco del documento %1").arg(b.documento), [&] {
         for (const FilaLibro& f : marcadas) {
             if (ActualizarCampoEnMovimiento(c_, p_, cuenta_, PeticionMovimiento::sobre(f.libro, EstadoLibro::Manual)) == 0 ||
                 ActualizarCampoEnConciliacion(c_, b.id, f.libro, EstadoBanco::Manual) == 0)
@@ -319,7 +357,7 @@ Resultado ModeloConciliacion::conciliarDesdeEmpresa(int fila)
     for (const FilaBanco& b : bancoMes_)
         if (b.marcada)
             marcadas << b;
-    return escribir([&] {
+    return escribir(QStringLiteral("conciliando el documento %1 de la empresa").arg(e.documento), [&] {
         if (ActualizarCampoEnMovimiento(c_, p_, cuenta_, PeticionMovimiento::sobre(e.libro, EstadoLibro::Manual)) == 0)
             throw Rechazo{Resultado::aviso(kMsgCambiado.arg(e.documento))};
         for (const FilaBanco& b : marcadas)
@@ -335,7 +373,7 @@ Resultado ModeloConciliacion::revisarPropuestas()
     for (const FilaLibro& f : propuestas_)
         if (f.marcada && f.estado != EstadoLibro::Revision)
             marcadas << f;
-    return escribir([&] {
+    return escribir(QStringLiteral("marcando para revisión los documentos de la empresa"), [&] {
         for (const FilaLibro& f : marcadas)
             if (ActualizarCampoEnMovimiento(c_, p_, cuenta_, PeticionMovimiento::sobre(f.libro, EstadoLibro::Revision)) == 0)
                 throw Rechazo{Resultado::aviso(kMsgCambiado.arg(f.documento))};
@@ -349,7 +387,7 @@ Resultado ModeloConciliacion::revisarBancoMes()
     for (const FilaBanco& b : bancoMes_)
         if (b.marcada)
             ids << b.id;
-    return escribir([&] {
+    return escribir(QStringLiteral("marcando para revisión las líneas del banco"), [&] {
         if (fijarEstadoBanco(c_, ids, EstadoBanco::Revision, {EstadoBanco::Pendiente}) != ids.size())
             throw Rechazo{Resultado::aviso(kMsgCambiado.arg(QString()))};
         return Resultado::exito();
@@ -386,7 +424,7 @@ Resultado ModeloConciliacion::restaurarBanco(int fila)
     if (fila < 0 || fila >= banco_.size() || banco_[fila].estado == EstadoBanco::Pendiente)
         return Resultado::rechazo(kMsgNoRestaurar);
     const qint64 id = banco_[fila].id;
-    return escribir([&] {
+    return escribir(QStringLiteral("restaurando la línea del banco del documento %1").arg(banco_[fila].documento), [&] {
         liberarGrupo({id}, {});
         return Resultado::exito();
     });
@@ -398,7 +436,7 @@ Resultado ModeloConciliacion::restaurarEmpresa(int fila)
         (empresa_[fila].estado != EstadoLibro::Manual && empresa_[fila].estado != EstadoLibro::Revision))
         return Resultado::rechazo(kMsgNoRestaurar);
     const LineaDelLibro l = empresa_[fila].libro;
-    return escribir([&] {
+    return escribir(QStringLiteral("restaurando el documento %1 de la empresa").arg(empresa_[fila].documento), [&] {
         liberarGrupo({}, {l});
         return Resultado::exito();
     });
@@ -409,7 +447,7 @@ Resultado ModeloConciliacion::conciliarMismaEmpresa(int fila)
     if (const Resultado r = abiertaEnEmpresa(fila); !r)
         return r;
     const FilaLibro e = empresa_[fila];
-    return escribir([&] {
+    return escribir(QStringLiteral("conciliando el documento %1 en la misma empresa").arg(e.documento), [&] {
         if (ActualizarCampoEnMovimiento(c_, p_, cuenta_, PeticionMovimiento::sobre(e.libro, EstadoLibro::MismaEmpresa)) == 0)
             throw Rechazo{Resultado::aviso(kMsgCambiado.arg(e.documento))};
         return Resultado::exito();
@@ -433,84 +471,126 @@ Resultado ModeloConciliacion::conciliarAutomaticamente(const std::function<void(
 
 // ---------------------------------------------------------------- automatic run
 
+namespace {
+
+// The ledger line a statement line of the run is matched with.
+using ParAutomatico = std::pair<qint64, LineaDelLibro>;
+
+// The key of a ledger line's candidates: its document and absolute amount.
+QString documentoYMonto(const QString& documento, qint64 valor)
+{
+    return documento + QChar(0) + QString::number(valor < 0 ? -valor : valor);
+}
+
+QString claveLinea(const LineaDelLibro& l)
+{
+    return l.tipo + QChar(0) + l.numero + QChar(0) + l.fecha.toString(Qt::ISODate) + QChar(0) + QString::number(l.linea);
+}
+
+// The pending statement lines of the month, in the table's order.
+Recordset lineasPendientes(Conexion& c, const PeriodoConciliacion& p, const QString& cuenta)
+{
+    return c.consultar(
+        QStringLiteral("SELECT Id, Documento, Valor FROM Conciliacion WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? "
+                       "AND Status = 0 AND Linea <> '-' AND Fecha >= ? AND Fecha <= ? ORDER BY Id"),
+        {p.empresa, p.matriz, cuenta, p.desde, p.hasta});
+}
+
+// The month's pending ledger lines of the account, read once, by document
+// and absolute amount. Two single-table reads and a match in memory: a
+// join of the two tables would leave the plan to the engine's figures of a
+// statement table just filled (on PostgreSQL a nested loop over the whole
+// month per statement line).
+QHash<QString, QVector<LineaDelLibro>> candidatosDelMes(Conexion& c, const PeriodoConciliacion& p, const QString& cuenta)
+{
+    Recordset r = c.consultar(
+        QStringLiteral("SELECT TipoComprobante, NumeroComprobante, Fecha, Linea, Documento, "
+                       "ValorDebito - ValorCredito AS Valor FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND "
+                       "Cuenta = ? AND Fecha >= ? AND Fecha <= ? AND Conciliado = 0 AND TipoComprobante <> '-' AND "
+                       "NumeroComprobante <> '-' AND Usuario <> '-' AND TipoComprobante <> ? AND "
+                       "ValorDebito - ValorCredito <> 0 ORDER BY Fecha, TipoComprobante, NumeroComprobante, Linea"),
+        {p.empresa, p.matriz, cuenta, p.desde, p.hasta, tipo_comprobante::saldosIniciales()});
+    QHash<QString, QVector<LineaDelLibro>> candidatos;
+    candidatos.reserve(r.cantidad());
+    for (r.moverPrimero(); !r.eof(); r.moverSiguiente())
+        candidatos[documentoYMonto(r.texto(QStringLiteral("Documento")), r.entero(QStringLiteral("Valor")))]
+            << LineaDelLibro{p.empresa, p.matriz, r.texto(QStringLiteral("TipoComprobante")),
+                             r.texto(QStringLiteral("NumeroComprobante")), r.fecha(QStringLiteral("Fecha")),
+                             int(r.entero(QStringLiteral("Linea")))};
+    return candidatos;
+}
+
+// Each statement line with the one candidate no earlier line took; the
+// lines several answer are counted in `varias`.
+QVector<ParAutomatico> emparejar(Recordset& lineas, const QHash<QString, QVector<LineaDelLibro>>& candidatos,
+                                 const std::function<void(int, int)>& progreso, int& varias)
+{
+    QSet<QString> tomadas;
+    QVector<ParAutomatico> pares;
+    const int total = lineas.cantidad();
+    for (lineas.moverPrimero(); !lineas.eof(); lineas.moverSiguiente()) {
+        const int i = lineas.posicion();
+        if (progreso && (i % 1000 == 0 || i + 1 == total))
+            progreso(i + 1, total);
+        const QVector<LineaDelLibro> cands = candidatos.value(
+            documentoYMonto(lineas.texto(QStringLiteral("Documento")), lineas.entero(QStringLiteral("Valor"))));
+        LineaDelLibro unica;
+        int n = 0;
+        for (const LineaDelLibro& l : cands)
+            if (!tomadas.contains(claveLinea(l))) {
+                ++n;
+                unica = l;
+            }
+        if (n == 1) {
+            tomadas.insert(claveLinea(unica));
+            pares.push_back({lineas.entero(QStringLiteral("Id")), unica});
+        } else if (n > 1) {
+            ++varias;
+        }
+    }
+    return pares;
+}
+
+// Both sides' marks of the run's pairs, in batches.
+void marcarPares(Conexion& c, const QVector<ParAutomatico>& pares)
+{
+    QVector<LineaDelLibro> libro;
+    libro.reserve(pares.size());
+    for (const ParAutomatico& par : pares)
+        libro << par.second;
+    if (fijarConciliadoLote(c, libro, int(EstadoLibro::Automatico), {int(EstadoLibro::Pendiente)}) != libro.size())
+        throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Otro usuario concilió la cuenta a la vez."));
+    enlazarLote(c, pares, EstadoBanco::Automatico);
+}
+
+} // namespace
+
 Resultado ConciliarAutomaticamente(Conexion& c, const PeriodoConciliacion& p, const QString& cuenta,
                                    const std::function<void(int, int)>& progreso, ResumenAutomatico* resumen)
 {
     ResumenAutomatico res;
     try {
         Transaccion t(c);
-        // The pending statement lines of the month; the candidates of each
-        // are the pending ledger lines of the same document and absolute
-        // amount (below).
-        const Recordset lineas = c.consultar(
-            QStringLiteral("SELECT Id, Documento, Valor FROM Conciliacion WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? "
-                           "AND Status = 0 AND Linea <> '-' AND Fecha >= ? AND Fecha <= ? ORDER BY Id"),
-            {p.empresa, p.matriz, cuenta, p.desde, p.hasta});
+        Paso paso(QStringLiteral("leyendo las líneas del banco por conciliar"));
+        Recordset lineas = lineasPendientes(c, p, cuenta);
         res.lineas = lineas.cantidad();
         if (res.lineas == 0) {
             if (resumen)
                 *resumen = res;
             return Resultado::aviso(ModeloConciliacion::kMsgSinPendientes);
         }
-        // The month's pending ledger lines of the account, read once, by
-        // document and absolute amount. Two single-table reads and a match
-        // in memory: a join of the two tables would leave the plan to the
-        // engine's figures of a statement table just filled (on PostgreSQL
-        // a nested loop over the whole month per statement line).
-        const Recordset libroMes = c.consultar(
-            QStringLiteral("SELECT TipoComprobante, NumeroComprobante, Fecha, Linea, Documento, ValorDebito - ValorCredito "
-                           "FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? AND Fecha >= ? AND Fecha <= ? "
-                           "AND Conciliado = 0 AND TipoComprobante <> '-' AND NumeroComprobante <> '-' AND Usuario <> '-' "
-                           "AND TipoComprobante <> ? AND ValorDebito - ValorCredito <> 0 "
-                           "ORDER BY Fecha, TipoComprobante, NumeroComprobante, Linea"),
-            {p.empresa, p.matriz, cuenta, p.desde, p.hasta, tipo_comprobante::saldosIniciales()});
-        auto documentoYMonto = [](const QString& documento, qint64 valor) {
-            return documento + QChar(0) + QString::number(valor < 0 ? -valor : valor);
-        };
-        QHash<QString, QVector<LineaDelLibro>> candidatos;
-        candidatos.reserve(libroMes.cantidad());
-        for (int i = 0; i < libroMes.cantidad(); ++i)
-            candidatos[documentoYMonto(libroMes.valor(i, 4).toString(), libroMes.valor(i, 5).toLongLong())]
-                << LineaDelLibro{p.empresa, p.matriz, libroMes.valor(i, 0).toString(), libroMes.valor(i, 1).toString(),
-                                 libroMes.valor(i, 2).toDate(), libroMes.valor(i, 3).toInt()};
-        QSet<QString> tomadas;
-        auto clave = [](const LineaDelLibro& l) {
-            return l.tipo + QChar(0) + l.numero + QChar(0) + l.fecha.toString(Qt::ISODate) + QChar(0) +
-                   QString::number(l.linea);
-        };
-        QVector<std::pair<qint64, LineaDelLibro>> pares;
-        QVector<LineaDelLibro> libro;
-        for (int i = 0; i < lineas.cantidad(); ++i) {
-            if (progreso && (i % 1000 == 0 || i + 1 == lineas.cantidad()))
-                progreso(i + 1, lineas.cantidad());
-            const qint64 id = lineas.valor(i, 0).toLongLong();
-            const QVector<LineaDelLibro> cands =
-                candidatos.value(documentoYMonto(lineas.valor(i, 1).toString(), lineas.valor(i, 2).toLongLong()));
-            LineaDelLibro unica;
-            int n = 0;
-            for (const LineaDelLibro& l : cands)
-                if (!tomadas.contains(clave(l))) {
-                    ++n;
-                    unica = l;
-                }
-            if (n == 1) {
-                tomadas.insert(clave(unica));
-                pares.push_back({id, unica});
-                libro << unica;
-            } else if (n > 1) {
-                ++res.varias;
-            }
-        }
-        if (fijarConciliadoLote(c, libro, int(EstadoLibro::Automatico), {int(EstadoLibro::Pendiente)}) != libro.size())
-            throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Otro usuario concilió la cuenta a la vez."));
-        enlazarLote(c, pares, EstadoBanco::Automatico);
+        paso.fijar(QStringLiteral("leyendo los documentos de la empresa por conciliar"));
+        const QHash<QString, QVector<LineaDelLibro>> candidatos = candidatosDelMes(c, p, cuenta);
+        const QVector<ParAutomatico> pares = emparejar(lineas, candidatos, progreso, res.varias);
+        paso.fijar(QStringLiteral("marcando las líneas conciliadas automáticamente"));
+        marcarPares(c, pares);
         t.confirmar();
         res.conciliadas = int(pares.size());
     } catch (const ErrorBD& e) {
         res.conciliadas = 0;
         if (resumen)
             *resumen = res;
-        return Resultado::errorGuardar(e);
+        return Resultado::errorGuardar(e, true);
     }
     if (resumen)
         *resumen = res;

@@ -145,7 +145,9 @@ private:
     // Success when row `fila` of the company list is open (pending or for
     // review); otherwise the warning that stops the operation.
     Resultado abiertaEnEmpresa(int fila) const;
-    Resultado escribir(const std::function<Resultado()>& pasos);
+    // One operation's writes in one transaction, named `paso` in a failure's
+    // message; then the lists read again.
+    Resultado escribir(const QString& paso, const std::function<Resultado()>& pasos);
     void liberarGrupo(QVector<qint64> lineas, QVector<LineaDelLibro> libro);
     Conexion& c_;
     PeriodoConciliacion p_;

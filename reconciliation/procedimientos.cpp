@@ -112,7 +112,7 @@ int ActualizarCampoEnMovimiento(Conexion& c, const PeriodoConciliacion& p, const
     if (m.modo == ModoMarca::PorDocumento) {
         if (m.liberar)
             return 0;   // a search marks only a single answer: nothing of a run is left to release
-        const Recordset r = c.consultar(
+        Recordset r = c.consultar(
             QStringLiteral("SELECT M.TipoComprobante, M.NumeroComprobante, M.Fecha, M.Linea FROM MOVIMIENTO M "
                            "WHERE M.Empresa = ? AND M.Matriz = ? AND M.Cuenta = ? AND M.Fecha >= ? AND M.Fecha <= ? "
                            "AND ") +
@@ -123,8 +123,10 @@ int ActualizarCampoEnMovimiento(Conexion& c, const PeriodoConciliacion& p, const
                 QVariantList{m.documento, m.montoAbsoluto.aVariant(),
                              (-m.montoAbsoluto).aVariant()});
         if (r.cantidad() == 1) {
-            const LineaDelLibro l{p.empresa, p.matriz, r.valor(0, 0).toString(), r.valor(0, 1).toString(),
-                                  r.valor(0, 2).toDate(), r.valor(0, 3).toInt()};
+            r.moverPrimero();
+            const LineaDelLibro l{p.empresa, p.matriz, r.texto(QStringLiteral("TipoComprobante")),
+                                  r.texto(QStringLiteral("NumeroComprobante")), r.fecha(QStringLiteral("Fecha")),
+                                  int(r.entero(QStringLiteral("Linea")))};
             fijarConciliado(c, l, int(m.marca), {0});
         }
         return r.cantidad();

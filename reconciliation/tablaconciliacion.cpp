@@ -110,16 +110,17 @@ qint64 insertarLineasEstado(Conexion& c, const QVector<LineaConciliacion>& linea
 QSet<QString> clavesImportadas(Conexion& c, const QString& empresa, const QString& matriz, const QString& cuenta,
                                const QDate& desde, const QDate& hasta)
 {
-    const Recordset r = c.consultar(
+    Recordset r = c.consultar(
         QStringLiteral("SELECT Fecha, TipoDocumento, Documento, Valor, Descripcion, Ocurrencia FROM Conciliacion "
                        "WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? AND Fecha >= ? AND Fecha <= ?"),
         {empresa, matriz, cuenta, desde, hasta});
     QSet<QString> claves;
     claves.reserve(r.cantidad());
-    for (int i = 0; i < r.cantidad(); ++i)
-        claves.insert(claveContenido(r.valor(i, 0).toDate(), r.valor(i, 1).toString(), r.valor(i, 2).toString(),
-                                     Monto::centimos(r.valor(i, 3).toLongLong()), r.valor(i, 4).toString(),
-                                     r.valor(i, 5).toInt()));
+    for (r.moverPrimero(); !r.eof(); r.moverSiguiente()) {
+        LineaConciliacion l;
+        columnasConciliacion().leerFila(r, l);
+        claves.insert(claveContenido(l.Fecha, l.TipoDocumento, l.Documento, l.Valor, l.Descripcion, l.Ocurrencia));
+    }
     return claves;
 }
 
@@ -165,24 +166,26 @@ QVector<LineaDelLibro> enlacesDe(Conexion& c, const QVector<qint64>& ids)
         return r;
     QVariantList v;
     const QString en = listaIds(ids, v);
-    const Recordset rs = c.consultar(
-        QStringLiteral("SELECT Empresa, Matriz, TipoComprobante, NumeroComprobante, FechaMov, LineaEnMov "
-                       "FROM ConciliacionEnlace WHERE IdConciliacion IN (%1)").arg(en), v);
-    for (int i = 0; i < rs.cantidad(); ++i)
-        r << LineaDelLibro{rs.valor(i, 0).toString(), rs.valor(i, 1).toString(), rs.valor(i, 2).toString(),
-                           rs.valor(i, 3).toString(), rs.valor(i, 4).toDate(), rs.valor(i, 5).toInt()};
+    Recordset rs = c.consultar(QStringLiteral("SELECT %1 FROM ConciliacionEnlace WHERE IdConciliacion IN (%2)")
+                                   .arg(columnasEnlace().listaSelect(), en),
+                               v);
+    for (rs.moverPrimero(); !rs.eof(); rs.moverSiguiente()) {
+        Enlace e;
+        columnasEnlace().leerFila(rs, e);
+        r << LineaDelLibro{e.Empresa, e.Matriz, e.TipoComprobante, e.NumeroComprobante, e.FechaMov, e.LineaEnMov};
+    }
     return r;
 }
 
 QVector<qint64> lineasEnlazadasA(Conexion& c, const LineaDelLibro& l)
 {
-    const Recordset rs = c.consultar(
+    Recordset rs = c.consultar(
         QStringLiteral("SELECT IdConciliacion FROM ConciliacionEnlace WHERE Empresa = ? AND Matriz = ? "
                        "AND TipoComprobante = ? AND NumeroComprobante = ? AND FechaMov = ? AND LineaEnMov = ?"),
         {l.empresa, l.matriz, l.tipo, l.numero, l.fecha, l.linea});
     QVector<qint64> ids;
-    for (int i = 0; i < rs.cantidad(); ++i)
-        ids << rs.valor(i, 0).toLongLong();
+    for (rs.moverPrimero(); !rs.eof(); rs.moverSiguiente())
+        ids << rs.entero(QStringLiteral("IdConciliacion"));
     return ids;
 }
 

@@ -513,4 +513,13 @@ void HojaReporte::escribirCsv(const QString& ruta) const
         fallar(ruta, f.errorString());
 }
 
+void exportarHoja(Reporte& r, const QString& ruta)
+{
+    const HojaReporte h = HojaReporte::de(r);
+    if (ruta.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        h.escribirXlsx(ruta);
+    else
+        h.escribirCsv(ruta);
+}
+
 } // namespace lib

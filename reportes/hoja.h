@@ -9,6 +9,7 @@
 //
 //   const HojaReporte h = HojaReporte::de(reporte);
 //   h.escribirXlsx("/home/ana/Documentos/Libro Auxiliar.xlsx"); // throws ErrorReporte
+//   exportarHoja(reporte, ruta);    // by the suffix: .xlsx, else .csv
 //
 // Amounts (cents) are written as numbers with two decimals, dates as dates,
 // whole numbers as numbers; the workbook shows them in the layout's forms.
@@ -57,5 +58,9 @@ private:
     int columnas_ = 0;
     QVector<double> anchos_;
 };
+
+// Writes the report as a sheet: a workbook for ".xlsx", text of separated
+// values for any other suffix. Throws ErrorReporte.
+void exportarHoja(Reporte& r, const QString& ruta);
 
 } // namespace lib

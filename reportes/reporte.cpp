@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "database/monto.h"
-#include "reportes/hoja.h"
 #include "services/meses.h"
 
 namespace lib {
@@ -980,15 +979,6 @@ QVector<Reporte::TextoBanda> Reporte::textosBanda(const Banda& b, int fila, int 
         out.push_back(t);
     }
     return out;
-}
-
-void Reporte::exportarFilas(const QString& ruta)
-{
-    const HojaReporte h = HojaReporte::de(*this);
-    if (ruta.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        h.escribirXlsx(ruta);
-    else
-        h.escribirCsv(ruta);
 }
 
 } // namespace lib

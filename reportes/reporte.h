@@ -62,9 +62,6 @@ public:
     bool imprimir(QPrinter& impresora);
     // Writes the pages as a PDF file. Throws ErrorReporte when it cannot.
     void exportarPdf(const QString& ruta);
-    // Writes the report as a sheet (hoja.h): a workbook for ".xlsx", text
-    // of separated values for any other suffix.
-    void exportarFilas(const QString& ruta);
     // All pages' text (search, tests).
     QString texto();
 

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "reportes/hoja.h"
 #include "reportes/imprimir.h"
 #include "services/archivos.h"
 #include "services/mensajes.h"
@@ -198,7 +199,7 @@ void VistaPreviaReporte::exportar(const QString& ruta)
     if (ruta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         reporte_->exportarPdf(ruta);
     else
-        reporte_->exportarFilas(ruta);
+        exportarHoja(*reporte_, ruta);
 }
 
 VistaPreviaReporte::DialogoExportar& VistaPreviaReporte::dialogoExportar()

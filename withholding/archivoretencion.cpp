@@ -313,100 +313,137 @@ LecturaArchivoRetencion leerArchivoRetencion(const QByteArray& bytes, qint64 tam
     return leerArchivoRetencion(b, tamanoMaximo);
 }
 
-LecturaArchivoRetencion leerArchivoRetencion(QIODevice& entrada, qint64 tamanoMaximo)
-{
-    const QString demasiadoGrande = noValido(QStringLiteral("El archivo pasa de %1 bytes.").arg(tamanoMaximo));
-    if (!entrada.isSequential() && entrada.size() - entrada.pos() > tamanoMaximo)
-        return rechazo(demasiadoGrande);
+namespace {
 
-    // The next piece of the document: the bytes read as Windows-1252, the
-    // lines joined without separator (the file's line breaks carry no
-    // meaning); empty at the end of the file.
-    qint64 leidos = 0;
-    bool fin = false;
-    QString falla;
-    const auto siguiente = [&]() -> std::optional<QString> {
+// The document fed to the parser a piece at a time: the bytes read as
+// Windows-1252, the lines joined without separator (the file's line breaks
+// carry no meaning). The parser is kept a piece ahead of where it reads,
+// so that what follows the end of the document is in view when it gets
+// there. A failure leaves its message in `falla`.
+class TrozosArchivo {
+public:
+    TrozosArchivo(QIODevice& entrada, qint64 tamanoMaximo, QString demasiadoGrande)
+        : entrada_(entrada)
+        , maximo_(tamanoMaximo)
+        , demasiadoGrande_(std::move(demasiadoGrande))
+    {
+    }
+    bool fin() const { return fin_; }
+    const QString& falla() const { return falla_; }
+
+    // The next piece; empty at the end of the file.
+    std::optional<QString> siguiente()
+    {
         QByteArray trozo(kTrozo, Qt::Uninitialized);
-        const qint64 n = entrada.read(trozo.data(), kTrozo);
+        const qint64 n = entrada_.read(trozo.data(), kTrozo);
         if (n < 0) {
-            falla = QStringLiteral("No se pudo leer el archivo...!\r") + entrada.errorString();
+            falla_ = QStringLiteral("No se pudo leer el archivo...!\r") + entrada_.errorString();
             return std::nullopt;
         }
-        fin = n == 0;
+        fin_ = n == 0;
         trozo.truncate(n);
-        if (leidos + n > tamanoMaximo) {
-            falla = demasiadoGrande;
+        if (leidos_ + n > maximo_) {
+            falla_ = demasiadoGrande_;
             return std::nullopt;
         }
         qint64 posicion = 0;
         std::optional<QString> texto = retencion::deWindows1252(trozo, &posicion);
         if (!texto) {
-            falla = noValido(QStringLiteral("El byte %1 no es un carácter de Windows-1252.").arg(leidos + posicion));
+            falla_ = noValido(QStringLiteral("El byte %1 no es un carácter de Windows-1252.").arg(leidos_ + posicion));
             return std::nullopt;
         }
-        leidos += n;
+        leidos_ += n;
         texto->remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
         return texto;
-    };
-
-    // The parser is kept a piece ahead of where it reads, so that what
-    // follows the end of the document is in view when it gets there.
-    QXmlStreamReader x;
-    qint64 entregados = 0;
-    const auto adelantar = [&]() {
-        while (!fin && entregados - x.characterOffset() < kTrozo) {
+    }
+    // Feeds the parser until it holds a piece beyond where it reads.
+    bool adelantar(QXmlStreamReader& x)
+    {
+        while (!fin_ && entregados_ - x.characterOffset() < kTrozo) {
             const std::optional<QString> t = siguiente();
             if (!t)
                 return false;
-            entregados += t->size();
+            entregados_ += t->size();
             x.addData(*t);
         }
         return true;
-    };
-    if (!adelantar())
-        return rechazo(falla);
+    }
 
-    LecturaArchivoRetencion l;
-    int profundidad = 0;     // 1 inside Documento, 2 inside its Encabezado
+private:
+    QIODevice& entrada_;
+    qint64 maximo_;
+    QString demasiadoGrande_;
+    qint64 leidos_ = 0, entregados_ = 0;
+    bool fin_ = false;
+    QString falla_;
+};
+
+// Where the reading stands in the document's elements.
+struct NivelDocumento {
+    int profundidad = 0;   // 1 inside Documento, 2 inside its Encabezado; +100 inside an element not read
     int encabezados = 0;
     bool enRaizDocumento = false;
+};
+
+// A start element: the header and the detail rows are read into `l`, any
+// other element is skipped with what it holds. The refusal's text, or "".
+QString leerInicio(const QXmlStreamReader& x, NivelDocumento& n, LecturaArchivoRetencion& l)
+{
+    const bool esperado = (n.profundidad == 0 && x.name() == QLatin1String("Documento"))
+        || (n.profundidad == 1 && n.enRaizDocumento && x.name() == QLatin1String("Encabezado"))
+        || (n.profundidad == 2 && n.enRaizDocumento && x.name() == QLatin1String("Detalle"));
+    if (n.profundidad == 0)
+        n.enRaizDocumento = esperado;
+    if (esperado && n.profundidad == 1) {
+        if (++n.encabezados > 1)
+            return noValido(QStringLiteral("El archivo tiene más de un encabezado."));
+        l.hayEncabezado = true;
+        l.encabezado.Empresa = x.attributes().value(QStringLiteral("Empresa")).toString();
+        l.encabezado.Nombre = x.attributes().value(QStringLiteral("Nombre")).toString();
+        if (l.encabezado.Empresa.size() > retencion::LargoTercero || l.encabezado.Nombre.size() > 70)
+            return noValido(QStringLiteral("El encabezado tiene un código o un nombre demasiado largo."));
+    } else if (esperado && n.profundidad == 2) {
+        D d;
+        d.NumeroExpediente = 0;
+        if (QString e = leerDetalle(x.attributes(), int(l.detalles.size()) + 1, d); !e.isEmpty())
+            return e;
+        l.detalles.append(d);
+    }
+    // Anything else is not read, nor is what it holds.
+    n.profundidad = esperado ? n.profundidad + 1 : n.profundidad + 100;
+    return QString();
+}
+
+} // namespace
+
+LecturaArchivoRetencion leerArchivoRetencion(QIODevice& entrada, qint64 tamanoMaximo)
+{
+    const QString demasiadoGrande = noValido(QStringLiteral("El archivo pasa de %1 bytes.").arg(tamanoMaximo));
+    if (!entrada.isSequential() && entrada.size() - entrada.pos() > tamanoMaximo)
+        return rechazo(demasiadoGrande);
+    TrozosArchivo trozos(entrada, tamanoMaximo, demasiadoGrande);
+    QXmlStreamReader x;
+    if (!trozos.adelantar(x))
+        return rechazo(trozos.falla());
+
+    LecturaArchivoRetencion l;
+    NivelDocumento nivel;
     while (!x.atEnd()) {
         const QXmlStreamReader::TokenType token = x.readNext();
-        if (!adelantar())
-            return rechazo(falla);
-        if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError && !fin)
+        if (!trozos.adelantar(x))
+            return rechazo(trozos.falla());
+        if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError && !trozos.fin())
             continue;   // the next piece is there now
         switch (token) {
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
             return rechazo(noValido(QStringLiteral("El archivo declara tipos o entidades (DTD).")));
-        case QXmlStreamReader::StartElement: {
-            const bool esperado = (profundidad == 0 && x.name() == QLatin1String("Documento"))
-                || (profundidad == 1 && enRaizDocumento && x.name() == QLatin1String("Encabezado"))
-                || (profundidad == 2 && enRaizDocumento && x.name() == QLatin1String("Detalle"));
-            if (profundidad == 0)
-                enRaizDocumento = esperado;
-            if (esperado && profundidad == 1) {
-                if (++encabezados > 1)
-                    return rechazo(noValido(QStringLiteral("El archivo tiene más de un encabezado.")));
-                l.hayEncabezado = true;
-                l.encabezado.Empresa = x.attributes().value(QStringLiteral("Empresa")).toString();
-                l.encabezado.Nombre = x.attributes().value(QStringLiteral("Nombre")).toString();
-                if (l.encabezado.Empresa.size() > retencion::LargoTercero || l.encabezado.Nombre.size() > 70)
-                    return rechazo(noValido(QStringLiteral("El encabezado tiene un código o un nombre demasiado largo.")));
-            } else if (esperado && profundidad == 2) {
-                D d;
-                d.NumeroExpediente = 0;
-                if (QString e = leerDetalle(x.attributes(), int(l.detalles.size()) + 1, d); !e.isEmpty())
-                    return rechazo(e);
-                l.detalles.append(d);
-            }
-            // Anything else is not read, nor is what it holds.
-            profundidad = esperado ? profundidad + 1 : profundidad + 100;
+        case QXmlStreamReader::StartElement:
+            if (const QString e = leerInicio(x, nivel, l); !e.isEmpty())
+                return rechazo(e);
             break;
-        }
         case QXmlStreamReader::EndElement:
-            profundidad -= profundidad >= 100 ? 100 : 1;
+            nivel.profundidad -= nivel.profundidad >= 100 ? 100 : 1;
             break;
         default:
             break;
@@ -417,10 +454,10 @@ LecturaArchivoRetencion leerArchivoRetencion(QIODevice& entrada, qint64 tamanoMa
                                     .arg(x.characterOffset())
                                     .arg(x.errorString())));
     // Past the document's end, beyond the piece in view, only blanks.
-    while (!fin) {
-        const std::optional<QString> t = siguiente();
+    while (!trozos.fin()) {
+        const std::optional<QString> t = trozos.siguiente();
         if (!t)
-            return rechazo(falla);
+            return rechazo(trozos.falla());
         if (!t->trimmed().isEmpty())
             return rechazo(noValido(QStringLiteral("El XML no está bien formado: hay texto después del final del documento.")));
     }

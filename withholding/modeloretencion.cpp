@@ -623,6 +623,16 @@ Resultado ModeloRetencion::CargarDesdeComprobante(const QString& tipo, const QSt
     const Monto valor = r.monto(QStringLiteral("Valor"));
     f.BaseImponible = textoMonto(valor.fraccion(100 * escala, tasa.mantisa()));
 
+    fijarDocumento(r);
+    recalcularImpuesto();
+    f.PorcentajeRetencion = textoTasa(PorcentajeRetencionIva);
+    return Resultado::exito();
+}
+
+// The kind of the line's document (invoice, debit or credit note) and its
+// numbers, as the certificate's row holds them.
+void ModeloRetencion::fijarDocumento(const Recordset& r)
+{
     const QString td = r.texto(QStringLiteral("TipoDocumento")).trimmed().toUpper();
     const QString doc = r.texto(QStringLiteral("Documento"));
     const auto comoFactura = [&] {
@@ -656,9 +666,6 @@ Resultado ModeloRetencion::CargarDesdeComprobante(const QString& tipo, const QSt
         f.FacturaAfectada = r.texto(QStringLiteral("Documento2"));
         f.Operacion = 0;
     }
-    recalcularImpuesto();
-    f.PorcentajeRetencion = textoTasa(PorcentajeRetencionIva);
-    return Resultado::exito();
 }
 
 void ModeloRetencion::llenarTercero(const QString& codigo, const QString& nombre, const QString& telefono)

@@ -40,6 +40,7 @@
 namespace lib {
 
 class Conexion;
+class Recordset;
 struct Sesion;
 
 // Who works where: the current company and head company, the user and the
@@ -194,6 +195,8 @@ public:
     std::function<void()> despuesDeCausar;
 
 private:
+    // The document of the voucher's VAT line (CargarDesdeComprobante).
+    void fijarDocumento(const Recordset& r);
     QDate mesDeTrabajo() const;
     Resultado cambiarAprobacion(bool aprobar);
     void anularCausacion(const DatosComprobanteRetencion& v);

@@ -845,6 +845,82 @@ private slots:
         QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM PERIODO WHERE Ano = 2021")), 0);
     }
 
+    // A write that fails in the middle of a run: the message names the
+    // step it stopped at, and nothing of the run stays.
+    void paso_del_fallo_data()
+    {
+        QTest::addColumn<QString>("corrida");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("cuando");
+        QTest::addColumn<QString>("paso");
+        const QString siempre = QStringLiteral("1 = 1");
+        QTest::newRow("cierre: apertura del año")
+            << "cierre" << "PERIODO" << "INSERT" << siempre << "Error abriendo el año 2021.";
+        QTest::newRow("cierre: comprobante de cierre")
+            << "cierre" << "MOVIMIENTO" << "INSERT" << "NEW.TipoComprobante = '099'"
+            << "Error escribiendo el comprobante de cierre.";
+        QTest::newRow("cierre: saldos iniciales")
+            << "cierre" << "MOVIMIENTO" << "INSERT" << "NEW.TipoComprobante = '999'"
+            << "Error escribiendo los saldos iniciales del año siguiente.";
+        QTest::newRow("cierre: año de la empresa")
+            << "cierre" << "EMPRESA" << "UPDATE" << siempre << "Error fijando el año del último cierre de la empresa.";
+        QTest::newRow("ajuste: control del mes")
+            << "ajuste" << "CONTROLAJUSTE" << "INSERT" << siempre << "Error registrando el ajuste por inflación de 02/2020.";
+        QTest::newRow("ajuste: comprobante de las cuentas")
+            << "ajuste" << "MOVIMIENTO" << "INSERT" << "NEW.Descripcion LIKE 'AJUSTE POR INFLACION%'"
+            << "Error escribiendo el comprobante de ajuste por inflación de las cuentas.";
+        QTest::newRow("ajuste: filas de los activos")
+            << "ajuste" << "MOVAJUSTEDEPRECACTIVOFIJO" << "INSERT" << siempre
+            << "Error escribiendo el ajuste y la depreciación de los activos fijos.";
+        QTest::newRow("ajuste: comprobante de depreciación")
+            << "ajuste" << "MOVIMIENTO" << "INSERT" << "NEW.Descripcion LIKE 'DEPRECIACION%'"
+            << "Error escribiendo el comprobante de depreciación.";
+        QTest::newRow("cambio: control del mes")
+            << "cambio" << "CONTROLAJUSTE" << "INSERT" << siempre
+            << "Error registrando el ajuste por diferencia en cambio de 02/2020.";
+        QTest::newRow("cambio: comprobante")
+            << "cambio" << "MOVIMIENTO" << "INSERT" << siempre << "Error escribiendo el comprobante de diferencia en cambio.";
+    }
+    void paso_del_fallo()
+    {
+        QFETCH(QString, corrida);
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        QFETCH(QString, cuando);
+        QFETCH(QString, paso);
+        if (corrida == QLatin1String("cierre")) {
+            ajustesDeDiciembre();
+            prueba::gastosDelAno(c, 3);
+        } else if (corrida == QLatin1String("cambio")) {
+            cambiar(1);   // January only restates: February writes a voucher
+        } else {
+            ajustar(1);   // January has no balance of the year to adjust yet
+        }
+        const qlonglong antes = escritos();
+        prueba::fallarEscritura(c, tabla, evento, cuando);
+        QString mensaje;
+        if (corrida == QLatin1String("cierre")) {
+            const Resultado r = cerrar();
+            QVERIFY(!r);
+            mensaje = r.mensaje();
+            if (tabla == QLatin1String("PERIODO"))
+                QVERIFY2(mensaje.startsWith(QStringLiteral("Registros no se guardaron...!\n")), qPrintable(mensaje));
+        } else if (corrida == QLatin1String("ajuste")) {
+            AjusteYDepreciacion a(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("ADMIN"));
+            const Resultado r = a.ejecutar({2020, 2}, *a.valorDelMes({2020, 2}));
+            QVERIFY(!r);
+            QVERIFY2(r.mensaje().startsWith(QStringLiteral("Registros no se guardaron!\n")), qPrintable(r.mensaje()));
+            mensaje = r.mensaje();
+        } else {
+            const SalidaCambio s = cambiar(2);
+            QCOMPARE(s.ControlError, int(ControlCambio::ErrorAjuste));
+            mensaje = s.motivo;
+        }
+        QVERIFY2(mensaje.contains(paso), qPrintable(mensaje));
+        QCOMPARE(escritos(), antes);
+    }
+
     void mensajes_del_cierre_data()
     {
         QTest::addColumn<int>("codigo");

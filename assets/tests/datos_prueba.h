@@ -6,6 +6,7 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -18,25 +19,16 @@ inline qlonglong contar(lib::Conexion& c, const QString& sql, const QVariantList
 inline void abrirBaseDeActivos(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     for (const char* e : {"J-1", "S-1"}) {
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES (?, ?, ?, 'J-1', 12)"),
                    {QLatin1String(e), QStringLiteral("EMPRESA ") + QLatin1String(e), QLatin1String(e) == QLatin1String("J-1") ? 1 : 0});
         c.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Empresa, Matriz, Serial, Status) VALUES (?, 'J-1', '*', 0)"),
                    {QLatin1String(e)});
     }
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMIN', 1)"));
-    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = 'SISTEMAS'")).toLongLong() == 0)
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES ('SISTEMAS', 'SISTEMAS')"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
+    administradorEnSesion(c);
     lib::Sesion& s = lib::sesion();
-    s.UsuarioActual = QStringLiteral("ADMIN");
-    s.EmpresaActual = QStringLiteral("J-1");
-    s.MatrizActual = QStringLiteral("J-1");
     s.CodigoEmpresaEncabezado = QStringLiteral("J-1");
-    s.NombreEmpresaActual = QStringLiteral("EMPRESA J-1");
     s.EtiquetaIDEmpresa = QStringLiteral("RIF");
 }
 

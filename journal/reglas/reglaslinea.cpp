@@ -1,10 +1,30 @@
 #include "journal/reglas/reglaslinea.h"
 
-#include "accounts/codigocuenta.h"
+#include <optional>
 
 namespace lib::reglas {
 
 namespace {
+
+// The accounts of the 2408 group whose lines carry a VAT rate of their
+// own, whatever the rate in force: the whole code, compared exactly (a
+// longer code that begins with one of them takes the month's rate).
+std::optional<int> tasaIVAFija(const QString& codigo)
+{
+    struct Fija {
+        const char* codigo;
+        int tasa;
+    };
+    static const Fija kFijas[] = {
+        {"240825", 16}, {"240826", 16}, {"240827", 16}, {"240815", 10}, {"240816", 10}, {"240817", 9},
+        {"240819", 9},  {"240821", 9},  {"240823", 9},  {"240818", 7},  {"240820", 7},  {"240822", 7},
+        {"240824", 7},
+    };
+    for (const Fija& f : kFijas)
+        if (codigo == QLatin1String(f.codigo))
+            return f.tasa;
+    return std::nullopt;
+}
 
 Entero128 potencia10(int e)
 {
@@ -66,7 +86,7 @@ Monto parteEnUnidades(Monto monto, const Decimal& porcentaje)
 
 Decimal TasaIVA(const QString& cuenta, const Decimal& tasaDelMes)
 {
-    if (const auto t = cuenta::tasaIVAFija(cuenta))
+    if (const auto t = tasaIVAFija(cuenta))
         return Decimal::entero(*t);
     return tasaDelMes;
 }

@@ -75,7 +75,8 @@ struct MontosLinea {
 // ---------------------------------------------------------------- VAT rate
 
 // The account's own rate when the whole code is one of the fixed accounts
-// (cuenta::tasaIVAFija), else the rate in force in the month.
+// of the 2408 group (240815 to 240827, 7 to 16 per cent), else the rate in
+// force in the month.
 Decimal TasaIVA(const QString& cuenta, const Decimal& tasaDelMes);
 
 // ---------------------------------------------------------------- cost-centre split

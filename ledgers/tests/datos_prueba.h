@@ -12,6 +12,7 @@
 #include "database/monto.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -39,15 +40,6 @@ inline void tercero(lib::Conexion& c, const QString& codigo, const QString& nomb
 {
     c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, Direccion, TipoPersona, TipoRegimen) VALUES (?, ?, '', 0, '1')"),
                {codigo, nombre});
-}
-
-// A user and its group ("SISTEMAS" makes an administrator).
-inline void usuario(lib::Conexion& c, const QString& codigo, const QString& grupo)
-{
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES (?, ?, 1)"), {codigo, codigo});
-    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = ?"), {grupo}).toLongLong() == 0)
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES (?, ?)"), {grupo, grupo});
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES (?, ?)"), {codigo, grupo});
 }
 
 // One posted line. Amounts in whole units; a positive amount is a debit,
@@ -127,9 +119,7 @@ inline void sesionEn(const QString& empresa, const QString& matriz, const QStrin
 inline void abrirBaseDeLibros(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     empresa(c, QStringLiteral("J-1"), QStringLiteral("J-1"), QStringLiteral("COMERCIAL LIBRANTA"));
     empresa(c, QStringLiteral("S-1"), QStringLiteral("J-1"), QStringLiteral("LIBRANTA VALENCIA"));
     cuenta(c, QStringLiteral("1"), QStringLiteral("ACTIVO"), true);

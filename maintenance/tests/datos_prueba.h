@@ -6,6 +6,7 @@
 #include "database/movimiento.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -18,13 +19,8 @@ inline qlonglong contar(lib::Conexion& c, const QString& sql, const QVariantList
 inline void abrirBaseDeMantenimiento(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMIN', 1)"));
-    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = 'SISTEMAS'")).toLongLong() == 0)
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES ('SISTEMAS', 'SISTEMAS')"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
+    reiniciarPrueba();
+    usuario(c, QStringLiteral("ADMIN"));
     lib::sesion().UsuarioActual = QStringLiteral("ADMIN");
 }
 

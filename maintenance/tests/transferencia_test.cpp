@@ -460,6 +460,32 @@ private slots:
         QCOMPARE(contar(destino(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")), 24LL);
     }
 
+    // A write of the target that fails: the message names the step, the
+    // table it was deleting or copying, and the target stays as it was.
+    void paso_del_fallo_data()
+    {
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("paso");
+        QTest::newRow("borrando") << "DELETE" << "borrando MOVIMIENTO";
+        QTest::newRow("copiando") << "INSERT" << "copiando MOVIMIENTO";
+    }
+    void paso_del_fallo()
+    {
+        QFETCH(QString, evento);
+        QFETCH(QString, paso);
+        poblar(origen_, 0);
+        exportar();
+        TransferenciaDatos t = importador();
+        QVERIFY(t.importar(archivo(), QStringLiteral("J-1"), QStringLiteral("J-1")).ok());
+        const auto antes = foto(destino(), QStringLiteral("J-1"), QString());
+        prueba::fallarEscritura(destino(), QStringLiteral("MOVIMIENTO"), evento, QStringLiteral("1 = 1"));
+        const Resultado r = t.importar(archivo(), QStringLiteral("J-1"), QStringLiteral("J-1"));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.mensaje().startsWith(QStringLiteral("Error en el proceso...\n") + paso + QStringLiteral(": ")),
+                 qPrintable(r.mensaje()));
+        QVERIFY(iguales(foto(destino(), QStringLiteral("J-1"), QString()), antes));
+    }
+
     // A failure in the middle (after the deletions and the first tables)
     // leaves the target as it was; so does a "No".
     void fallo_a_mitad()

@@ -26,6 +26,7 @@
 #include "database/movimiento.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -127,17 +128,14 @@ inline void registrada(lib::Conexion& c, const QString& empresa, const QString& 
 inline void abrirBaseDeTransferencias(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     for (const char* e : {"J-1", "J-2", "S-1"}) {
         const QString codigo = QLatin1String(e);
         const QString matriz = codigo == QLatin1String("S-1") ? QStringLiteral("J-1") : codigo;
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES (?, ?, ?, ?, 12)"),
                    {codigo, QStringLiteral("EMPRESA ") + codigo, codigo == matriz ? 1 : 0, matriz});
     }
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMIN', 1)"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
+    administradorEnSesion(c);
     c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, Egreso) VALUES ('002', 'EGRESOS', 1), "
                               "('003', 'DIARIO', 0)"));
     c.ejecutar(QStringLiteral("UPDATE COMPROBANTE SET Egreso = 1 WHERE Codigo = '999'"));
@@ -148,10 +146,6 @@ inline void abrirBaseDeTransferencias(lib::Conexion& c)
     proveedor(c, ProveedorB, QStringLiteral("PROVEEDOR B"), 1, QStringLiteral("01080000000000000022"), QStringLiteral("BPROVECA"));
     proveedor(c, ProveedorC, QStringLiteral("PROVEEDOR C"), 0, QString(), QString());
     lib::Sesion& s = lib::sesion();
-    s.UsuarioActual = QStringLiteral("ADMIN");
-    s.EmpresaActual = QStringLiteral("J-1");
-    s.MatrizActual = QStringLiteral("J-1");
-    s.NombreEmpresaActual = QStringLiteral("EMPRESA J-1");
     s.CodigoEmpresaEncabezado = QStringLiteral("J-1");
     s.MesProceso = 12;
     s.AnoProceso = 2026;

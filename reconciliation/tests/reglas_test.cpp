@@ -524,6 +524,65 @@ private slots:
         QCOMPARE(prueba::conciliado(c, QStringLiteral("2")), 3);
     }
 
+    // ------------------------------------------------------------ failures
+
+    // A write that fails in the middle of an operation: the message names
+    // the step it stopped at, and the marks stay as they were.
+    void paso_del_fallo_data()
+    {
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("cuando");
+        QTest::addColumn<QString>("paso");
+        QTest::newRow("importación") << "importar" << "Conciliacion" << "INSERT" << "1 = 1"
+                                     << "Error escribiendo las líneas del estado de cuenta.";
+        QTest::newRow("automática") << "automatica" << "ConciliacionEnlace" << "INSERT" << "1 = 1"
+                                    << "Error marcando las líneas conciliadas automáticamente.";
+        QTest::newRow("desde el banco") << "banco" << "ConciliacionEnlace" << "INSERT" << "1 = 1"
+                                        << "Error conciliando la línea del banco del documento D.";
+        QTest::newRow("revisión del banco") << "revision" << "Conciliacion" << "UPDATE" << "NEW.Status = 9"
+                                            << "Error marcando para revisión las líneas del banco.";
+        QTest::newRow("misma empresa") << "misma" << "MOVIMIENTO" << "UPDATE" << "NEW.Conciliado = 3"
+                                       << "Error conciliando el documento D en la misma empresa.";
+    }
+    void paso_del_fallo()
+    {
+        QFETCH(QString, operacion);
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        QFETCH(QString, cuando);
+        QFETCH(QString, paso);
+        prueba::libro(c, QStringLiteral("1"), 1, QDate(2020, 7, 1), QStringLiteral("D"), 10000);
+        if (operacion != QLatin1String("importar"))
+            prueba::estado(c, QDate(2020, 7, 10), QStringLiteral("D"), 10000);
+        const qlonglong antes = lineas();
+        prueba::fallarEscritura(c, tabla, evento, cuando);
+        ModeloConciliacion m(c, periodo());
+        m.fijarCuenta(kBanco);
+        Resultado r;
+        if (operacion == QLatin1String("importar")) {
+            r = importar({kEncabezado, fila(QDate(2020, 7, 3), "D", 100.0)});
+        } else if (operacion == QLatin1String("automatica")) {
+            r = m.conciliarAutomaticamente();
+        } else if (operacion == QLatin1String("banco")) {
+            m.cargarPropuestas(0);
+            m.marcarPropuesta(0, true);
+            r = m.conciliarDesdeBanco(0);
+        } else if (operacion == QLatin1String("revision")) {
+            m.marcarBancoMes(0, true);
+            r = m.revisarBancoMes();
+        } else {
+            r = m.conciliarMismaEmpresa(0);
+        }
+        QVERIFY(!r);
+        QVERIFY2(r.mensaje().contains(paso), qPrintable(r.mensaje()));
+        QCOMPARE(lineas(), antes);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM Conciliacion WHERE Status <> 0")), 0);
+        QCOMPARE(prueba::conciliado(c, QStringLiteral("1")), 0);
+        QCOMPARE(contar(c, QStringLiteral("SELECT COUNT(*) FROM ConciliacionEnlace")), 0);
+    }
+
     // ------------------------------------------------------------ totals
 
     void totales_del_modelo()

@@ -6,6 +6,7 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -22,21 +23,10 @@ inline void empresa(lib::Conexion& c, const QString& codigo, const QString& matr
                {codigo, nombre, codigo == matriz ? 1 : 0, matriz});
 }
 
-// A user and its group ("SISTEMAS" makes an administrator).
-inline void usuario(lib::Conexion& c, const QString& codigo, const QString& grupo)
-{
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES (?, ?, 1)"), {codigo, codigo});
-    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = ?"), {grupo}).toLongLong() == 0)
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES (?, ?)"), {grupo, grupo});
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES (?, ?)"), {codigo, grupo});
-}
-
 inline void abrirBaseDeComprobantes(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
 }
 
 inline void cerrarBaseDeComprobantes(lib::Conexion& c)

@@ -13,6 +13,7 @@
 #include "database/recordset.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 #include "withholding/modeloretencion.h"
 
@@ -71,15 +72,12 @@ inline void movimiento(lib::Conexion& c, const QString& tipo, const QString& num
 inline void abrirBaseDeRetencion(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano, AgenteRetencion) "
                               "VALUES ('J-1', 'EMPRESA J-1', 1, 'J-1', 12, 2025, 1)"));
     c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano) "
                               "VALUES ('S-1', 'SUCURSAL S-1', 0, 'J-1', 12, 2025)"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ANA', 'ANA', 1)"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ANA', 'SISTEMAS')"));
+    administradorEnSesion(c, QStringLiteral("ANA"));
     for (const char* k : {"2", "24", "2408", "22", "2205"})
         cuenta(c, QLatin1String(k), {}, true);
     for (const char* k : {"240810", "240811", "220501"})
@@ -98,9 +96,6 @@ inline void abrirBaseDeRetencion(lib::Conexion& c)
                {QDate(2020, 1, 1)});
     c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (CantDigCuenta, PorcRetIVA) VALUES (8, 75)"));
     lib::Sesion& s = lib::sesion();
-    s.UsuarioActual = QStringLiteral("ANA");
-    s.EmpresaActual = s.MatrizActual = QStringLiteral("J-1");
-    s.NombreEmpresaActual = QStringLiteral("EMPRESA J-1");
     s.MesProceso = 3;
     s.AnoProceso = 2026;
 }

@@ -12,6 +12,7 @@
 #include "services/cifrado.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -36,9 +37,7 @@ inline lib::ParametrosConexion abrirBasesDeOficina(lib::Conexion& c, lib::Conexi
 {
     abrirBaseNueva(c);
     const lib::ParametrosConexion contable = ultimosParametros();
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     for (const char* e : {"J-1", "S-1"})
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES (?, ?, ?, 'J-1', 12)"),
                    {QLatin1String(e), QStringLiteral("EMPRESA ") + QLatin1String(e), QLatin1String(e) == QLatin1String("J-1") ? 1 : 0});
@@ -46,15 +45,8 @@ inline lib::ParametrosConexion abrirBasesDeOficina(lib::Conexion& c, lib::Conexi
         crearCuentaOficina(c, codigo, nombre);
     for (const auto& [codigo, nombre] : lib::tercerosDemoOficina())
         crearTerceroOficina(c, codigo, nombre);
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMIN', 1)"));
-    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = 'SISTEMAS'")).toLongLong() == 0)
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES ('SISTEMAS', 'SISTEMAS')"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
+    administradorEnSesion(c);
     lib::Sesion& s = lib::sesion();
-    s.UsuarioActual = QStringLiteral("ADMIN");
-    s.EmpresaActual = QStringLiteral("J-1");
-    s.MatrizActual = QStringLiteral("J-1");
-    s.NombreEmpresaActual = QStringLiteral("EMPRESA J-1");
     s.MesProceso = 12;
     s.AnoProceso = 2026;
 

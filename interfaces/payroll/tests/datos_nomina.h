@@ -12,6 +12,7 @@
 #include "services/cifrado.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -23,9 +24,7 @@ inline lib::ParametrosConexion abrirBasesDeNomina(lib::Conexion& c, lib::Conexio
 {
     abrirBaseNueva(c);
     const lib::ParametrosConexion contable = ultimosParametros();
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     for (const char* e : {"J-1", "S-1"})
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES (?, ?, ?, 'J-1', 12)"),
                    {QLatin1String(e), QStringLiteral("EMPRESA ") + QLatin1String(e), QLatin1String(e) == QLatin1String("J-1") ? 1 : 0});
@@ -34,15 +33,7 @@ inline lib::ParametrosConexion abrirBasesDeNomina(lib::Conexion& c, lib::Conexio
                    {codigo, nombre});
     c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, Direccion, TipoPersona, TipoRegimen) "
                               "VALUES ('0000486', 'NOMINA', '', 0, '1')"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMIN', 1)"));
-    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = 'SISTEMAS'")).toLongLong() == 0)
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES ('SISTEMAS', 'SISTEMAS')"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
-    lib::Sesion& s = lib::sesion();
-    s.UsuarioActual = QStringLiteral("ADMIN");
-    s.EmpresaActual = QStringLiteral("J-1");
-    s.MatrizActual = QStringLiteral("J-1");
-    s.NombreEmpresaActual = QStringLiteral("EMPRESA J-1");
+    administradorEnSesion(c);
 
     abrirBaseNueva(n, false);
     const lib::ParametrosConexion nomina = ultimosParametros();

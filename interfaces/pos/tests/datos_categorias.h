@@ -8,6 +8,7 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -23,9 +24,7 @@ inline void cuentaContable(lib::Conexion& c, const QString& codigo, const QStrin
 inline void abrirBaseCategorias(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, CuentaPorCobrar, Status) "
                               "VALUES ('J-1', 'EMPRESA J-1', 1, 'J-1', 12, '413599001', 1)"));
     c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, CuentaPorCobrar, Status) "
@@ -38,16 +37,9 @@ inline void abrirBaseCategorias(lib::Conexion& c)
     cuentaContable(c, QStringLiteral("413599002"), QStringLiteral("VENTAS A S-1"), 1);
     cuentaContable(c, QStringLiteral("413599003"), QStringLiteral("VENTAS CONSOLIDADAS"), 1);
     cuentaContable(c, QStringLiteral("417501001"), QStringLiteral("DEVOLUCIONES PERFUMES"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMIN', 1)"));
-    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = 'SISTEMAS'")).toLongLong() == 0)
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES ('SISTEMAS', 'SISTEMAS')"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
+    administradorEnSesion(c);
     lib::Sesion& s = lib::sesion();
-    s.UsuarioActual = QStringLiteral("ADMIN");
-    s.EmpresaActual = QStringLiteral("J-1");
-    s.MatrizActual = QStringLiteral("J-1");
     s.CodigoEmpresaEncabezado = QStringLiteral("J-1");
-    s.NombreEmpresaActual = QStringLiteral("EMPRESA J-1");
     s.CuentaPorCobrarEmpresa = QStringLiteral("413599001");
     s.MesProceso = 12;
     s.AnoProceso = 2026;

@@ -28,6 +28,7 @@
 #include "services/cifrado.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/administrador.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -44,9 +45,7 @@ inline QStringList cuentasTienda()
 inline void abrirContableTienda(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     for (const char* e : {"J-1", "S-1"})
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes) VALUES (?, ?, ?, 'J-1', 12)"),
                    {QLatin1String(e), QStringLiteral("EMPRESA ") + QLatin1String(e), QLatin1String(e) == QLatin1String("J-1") ? 1 : 0});
@@ -58,15 +57,8 @@ inline void abrirContableTienda(lib::Conexion& c)
                    {QLatin1String(t), QStringLiteral("TERCERO ") + QLatin1String(t)});
     c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET TerceroBanco = 'J-0000001-0' WHERE Codigo = '111205002'"));
     c.ejecutar(QStringLiteral("INSERT INTO VARIACIONIMPUESTO (FechaDesde, Impuesto, Impuesto2) VALUES (?, 16, 8)"), {QDate(2026, 1, 1)});
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES ('ADMIN', 'ADMIN', 1)"));
-    if (c.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE CodGrupo = 'SISTEMAS'")).toLongLong() == 0)
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo) VALUES ('SISTEMAS', 'SISTEMAS')"));
-    c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES ('ADMIN', 'SISTEMAS')"));
+    administradorEnSesion(c);
     lib::Sesion& s = lib::sesion();
-    s.UsuarioActual = QStringLiteral("ADMIN");
-    s.EmpresaActual = QStringLiteral("J-1");
-    s.MatrizActual = QStringLiteral("J-1");
-    s.NombreEmpresaActual = QStringLiteral("EMPRESA J-1");
     s.MesProceso = 12;
     s.AnoProceso = 2026;
 }
