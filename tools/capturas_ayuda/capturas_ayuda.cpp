@@ -303,7 +303,6 @@ void guion()
     nodo(QStringLiteral("mnu_parametros"), QStringLiteral("parametros"));
     nodo(QStringLiteral("mnu_generarperiodo"), QStringLiteral("generar-periodo"));
     nodo(QStringLiteral("mnu_bloquearperiodos"), QStringLiteral("bloquear-periodos"));
-    nodo(QStringLiteral("mnu_cambiarperiodo"), QStringLiteral("cambiar-periodo"));
     // The chart and third parties.
     nodo(QStringLiteral("mnu_plancuentas"), QStringLiteral("plan-de-cuentas"));
     nodo(QStringLiteral("mnu_terceros"), QStringLiteral("terceros"));
