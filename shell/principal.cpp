@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -19,9 +18,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 #include "database/conexion.h"
+#include "reportes/imprimir.h"
 #include "services/equipo.h"
 #include "services/archivos.h"
 #include "services/mensajes.h"
@@ -502,8 +501,14 @@ QString frmPrincipal::carpetaAyuda(const QString& rutaReportes)
     const int i = rutaReportes.indexOf(QStringLiteral("REPORTE"), 0, Qt::CaseInsensitive);
     if (i >= 0)
         return rutaReportes.left(i);
-    // No "REPORTE" in the path: the help sits beside the program.
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // No "REPORTE" in the path (none set, or the delivered layouts'
+    // share/libranta/reports): the help delivered with the program.
+    return carpetaAyudaEntregada();
+}
+
+QString frmPrincipal::carpetaAyudaEntregada()
+{
+    return QFileInfo(CarpetaReportesPredeterminada()).absolutePath() + QLatin1Char('/');
 }
 
 bool frmPrincipal::esDocumentoAyuda(const QString& archivo)
@@ -511,6 +516,12 @@ bool frmPrincipal::esDocumentoAyuda(const QString& archivo)
     const QFileInfo fi(archivo);
     const QString ext = fi.suffix().toLower();
     return fi.isFile() && (ext == QLatin1String("htm") || ext == QLatin1String("html") || ext == QLatin1String("pdf"));
+}
+
+frmPrincipal::AbrirDocumento& frmPrincipal::abrirDocumento()
+{
+    static AbrirDocumento a = &AbrirConPrograma;
+    return a;
 }
 
 void frmPrincipal::abrirAyuda()
@@ -534,7 +545,9 @@ void frmPrincipal::abrirAyuda()
     // Only help documents, opened as documents (never run).
     if (!esDocumentoAyuda(archivo))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath()));
+    const QString ruta = QFileInfo(archivo).absoluteFilePath();
+    if (!abrirDocumento()(ruta))
+        msgInformacion(MensajeSinPrograma(ruta));
 }
 
 void frmPrincipal::elegirFuente()

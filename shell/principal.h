@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 
 #include "shell/arbolmenu.h"
 
@@ -82,8 +83,15 @@ public:
     void abrirAyuda();
     // The folder the help files are looked for in.
     static QString carpetaAyuda(const QString& rutaReportes);
+    // The folder of the help delivered with the program: the one that holds
+    // the delivered layouts (share/libranta).
+    static QString carpetaAyudaEntregada();
     // Is `archivo` a help document the program opens?
     static bool esDocumentoAyuda(const QString& archivo);
+    // Opens a help document with the desktop's program for its type; false
+    // when none can (tests put their own in its place).
+    using AbrirDocumento = std::function<bool(const QString&)>;
+    static AbrirDocumento& abrirDocumento();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

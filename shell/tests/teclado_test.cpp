@@ -1,5 +1,8 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "reportes/imprimir.h"
+#include "services/archivos.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"
 #include "shell/principal.h"
@@ -205,6 +210,53 @@ private slots:
         pulsar(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("¿Desea abandonar el sistema?"));
         QVERIFY(p->isVisible());
+    }
+
+    // F1 opens the help delivered beside the delivered layouts, with no
+    // report folder set or with the delivered one set; every picture the
+    // page shows and every place it links to is there. With no program for
+    // the page's type, the user is told where the file is.
+    void f1_abre_la_ayuda_entregada_data()
+    {
+        QTest::addColumn<QString>("carpetaReportes");
+        QTest::newRow("sin carpeta de reportes") << QString();
+        QTest::newRow("los reportes entregados") << CarpetaReportesPredeterminada();
+    }
+    void f1_abre_la_ayuda_entregada()
+    {
+        QFETCH(QString, carpetaReportes);
+        abrir();
+        sesion().RutaReporteActual = carpetaReportes;
+        const frmPrincipal::AbrirDocumento antes = frmPrincipal::abrirDocumento();
+        QStringList abiertos;
+        frmPrincipal::abrirDocumento() = [&](const QString& r) {
+            abiertos << r;
+            return true;
+        };
+        Mensajes::limpiarRegistro();
+        pulsar(Qt::Key_F1);
+        frmPrincipal::abrirDocumento() = [](const QString&) { return false; };
+        pulsar(Qt::Key_F1);
+        frmPrincipal::abrirDocumento() = antes;
+        const QString entregada =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/libranta/Ayuda.htm"));
+        QCOMPARE(abiertos, QStringList{entregada});
+        QCOMPARE(Mensajes::ultimoTexto(), MensajeSinPrograma(entregada));
+
+        QFile abierta(entregada), fuente(QStringLiteral(LIBRANTA_AYUDA_FUENTE));
+        QVERIFY(abierta.open(QIODevice::ReadOnly) && fuente.open(QIODevice::ReadOnly));
+        const QByteArray pagina = abierta.readAll();
+        QCOMPARE(pagina, fuente.readAll()); // the build copied the help as it is
+        const QString html = QString::fromUtf8(pagina);
+        const QDir carpeta = QFileInfo(entregada).dir();
+        int imagenes = 0;
+        for (const auto& m : QRegularExpression(QStringLiteral("<img[^>]*\\ssrc=\"([^\"]+)\"")).globalMatch(html)) {
+            ++imagenes;
+            QVERIFY2(QFileInfo(carpeta.filePath(m.captured(1))).isFile(), qPrintable(m.captured(1)));
+        }
+        QVERIFY(imagenes > 20);
+        for (const auto& m : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(html))
+            QVERIFY2(html.contains(QStringLiteral("id=\"%1\"").arg(m.captured(1))), qPrintable(m.captured(1)));
     }
 
     // The frame's close box while a record is being added or modified asks
