@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "database/conexion.h"
+#include "database/fila.h"
 #include "interfaces/lineas.h"
 #include "interfaces/trabajadores.h"
 #include "services/codigos.h"
@@ -113,12 +114,14 @@ struct Concepto {
     QString cuenta, cuentaSuc, tercero;
 };
 
+// One per source row, so kept small: the concept's code is the catalogue's
+// own string (shared), its row a pointer into the run's catalogue.
 struct Movimiento {
     int documento = 0;            // index into the documents
-    QString concepto;
-    Monto monto;
     bool credito = false;
-    Concepto c;
+    Monto monto;
+    QString concepto;
+    const Concepto* c = nullptr;  // never null: a missing concept's row has existe = false
 };
 
 // The payroll's concept catalogue, read once per run.
@@ -191,23 +194,32 @@ QVector<EmpresaNomina> porNombre(const QMap<qlonglong, EmpresaNomina>& m)
 // key `claveDe` builds from it, then its concept, amount and sign from
 // column `desde` on; rows of documents not read or already posted are
 // skipped.
+// The rows are read as the engine hands them over, none of them kept.
 template <class F>
-void agregarMovimientos(const Recordset& r, int desde, F&& claveDe, const QHash<ClaveDocumento, int>& porClave,
-                        const QHash<QString, Concepto>& conceptos, Lectura& l)
+void agregarMovimientos(Conexion& n, const QString& sql, const QVariantList& valores, int desde, F&& claveDe,
+                        const QHash<ClaveDocumento, int>& porClave, const QHash<QString, Concepto>& conceptos, Lectura& l)
 {
-    l.movs.reserve(l.movs.size() + r.cantidad());
-    for (int i = 0; i < r.cantidad(); ++i) {
-        const auto it = porClave.constFind(claveDe(i));
+    static const Concepto sinFila;
+    QSet<QString> faltan; // a missing concept's code, held once
+    n.recorrer(sql, valores, [&](const FilaLeida& f) {
+        const auto it = porClave.constFind(claveDe(f));
         if (it == porClave.constEnd() || l.docs[*it].registrado)
-            continue;
+            return;
         Movimiento m;
         m.documento = *it;
-        m.concepto = r.valor(i, desde).toString().trimmed();
-        m.monto = montoDe(r.valor(i, desde + 1));
-        m.credito = esCredito(r.valor(i, desde + 2).toString());
-        m.c = conceptos.value(m.concepto);
+        const QString concepto = f.texto(desde).trimmed();
+        if (const auto c = conceptos.constFind(concepto); c != conceptos.constEnd()) {
+            m.concepto = c.key();
+            m.c = &c.value();
+        } else {
+            m.concepto = *faltan.insert(concepto);
+            m.c = &sinFila;
+        }
+        m.monto = montoDe(f.valor(desde + 1));
+        m.credito = esCredito(f.texto(desde + 2));
         l.movs.push_back(m);
-    }
+    });
+    l.movs.squeeze();
 }
 
 // Every concept a movement names has its row in Concepto.
@@ -215,7 +227,7 @@ Resultado conceptosExisten(const QVector<Movimiento>& movs)
 {
     QStringList faltan;
     for (const Movimiento& m : movs)
-        if (!m.c.existe && !faltan.contains(m.concepto))
+        if (!m.c->existe && !faltan.contains(m.concepto))
             faltan << m.concepto;
     if (faltan.isEmpty())
         return Resultado::exito();
@@ -417,21 +429,20 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
         }
         if (l.docs.isEmpty())
             return nada(palabra);
+        const QHash<QString, Concepto> conceptos = leerConceptos(n_);
         {
-            const QHash<QString, Concepto> conceptos = leerConceptos(n_);
             Paso paso(QStringLiteral("leyendo los movimientos de la nómina"));
-            const Recordset r = n_.consultar(
+            agregarMovimientos(
+                n_,
                 QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.FechaInicio, M.FechaFin, M.CodigoConcepto, M.Monto, M.Signo "
                                "FROM MovNomina M INNER JOIN Nomina N ON M.Cedula = N.Cedula AND M.CodigoEmpresa = N.CodigoEmpresa "
                                "AND M.TipoDocumento = N.TipoDocumento AND M.FechaInicio = N.FechaInicio AND M.FechaFin = N.FechaFin "
                                "INNER JOIN Empresa E ON N.CodigoEmpresa = E.IdEmpresa")
                     + donde,
-                valores);
-            agregarMovimientos(
-                r, 4,
-                [&r](int i) {
-                    return ClaveDocumento{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(),
-                                          fechaDe(r.valor(i, 2)).toJulianDay(), fechaDe(r.valor(i, 3)).toJulianDay()};
+                valores, 4,
+                [](const FilaLeida& f) {
+                    return ClaveDocumento{claveCedula(f.texto(0)), f.valor(1).toLongLong(), fechaDe(f.valor(2)).toJulianDay(),
+                                          fechaDe(f.valor(3)).toJulianDay()};
                 },
                 porClave, conceptos, l);
         }
@@ -441,7 +452,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
         // The employees who appear as third parties.
         QSet<QString> cedulas;
         for (const Movimiento& m : l.movs)
-            if (m.c.cxc != 0)
+            if (m.c->cxc != 0)
                 cedulas.insert(l.docs[m.documento].cedula);
         for (const Documento& d : l.docs)
             if (!d.registrado && (!nomina || l.empresas.value(d.empresa).tipo != 2))
@@ -479,7 +490,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                 const Documento& d = l.docs[m.documento];
                 if (d.empresa != e.id)
                     continue;
-                const bool cxc = m.c.cxc != 0;
+                const bool cxc = m.c->cxc != 0;
                 QString k;
                 if (!cxc)
                     k = QStringLiteral("0|") % m.concepto % QLatin1Char('|') % (m.credito ? QLatin1Char('-') : QLatin1Char('+'));
@@ -506,7 +517,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
             std::sort(orden.begin(), orden.end());
             for (const QString& clave : orden) {
                 const Grupo& g = grupos[clave];
-                const Concepto& c = g.m->c;
+                const Concepto& c = *g.m->c;
                 const QString cuenta = e.tipo == 1 ? c.cuentaSuc : c.cuenta;
                 const QString tercero = c.cxc != 0 ? fichas.value(g.cedula).codigo() : terceroFijo(c);
                 if (!nomina)
@@ -640,20 +651,18 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
         }
         if (l.docs.isEmpty())
             return nada(palabra);
+        const QHash<QString, Concepto> conceptos = leerConceptos(n_);
         {
-            const QHash<QString, Concepto> conceptos = leerConceptos(n_);
             Paso paso(QStringLiteral("leyendo los conceptos de las liquidaciones"));
-            const Recordset r = n_.consultar(
+            agregarMovimientos(
+                n_,
                 QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.Egreso, M.CodigoConcepto, M.Monto, M.Signo "
                                "FROM MovLiquidacion M INNER JOIN Liquidacion L ON L.Cedula = M.Cedula AND L.CodigoEmpresa = "
                                "M.CodigoEmpresa AND L.Egreso = M.Egreso INNER JOIN Empresa E ON L.CodigoEmpresa = E.IdEmpresa")
                     + donde,
-                valores);
-            agregarMovimientos(
-                r, 3,
-                [&r](int i) {
-                    return ClaveDocumento{claveCedula(r.valor(i, 0).toString()), r.valor(i, 1).toLongLong(), 0,
-                                          fechaDe(r.valor(i, 2)).toJulianDay()};
+                valores, 3,
+                [](const FilaLeida& f) {
+                    return ClaveDocumento{claveCedula(f.texto(0)), f.valor(1).toLongLong(), 0, fechaDe(f.valor(2)).toJulianDay()};
                 },
                 porClave, conceptos, l);
         }
@@ -667,6 +676,10 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
         if (Resultado r = prepararTrabajadores(n_, cedulas, corrida, fichas); !r)
             return rechazo(r);
 
+        // Each settlement's movements, in the order read.
+        QVector<QVector<int>> movsDe(l.docs.size());
+        for (int k = 0; k < l.movs.size(); ++k)
+            movsDe[l.movs[k].documento].push_back(k);
         QVector<ComprobanteInterfaz> comprobantes;
         const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
         int hecho = 0;
@@ -699,8 +712,9 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                     Monto suma;
                 };
                 QMap<QString, Grupo> grupos;
-                for (const Movimiento& m : l.movs) {
-                    if (m.documento != i || (m.c.cxc != 0 && m.c.cxc != 1))
+                for (int k : movsDe[i]) {
+                    const Movimiento& m = l.movs[k];
+                    if (m.c->cxc != 0 && m.c->cxc != 1)
                         continue; // only receivable (1) and plain (0) concepts are posted
                     Grupo& g = grupos[m.concepto + QLatin1Char('|') + (m.credito ? QLatin1Char('-') : QLatin1Char('+'))];
                     if (!g.m)
@@ -709,7 +723,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                 }
                 Monto total;
                 for (const Grupo& g : grupos) {
-                    const Concepto& c = g.m->c;
+                    const Concepto& c = *g.m->c;
                     const QString cuenta = e.tipo == 1 ? c.cuentaSuc : c.cuenta;
                     const QString tercero = c.cxc != 0 ? empleado : terceroFijo(c);
                     v.lineas.push_back(lineaNomina(cab, linea++, cuenta, tercero, g.suma, g.m->credito, descripcion));
