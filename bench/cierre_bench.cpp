@@ -126,8 +126,8 @@ int main(int argc, char** argv)
         const QString fecha = crudo.motorCrudo() == Motor::PostgreSQL ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?");
         const QString lineasDe = QStringLiteral(
             "SELECT ?, ?, ?, '1', 'BENCH', ROW_NUMBER() OVER (ORDER BY G.Cuenta, G.Tercero, G.CentroCosto), G.Cuenta, %4, '*', "
-            "?, G.Tercero, G.CentroCosto, CASE WHEN %1 > 0 THEN %1 ELSE 0 END, CASE WHEN %1 < 0 THEN -%1 ELSE 0 END, "
-            "CASE WHEN %2 > 0 THEN %2 ELSE 0 END, CASE WHEN %2 < 0 THEN -%2 ELSE 0 END, ?, CURRENT_TIMESTAMP FROM (%3) G")
+            "?, G.Tercero, G.CentroCosto, CASE WHEN (%1) > 0 THEN (%1) ELSE 0 END, CASE WHEN (%1) < 0 THEN -(%1) ELSE 0 END, "
+            "CASE WHEN (%2) > 0 THEN (%2) ELSE 0 END, CASE WHEN (%2) < 0 THEN -(%2) ELSE 0 END, ?, CURRENT_TIMESTAMP FROM (%3) G")
                                   .replace(QStringLiteral("%4"), fecha);
         const QString textoCierre = QStringLiteral("CIERRE DEL EJERCICIO %1/%2")
                                         .arg(f.fechaInicial.toString(QStringLiteral("dd/MM/yyyy")),

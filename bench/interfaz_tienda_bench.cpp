@@ -123,10 +123,10 @@ int main(int argc, char** argv)
         // recorded from one run) and the insert of the lines that run wrote.
         limpiar();
         banco::Crudo crudoTienda(baseTienda.parametros());
-        banco::Guion fuente(crudoTienda, t, programa);
+        banco::Guion guionTienda(crudoTienda, t, programa);
         banco::LineasCrudas lineas(c, base.parametros());
         auto crudoEscribir = [&] {
-            fuente.correr();
+            guionTienda.correr();
             lineas.insertar();
         };
         banco::encabezado(QStringLiteral("%1 store rows (%2 sales documents, %3 deposits) posted as %4 journal lines")
