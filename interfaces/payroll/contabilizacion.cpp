@@ -446,6 +446,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
                 },
                 porClave, conceptos, l);
         }
+        porClave = {};   // what is not needed any more goes as soon as it is done with
         if (Resultado r = conceptosExisten(l.movs); !r)
             return rechazo(r);
 
@@ -544,6 +545,9 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
             }
             comprobantes.push_back(v);
         }
+        // The vouchers hold what the movements and the employees' records gave.
+        l.movs = {};
+        fichas = {};
 
         SalidaCorrida s;
         if (nomina && !comprobantes.isEmpty()) {
