@@ -1,5 +1,7 @@
 #include "assets/ajusteinflacion.h"
 
+#include <QHash>
+
 #include "assets/comprobanteperiodo.h"
 #include "assets/fechascierre.h"
 #include "company/activosfijos.h"
@@ -134,16 +136,23 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
     ComprobantePeriodo ajuste(c, empresa, matriz, Usuario, tipoAjuste, Hasta, tipo_documento::ajusteInflacion());
     ajuste.continuar(DecrementarAjuste == 1 ? QStringLiteral("0") : NumCompAjus, Linea);
 
+    // The months each asset has been depreciated and its cost (the lines of
+    // its account that carry its serial) come from one grouped read each,
+    // joined by serial: the run grows with the assets and their lines, not
+    // with their product. Only the asset accounts' lines are summed.
     Recordset activos = c.consultar(
         QStringLiteral("SELECT A.Serial, A.TipoActivo, A.FechaAdq, A.MesDepreciacion, A.Descripcion, "
-                       "(SELECT COUNT(*) FROM MOVAJUSTEDEPRECACTIVOFIJO D WHERE D.Empresa = A.Empresa AND D.Matriz = "
-                       "A.Matriz AND D.Serial = A.Serial) AS Meses, "
-                       "(SELECT SUM(M.ValorDebito) - SUM(M.ValorCredito) FROM MOVIMIENTO M WHERE M.Empresa = A.Empresa "
-                       "AND M.Matriz = A.Matriz AND M.Serial = A.Serial AND M.Cuenta = A.TipoActivo AND "
-                       "M.TipoDocumento <> ? AND M.Fecha <= ?) AS Costo "
-                       "FROM ACTIVOFIJO A WHERE A.Empresa = ? AND A.Matriz = ? AND A.Serial <> '*' AND A.Status = ? "
+                       "COALESCE(D.Meses, 0) AS Meses, K.Costo FROM ACTIVOFIJO A "
+                       "LEFT JOIN (SELECT Serial, COUNT(*) AS Meses FROM MOVAJUSTEDEPRECACTIVOFIJO "
+                       "WHERE Empresa = ? AND Matriz = ? GROUP BY Serial) D ON D.Serial = A.Serial "
+                       "LEFT JOIN (SELECT M.Serial, M.Cuenta, SUM(M.ValorDebito) - SUM(M.ValorCredito) AS Costo "
+                       "FROM MOVIMIENTO M WHERE M.Empresa = ? AND M.Matriz = ? AND M.Cuenta IN (SELECT T.TipoActivo "
+                       "FROM ACTIVOFIJO T WHERE T.Empresa = ? AND T.Matriz = ?) AND M.TipoDocumento <> ? AND "
+                       "M.Fecha <= ? GROUP BY M.Serial, M.Cuenta) K ON K.Serial = A.Serial AND K.Cuenta = A.TipoActivo "
+                       "WHERE A.Empresa = ? AND A.Matriz = ? AND A.Serial <> '*' AND A.Status = ? "
                        "AND (A.FechaAdq IS NULL OR A.FechaAdq <= ?) ORDER BY A.Serial"),
-        {tipo_documento::ajusteInflacion(), Hasta, empresa, matriz, int(reglas::ActivoVigente), Hasta});
+        {empresa, matriz, empresa, matriz, empresa, matriz, tipo_documento::ajusteInflacion(), Hasta, empresa, matriz,
+         int(reglas::ActivoVigente), Hasta});
 
     QVector<DatosMovAjusteDeprec> filas;
     struct Pendiente {
@@ -152,6 +161,8 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
         DatosMovAjusteDeprec fila;
     };
     QVector<Pendiente> pendientes;
+    QHash<QString, EnlacesActivo> enlaces;   // by asset account: a handful for many assets
+    const QHash<QString, DatosMovAjusteDeprec> anteriores = control.ultimasFilasActivos(empresa, matriz, primero);
     for (activos.moverPrimero(); !activos.eof(); activos.moverSiguiente()) {
         const int plazo = int(activos.entero(QStringLiteral("MesDepreciacion")));
         const int hechos = int(activos.entero(QStringLiteral("Meses")));
@@ -161,7 +172,8 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
         const QString serial = activos.texto(QStringLiteral("Serial"));
         EntradaDepreciacion e;
         e.historico = costo;
-        e.anterior = control.ultimaFilaActivo(empresa, matriz, serial, primero);
+        if (const auto a = anteriores.constFind(serial.trimmed()); a != anteriores.constEnd())
+            e.anterior = *a;
         e.ipc = IPC;
         const QDate compra = activos.fecha(QStringLiteral("FechaAdq"));
         e.compradoEnElMes = compra.isValid() && compra >= primero;
@@ -172,7 +184,11 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
         f.Serial = serial;
         f.Fecha = Hasta;
         filas << f;
-        pendientes.push_back({leerEnlaces(c, activos.texto(QStringLiteral("TipoActivo"))), serial, f});
+        const QString cuenta = activos.texto(QStringLiteral("TipoActivo"));
+        auto k = enlaces.constFind(cuenta);
+        if (k == enlaces.constEnd())
+            k = enlaces.insert(cuenta, leerEnlaces(c, cuenta));
+        pendientes.push_back({*k, serial, f});
     }
 
     const QString tipoDep = tipoComprobanteMarcado(c, QStringLiteral("Depreciacion"), QStringLiteral("depreciación"));

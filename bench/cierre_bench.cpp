@@ -1,10 +1,12 @@
 // The year-end closing (assets/cierreejercicio.h) over a generated year:
 // two-line vouchers (1,000,000 MOVIMIENTO lines by default) over 600
 // detail accounts, classes 1 to 6 (4 to 6 the results), one company,
-// against the raw work on the engine's C interface: the two aggregates of
-// the same balances (the year's results; then the balance sheet) and the
-// insert of the same closing and opening lines, in one transaction. Each
-// round starts from the open year (the closing's rows deleted, untimed).
+// against the best SQL for the same result on the engine's C interface:
+// the closing's and the opening's lines made in the engine by INSERT ...
+// SELECT from the two aggregates (the year's results; then the balance
+// sheet), the result line from the closing's sum, with the numbering and
+// the company's year, in one transaction. Each round starts from the open
+// year (the closing's rows deleted, untimed).
 //
 //   LIBRANTA_BENCH_ROWS=1000000   lines to generate
 //   LIBRANTA_BENCH_RUNS=5
@@ -105,44 +107,90 @@ int main(int argc, char** argv)
                 banco::fallar(QStringLiteral("el cierre no se hizo: ") + r.mensaje() + QLatin1Char(' ') + r.detalle());
         };
 
-        // The raw side: the same two aggregates and the same lines written.
-        const QString agregado = QStringLiteral(
-            "SELECT M.Cuenta, M.Tercero, M.CentroCosto, SUM(M.ValorDebito) - SUM(M.ValorCredito) FROM MOVIMIENTO M WHERE "
-            "M.Empresa = ? AND M.Matriz = ? AND M.Fecha >= ? AND M.Fecha <= ? AND M.Cuenta >= ? AND M.Cuenta < ? GROUP BY "
-            "M.Cuenta, M.Tercero, M.CentroCosto HAVING SUM(M.ValorDebito) <> SUM(M.ValorCredito)");
-        const int resultados = crudo.preparar(agregado);
-        const int balance = crudo.preparar(agregado + QStringLiteral(" OR SUM(M.DebitoUS) <> SUM(M.CreditoUS)"));
-        const int insertar = crudo.preparar(QStringLiteral(
+        // The raw side: the best SQL for the same result, the lines made in
+        // the engine from the aggregates themselves (no row leaves it): the
+        // closing voucher's lines numbered in the program's order, its result
+        // line from their sum, then the opening's lines from the balance
+        // sheet aggregate (which takes the closing's own lines), with the
+        // columns the program writes. The numbering and the company's year
+        // are single-row writes, as the program makes them.
+        const QString columnas = QStringLiteral(
             "INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, Linea, Cuenta, Fecha, "
-            "ValorDebito, ValorCredito, Descripcion) VALUES (?, ?, ?, '1', 'BENCH', ?, ?, ?, ?, ?, 'CIERRE')"));
-        const banco::Crudo::Valores vResultados =
-            crudo.valores({kEmpresa, kEmpresa, f.fechaInicial, f.fechaFinal, QStringLiteral("4"), QStringLiteral("8")});
-        const banco::Crudo::Valores vBalance =
-            crudo.valores({kEmpresa, kEmpresa, f.fechaInicial, f.fechaFinal, QStringLiteral("0"), QStringLiteral("4")});
-        // The lines the program writes, in the engine's form before the clock.
+            "TipoDocumento, Documento, Tercero, CentroCosto, ValorDebito, ValorCredito, DebitoUS, CreditoUS, Descripcion, "
+            "FechaCreacion) ");
+        const QString grupo = QStringLiteral(
+            "SELECT M.Cuenta, M.Tercero, M.CentroCosto, SUM(M.ValorDebito) - SUM(M.ValorCredito) AS Saldo, "
+            "SUM(M.DebitoUS) - SUM(M.CreditoUS) AS SaldoUS FROM MOVIMIENTO M WHERE M.Empresa = ? AND M.Matriz = ? AND "
+            "M.Fecha >= ? AND M.Fecha <= ? AND %1 GROUP BY M.Cuenta, M.Tercero, M.CentroCosto HAVING %2");
+        // A date in a select list takes its type from a cast on PostgreSQL.
+        const QString fecha = crudo.motorCrudo() == Motor::PostgreSQL ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?");
+        const QString lineasDe = QStringLiteral(
+            "SELECT ?, ?, ?, '1', 'BENCH', ROW_NUMBER() OVER (ORDER BY G.Cuenta, G.Tercero, G.CentroCosto), G.Cuenta, %4, '*', "
+            "?, G.Tercero, G.CentroCosto, CASE WHEN (%1) > 0 THEN (%1) ELSE 0 END, CASE WHEN (%1) < 0 THEN -(%1) ELSE 0 END, "
+            "CASE WHEN (%2) > 0 THEN (%2) ELSE 0 END, CASE WHEN (%2) < 0 THEN -(%2) ELSE 0 END, ?, CURRENT_TIMESTAMP FROM (%3) G")
+                                  .replace(QStringLiteral("%4"), fecha);
+        const QString textoCierre = QStringLiteral("CIERRE DEL EJERCICIO %1/%2")
+                                        .arg(f.fechaInicial.toString(QStringLiteral("dd/MM/yyyy")),
+                                             f.fechaFinal.toString(QStringLiteral("dd/MM/yyyy")));
+        const QDate apertura = f.fechaFinal.addDays(1);
+        const QString textoApertura = QStringLiteral("SALDOS INICIALES AL ") + apertura.toString(QStringLiteral("dd/MM/yyyy"));
+        const int cerrar = crudo.preparar(columnas + lineasDe.arg(QStringLiteral("-G.Saldo"), QStringLiteral("0"),
+                                                                  grupo.arg(QStringLiteral("M.Cuenta >= ? AND M.Cuenta < ?"),
+                                                                            QStringLiteral("SUM(M.ValorDebito) <> SUM(M.ValorCredito)"))));
+        const int resultado = crudo.preparar(
+            columnas + QStringLiteral("SELECT ?, ?, '099', '1', 'BENCH', MAX(Linea) + 1, CASE WHEN SUM(ValorCredito) - "
+                                      "SUM(ValorDebito) > 0 THEN ? ELSE ? END, ") + fecha + QStringLiteral(", '*', ?, '*', '*', CASE WHEN SUM(ValorCredito) "
+                                      "> SUM(ValorDebito) THEN SUM(ValorCredito) - SUM(ValorDebito) ELSE 0 END, CASE WHEN "
+                                      "SUM(ValorDebito) > SUM(ValorCredito) THEN SUM(ValorDebito) - SUM(ValorCredito) ELSE 0 "
+                                      "END, 0, 0, ?, CURRENT_TIMESTAMP FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND "
+                                      "TipoComprobante = '099' AND NumeroComprobante = '1'"));
+        const int abrir = crudo.preparar(columnas + lineasDe.arg(QStringLiteral("G.Saldo"), QStringLiteral("G.SaldoUS"),
+                                                                 grupo.arg(QStringLiteral("(M.Cuenta < ? OR M.Cuenta >= ?)"),
+                                                                           QStringLiteral("SUM(M.ValorDebito) <> SUM(M.ValorCredito) "
+                                                                                          "OR SUM(M.DebitoUS) <> SUM(M.CreditoUS)"))));
+        const int numerar = crudo.preparar(QStringLiteral(
+            "INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Ano, Diciembre, Enero) VALUES (?, ?, ?, ?, ?, ?)"));
+        const int periodo = crudo.preparar(QStringLiteral("INSERT INTO PERIODO (Empresa, Matriz, Ano) VALUES (?, ?, ?)"));
+        const int ano = crudo.preparar(QStringLiteral("UPDATE EMPRESA SET Ano = ? WHERE Codigo = ? AND CodigoMatriz = ?"));
+        const QString doc = f.fechaFinal.toString(QStringLiteral("yyyyMM")), docApertura = apertura.toString(QStringLiteral("yyyyMM"));
+        const banco::Crudo::Valores vCerrar = crudo.valores({kEmpresa, kEmpresa, QStringLiteral("099"), f.fechaFinal, doc, textoCierre,
+                                                             kEmpresa, kEmpresa, f.fechaInicial, f.fechaFinal, QStringLiteral("4"),
+                                                             QStringLiteral("8")});
+        const banco::Crudo::Valores vResultado =
+            crudo.valores({kEmpresa, kEmpresa, QStringLiteral("30000001"), QStringLiteral("30000000"), f.fechaFinal, doc, textoCierre,
+                           kEmpresa, kEmpresa});
+        const banco::Crudo::Valores vAbrir = crudo.valores({kEmpresa, kEmpresa, QStringLiteral("999"), apertura, docApertura,
+                                                            textoApertura, kEmpresa, kEmpresa, f.fechaInicial, f.fechaFinal,
+                                                            QStringLiteral("4"), QStringLiteral("8")});
+        const banco::Crudo::Valores vNumero099 = crudo.valores({QStringLiteral("099"), kEmpresa, kEmpresa, kAno, 1, 0});
+        const banco::Crudo::Valores vNumero999 = crudo.valores({QStringLiteral("999"), kEmpresa, kEmpresa, kAno + 1, 0, 1});
+        const banco::Crudo::Valores vAno = crudo.valores({kAno, kEmpresa, kEmpresa});
+        const banco::Crudo::Valores vPeriodo = crudo.valores({kEmpresa, kEmpresa, kAno + 1});
+        // One run of the program first, for the lines it writes.
         programa();
-        std::vector<banco::Crudo::Valores> escritas;
-        {
-            Recordset r = c.consultar(QStringLiteral("SELECT TipoComprobante, Linea, Cuenta, Fecha, ValorDebito, ValorCredito "
-                                                     "FROM MOVIMIENTO WHERE TipoComprobante IN ('099', '999')"));
-            for (int i = 0; i < r.cantidad(); ++i)
-                escritas.push_back(crudo.valores({kEmpresa, kEmpresa, r.valor(i, 0), r.valor(i, 1), r.valor(i, 2),
-                                                  r.valor(i, 3), r.valor(i, 4), r.valor(i, 5)}));
-        }
-        std::printf("the closing writes %zu lines (the '099' voucher and the next year's '999')\n\n", escritas.size());
+        const qint64 escritas = c.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante IN ('099', '999')")).toLongLong();
+        std::printf("the closing writes %lld lines (the '099' voucher and the next year's '999')\n\n", static_cast<long long>(escritas));
         const auto raw = [&] {
             crudo.orden("BEGIN");
-            if (crudo.correr(resultados, vResultados).filas < 1 && lineas > 100)
-                banco::fallar(QStringLiteral("el agregado de resultados no halló filas"));
-            for (size_t i = 0; i < escritas.size() / 2; ++i)
-                crudo.correr(insertar, escritas[i]);
-            crudo.correr(balance, vBalance);
-            for (size_t i = escritas.size() / 2; i < escritas.size(); ++i)
-                crudo.correr(insertar, escritas[i]);
+            crudo.correr(numerar, vNumero099);
+            crudo.correr(cerrar, vCerrar);
+            crudo.correr(resultado, vResultado);
+            crudo.correr(periodo, vPeriodo);
+            crudo.correr(numerar, vNumero999);
+            crudo.correr(abrir, vAbrir);
+            crudo.correr(ano, vAno);
             crudo.orden("COMMIT");
         };
-        banco::encabezado(QStringLiteral("year-end closing over %1 ledger lines, 600 accounts; the raw side is the two "
-                                         "aggregates of the same balances and the insert of the same lines")
+        // The raw side's result is the program's: the same lines.
+        {
+            reabrir(c);
+            raw();
+            const qint64 crudas = c.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE TipoComprobante IN ('099', '999')")).toLongLong();
+            if (crudas != escritas)
+                banco::fallar(QStringLiteral("el lado crudo escribió %1 líneas y el programa %2").arg(crudas).arg(escritas));
+        }
+        banco::encabezado(QStringLiteral("year-end closing over %1 ledger lines, 600 accounts; the raw side makes the same "
+                                         "lines by INSERT ... SELECT from the same aggregates")
                               .arg(lineas),
                           rondas);
         const banco::Comparacion k = banco::comparar("year-end closing", rondas, [&] { reabrir(c); }, programa, raw, 2.0);

@@ -8,8 +8,9 @@
 //      rows (PostgreSQL; COPY beside it);
 //   3. reading every row (7 columns) into a Recordset against the C API
 //      (SQLite: stepping through the rows reading each value; PostgreSQL:
-//      the whole libpq result, and beside it libpq's single-row mode), time
-//      and memory;
+//      the faster of the whole libpq result and a cursor fetched 10,000
+//      rows at a time, each value looked at, and beside it libpq's
+//      single-row mode), time and memory;
 //   4. a grouped sum by account (500 accounts);
 //   5. step 3 over rows whose descriptions all differ.
 //
@@ -358,9 +359,42 @@ struct CrudoPg {
         }
         return bytes;
     }
+    // The whole result at once, each value looked at (as the Recordset
+    // reads each one).
     PGresult* leer(const QString& tabla)
     {
-        return PQexec(c, ("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM " + tabla.toUtf8()).constData());
+        PGresult* r = PQexec(c, ("SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, Descripcion FROM " + tabla.toUtf8()).constData());
+        mirar(r);
+        return r;
+    }
+    // Through a cursor, 10,000 rows a fetch, each value looked at: the
+    // whole result without one allocation the size of it.
+    qint64 leerPorCursor(const QString& tabla)
+    {
+        exec("BEGIN");
+        exec(("DECLARE libranta_crudo NO SCROLL CURSOR FOR SELECT Empresa, Matriz, Cuenta, Fecha, ValorDebito, ValorCredito, "
+              "Descripcion FROM " + tabla.toUtf8()).constData());
+        qint64 bytes = 0;
+        for (;;) {
+            PGresult* r = PQexec(c, "FETCH FORWARD 10000 FROM libranta_crudo");
+            const int filas = PQntuples(r);
+            bytes += mirar(r);
+            PQclear(r);
+            if (filas == 0)
+                break;
+        }
+        exec("CLOSE libranta_crudo");
+        exec("COMMIT");
+        return bytes;
+    }
+    static qint64 mirar(const PGresult* r)
+    {
+        qint64 bytes = 0;
+        const int filas = PQntuples(r), cols = PQnfields(r);
+        for (int f = 0; f < filas; ++f)
+            for (int i = 0; i < cols; ++i)
+                bytes += PQgetlength(r, f, i) + (PQgetvalue(r, f, i)[0] ? 1 : 0);
+        return bytes;
     }
     qint64 sumar(const QString& tabla)
     {
@@ -486,6 +520,9 @@ int main(int argc, char** argv)
             leer.crudo.mejor(medir([&] { r = rp->leer(cruda); }));
             memCruda = memoria() - antes;
             PQclear(r);
+            // The raw side is the fastest of libpq's ways: the whole result,
+            // or a cursor's fetches.
+            leer.crudo.mejor(medir([&] { rp->leerPorCursor(cruda); }));
             leer.otro.mejor(medir([&] { rp->leerFilaAFila(cruda); }));
         }
         // 4. the grouped sum
@@ -514,6 +551,7 @@ int main(int argc, char** argv)
             distintas.crudo.mejor(medir([&] { r = rp->leer(distinta); }));
             memDistintasCruda = memoria() - antes;
             PQclear(r);
+            distintas.crudo.mejor(medir([&] { rp->leerPorCursor(distinta); }));
             distintas.otro.mejor(medir([&] { rp->leerFilaAFila(distinta); }));
         }
     }

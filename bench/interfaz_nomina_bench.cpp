@@ -3,12 +3,16 @@
 // the journal (vouchers, employees, source record, marks, two commits),
 // against the raw insert of the same journal lines on the engine's C
 // interface (one prepared INSERT, one transaction, on a connection opened
-// before the clock). Goal: 50,000 source rows per second.
+// before the clock) after the payroll side's own statements of a run (the
+// reads of the source rows and the marks) replayed on the payroll
+// database's C interface. Goals: 50,000 source rows per second, and a
+// run's peak resident memory at most 300 MB per million source rows.
 //
 //   LIBRANTA_BENCH_ROWS=200000   payroll concept lines
 //   LIBRANTA_BENCH_RUNS=3
 
 #include <QElapsedTimer>
+#include <malloc.h>
 
 #include "bench/comun.h"
 #include "bench/lineascrudas.h"
@@ -84,10 +88,19 @@ int main(int argc, char** argv)
             n.ejecutar(QStringLiteral("UPDATE Nomina SET InterContable = 0"));
         };
         qint64 escritas = 0;
+        // The process's peak resident memory over the first run, before the
+        // raw side holds anything (what the seeding freed given back first).
+        qint64 pico = -1, antes = 0;
         // Where a round's time goes: the moment each stage begins.
         QStringList etapas;
         QElapsedTimer reloj;
         auto programa = [&] {
+            const bool medirPico = pico < 0;
+            if (medirPico) {
+                malloc_trim(0);
+                banco::reiniciarPico();
+                antes = banco::residenteAhora();
+            }
             etapas.clear();
             reloj.start();
             ContabilizacionNomina x(c, n, p);
@@ -101,22 +114,40 @@ int main(int argc, char** argv)
             if (s.estado != SalidaCorrida::Contabilizado)
                 banco::fallar(QStringLiteral("la corrida no contabilizó: ") + s.resultado.mensaje());
             escritas = s.lineas;
+            if (medirPico)
+                pico = banco::picoResidente();
         };
-        // The lines one run writes, read back once for the raw side.
         limpiar();
         programa();
+        // The raw side does the run's work on both databases: the payroll
+        // side's own statements (its reads of the source rows and its marks,
+        // recorded from one run) and the insert of the lines that run wrote.
+        limpiar();
+        banco::Crudo crudoNomina(baseNomina.parametros());
+        banco::Guion fuente(crudoNomina, n, programa);
         banco::LineasCrudas crudo(c, base.parametros());
-        auto crudoInsertar = [&] { crudo.insertar(); };
+        auto crudoInsertar = [&] {
+            fuente.correr();
+            crudo.insertar();
+        };
         banco::encabezado(QStringLiteral("%1 payroll concept lines of %2 employees posted as %3 journal lines")
                               .arg(empleados * 10)
                               .arg(empleados)
                               .arg(escritas),
                           rondas);
-        const banco::Comparacion x = banco::comparar("payroll fortnight posted (program) / its journal lines inserted (raw)", rondas,
+        const banco::Comparacion x = banco::comparar("payroll fortnight posted (program) / its payroll statements and journal lines (raw)", rondas,
                                                      limpiar, programa, crudoInsertar);
         const double porSegundo = x.capa > 0 ? (empleados * 10.0) / x.capa : 0;
         std::printf("\nstages of the last round:\n  %s\n", qPrintable(etapas.join(QStringLiteral("\n  "))));
         std::printf("\nsource rows per second: %.0f (goal 50000)\n", porSegundo);
-        return banco::salida(porSegundo >= 50000);
+        // What a run holds: its peak resident memory above the process's
+        // before it. The goal scales with the rows: 300 MB for a million.
+        const double metaMb = 300.0 * (empleados * 10.0) / 1e6;
+        const double tieneMb = (pico - antes) / 1e6;
+        std::printf("memory of a run: resident %.1f MB before, peak %.1f MB; held %.1f MB, %.0f bytes per source row "
+                    "(goal %.0f MB: %s)\n",
+                    antes / 1e6, pico / 1e6, tieneMb, double(pico - antes) / (empleados * 10.0), metaMb,
+                    tieneMb <= metaMb ? "met" : "MISSED");
+        return banco::salida(porSegundo >= 50000 && tieneMb <= metaMb);
     });
 }

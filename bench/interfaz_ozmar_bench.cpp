@@ -3,9 +3,11 @@
 // credit sales, returns, deposits and outflows) posted from a back-office
 // database into the journal as one "009" voucher per day (summary,
 // checks, vouchers, source record, marks, two commits), against the raw
-// insert of the same journal lines on the engine's C interface (one
-// prepared INSERT, one transaction, on a connection opened before the
-// clock). Goal: 50,000 source rows per second.
+// work of the same run on the engine's C interface: the back-office side's
+// own statements of a run (its reads of the source rows and its marks,
+// recorded once and replayed) and the insert of the same journal lines
+// (one prepared INSERT, one transaction), on connections opened before the
+// clock. Goal: 50,000 source rows per second.
 //
 //   LIBRANTA_BENCH_ROWS=1200000   sales (20 registers x 2,000 a day x 30 days)
 //   LIBRANTA_BENCH_RUNS=3
@@ -144,10 +146,18 @@ int main(int argc, char** argv)
             escritas = s.lineas;
             origen = s.filas;
         };
+        // The raw side does the run's work on both databases: the
+        // back-office side's own statements (its reads of the source rows
+        // and its marks, recorded from one run) and the insert of the lines
+        // that run wrote.
         limpiar();
-        programa();
+        banco::Crudo crudoOficina(baseOficina.parametros());
+        banco::Guion fuente(crudoOficina, o, programa);
         banco::LineasCrudas crudo(c, base.parametros());
-        auto crudoInsertar = [&] { crudo.insertar(); };
+        auto crudoInsertar = [&] {
+            fuente.correr();
+            crudo.insertar();
+        };
         banco::encabezado(QStringLiteral("%1 sales of %2 registers over %3 days (%4 source rows posted) as %5 journal lines")
                               .arg(total)
                               .arg(cajas)
@@ -155,7 +165,7 @@ int main(int argc, char** argv)
                               .arg(origen)
                               .arg(escritas),
                           rondas);
-        const banco::Comparacion x = banco::comparar("month of daily sales posted (program) / its journal lines inserted (raw)", rondas,
+        const banco::Comparacion x = banco::comparar("month of daily sales posted (program) / its back-office statements and journal lines (raw)", rondas,
                                                      limpiar, programa, crudoInsertar);
         const double porSegundo = x.capa > 0 ? double(origen) / x.capa : 0;
         std::printf("\nstages of the last round:\n  %s\n", qPrintable(etapas.join(QStringLiteral("\n  "))));

@@ -2,12 +2,11 @@
 // 30 days and 10 registers with one deposit per register and day, posted
 // from the store database into the journal (day vouchers "009" and "021",
 // source keys, marks by key, run row, two commits), against the raw work
-// of the same writes on the engines' C interfaces (the marks of the same
-// rows by key on the store, the same journal lines inserted, each side in
-// one transaction, on connections opened before the clock). The store
-// numbers its documents in order, so the run marks each day's documents
-// as one run of keys, as the raw side does. Goal: 50,000 source rows per
-// second.
+// of the same run on the engines' C interfaces (the store side's own
+// statements of a run, its reads of the source rows and its marks,
+// recorded once and replayed; the same journal lines inserted in one
+// transaction; on connections opened before the clock). Goal: 50,000
+// source rows per second.
 //
 //   LIBRANTA_BENCH_ROWS=200000   sales documents
 //   LIBRANTA_BENCH_RUNS=3
@@ -119,21 +118,16 @@ int main(int argc, char** argv)
         };
         limpiar();
         programa();
-        banco::LineasCrudas lineas(c, base.parametros());
+        // The raw side does the run's work on both databases: the store
+        // side's own statements (its reads of the source rows and its marks,
+        // recorded from one run) and the insert of the lines that run wrote.
+        limpiar();
         banco::Crudo crudoTienda(baseTienda.parametros());
-        // The marks as the run makes them: a run of consecutive keys by one statement.
-        const int marcarVenta = crudoTienda.preparar(
-            QStringLiteral("UPDATE VENTA SET InterContable = 1 WHERE NumeroRemision >= ? AND NumeroRemision <= ?"));
-        const int marcarDeposito =
-            crudoTienda.preparar(QStringLiteral("UPDATE DEPOSITO SET InterContable = 1 WHERE Numero >= ? AND Numero <= ?"));
-        const banco::Crudo::Valores ventas = crudoTienda.valores({1, documentos});
-        const banco::Crudo::Valores depositos = crudoTienda.valores({1, dias * cajas});
+        banco::Guion guionTienda(crudoTienda, t, programa);
+        banco::LineasCrudas lineas(c, base.parametros());
         auto crudoEscribir = [&] {
-            crudoTienda.orden("BEGIN");
+            guionTienda.correr();
             lineas.insertar();
-            crudoTienda.correr(marcarVenta, ventas);
-            crudoTienda.correr(marcarDeposito, depositos);
-            crudoTienda.orden("COMMIT");
         };
         banco::encabezado(QStringLiteral("%1 store rows (%2 sales documents, %3 deposits) posted as %4 journal lines")
                               .arg(fuente)
@@ -141,7 +135,7 @@ int main(int argc, char** argv)
                               .arg(dias * cajas)
                               .arg(escritas),
                           rondas);
-        const banco::Comparacion x = banco::comparar("store month posted (program) / its lines inserted and rows marked (raw)", rondas,
+        const banco::Comparacion x = banco::comparar("store month posted (program) / its store statements and journal lines (raw)", rondas,
                                                      limpiar, programa, crudoEscribir);
         const double porSegundo = x.capa > 0 ? double(fuente) / x.capa : 0;
         std::printf("\nstages of the last round:\n  %s\n", qPrintable(etapas.join(QStringLiteral("\n  "))));

@@ -108,20 +108,25 @@ qint64 ControlAjuste::escribirFilasActivos(const QVector<DatosMovAjusteDeprec>& 
     return filas.isEmpty() ? 0 : columnasMovAjusteDeprec().insertarLote(c_, filas);
 }
 
-std::optional<DatosMovAjusteDeprec> ControlAjuste::ultimaFilaActivo(const QString& empresa, const QString& matriz,
-                                                                    const QString& serial, const QDate& antesDe)
+QHash<QString, DatosMovAjusteDeprec> ControlAjuste::ultimasFilasActivos(const QString& empresa, const QString& matriz,
+                                                                         const QDate& antesDe)
 {
     const ListaColumnas<DatosMovAjusteDeprec>& l = columnasMovAjusteDeprec();
-    const Recordset r = c_.consultar(QStringLiteral("SELECT %1 FROM MOVAJUSTEDEPRECACTIVOFIJO WHERE Empresa = ? AND "
-                                                    "Matriz = ? AND Serial = ? AND Fecha < ? ORDER BY Fecha DESC")
-                                             .arg(l.listaSelect())
-                                         + c_.dialecto().limite(1),
-                                     {normalizarCodigo(empresa), normalizarCodigo(matriz), serial.trimmed(), antesDe});
-    if (r.vacio())
-        return std::nullopt;
-    DatosMovAjusteDeprec d;
-    l.leerFila(r, d);
-    return d;
+    const QString e = normalizarCodigo(empresa), m = normalizarCodigo(matriz);
+    Recordset r = c_.consultar(QStringLiteral("SELECT %1 FROM MOVAJUSTEDEPRECACTIVOFIJO WHERE Empresa = ? AND Matriz = ? "
+                                              "AND (Serial, Fecha) IN (SELECT Serial, MAX(Fecha) FROM "
+                                              "MOVAJUSTEDEPRECACTIVOFIJO WHERE Empresa = ? AND Matriz = ? AND Fecha < ? "
+                                              "GROUP BY Serial)")
+                                   .arg(l.listaSelect()),
+                               {e, m, e, m, antesDe});
+    QHash<QString, DatosMovAjusteDeprec> v;
+    v.reserve(r.cantidad());
+    for (r.moverPrimero(); !r.eof(); r.moverSiguiente()) {
+        DatosMovAjusteDeprec d;
+        l.leerFila(r, d);
+        v.insert(d.Serial.trimmed(), d);
+    }
+    return v;
 }
 
 } // namespace lib

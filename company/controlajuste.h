@@ -16,6 +16,7 @@
 // The column order of both tables is the company transfer's.
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -87,9 +88,10 @@ public:
     // by the key: ErrorBD Duplicado), and the assets' rows of the month.
     void registrarMes(const QString& empresa, const QString& matriz, MesAno mes, const QString& tipo);
     qint64 escribirFilasActivos(const QVector<DatosMovAjusteDeprec>& filas);
-    // The asset's latest row dated before `antesDe`; nullopt when none.
-    std::optional<DatosMovAjusteDeprec> ultimaFilaActivo(const QString& empresa, const QString& matriz,
-                                                         const QString& serial, const QDate& antesDe);
+    // Every asset's latest row dated before `antesDe`, by serial (one read
+    // for the whole run); an asset without one is absent.
+    QHash<QString, DatosMovAjusteDeprec> ultimasFilasActivos(const QString& empresa, const QString& matriz,
+                                                             const QDate& antesDe);
 
 private:
     Conexion& c_;

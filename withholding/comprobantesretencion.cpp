@@ -108,12 +108,13 @@ int registrarBitacoraRetencion(Conexion& c, const QString& empresa, const QStrin
 
 int marcarExportados(Conexion& c, const QVector<DatosComprobanteRetencion>& comprobantes)
 {
-    int n = 0;
-    for (const DatosComprobanteRetencion& d : comprobantes)
-        n += c.ejecutar(QStringLiteral("UPDATE COMPROBANTERETENCION SET Exportado = 1 "
-                                       "WHERE Empresa = ? AND Matriz = ? AND Secuencia = ?"),
-                        {d.Empresa, d.Matriz, d.Secuencia});
-    return n;
+    // One statement for the whole selection (pipelined on PostgreSQL).
+    return int(c.escribirLote(QStringLiteral("UPDATE COMPROBANTERETENCION SET Exportado = 1 "
+                                             "WHERE Empresa = ? AND Matriz = ? AND Secuencia = ?"),
+                              comprobantes.size(), [&](qint64 i, QVariantList& v) {
+                                  const DatosComprobanteRetencion& d = comprobantes[qsizetype(i)];
+                                  v = {d.Empresa, d.Matriz, d.Secuencia};
+                              }));
 }
 
 bool comprobanteExportado(Conexion& c, const QString& empresa, const QString& matriz, qlonglong secuencia)

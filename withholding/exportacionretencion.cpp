@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -70,17 +71,21 @@ ItemComprobante itemComprobante(const DatosComprobanteRetencion& d)
 QVector<DatosComprobanteRetencion> comprobantesAEnviar(const QVector<DatosComprobanteRetencion>& filas,
                                                       const QStringList& textosItems)
 {
+    // Each item is found by its sequence in one look-up (the first row of
+    // that sequence, as the list shows them).
+    QHash<qlonglong, qsizetype> porSecuencia;
+    porSecuencia.reserve(filas.size());
+    for (qsizetype i = filas.size() - 1; i >= 0; --i)
+        porSecuencia.insert(filas[i].Secuencia, i);
     QVector<DatosComprobanteRetencion> v;
+    v.reserve(textosItems.size());
     for (const QString& t : textosItems) {
         bool ok = false;
         const qlonglong n = t.toLongLong(&ok);
         if (!ok)
             continue;
-        for (const DatosComprobanteRetencion& d : filas)
-            if (d.Secuencia == n) {
-                v.append(d);
-                break;
-            }
+        if (const auto i = porSecuencia.constFind(n); i != porSecuencia.constEnd())
+            v.append(filas[*i]);
     }
     return v;
 }

@@ -204,16 +204,20 @@ void frmExportarArchivos::CargarComprobantesProveedor()
 void frmExportarArchivos::mover(QTreeWidget* de, QTreeWidget* a)
 {
     // The selected items in the list's order, each left selected in its
-    // new list.
-    for (int i = 0; i < de->topLevelItemCount();) {
-        QTreeWidgetItem* it = de->topLevelItem(i);
-        if (!it->isSelected()) {
-            ++i;
-            continue;
-        }
-        de->takeTopLevelItem(i);
+    // new list. The list is taken whole and split in one pass: taking the
+    // items one by one would shift the rest each time.
+    const int n = de->topLevelItemCount();
+    QVector<bool> elegido(n);
+    for (int i = 0; i < n; ++i)
+        elegido[i] = de->topLevelItem(i)->isSelected();
+    const QList<QTreeWidgetItem*> todos = de->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> quedan, van;
+    for (int i = 0; i < todos.size(); ++i)
+        (elegido[i] ? van : quedan) << todos[i];
+    de->addTopLevelItems(quedan);
+    a->addTopLevelItems(van);
+    for (QTreeWidgetItem* it : std::as_const(van)) {
         it->setIcon(0, imagen(0));
-        a->addTopLevelItem(it);
         it->setSelected(true);
     }
     habilitarBotones();

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 
 #include "company/tasasimpuesto.h"
 #include "database/conexion.h"
 #include "database/dialecto.h"
 #include "database/numeracion.h"
+#include "database/recordset.h"
 #include "services/sesion.h"
 #include "services/utilidades.h"
 #include "shell/periodo.h"
@@ -106,21 +108,49 @@ void ImportacionRetencion::Cancelar()
     filas_.clear();
 }
 
-bool ImportacionRetencion::yaCargado(const QString& numero)
+QSet<QString> ImportacionRetencion::numerosCargados(const QStringList& numeros)
 {
-    return c_.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Tercero = ? AND Documento = ?"), {envia_, numero})
-               .toLongLong()
-           > 0
-        || c_.valor(QStringLiteral("SELECT COUNT(*) FROM RETENCIONRECIBIDA WHERE Envia = ? AND NumeroRetencion = ?"),
-                    {envia_, numero})
-                   .toLongLong()
-               > 0;
+    // A voucher counts as posted when this company's ledger holds a line
+    // of the sender with its number as document, or when it was recorded
+    // as received (its key holds no company: a voucher is received once).
+    // A line of another company is another company's document: the file
+    // was addressed to this one. The numbers go in pieces, each read served
+    // by the ledger's third-party and document index and by the key.
+    constexpr qsizetype kPieza = 500;
+    QSet<QString> v;
+    for (qsizetype desde = 0; desde < numeros.size(); desde += kPieza) {
+        const QStringList pieza = numeros.mid(desde, kPieza);
+        const QString marcas = QStringList(pieza.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        QVariantList p{envia_, x_.Empresa, x_.Matriz};
+        for (const QString& n : pieza)
+            p << n;
+        QVariantList q{envia_};
+        for (const QString& n : pieza)
+            q << n;
+        for (auto [sql, valores] :
+             {std::pair{QStringLiteral("SELECT DISTINCT Documento FROM MOVIMIENTO WHERE Tercero = ? AND Empresa = ? "
+                                       "AND Matriz = ? AND Documento IN (%1)"),
+                        p},
+              std::pair{QStringLiteral("SELECT NumeroRetencion FROM RETENCIONRECIBIDA WHERE Envia = ? AND "
+                                       "NumeroRetencion IN (%1)"),
+                        q}}) {
+            Recordset r = c_.consultar(sql.arg(marcas), valores);
+            for (r.moverPrimero(); !r.eof(); r.moverSiguiente())
+                v.insert(r.valor(0).toString());
+        }
+    }
+    return v;
 }
 
 void ImportacionRetencion::MarcarComprobantesCargados()
 {
+    QStringList numeros;
+    numeros.reserve(filas_.size());
+    for (const FilaImportacion& f : filas_)
+        numeros << f.Numero;
+    const QSet<QString> cargados = numerosCargados(numeros);
     for (FilaImportacion& f : filas_)
-        f.Cargado = yaCargado(f.Numero);
+        f.Cargado = cargados.contains(f.Numero);
 }
 
 Resultado ImportacionRetencion::ValidarCausacionRetencion(const QString& dia)
@@ -220,8 +250,13 @@ CausacionRecibida ImportacionRetencion::GenerarCausacionRetencion(int dia)
         // Under the lock: what another workstation posted since the file
         // was loaded is posted already.
         QVector<const FilaImportacion*> aCausar;
+        QStringList numeros;
         for (const FilaImportacion& f : filas_)
-            if (!f.Cargado && !f.Tipo.isEmpty() && !yaCargado(f.Numero))
+            if (!f.Cargado && !f.Tipo.isEmpty())
+                numeros << f.Numero;
+        const QSet<QString> cargados = numerosCargados(numeros);
+        for (const FilaImportacion& f : filas_)
+            if (!f.Cargado && !f.Tipo.isEmpty() && !cargados.contains(f.Numero))
                 aCausar << &f;
         if (aCausar.isEmpty()) {
             t.revertir();

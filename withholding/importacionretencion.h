@@ -24,6 +24,7 @@
 // The table's owner is this file.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -103,8 +104,9 @@ public:
     Resultado CargarRuta(const QString& ruta);
     // Empties the import (no file, no sender, no rows).
     void Cancelar();
-    // Marks "Cargado" each row whose number the ledger holds as the
-    // document of a line of the sender, in any company, type or period.
+    // Marks "Cargado" each row whose number this company's ledger holds
+    // as the document of a line of the sender, in any type or period, or
+    // that was recorded as received.
     void MarcarComprobantesCargados();
 
     // The checks before posting: the day of the working month, the
@@ -133,7 +135,8 @@ public:
 
 private:
     Resultado cargarLectura(const LecturaArchivoRetencion& l);
-    bool yaCargado(const QString& numero);
+    // Which of these voucher numbers are posted already.
+    QSet<QString> numerosCargados(const QStringList& numeros);
 
     Conexion& c_;
     ContextoImportacion x_;

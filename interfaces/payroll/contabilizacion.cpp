@@ -109,7 +109,7 @@ Resultado conceptosExisten(const QVector<Movimiento>& movs)
 {
     QStringList faltan;
     for (const Movimiento& m : movs)
-        if (!m.c.existe && !faltan.contains(m.concepto))
+        if (!m.c->existe && !faltan.contains(m.concepto))
             faltan << m.concepto;
     if (faltan.isEmpty())
         return Resultado::exito();

@@ -90,12 +90,14 @@ struct Concepto {
     QString cuenta, cuentaSuc, tercero;
 };
 
+// One per source row, so kept small: the concept's code is the catalogue's
+// own string (shared), its row a pointer into the run's catalogue.
 struct Movimiento {
     int documento = 0;            // index into the rows read
-    QString concepto;
-    Monto monto;
     bool credito = false;
-    Concepto c;
+    Monto monto;
+    QString concepto;
+    const Concepto* c = nullptr;  // never null: a missing concept's row has existe = false
 };
 
 // The payroll's concept catalogue, read once per run.
@@ -115,6 +117,7 @@ Rango rangoDe(const Conexion& n, const ParametrosNomina& p);
 template <class F> struct Lectura {
     QMap<qlonglong, EmpresaNomina> empresas;
     QVector<F> filas;
+    QHash<QString, Concepto> conceptos; // the catalogue the movements point into
     QVector<Movimiento> movs;
 };
 
@@ -129,6 +132,8 @@ template <class F, class C>
 void agregarMovimientos(const FilasHermana& r, C&& claveDe, const QHash<ClaveDocumento, int>& porClave,
                         const QHash<QString, Concepto>& conceptos, Lectura<F>& l)
 {
+    static const Concepto sinFila;
+    QSet<QString> faltan; // a missing concept's code, held once
     l.movs.reserve(l.movs.size() + r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
         const auto it = porClave.constFind(claveDe(i));
@@ -136,12 +141,19 @@ void agregarMovimientos(const FilasHermana& r, C&& claveDe, const QHash<ClaveDoc
             continue;
         Movimiento m;
         m.documento = *it;
-        m.concepto = r.texto(i, "CodigoConcepto");
+        const QString concepto = r.texto(i, "CodigoConcepto");
+        if (const auto c = conceptos.constFind(concepto); c != conceptos.constEnd()) {
+            m.concepto = c.key();
+            m.c = &c.value();
+        } else {
+            m.concepto = *faltan.insert(concepto);
+            m.c = &sinFila;
+        }
         m.monto = montoDe(r.valor(i, "Monto"));
         m.credito = esCredito(r.texto(i, "Signo"));
-        m.c = conceptos.value(m.concepto);
         l.movs.push_back(m);
     }
+    l.movs.squeeze();
 }
 
 // Every concept a movement names has its row in Concepto.
@@ -229,6 +241,9 @@ template <class F> SalidaCorrida ejecutarPasos(CorridaInterfaz& corrida, Conexio
     if (p.despues)
         if (Resultado r = p.despues(corrida, l, fichas, comprobantes, s); !r)
             return rechazo(r);
+    // The vouchers hold what the movements and the employees' records gave.
+    l.movs = {};
+    fichas = {};
     QVector<QVariantList> marcas;
     marcas.reserve(l.filas.size());
     for (const F& f : l.filas)

@@ -55,7 +55,7 @@ void leerDocumentos(Conexion& n, CorridaInterfaz& corrida, const QString& tipoDo
 void leerMovimientosNomina(Conexion& n, const QString& donde, const QVariantList& valores,
                            const QHash<ClaveDocumento, int>& porClave, Lectura<Documento>& l)
 {
-    const QHash<QString, Concepto> conceptos = leerConceptos(n);
+    l.conceptos = leerConceptos(n);
     Paso paso(QStringLiteral("leyendo los movimientos de la nómina"));
     const FilasHermana r(
         n.consultar(QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.FechaInicio, M.FechaFin, M.CodigoConcepto, M.Monto, M.Signo "
@@ -70,7 +70,7 @@ void leerMovimientosNomina(Conexion& n, const QString& donde, const QVariantList
             return ClaveDocumento{claveCedula(r.texto(i, "Cedula")), r.entero(i, "CodigoEmpresa"),
                                   fechaDe(r.valor(i, "FechaInicio")).toJulianDay(), fechaDe(r.valor(i, "FechaFin")).toJulianDay()};
         },
-        porClave, conceptos, l);
+        porClave, l.conceptos, l);
 }
 
 // A company's concept totals: per concept and sign; receivables per
@@ -92,7 +92,7 @@ QString lineasConceptos(const EmpresaNomina& e, const Lectura<Documento>& l, con
             continue;
         const QChar signo = m.credito ? QLatin1Char('-') : QLatin1Char('+');
         QString k;
-        if (m.c.cxc == 0)
+        if (m.c->cxc == 0)
             k = QStringLiteral("0|") % m.concepto % QLatin1Char('|') % signo;
         else if (nomina)
             k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % signo;
@@ -115,7 +115,7 @@ QString lineasConceptos(const EmpresaNomina& e, const Lectura<Documento>& l, con
     QString descripcion = descripcionNomina;
     for (const QString& clave : orden) {
         const Grupo& g = grupos[clave];
-        const Concepto& c = g.m->c;
+        const Concepto& c = *g.m->c;
         const QString cuenta = e.tipo == 1 ? c.cuentaSuc : c.cuenta;
         const QString tercero = c.cxc != 0 ? fichas.value(g.cedula).codigo() : terceroFijo(c);
         if (!nomina)
@@ -224,7 +224,7 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
     p.trabajadores = [nomina](const Lectura<Documento>& l) {
         QSet<QString> cedulas;
         for (const Movimiento& m : l.movs)
-            if (m.c.cxc != 0)
+            if (m.c->cxc != 0)
                 cedulas.insert(l.filas[m.documento].cedula);
         for (const Documento& d : l.filas)
             if (!d.registrado && (!nomina || l.empresas.value(d.empresa).tipo != 2))

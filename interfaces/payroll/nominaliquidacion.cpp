@@ -17,8 +17,8 @@ const QString kTablaLiquidacion = QStringLiteral("Liquidacion");
 // The lines of one settlement: a total per concept and sign (only plain
 // (0) and receivable (1) concepts are posted), then the net: a credit of
 // the total, a debit when it is negative.
-void lineasLiquidacion(const Lectura<Documento>& l, int i, const QString& empleado, const CabeceraLinea& cab, int tipoEmpresa,
-                       ComprobanteInterfaz& v, int& linea)
+void lineasLiquidacion(const Lectura<Documento>& l, const QVector<int>& movimientos, int i, const QString& empleado,
+                       const CabeceraLinea& cab, int tipoEmpresa, ComprobanteInterfaz& v, int& linea)
 {
     const Documento& d = l.filas[i];
     const QString descripcion = QStringLiteral("LIQUIDACION DESDE %1 HASTA %2").arg(corta(d.inicio), corta(d.fin));
@@ -27,8 +27,9 @@ void lineasLiquidacion(const Lectura<Documento>& l, int i, const QString& emplea
         Monto suma;
     };
     QMap<QString, Grupo> grupos;
-    for (const Movimiento& m : l.movs) {
-        if (m.documento != i || (m.c.cxc != 0 && m.c.cxc != 1))
+    for (int k : movimientos) {
+        const Movimiento& m = l.movs[k];
+        if (m.c->cxc != 0 && m.c->cxc != 1)
             continue;
         Grupo& g = grupos[m.concepto + QLatin1Char('|') + (m.credito ? QLatin1Char('-') : QLatin1Char('+'))];
         if (!g.m)
@@ -37,7 +38,7 @@ void lineasLiquidacion(const Lectura<Documento>& l, int i, const QString& emplea
     }
     Monto total;
     for (const Grupo& g : grupos) {
-        const Concepto& c = g.m->c;
+        const Concepto& c = *g.m->c;
         const QString cuenta = tipoEmpresa == 1 ? c.cuentaSuc : c.cuenta;
         const QString tercero = c.cxc != 0 ? empleado : terceroFijo(c);
         v.lineas.push_back(lineaNomina(cab, linea++, cuenta, tercero, g.suma, g.m->credito, descripcion));
@@ -91,7 +92,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
         }
     };
     p.leerMovimientos = [&](Lectura<Documento>& l) {
-        const QHash<QString, Concepto> conceptos = leerConceptos(n_);
+        l.conceptos = leerConceptos(n_);
         Paso paso(QStringLiteral("leyendo los conceptos de las liquidaciones"));
         const FilasHermana r(n_.consultar(
             QStringLiteral("SELECT M.Cedula, M.CodigoEmpresa, M.Egreso, M.CodigoConcepto, M.Monto, M.Signo "
@@ -105,7 +106,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                 return ClaveDocumento{claveCedula(r.texto(i, "Cedula")), r.entero(i, "CodigoEmpresa"), 0,
                                       fechaDe(r.valor(i, "Egreso")).toJulianDay()};
             },
-            porClave, conceptos, l);
+            porClave, l.conceptos, l);
     };
     // Settlements employee after employee (then by their dates).
     p.lineas = [&](const EmpresaNomina& e, const Lectura<Documento>& l, const Fichas& fichas, ComprobanteInterfaz& v) {
@@ -117,11 +118,15 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
             return std::tuple(ordenCedula(l.filas[a].cedula), l.filas[a].inicio, l.filas[a].fin)
                    < std::tuple(ordenCedula(l.filas[b].cedula), l.filas[b].inicio, l.filas[b].fin);
         });
+        // Each settlement's movements, in the order read.
+        QVector<QVector<int>> movsDe(l.filas.size());
+        for (int k = 0; k < l.movs.size(); ++k)
+            movsDe[l.movs[k].documento].push_back(k);
         int linea = 1;
         for (int i : orden) {
             const Documento& d = l.filas[i];
             const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, p_.hasta, tipo_documento::nomina(), d.fin};
-            lineasLiquidacion(l, i, fichas.value(d.cedula).codigo(), cab, e.tipo, v, linea);
+            lineasLiquidacion(l, movsDe[i], i, fichas.value(d.cedula).codigo(), cab, e.tipo, v, linea);
             v.origenes.push_back({kTablaLiquidacion, d.clave, d.fin});
         }
     };

@@ -379,6 +379,31 @@ private slots:
         QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM RETENCIONRECIBIDA")), 2);
     }
 
+    // A line of another company (the branch S-1) with the sender and the
+    // voucher's number is that company's document, not this voucher
+    // posted: the file is J-1's, so the voucher stays pending and posts.
+    // A line of J-1's own marks it, whatever its type or period.
+    void documento_de_otra_empresa()
+    {
+        c().ejecutar(QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, "
+                                    "Linea, Cuenta, Fecha, TipoDocumento, Documento, Tercero, ValorDebito, ValorCredito) "
+                                    "VALUES ('S-1', 'J-1', '001', '5', 'ANA', 1, '240807', ?, 'RC', ?, ?, 100, 0)"),
+                     {QDate(2026, 2, 3), QStringLiteral("20260300000001"), kEnvia});
+        prueba::movimiento(c(), QStringLiteral("001"), QStringLiteral("6"), 1, QStringLiteral("130505"), 100, 0,
+                           QDate(2025, 7, 1), QStringLiteral("FC"), QStringLiteral("20260300000002"), kEnvia);
+        ImportacionRetencion im = importacion();
+        QVERIFY(im.CargarArchivo(archivo({recibido(1, 1, 160000), recibido(2, 1, 160000)})));
+        QCOMPARE(im.filas()[0].Estado(), QStringLiteral("Por Cargar"));
+        QCOMPARE(im.filas()[1].Estado(), QStringLiteral("Cargado"));
+        const CausacionRecibida p = im.GenerarCausacionRetencion(20);
+        QVERIFY2(p.resultado, qPrintable(p.resultado.mensaje()));
+        QCOMPARE(p.Comprobantes, 1);
+        QCOMPARE(contar(c(), QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = 'J-1' AND TipoComprobante = '006' "
+                                            "AND Documento = '20260300000001'")),
+                 1);
+        QVERIFY(im.filas()[0].Cargado && im.filas()[1].Cargado);
+    }
+
     // The key refuses a second row for the same voucher of the sender.
     void clave_unica()
     {
