@@ -282,9 +282,13 @@ public:
     }
 
     // Prepares a statement of "?" placeholders once; returns its number.
-    int preparar(const QString& sql)
+    // On PostgreSQL a statement planned by its values (lib::Plan) is kept
+    // as text and runs as the unnamed statement, planned with its values
+    // every run, as the program runs it.
+    int preparar(const QString& sql, lib::Plan plan = lib::Plan::Guardado)
     {
-        const auto it = numeros_.constFind(sql);
+        const QString clave = (plan == lib::Plan::PorValores ? QStringLiteral("V:") : QStringLiteral("G:")) + sql;
+        const auto it = numeros_.constFind(clave);
         if (it != numeros_.constEnd())
             return *it;
         Sentencia s;
@@ -293,6 +297,9 @@ public:
             const QByteArray t = sql.toUtf8();
             if (sqlite3_prepare_v3(db_, t.constData(), int(t.size()), SQLITE_PREPARE_PERSISTENT, &s.st, nullptr) != SQLITE_OK)
                 fallar(QStringLiteral("sqlite3_prepare_v3: %1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db_)), sql));
+        } else if (plan == lib::Plan::PorValores) {
+            int n = 0;
+            s.texto = lib::nativo::marcadoresPg(sql, n);
         } else {
             int n = 0;
             const QByteArray texto = lib::nativo::marcadoresPg(sql, n);
@@ -303,7 +310,7 @@ public:
             PQclear(r);
         }
         sentencias_.push_back(std::move(s));
-        numeros_.insert(sql, int(sentencias_.size()) - 1);
+        numeros_.insert(clave, int(sentencias_.size()) - 1);
         return int(sentencias_.size()) - 1;
     }
 
@@ -364,8 +371,11 @@ public:
             sqlite3_reset(st);
             return l;
         }
-        PGresult* r = PQexecPrepared(pg_, s.nombre.constData(), int(v.v.size()), v.datos.data(), v.largos.data(),
-                                     v.formatos.data(), 0);
+        PGresult* r = s.nombre.isEmpty()
+            ? PQexecParams(pg_, s.texto.constData(), int(v.v.size()), nullptr, v.datos.data(), v.largos.data(),
+                           v.formatos.data(), 0)
+            : PQexecPrepared(pg_, s.nombre.constData(), int(v.v.size()), v.datos.data(), v.largos.data(),
+                             v.formatos.data(), 0);
         const ExecStatusType e = PQresultStatus(r);
         if (e != PGRES_COMMAND_OK && e != PGRES_TUPLES_OK)
             fallar(QStringLiteral("PQexecPrepared: %1\n%2").arg(QString::fromUtf8(PQresultErrorMessage(r)), s.sql));
@@ -386,7 +396,8 @@ private:
     struct Sentencia {
         QString sql;
         sqlite3_stmt* st = nullptr;
-        QByteArray nombre;
+        QByteArray nombre; // PostgreSQL, prepared
+        QByteArray texto;  // PostgreSQL, planned by its values: the text with "$n"
     };
     lib::Motor motor_;
     sqlite3* db_ = nullptr;
@@ -405,20 +416,25 @@ public:
     template <class F>
     Guion(Crudo& crudo, const lib::Conexion& c, F&& ronda) : crudo_(crudo)
     {
-        std::vector<std::pair<QString, QVariantList>> vistos;
+        struct Visto {
+            QString sql;
+            QVariantList v;
+            lib::Plan plan;
+        };
+        std::vector<Visto> vistos;
         const lib::ObservadorSentencias antes = lib::observarSentencias(
-            [&](const lib::Conexion& de, const QString& sql, const QVariantList& v) {
+            [&](const lib::Conexion& de, const QString& sql, const QVariantList& v, lib::Plan plan) {
                 if (&de == &c)
-                    vistos.emplace_back(sql, v);
+                    vistos.push_back({sql, v, plan});
             });
         ronda();
         lib::observarSentencias(antes);
-        for (const auto& [sql, v] : vistos) {
+        for (const auto& [sql, v, plan] : vistos) {
             Paso p;
             if (v.isEmpty() && esOrden(sql)) {
                 p.orden = sql.toUtf8();
             } else {
-                p.sentencia = crudo_.preparar(sql);
+                p.sentencia = crudo_.preparar(sql, plan);
                 p.valores = crudo_.valores(v);
             }
             pasos_.push_back(std::move(p));

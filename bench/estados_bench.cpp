@@ -5,8 +5,14 @@
 // against the statements' own statements, on the engine's C interface
 // (bench/comun.h).
 //
+// Each statement runs on one connection as many times as there are rounds
+// (20 by default, and once more to record it), so that on PostgreSQL the
+// rounds after the fifth show what a prepared statement's generic plan
+// would cost: the statements' reads are planned by their values every run
+// (lib::Plan), and so is the raw side.
+//
 //   LIBRANTA_BENCH_ROWS=1000000   lines to generate
-//   LIBRANTA_BENCH_RUNS=5
+//   LIBRANTA_BENCH_RUNS=20
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -200,7 +206,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     return banco::correr([] {
         const int lineas = banco::tamano(1000000);
-        const int rondas = banco::rondas(5);
+        const int rondas = banco::rondas(20);
         banco::BaseNueva base("bench_estados");
         const QString nombre = base.parametros().baseDatos;
         {
@@ -229,7 +235,7 @@ int main(int argc, char** argv)
         const QString sumas = QStringLiteral("SELECT Cuenta, CAST(SUM(ValorDebito) AS BIGINT), CAST(SUM(ValorCredito) AS BIGINT) "
                                              "FROM MOVIMIENTO WHERE Matriz = ? AND Empresa = ? AND %1 >= ? AND %1 <= ? GROUP BY Cuenta")
                                   .arg(c.dialecto().sinIndice(QStringLiteral("Fecha")));
-        const int dosSumas = crudo.preparar(sumas);
+        const int dosSumas = crudo.preparar(sumas, Plan::PorValores);
         const banco::Crudo::Valores valores = crudo.valores({kEmpresa, kEmpresa, l->FI, l->FF});
         const auto crudas = [&] {
             if (crudo.correr(dosSumas, valores).filas < 1 && lineas > 100)
@@ -258,10 +264,10 @@ int main(int argc, char** argv)
         ambos("ledger read, against sums", "ledger read, against the same", 0,
               [&] { leerMayor(c, filtro, *l); });
         p.nivel = kNivelDetalle;
-        ambos("trial balance, detail, against sums", "trial balance, against the same", 1.5,
+        ambos("trial balance, detail, against sums", "trial balance, against the same", 1.3,
               [&] { balanceDePrueba(c, p); });
         p.nivel = kLargoSubcuenta;
-        ambos("balance sheet, sub-account, against sums", "balance sheet, against the same", 1.5,
+        ambos("balance sheet, sub-account, against sums", "balance sheet, against the same", 1.3,
               [&] { balanceGeneral(c, p); });
         ambos("comparative balance sheet, against sums", "comparative balance sheet, against the same", 0,
               [&] { balanceComparativo(c, p); });

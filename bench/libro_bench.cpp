@@ -7,8 +7,14 @@
 // the heap the finished rows hold against the bytes of every value those
 // statements return, and one plain read of the year's lines.
 //
+// Each ledger runs on one connection as many times as there are rounds (20
+// by default, and once more to record its statements), so that on
+// PostgreSQL the rounds after the fifth would show a generic plan. Goals:
+// the annual and the detailed ledgers at most 1.5× their statements, the
+// monthly at most 2.0×; the heap at most 2.0× the values read.
+//
 //   LIBRANTA_BENCH_ROWS=1000000   lines
-//   LIBRANTA_BENCH_RUNS=3
+//   LIBRANTA_BENCH_RUNS=20
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -119,7 +125,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     return banco::correr([] {
         const int lineas = banco::tamano(1000000);
-        const int rondas = banco::rondas(3);
+        const int rondas = banco::rondas(20);
         banco::BaseNueva base("bench_libro");
         Conexion c(QStringLiteral("bench-libro"));
         base.abrir(c);
@@ -161,8 +167,9 @@ int main(int argc, char** argv)
             };
             banco::Guion g(crudo, c, capa);
             banco::Leido leido;
-            const banco::Comparacion r = banco::comparar(nombre, rondas, nada, capa, [&] { leido = g.correr(); }, 2.0);
-            cumplidas = cumplidas && r.razon() <= 2.0;
+            const double meta = k == 0 ? 2.0 : 1.5;
+            const banco::Comparacion r = banco::comparar(nombre, rondas, nada, capa, [&] { leido = g.correr(); }, meta);
+            cumplidas = cumplidas && r.razon() <= meta;
             memorias.push_back({nombre, filas, retenida, pico, leido.bytes});
         }
         banco::Crudo::Valores valores = crudo.valores({kEmpresa, kEmpresa, QDate(2025, 1, 1), QDate(2025, 12, 31)});

@@ -7,8 +7,13 @@
 // the book ran, run on the engine's C interface reading every value
 // (bench/comun.h).
 //
+// Each book runs on one connection as many times as there are rounds (20
+// by default, and once more to record its statements), so that on
+// PostgreSQL the rounds after the fifth would show a generic plan. Goal:
+// each book at most 1.5× its statements.
+//
 //   LIBRANTA_BENCH_ROWS=1000000   lines
-//   LIBRANTA_BENCH_RUNS=3
+//   LIBRANTA_BENCH_RUNS=20
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -23,6 +28,7 @@ using namespace lib;
 namespace {
 
 constexpr int kTerceros = 2000;
+constexpr double kMeta = 1.5; // each book against its own statements
 constexpr int kFilasPorInsercion = 400;
 const QString kEmpresa = QStringLiteral("J-1");
 const QDate kInicio(2025, 1, 1);
@@ -120,7 +126,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     return banco::correr([] {
         const int lineas = banco::tamano(1000000);
-        const int rondas = banco::rondas(3);
+        const int rondas = banco::rondas(20);
         banco::BaseNueva base("bench_libros");
         Conexion c(QStringLiteral("bench-libros"));
         base.abrir(c);
@@ -143,8 +149,8 @@ int main(int argc, char** argv)
             auto capa = [&] { filas = filasLibroCompras(c, q).cantidad(); };
             banco::Guion g(crudo, c, capa);
             const banco::Comparacion r =
-                banco::comparar("purchase book, January to December", rondas, nada, capa, [&] { g.correr(); }, 2.0);
-            cumplidas = cumplidas && r.razon() <= 2.0;
+                banco::comparar("purchase book, January to December", rondas, nada, capa, [&] { g.correr(); }, kMeta);
+            cumplidas = cumplidas && r.razon() <= kMeta;
             std::printf("  (%lld lines of the book)\n", static_cast<long long>(filas));
         }
         {
@@ -155,8 +161,8 @@ int main(int argc, char** argv)
             auto capa = [&] { filas = filasLibroVentasNoFiscal(c, q).cantidad(); };
             banco::Guion g(crudo, c, capa);
             const banco::Comparacion r = banco::comparar("sales book from accounting lines, January to December", rondas,
-                                                         nada, capa, [&] { g.correr(); }, 2.0);
-            cumplidas = cumplidas && r.razon() <= 2.0;
+                                                         nada, capa, [&] { g.correr(); }, kMeta);
+            cumplidas = cumplidas && r.razon() <= kMeta;
             std::printf("  (%lld lines of the book)\n", static_cast<long long>(filas));
         }
         return banco::salida(cumplidas);

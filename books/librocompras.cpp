@@ -182,7 +182,7 @@ QVector<EntradaLibroCompras> VW_LIBROCOMPRAS_NEW(Conexion& c, const QString& mat
     QVector<EntradaLibroCompras> entradas;
     c.recorrer(sqlLineasCompras(tipoFecha),
                {matriz, d1, d2, tipo_comprobante::saldosIniciales(), tipo_comprobante::cierre()},
-               [&entradas](const FilaLeida& f) { entradas.push_back(entradaDeLinea(f)); });
+               [&entradas](const FilaLeida& f) { entradas.push_back(entradaDeLinea(f)); }, Plan::PorValores);
     unirRetenciones(entradas);
     return entradas;
 }

@@ -124,7 +124,7 @@ QVector<LineaLibroVentas> leerLineas(Conexion& c, Fuente f, const QString& matri
         v << sucursal;
     if (f != Fuente::SinInterfaz)
         v << tipo_comprobante::ventasDiarias();
-    const Recordset r = c.consultar(sqlLineas(f), v);
+    const Recordset r = c.consultar(sqlLineas(f), v, Plan::PorValores);
     auto claseDe = [&](int i) { return r.valor(i, cClase).toInt(); };
     auto tasaDeFila = [&](int i) {
         const int clase = claseDe(i);
@@ -300,7 +300,7 @@ Resultado rolesDelLibroVentas(Conexion& c, const QString& matriz, const QString&
         sql += QStringLiteral("AND Empresa = ? ");
         valores << empresa;
     }
-    if (!c.valor(sql + c.dialecto().limite(1), valores).isValid())
+    if (!c.valor(sql + c.dialecto().limite(1), valores, Plan::PorValores).isValid())
         return Resultado::exito();
     // The roles the book reads: every one but "No Aplica", the discount
     // and the exports.
@@ -326,7 +326,8 @@ bool ExisteMovimientoLibroVentas(Conexion& c, const QString& matriz, const QStri
                                   "AND M.Empresa = ? AND M.ValorDebito + M.ValorCredito <> 0 AND M.Documento LIKE ? ") +
                        c.dialecto().limite(1),
                    {tipo_comprobante::ventasDiarias(), tipo_documento::facturaVenta(), desde, hasta, matriz, empresa,
-                    QStringLiteral("%-%")})
+                    QStringLiteral("%-%")},
+                   Plan::PorValores)
         .isValid();
 }
 

@@ -176,7 +176,7 @@ QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const Consulta
         l.credito = montoDe(r, 8);
         l.tasa = tasaDe(r, 9);
         filasDeLinea(l, filas);
-    });
+    }, Plan::PorValores);
     return filas;
 }
 

@@ -27,7 +27,7 @@ QVector<Decimal> tasasSucursal(Conexion& c, const QString& matriz, const QString
                        "JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta JOIN TERCERO T ON T.Codigo = M.Tercero "
                        "WHERE M.Fecha BETWEEN ? AND ? AND M.Matriz = ? AND M.Empresa = ? AND M.TipoComprobante = ? "
                        "AND M.PorcentajeImpuesto <> 0"),
-        {desde, hasta, matriz, sucursal, tipo_comprobante::ventasDiarias()});
+        {desde, hasta, matriz, sucursal, tipo_comprobante::ventasDiarias()}, Plan::PorValores);
     QVector<Decimal> tasas;
     for (int i = 0; i < r.cantidad(); ++i)
         tasas.push_back(tasaDe(r.valor(i, 0)));

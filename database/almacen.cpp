@@ -398,6 +398,40 @@ bool ColumnaAlmacen::texto(qsizetype fila, QString& t) const
     return true;
 }
 
+bool ColumnaAlmacen::bytesTexto(qsizetype fila, std::string_view& t) const
+{
+    if (forma_ != Forma::Textos || buscarExcepcion(fila))
+        return false;
+    const qsizetype palabra = fila / 64;
+    if (palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1)
+        return false;
+    if (conDiccionario_) {
+        const quint32 k = codigos_[fila];
+        if (diccionario_.esNula(k))
+            return false;
+        t = diccionario_.texto(k);
+        return true;
+    }
+    qsizetype n = 0;
+    const char* p = texto_.datos(fila == 0 ? 0 : fines_[fila - 1], fines_[fila], n);
+    t = std::string_view(p ? p : kVacio, size_t(n));
+    return true;
+}
+
+bool ColumnaAlmacen::numero(qsizetype fila, qint64& v) const
+{
+    if ((forma_ != Forma::Enteros && forma_ != Forma::Fechas) || buscarExcepcion(fila))
+        return false;
+    const qsizetype palabra = fila / 64;
+    if (palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1)
+        return false;
+    const qint64 x = numeros_[fila];
+    if (forma_ == Forma::Fechas && x == kInvalida)
+        return false;
+    v = x;
+    return true;
+}
+
 QVariant ColumnaAlmacen::valor(qsizetype fila) const
 {
     if (forma_ == Forma::Variantes)

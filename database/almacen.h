@@ -476,6 +476,14 @@ public:
     // A cell of texts without the QVariant: its text, or a null QString
     // for a null; false (t untouched) for any other cell.
     bool texto(qsizetype fila, QString& t) const;
+    // The same cell's UTF-8 bytes as they are kept, valid while the column
+    // is: false (t untouched) for a null and for any cell texto() refuses.
+    // A caller that copies or compares many cells reads them so, with no
+    // QString built.
+    bool bytesTexto(qsizetype fila, std::string_view& t) const;
+    // The integer of a cell of integers, or the day number of a valid date
+    // of a column of dates: false (v untouched) for any other cell.
+    bool numero(qsizetype fila, qint64& v) const;
     bool esNulo(qsizetype fila) const;
 
 private:

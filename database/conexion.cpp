@@ -410,7 +410,7 @@ int Conexion::ejecutar(const QString& sql, const QVariantList& params)
 {
     verificarLibre(sql);
     if (observador())
-        observador()(*this, sql, params);
+        observador()(*this, sql, params, Plan::Guardado);
     if (cambiaEsquema(sql)) {
         cache_->anchos.clear();
         cache_->tiposPg.clear();
@@ -418,27 +418,28 @@ int Conexion::ejecutar(const QString& sql, const QVariantList& params)
     return motor_ == Motor::SQLite ? ejecutarSqlite(sql, params) : ejecutarPg(sql, params);
 }
 
-Recordset Conexion::consultar(const QString& sql, const QVariantList& params)
+Recordset Conexion::consultar(const QString& sql, const QVariantList& params, Plan plan)
 {
     verificarLibre(sql);
     if (observador())
-        observador()(*this, sql, params);
-    Recordset r = motor_ == Motor::SQLite ? consultarSqlite(sql, params) : consultarPg(sql, params);
+        observador()(*this, sql, params, plan);
+    Recordset r = motor_ == Motor::SQLite ? consultarSqlite(sql, params) : consultarPg(sql, params, plan);
     r.origen(this, sql, params);
     return r;
 }
 
-qint64 Conexion::recorrer(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
+qint64 Conexion::recorrer(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila,
+                          Plan plan)
 {
     verificarLibre(sql);
     if (observador())
-        observador()(*this, sql, params);
+        observador()(*this, sql, params, plan);
     enLectura_ = true;
     struct Fin {
         bool& b;
         ~Fin() { b = false; }
     } fin{enLectura_};
-    return motor_ == Motor::SQLite ? recorrerSqlite(sql, params, porFila) : recorrerPg(sql, params, porFila);
+    return motor_ == Motor::SQLite ? recorrerSqlite(sql, params, porFila) : recorrerPg(sql, params, porFila, plan);
 }
 
 int FilaLeida::indiceColumna(const QString& nombre) const
@@ -470,7 +471,7 @@ qint64 Conexion::escribirLote(const QString& sql, qint64 filas,
         if (const ObservadorSentencias f = observador()) {
             const auto observado = [&](qint64 i, QVariantList& v) {
                 valoresDe(i, v);
-                f(*this, sql, v);
+                f(*this, sql, v, Plan::Guardado);
             };
             n = motor_ == Motor::SQLite ? loteSqlite(sql, filas, observado) : lotePg(sql, filas, observado);
         } else {
@@ -486,9 +487,9 @@ qint64 Conexion::escribirLote(const QString& sql, qint64 filas,
     return n;
 }
 
-QVariant Conexion::valor(const QString& sql, const QVariantList& params)
+QVariant Conexion::valor(const QString& sql, const QVariantList& params, Plan plan)
 {
-    Recordset r = consultar(sql, params);
+    Recordset r = consultar(sql, params, plan);
     if (r.vacio() || r.columnas() == 0)
         return QVariant();
     return r.valor(0, 0);
@@ -523,7 +524,7 @@ void Conexion::iniciarTransaccion()
     if (enTransaccion_)
         throw ErrorBD(TipoErrorBD::Otro, QString(), QStringLiteral("Ya hay una transacción abierta"));
     if (observador())
-        observador()(*this, motor_ == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
+        observador()(*this, motor_ == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, Plan::Guardado);
     if (motor_ == Motor::SQLite) {
         // A deferred BEGIN takes the write lock only at the first write; a
         // transaction that reads first then fails busy at once instead of
@@ -563,7 +564,7 @@ void Conexion::confirmar()
     verificarAbierta(QStringLiteral("COMMIT"));
     enTransaccion_ = false;
     if (observador())
-        observador()(*this, QStringLiteral("COMMIT"), {});
+        observador()(*this, QStringLiteral("COMMIT"), {}, Plan::Guardado);
     if (motor_ == Motor::SQLite)
         ordenSqlite("COMMIT");
     else
@@ -582,7 +583,7 @@ void Conexion::revertir()
     if (motor_ == Motor::SQLite && nativo_ && sqlite3_get_autocommit(nativo_))
         return;
     if (observador())
-        observador()(*this, QStringLiteral("ROLLBACK"), {});
+        observador()(*this, QStringLiteral("ROLLBACK"), {}, Plan::Guardado);
     if (motor_ == Motor::SQLite)
         ordenSqlite("ROLLBACK");
     else

@@ -50,6 +50,23 @@ struct ParametrosConexion {
     bool crearSiFalta = false;
 };
 
+// How PostgreSQL plans a read with bound values, chosen per statement.
+// A statement prepared once per connection is parsed and planned once; from
+// its sixth run PostgreSQL may keep a generic plan, one made without the
+// values, when its estimate is no worse than the custom plans' so far. For
+// the small statements of the posting road (a key looked up, a row
+// written) that plan is as good and the planning is saved. For a read whose
+// best plan depends on its values (a period's dates, a range of accounts,
+// one company among many: statements, ledgers, books, listings) the
+// generic plan can be several times slower, and the planning is nothing
+// beside the read: those go as an unnamed statement, parsed and planned
+// with their values on every run. SQLite plans every statement without its
+// values either way; the choice changes nothing there.
+enum class Plan {
+    Guardado,   // prepared once per connection and statement text
+    PorValores, // planned again with its values on every run
+};
+
 class Conexion {
 public:
     explicit Conexion(QString nombre = QString());
@@ -84,15 +101,16 @@ public:
     // Executes a statement; returns the rows affected.
     int ejecutar(const QString& sql, const QVariantList& params = {});
     // Runs a query and materialises every row.
-    Recordset consultar(const QString& sql, const QVariantList& params = {});
+    Recordset consultar(const QString& sql, const QVariantList& params = {}, Plan plan = Plan::Guardado);
     // Runs a query and hands its rows over one at a time as the engine
     // steps to them, keeping none (database/fila.h): for a caller that
     // builds its own objects from the rows. `porFila` must not use this
     // connection; what it throws ends the reading and is thrown again once
     // the connection is free. Returns the rows read.
-    qint64 recorrer(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila);
+    qint64 recorrer(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila,
+                    Plan plan = Plan::Guardado);
     // First column of the first row; invalid QVariant when no row.
-    QVariant valor(const QString& sql, const QVariantList& params = {});
+    QVariant valor(const QString& sql, const QVariantList& params = {}, Plan plan = Plan::Guardado);
     // Runs several statements separated by ";" at line ends (schema text).
     void ejecutarGuion(const QString& guion);
 
@@ -164,14 +182,15 @@ private:
     pg_result* ejecutarPgCrudo(const QString& sql, const QVariantList& params, bool preparada);
     QByteArray preparadaPg(const QString& sql, const QByteArray& texto);
     int ejecutarPg(const QString& sql, const QVariantList& params);
-    void enviarConsultaPg(const QString& sql, const QVariantList& params); // a read, its rows to come one at a time
+    void enviarConsultaPg(const QString& sql, const QVariantList& params, Plan plan); // a read, its rows to come one at a time
     // Reads every result of the statement sent: `filas` for each part of
     // the rows (`fin`: the last, or a later statement's whole result),
     // `orden` for a statement without rows; failures thrown once all is read.
     void leerResultadosPg(const QString& sql, const std::function<void(const pg_result* r, bool fin)>& filas,
                           const std::function<void()>& orden);
-    Recordset consultarPg(const QString& sql, const QVariantList& params);
-    qint64 recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila);
+    Recordset consultarPg(const QString& sql, const QVariantList& params, Plan plan);
+    qint64 recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila,
+                      Plan plan);
     qint64 lotePg(const QString& sql, qint64 filas, const std::function<void(qint64, QVariantList&)>& valoresDe);
     qint64 copiarPg(const QByteArray& orden, const QString& sql, qint64 filas,
                     const std::function<void(qint64, QVariantList&)>& valoresDe);

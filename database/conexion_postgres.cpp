@@ -417,7 +417,7 @@ struct LecturaPg {
 
 } // namespace
 
-void Conexion::enviarConsultaPg(const QString& sql, const QVariantList& params)
+void Conexion::enviarConsultaPg(const QString& sql, const QVariantList& params, Plan plan)
 {
     // The rows are taken one at a time as the server sends them (libpq's
     // single-row mode), so no whole libpq result is ever built beside what
@@ -425,6 +425,17 @@ void Conexion::enviarConsultaPg(const QString& sql, const QVariantList& params)
     int enviada = 0;
     if (params.isEmpty()) {
         enviada = PQsendQuery(pg_, sql.toUtf8().constData());
+    } else if (plan == Plan::PorValores) {
+        // The unnamed statement of the extended protocol: parsed, bound and
+        // planned with these values, then dropped by the next one. Each run
+        // starts with no custom plans counted, so the server never settles
+        // on a generic plan for it; the values still travel apart from the
+        // text, as bound parameters.
+        const QByteArray texto = textoPg(sql, params);
+        Parametros& p = parametros();
+        p.fijar(params);
+        enviada = PQsendQueryParams(pg_, texto.constData(), int(params.size()), nullptr, p.datos.data(), p.largos.data(),
+                                    p.formatos.data(), 0);
     } else {
         // Prepared once per connection and statement text, as writes are:
         // a repeated read is neither parsed nor planned again.
@@ -486,9 +497,9 @@ void Conexion::leerResultadosPg(const QString& sql, const std::function<void(con
         throw *error;
 }
 
-Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params)
+Recordset Conexion::consultarPg(const QString& sql, const QVariantList& params, Plan plan)
 {
-    enviarConsultaPg(sql, params);
+    enviarConsultaPg(sql, params, plan);
     LecturaPg lectura;
     leerResultadosPg(
         sql,
@@ -573,10 +584,11 @@ private:
 
 } // namespace
 
-qint64 Conexion::recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila)
+qint64 Conexion::recorrerPg(const QString& sql, const QVariantList& params, const std::function<void(const FilaLeida&)>& porFila,
+                            Plan plan)
 {
     // As consultarPg, each row handed over and forgotten.
-    enviarConsultaPg(sql, params);
+    enviarConsultaPg(sql, params, plan);
     QVector<Columna> cols;
     std::vector<LectorPg> lectores;
     std::vector<int> nulos;

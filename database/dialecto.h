@@ -55,6 +55,14 @@ public:
     // SQLite (whose statistics can prefer a narrower index and a sort to a
     // covering index); "T A" on PostgreSQL, which weighs the plans by cost.
     QString porIndice(const QString& tabla, const QString& indice, const QString& alias = QString()) const;
+    // Whether a grouped read sums each group's last span of dates (the
+    // month within the year) in its one pass, each line's date tested by
+    // an aggregate's FILTER, rather than by a correlated subquery a group
+    // that seeks the span's entries in the covering index. PostgreSQL:
+    // yes, a subquery's run a group (two a group for debits and credits)
+    // costs more than testing the lines; SQLite: no, its seek into the
+    // index is cheap and its per-line test is not.
+    bool sumaTramoPorFila() const { return motor_ == Motor::PostgreSQL; }
     // A text expression compared and sorted in plain character order, as
     // SQLite does by default, whatever the locale of a PostgreSQL database
     // ("J-2" after "J-10" on both): code ranges and listings by code.

@@ -93,7 +93,7 @@ Recordset ExportacionLibro::lineas(const ConsultaLibro& q)
     // A first month after the last: no date lies in the range.
     if (desde > hasta)
         return Recordset();
-    return c_.consultar(sql, k.valores);
+    return c_.consultar(sql, k.valores, Plan::PorValores);
 }
 
 const QStringList& ExportacionLibro::encabezados()

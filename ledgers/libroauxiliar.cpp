@@ -4,7 +4,9 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "database/almacen.h"
@@ -245,7 +247,7 @@ public:
         const QString sql = QStringLiteral("SELECT M.Cuenta, M.Tercero, CAST(SUM(M.ValorDebito - M.ValorCredito) AS BIGINT) "
                                            "FROM MOVIMIENTO M WHERE ")
             + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero");
-        return c_.consultar(sql, k.valores);
+        return c_.consultar(sql, k.valores, Plan::PorValores);
     }
 
     // The period's lines, grouped as the ledger lists them. The company is
@@ -277,7 +279,7 @@ public:
             sql += QStringLiteral(", MAX(M.EmpresaConsolidacion) AS EmpresaConsolidacion, MAX(M.Documento2) AS Documento2, "
                                   "MAX(M.Documento3) AS Documento3");
         sql += QStringLiteral(" FROM MOVIMIENTO M WHERE ") + k.texto() + QStringLiteral(" GROUP BY ") + grupo;
-        return c_.consultar(sql, k.valores);
+        return c_.consultar(sql, k.valores, Plan::PorValores);
     }
 
     // The month of the balances by pair: debits and credits but '999',
@@ -294,7 +296,7 @@ public:
             + k.texto() + QStringLiteral(" GROUP BY M.Cuenta, M.Tercero");
         QVariantList valores{tipo_comprobante::saldosIniciales(), tipo_comprobante::saldosIniciales(), tipo_comprobante::saldosIniciales()};
         valores << k.valores;
-        return c_.consultar(sql, valores);
+        return c_.consultar(sql, valores, Plan::PorValores);
     }
 
 private:
@@ -534,14 +536,40 @@ QVector<QVariant> encabezado(const EncabezadoLibro& e, const QString& nombre, co
             e.nombreMatriz};
 }
 
+// UTF-8 texts in the order QString::compare gives them (by UTF-16 code
+// unit): the order of their bytes, except where the first difference falls
+// on a character from U+E000 up, where the two orders part (a character
+// past U+FFFF is two code units from U+D800 in UTF-16): those compare as
+// QStrings.
+int compararUtf8(std::string_view a, std::string_view b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == n)
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    size_t inicio = i; // where the differing character begins, the same in both
+    while (inicio > 0 && (static_cast<unsigned char>(a[inicio]) & 0xC0) == 0x80)
+        --inicio;
+    const auto alto = [](char c) { return static_cast<unsigned char>(c) >= 0xEE; };
+    if (alto(a[inicio]) || alto(b[inicio]))
+        return QString::fromUtf8(a.data(), qsizetype(a.size())).compare(QString::fromUtf8(b.data(), qsizetype(b.size())));
+    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+}
+
 // The lines of the period: the rows of the lines' query, read by column,
 // and the fixed values of a pair's filler. Each column is freed (soltar)
 // once the ledger is done with it, so that the finished rows take the room
-// the lines gave up.
+// the lines gave up. Texts are compared and copied as the bytes the
+// columns keep, numbers and dates read as such: a ledger of a million lines
+// builds no QString or QVariant a cell where it can do without.
 class LineasPeriodo {
 public:
     using C = Consultas;
-    LineasPeriodo(Recordset r, const QString& empresa) : empresa_(empresa)
+    using ColumnaAlmacen = detalle::ColumnaAlmacen;
+    LineasPeriodo(Recordset r, const QString& empresa)
+        : empresa_(empresa), empresaUtf8_(empresa.toUtf8()), empresaEnBytes_(QString::fromUtf8(empresaUtf8_) == empresa)
     {
         static const char* nombres[C::LColumnas] = {"Empresa", "Cuenta", "Tercero", "TipoComprobante", "NumeroComprobante",
                                                    "Fecha", "TipoDocumento", "Documento", "Linea", "Descripcion",
@@ -561,20 +589,81 @@ public:
             return c == C::LTipo ? kTipoRelleno : c == C::LNumero ? kNumeroRelleno : c == C::LCentro ? kCentroRelleno : vacio();
         if (col_[c] < 0)
             return c == C::LEmpresa ? empresa_ : vacio();
-        const detalle::ColumnaAlmacen& k = d_->columnas[size_t(col_[c])];
+        const ColumnaAlmacen& k = columna(c);
         QString t;
         if (k.texto(fila, t))
             return t.isNull() && k.esNulo(fila) ? vacio() : t;
         return textoDe(k.valor(fila));
     }
-    QVariant valor(int fila, C::ColLinea c) const { return d_->columnas[size_t(col_[c])].valor(fila); }
+    QVariant valor(int fila, C::ColLinea c) const { return columna(c).valor(fila); }
+
+    // The line's date as a day number, its line number and an amount.
+    qint64 dia(int fila) const
+    {
+        qint64 d = 0;
+        const ColumnaAlmacen& k = columna(C::LFecha);
+        if (k.forma() == ColumnaAlmacen::Forma::Fechas && k.numero(fila, d))
+            return d;
+        return fechaDe(k.valor(fila)).toJulianDay();
+    }
+    int linea(int fila) const
+    {
+        qint64 n = 0;
+        return columna(C::LLinea).numero(fila, n) ? int(n) : valor(fila, C::LLinea).toInt();
+    }
+    Monto monto(int fila, C::ColLinea c) const
+    {
+        qint64 n = 0;
+        const ColumnaAlmacen& k = columna(c);
+        return k.forma() == ColumnaAlmacen::Forma::Enteros && k.numero(fila, n) ? Monto::centimos(n) : montoDe(k.valor(fila));
+    }
+
+    // The text of texto(fila, c) as UTF-8 bytes, where the column keeps it
+    // so (valid UTF-8: what reads back as the same QString); false else.
+    bool bytes(int fila, C::ColLinea c, std::string_view& t) const
+    {
+        if (fila != kRelleno && col_[c] < 0 && c == C::LEmpresa && !empresaEnBytes_)
+            return false;
+        if (fila == kRelleno || col_[c] < 0) {
+            t = fila == kRelleno ? (c == C::LTipo || c == C::LNumero ? std::string_view("0")
+                                    : c == C::LCentro ? std::string_view("*") : std::string_view())
+                : c == C::LEmpresa ? std::string_view(empresaUtf8_.constData(), size_t(empresaUtf8_.size()))
+                                   : std::string_view();
+            return true;
+        }
+        const ColumnaAlmacen& k = columna(c);
+        if (!k.bytesTexto(fila, t)) {
+            if (!k.esNulo(fila))
+                return false;
+            t = std::string_view(); // a null reads as an empty text
+            return true;
+        }
+        return QByteArrayView(t.data(), qsizetype(t.size())).isValidUtf8();
+    }
+    int comparar(int a, int b, C::ColLinea c) const
+    {
+        std::string_view x, y;
+        if (bytes(a, c, x) && bytes(b, c, y))
+            return compararUtf8(x, y);
+        return texto(a, c).compare(texto(b, c));
+    }
+    // Appends texto(fila, c) to a column of the rows.
+    void copiarTexto(int fila, C::ColLinea c, ColumnaAlmacen& destino) const
+    {
+        std::string_view t;
+        if (bytes(fila, c, t))
+            destino.agregarTexto(t.data(), qsizetype(t.size()));
+        else
+            destino.agregarVariant(QVariant(texto(fila, c)));
+    }
+
     // The memory a column holds (0 when the query has none).
-    qsizetype bytes(C::ColLinea c) const { return col_[c] < 0 ? 0 : d_->columnas[size_t(col_[c])].bytes(); }
+    qsizetype bytes(C::ColLinea c) const { return col_[c] < 0 ? 0 : columna(c).bytes(); }
     // The column is no longer read.
     void soltar(C::ColLinea c)
     {
         if (col_[c] >= 0)
-            d_->columnas[size_t(col_[c])] = detalle::ColumnaAlmacen();
+            d_->columnas[size_t(col_[c])] = ColumnaAlmacen();
     }
 
     // Date, voucher type and number, line, company, document type and
@@ -584,19 +673,19 @@ public:
         if (orden == VarianteLibro::Orden::Documento) {
             if (const int c = texto(a.fila, C::LDescripcion).compare(texto(b.fila, C::LDescripcion), Qt::CaseInsensitive))
                 return c < 0;
-            if (const int c = texto(a.fila, C::LDocumento).compare(texto(b.fila, C::LDocumento)))
+            if (const int c = comparar(a.fila, b.fila, C::LDocumento))
                 return c < 0;
         }
         if (a.instante != b.instante)
             return a.instante < b.instante;
         for (C::ColLinea c : {C::LTipo, C::LNumero}) {
-            if (const int d = texto(a.fila, c).compare(texto(b.fila, c)))
+            if (const int d = comparar(a.fila, b.fila, c))
                 return d < 0;
         }
         if (a.linea != b.linea)
             return a.linea < b.linea;
         for (C::ColLinea c : {C::LEmpresa, C::LTipoDoc, C::LDocumento}) {
-            if (const int d = texto(a.fila, c).compare(texto(b.fila, c)))
+            if (const int d = comparar(a.fila, b.fila, c))
                 return d < 0;
         }
         return false;
@@ -608,9 +697,12 @@ private:
         static const QString v(QLatin1String(""));
         return v;
     }
+    const ColumnaAlmacen& columna(C::ColLinea c) const { return d_->columnas[size_t(col_[c])]; }
     std::shared_ptr<detalle::Almacen> d_;
     int filas_ = 0;
     QString empresa_;
+    QByteArray empresaUtf8_;
+    bool empresaEnBytes_; // the company's code reads back the same from its UTF-8
     int col_[C::LColumnas];
 };
 
@@ -623,8 +715,8 @@ LineaLibro relleno(const QDateTime& momento)
 }
 
 // The rows of a ledger written straight into a recordset's compact
-// columns, one value after another, a row at a time: a ledger of a million
-// lines never holds its rows as values beside them.
+// columns, one value after another: a ledger of a million lines never
+// holds its rows as values beside them.
 class FilasCompactas {
 public:
     FilasCompactas(int columnas, qsizetype filas) : d_(std::make_shared<detalle::Almacen>())
@@ -633,30 +725,11 @@ public:
         for (detalle::ColumnaAlmacen& c : d_->columnas)
             c.reservar(filas);
     }
-    FilasCompactas& operator<<(const QVariant& v)
-    {
-        if (k_ < d_->columnas.size())
-            d_->columnas[k_++].agregarVariant(v);
-        return *this;
-    }
-    FilasCompactas& operator<<(const QVector<QVariant>& valores)
-    {
-        for (const QVariant& v : valores)
-            *this << v;
-        return *this;
-    }
-    // A value of column `columna`, after the ones it has: a ledger is built
-    // a column at a time.
-    void agregar(int columna, const QVariant& v) { d_->columnas[size_t(columna)].agregarVariant(v); }
+    // Column `columna`, its values given after the ones it has: a ledger is
+    // built a column at a time.
+    detalle::ColumnaAlmacen& columna(int columna) { return d_->columnas[size_t(columna)]; }
+    void agregar(int k, const QVariant& v) { columna(k).agregarVariant(v); }
     void fijarFilas(qsizetype filas) { d_->filas = filas; }
-    // Ends the row; columns left without a value are null.
-    void terminarFila()
-    {
-        while (k_ < d_->columnas.size())
-            d_->columnas[k_++].agregarNulo();
-        k_ = 0;
-        ++d_->filas;
-    }
     std::shared_ptr<detalle::Almacen> terminar()
     {
         for (detalle::ColumnaAlmacen& c : d_->columnas)
@@ -666,106 +739,35 @@ public:
 
 private:
     std::shared_ptr<detalle::Almacen> d_;
-    size_t k_ = 0;
 };
 
-} // namespace
+// What a column of a listing holds: a value of the run, a text of the line,
+// or one of the pair's or the line's own.
+enum class Celda {
+    Fija, Texto, NombreTipo, NombreDocumento, EmpresaLinea, Linea, Cuenta, NombreCuenta, Fecha, Tercero, NombreTercero,
+    SaldoPar, Debito, Credito, SaldoCuenta, DebitosCuenta, CreditosCuenta, DebitosTercero, CreditosTercero, Relleno
+};
+struct Fuente {
+    Celda celda = Celda::Fija;
+    QVariant fija;
+    Consultas::ColLinea texto = Consultas::LTipo;
+};
 
-Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
-{
-    const Consultas consultas(c_, v, q);
-    const QDateTime momento = q.momento.isValid() ? q.momento : QDateTime::currentDateTime();
-
-    Pares pares;
-    leerAperturas(consultas.aperturas(), pares);
-    LineasPeriodo l(consultas.lineas(), codigo(q.empresa));
-    using C = Consultas;
-    // A line counts only with its voucher and document types catalogued.
-    QSet<QString> tipos, documentos;
-    for (int i = 0; i < l.cantidad(); ++i) {
-        tipos.insert(l.texto(i, C::LTipo));
-        documentos.insert(l.texto(i, C::LTipoDoc));
-    }
-    const QHash<QString, QString> nombresTipo = nombresDe(c_, QStringLiteral("COMPROBANTE"), tipos);
-    const QHash<QString, QString> nombresDocumento = nombresDe(c_, QStringLiteral("DOCUMENTO"), documentos);
-
+// The run's values a listing's columns may show.
+struct ValoresCorrida {
+    QVector<QVariant> cabeza; // the seven header columns
     Totales reporte;
-    for (int i = 0; i < l.cantidad(); ++i) {
-        ParLibro& p = pares[{l.texto(i, C::LCuenta), l.texto(i, C::LTercero)}];
-        p.conLineas = true;
-        const QString tipo = l.texto(i, C::LTipo);
-        // The opening voucher is never a line of the period.
-        if (tipo == tipo_comprobante::saldosIniciales() || !nombresTipo.contains(tipo) || !nombresDocumento.contains(l.texto(i, C::LTipoDoc)))
-            continue;
-        LineaLibro x;
-        x.fila = i;
-        x.instante = instanteDe(fechaDe(l.valor(i, C::LFecha)));
-        x.linea = l.valor(i, C::LLinea).toInt();
-        const Monto debito = montoDe(l.valor(i, C::LDebito)), credito = montoDe(l.valor(i, C::LCredito));
-        p.t.debitos += debito;
-        p.t.creditos += credito;
-        reporte.debitos += debito;
-        reporte.creditos += credito;
-        p.lineas.push_back(x);
-    }
-    // The pairs and their sums are known: the lines' accounts and third
-    // parties are no longer read.
-    for (C::ColLinea c : {C::LCuenta, C::LTercero})
-        l.soltar(c);
-    nombrarPares(c_, pares);
-    reporte.apertura = aperturaGeneral(pares, v.aperturaDelPlan);
+    int consolidado = 0;
+};
 
-    std::map<QString, Totales> cuentas;
-    for (const auto& [clave, p] : pares) {
-        Totales& t = cuentas[clave.first];
-        t.apertura += p.t.apertura;
-        t.debitos += p.t.debitos;
-        t.creditos += p.t.creditos;
-    }
-
-    QString nombreEmpresa = q.encabezado.nombreEmpresa, codigoEmpresa = q.encabezado.codigoEmpresa;
-    if (v.empresaElegida) {
-        codigoEmpresa = codigo(q.empresa);
-        nombreEmpresa = textoDe(c_.valor(QStringLiteral("SELECT Nombre FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
-                                         {codigoEmpresa, codigo(q.matriz)}));
-    }
-    const QVector<QVariant> cabeza = encabezado(q.encabezado, nombreEmpresa, codigoEmpresa);
-    const int consolidado = q.consolidado && !v.empresaElegida ? 1 : 0;
-    const QStringList& nombresColumnas = columnas(v.forma);
-
-    // Each listed pair's lines in the order they print, its filler among them.
-    struct ParListado {
-        const Clave* clave;
-        ParLibro* par;
-        const Totales* cuenta;
-        qsizetype desde = 0, filas = 0; // its rows in `orden`
-    };
-    std::vector<ParListado> listados;
-    qsizetype filas = 0;
-    for (auto& [clave, p] : pares) {
-        if (!listable(p))
-            continue;
-        p.lineas.push_back(relleno(momento));
-        std::stable_sort(p.lineas.begin(), p.lineas.end(),
-                         [&](const LineaLibro& a, const LineaLibro& b) { return l.antes(a, b, v.orden); });
-        listados.push_back({&clave, &p, &cuentas[clave.first], filas, qsizetype(p.lineas.size())});
-        filas += qsizetype(p.lineas.size());
-    }
-
-    // What each column holds: a value of the run, a text of the line, or one
-    // of the pair's or the line's own.
-    enum class Celda {
-        Fija, Texto, NombreTipo, NombreDocumento, EmpresaLinea, Linea, Cuenta, NombreCuenta, Fecha, Tercero, NombreTercero,
-        SaldoPar, Debito, Credito, SaldoCuenta, DebitosCuenta, CreditosCuenta, DebitosTercero, CreditosTercero, Relleno
-    };
-    struct Fuente {
-        Celda celda = Celda::Fija;
-        QVariant fija;
-        C::ColLinea texto = C::LTipo;
-    };
+// The source of each column of a listing form, in its order.
+std::vector<Fuente> fuentesDe(const QStringList& nombres, const ConsultaLibro& q, const ValoresCorrida& x)
+{
+    using C = Consultas;
     const auto texto = [](C::ColLinea c) { return Fuente{Celda::Texto, QVariant(), c}; };
-    const auto fija = [](const QVariant& x) { return Fuente{Celda::Fija, x, C::LTipo}; };
+    const auto fija = [](const QVariant& v) { return Fuente{Celda::Fija, v, C::LTipo}; };
     const auto propia = [](Celda c) { return Fuente{c, QVariant(), C::LTipo}; };
+    const QVector<QVariant>& cabeza = x.cabeza;
     const QHash<QString, Fuente> porNombre{
         {QStringLiteral("NombreEmpresa"), fija(cabeza[0])},
         {QStringLiteral("CodigoEmpresa"), fija(cabeza[1])},
@@ -802,125 +804,275 @@ Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
         {QStringLiteral("MesDesde"), fija(q.mesDesde)},
         {QStringLiteral("Ano"), fija(q.primerAno())},
         {QStringLiteral("AnoDesde"), fija(q.primerAno())},
-        {QStringLiteral("SaldoGeneral"), fija(reporte.apertura.aVariant())},
+        {QStringLiteral("SaldoGeneral"), fija(x.reporte.apertura.aVariant())},
         {QStringLiteral("DebitosCuenta"), propia(Celda::DebitosCuenta)},
         {QStringLiteral("CreditosCuenta"), propia(Celda::CreditosCuenta)},
         {QStringLiteral("DebitosTercero"), propia(Celda::DebitosTercero)},
         {QStringLiteral("CreditosTercero"), propia(Celda::CreditosTercero)},
-        {QStringLiteral("DebitosReporte"), fija(reporte.debitos.aVariant())},
-        {QStringLiteral("CreditosReporte"), fija(reporte.creditos.aVariant())},
+        {QStringLiteral("DebitosReporte"), fija(x.reporte.debitos.aVariant())},
+        {QStringLiteral("CreditosReporte"), fija(x.reporte.creditos.aVariant())},
         {QStringLiteral("MesHasta"), fija(q.mesHasta)},
         {QStringLiteral("AnoHasta"), fija(q.ultimoAno())},
-        {QStringLiteral("Consolidado"), fija(consolidado)},
+        {QStringLiteral("Consolidado"), fija(x.consolidado)},
         {QStringLiteral("Relleno"), propia(Celda::Relleno)},
     };
     std::vector<Fuente> hoja;
-    for (const QString& n : nombresColumnas) {
+    for (const QString& n : nombres) {
         const auto it = porNombre.constFind(n);
         if (it == porNombre.constEnd())
             throw std::logic_error("columna del libro sin valor");
         hoja.push_back(*it);
     }
-    // Each row's line of the query (kRelleno: the filler), in print order:
-    // the pairs' sorted lines give way to it.
-    std::vector<int> orden;
-    orden.reserve(size_t(filas));
-    for (ParListado& pl : listados) {
-        for (const LineaLibro& x : pl.par->lineas)
-            orden.push_back(x.fila);
+    return hoja;
+}
+
+// The column of the lines a column of the listing reads, or -1.
+int lineaLeida(const Fuente& x)
+{
+    using C = Consultas;
+    switch (x.celda) {
+    case Celda::Texto: return x.texto;
+    case Celda::NombreTipo: return C::LTipo;
+    case Celda::NombreDocumento: return C::LTipoDoc;
+    case Celda::EmpresaLinea: return C::LEmpresa;
+    case Celda::Linea: return C::LLinea;
+    case Celda::Fecha: return C::LFecha;
+    case Celda::Debito: return C::LDebito;
+    case Celda::Credito: return C::LCredito;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+// One run of a listing form: the lines, the pairs with their totals, and
+// the listed pairs' rows in print order.
+struct LibroAuxiliar::Listado {
+    Listado(Conexion& c, const VarianteLibro& variante, const ConsultaLibro& consulta)
+        : v(variante), q(consulta), consultas(c, variante, consulta),
+          momento(consulta.momento.isValid() ? consulta.momento : QDateTime::currentDateTime())
+    {
+    }
+    // A listed pair: its rows, from `desde` in `orden`.
+    struct ParListado {
+        const Clave* clave;
+        ParLibro* par;
+        const Totales* cuenta;
+        qsizetype desde = 0, filas = 0;
+    };
+    const VarianteLibro& v;
+    const ConsultaLibro& q;
+    const Consultas consultas;
+    const QDateTime momento;
+    std::optional<LineasPeriodo> lineas;
+    QHash<QString, QString> nombresTipo, nombresDocumento;
+    Pares pares;
+    std::map<QString, Totales> cuentas;
+    ValoresCorrida corrida;
+    std::vector<ParListado> listados;
+    std::vector<int> orden; // each row's line (kRelleno: the filler), in print order
+
+    // Appends the column's value of every row, in print order.
+    void escribirColumna(const Fuente& col, detalle::ColumnaAlmacen& destino) const;
+};
+
+Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
+{
+    Listado x(c_, v, q);
+    leerPeriodo(x);
+    sumarLineas(x);
+    nombrarPares(c_, x.pares);
+    totalizar(x);
+    ordenarPares(x);
+    return escribirFilas(x);
+}
+
+void LibroAuxiliar::leerPeriodo(Listado& x)
+{
+    using C = Consultas;
+    leerAperturas(x.consultas.aperturas(), x.pares);
+    x.lineas.emplace(x.consultas.lineas(), codigo(x.q.empresa));
+    const LineasPeriodo& l = *x.lineas;
+    // A line counts only with its voucher and document types catalogued.
+    QSet<QString> tipos, documentos;
+    for (int i = 0; i < l.cantidad(); ++i) {
+        tipos.insert(l.texto(i, C::LTipo));
+        documentos.insert(l.texto(i, C::LTipoDoc));
+    }
+    x.nombresTipo = nombresDe(c_, QStringLiteral("COMPROBANTE"), tipos);
+    x.nombresDocumento = nombresDe(c_, QStringLiteral("DOCUMENTO"), documentos);
+}
+
+void LibroAuxiliar::sumarLineas(Listado& x)
+{
+    using C = Consultas;
+    LineasPeriodo& l = *x.lineas;
+    Totales& reporte = x.corrida.reporte;
+    for (int i = 0; i < l.cantidad(); ++i) {
+        ParLibro& p = x.pares[{l.texto(i, C::LCuenta), l.texto(i, C::LTercero)}];
+        p.conLineas = true;
+        const QString tipo = l.texto(i, C::LTipo);
+        // The opening voucher is never a line of the period.
+        if (tipo == tipo_comprobante::saldosIniciales() || !x.nombresTipo.contains(tipo)
+            || !x.nombresDocumento.contains(l.texto(i, C::LTipoDoc)))
+            continue;
+        LineaLibro n;
+        n.fila = i;
+        n.instante = l.dia(i) * kMsPorDia;
+        n.linea = l.linea(i);
+        const Monto debito = l.monto(i, C::LDebito), credito = l.monto(i, C::LCredito);
+        p.t.debitos += debito;
+        p.t.creditos += credito;
+        reporte.debitos += debito;
+        reporte.creditos += credito;
+        p.lineas.push_back(n);
+    }
+    // The pairs and their sums are known: the lines' accounts and third
+    // parties are no longer read.
+    for (C::ColLinea c : {C::LCuenta, C::LTercero})
+        l.soltar(c);
+}
+
+void LibroAuxiliar::totalizar(Listado& x)
+{
+    x.corrida.reporte.apertura = aperturaGeneral(x.pares, x.v.aperturaDelPlan);
+    for (const auto& [clave, p] : x.pares) {
+        Totales& t = x.cuentas[clave.first];
+        t.apertura += p.t.apertura;
+        t.debitos += p.t.debitos;
+        t.creditos += p.t.creditos;
+    }
+    QString nombreEmpresa = x.q.encabezado.nombreEmpresa, codigoEmpresa = x.q.encabezado.codigoEmpresa;
+    if (x.v.empresaElegida) {
+        codigoEmpresa = codigo(x.q.empresa);
+        nombreEmpresa = textoDe(c_.valor(QStringLiteral("SELECT Nombre FROM EMPRESA WHERE Codigo = ? AND CodigoMatriz = ?"),
+                                         {codigoEmpresa, codigo(x.q.matriz)}));
+    }
+    x.corrida.cabeza = encabezado(x.q.encabezado, nombreEmpresa, codigoEmpresa);
+    x.corrida.consolidado = x.q.consolidado && !x.v.empresaElegida ? 1 : 0;
+}
+
+void LibroAuxiliar::ordenarPares(Listado& x)
+{
+    // Each listed pair's lines in the order they print, its filler among
+    // them; then every row's line in print order, the pairs' sorted lines
+    // giving way to it.
+    const LineasPeriodo& l = *x.lineas;
+    qsizetype filas = 0;
+    for (auto& [clave, p] : x.pares) {
+        if (!listable(p))
+            continue;
+        p.lineas.push_back(relleno(x.momento));
+        std::stable_sort(p.lineas.begin(), p.lineas.end(),
+                         [&](const LineaLibro& a, const LineaLibro& b) { return l.antes(a, b, x.v.orden); });
+        x.listados.push_back({&clave, &p, &x.cuentas[clave.first], filas, qsizetype(p.lineas.size())});
+        filas += qsizetype(p.lineas.size());
+    }
+    x.orden.reserve(size_t(filas));
+    for (Listado::ParListado& pl : x.listados) {
+        for (const LineaLibro& n : pl.par->lineas)
+            x.orden.push_back(n.fila);
         std::vector<LineaLibro>().swap(pl.par->lineas);
     }
+}
 
+Recordset LibroAuxiliar::escribirFilas(Listado& x)
+{
     // The columns are written one at a time, in an order that frees the
     // most soonest: those that read the lines' columns first, the largest
     // of those first, each of the lines' columns freed once the last column
     // that reads it is written; then the pairs' values and the run's.
-    auto leida = [](const Fuente& x) -> int {
-        switch (x.celda) {
-        case Celda::Texto: return x.texto;
-        case Celda::NombreTipo: return C::LTipo;
-        case Celda::NombreDocumento: return C::LTipoDoc;
-        case Celda::EmpresaLinea: return C::LEmpresa;
-        case Celda::Linea: return C::LLinea;
-        case Celda::Fecha: return C::LFecha;
-        case Celda::Debito: return C::LDebito;
-        case Celda::Credito: return C::LCredito;
-        default: return -1;
-        }
-    };
+    using C = Consultas;
+    LineasPeriodo& l = *x.lineas;
+    const QStringList& nombres = columnas(x.v.forma);
+    const std::vector<Fuente> hoja = fuentesDe(nombres, x.q, x.corrida);
     std::vector<int> turno;
     for (int k = 0; k < int(hoja.size()); ++k)
-        if (leida(hoja[size_t(k)]) >= 0)
+        if (lineaLeida(hoja[size_t(k)]) >= 0)
             turno.push_back(k);
     std::stable_sort(turno.begin(), turno.end(), [&](int a, int b) {
-        const int ca = leida(hoja[size_t(a)]), cb = leida(hoja[size_t(b)]);
+        const int ca = lineaLeida(hoja[size_t(a)]), cb = lineaLeida(hoja[size_t(b)]);
         const qsizetype ba = l.bytes(C::ColLinea(ca)), bb = l.bytes(C::ColLinea(cb));
         return ba != bb ? ba > bb : ca < cb; // the columns of one of the lines' columns side by side
     });
     for (int k = 0; k < int(hoja.size()); ++k)
-        if (leida(hoja[size_t(k)]) < 0)
+        if (lineaLeida(hoja[size_t(k)]) < 0)
             turno.push_back(k);
     int ultima[C::LColumnas];
     std::fill(std::begin(ultima), std::end(ultima), -1);
     for (int t = 0; t < int(turno.size()); ++t)
-        if (const int c = leida(hoja[size_t(turno[size_t(t)])]); c >= 0)
+        if (const int c = lineaLeida(hoja[size_t(turno[size_t(t)])]); c >= 0)
             ultima[c] = t;
 
-    FilasCompactas f(int(nombresColumnas.size()), filas);
-    const QVariant cero = Monto().aVariant();
-    const QVariant vacia = QString();
-    const QVariant lineaRelleno = kLineaRelleno;
-    const QVariant fechaRelleno = momento.date();
+    FilasCompactas f(int(nombres.size()), qsizetype(x.orden.size()));
     for (int t = 0; t < int(turno.size()); ++t) {
         const int k = turno[size_t(t)];
-        const Fuente& col = hoja[size_t(k)];
-        for (const ParListado& pl : listados) {
-            const ParLibro& p = *pl.par;
-            // The pair's own values, once for all its rows.
-            QVariant dePar;
-            switch (col.celda) {
-            case Celda::Cuenta: dePar = pl.clave->first; break;
-            case Celda::NombreCuenta: dePar = p.nombreCuenta; break;
-            case Celda::Tercero: dePar = pl.clave->second; break;
-            case Celda::NombreTercero: dePar = p.nombreTercero; break;
-            case Celda::SaldoPar: dePar = p.t.apertura.aVariant(); break;
-            case Celda::SaldoCuenta: dePar = pl.cuenta->apertura.aVariant(); break;
-            case Celda::DebitosCuenta: dePar = pl.cuenta->debitos.aVariant(); break;
-            case Celda::CreditosCuenta: dePar = pl.cuenta->creditos.aVariant(); break;
-            case Celda::DebitosTercero: dePar = p.t.debitos.aVariant(); break;
-            case Celda::CreditosTercero: dePar = p.t.creditos.aVariant(); break;
-            case Celda::Fija: dePar = col.fija; break;
-            default: break;
-            }
-            for (qsizetype j = pl.desde; j < pl.desde + pl.filas; ++j) {
-                const int i = orden[size_t(j)];
-                const bool esRelleno = i == kRelleno;
-                switch (col.celda) {
-                case Celda::Texto: f.agregar(k, QVariant(l.texto(i, col.texto))); break;
-                case Celda::NombreTipo:
-                    f.agregar(k, esRelleno ? vacia : QVariant(nombresTipo.value(l.texto(i, C::LTipo))));
-                    break;
-                case Celda::NombreDocumento:
-                    f.agregar(k, esRelleno ? vacia : QVariant(nombresDocumento.value(l.texto(i, C::LTipoDoc))));
-                    break;
-                case Celda::EmpresaLinea: f.agregar(k, esRelleno ? vacia : QVariant(l.texto(i, C::LEmpresa))); break;
-                case Celda::Linea: f.agregar(k, esRelleno ? lineaRelleno : QVariant(l.valor(i, C::LLinea).toInt())); break;
-                case Celda::Fecha: f.agregar(k, esRelleno ? fechaRelleno : QVariant(fechaDe(l.valor(i, C::LFecha)))); break;
-                case Celda::Debito: f.agregar(k, esRelleno ? cero : montoDe(l.valor(i, C::LDebito)).aVariant()); break;
-                case Celda::Credito: f.agregar(k, esRelleno ? cero : montoDe(l.valor(i, C::LCredito)).aVariant()); break;
-                case Celda::Relleno: f.agregar(k, esRelleno ? 1 : 0); break;
-                default: f.agregar(k, dePar); break;
-                }
-            }
-        }
+        x.escribirColumna(hoja[size_t(k)], f.columna(k));
         for (int c = 0; c < C::LColumnas; ++c)
             if (ultima[c] == t)
                 l.soltar(C::ColLinea(c));
     }
-    f.fijarFilas(filas);
+    f.fijarFilas(qsizetype(x.orden.size()));
     Recordset r;
-    r.cargar(definicion(nombresColumnas), f.terminar());
+    r.cargar(definicion(nombres), f.terminar());
     return r;
+}
+
+void LibroAuxiliar::Listado::escribirColumna(const Fuente& col, detalle::ColumnaAlmacen& destino) const
+{
+    using C = Consultas;
+    const Listado& x = *this;
+    const LineasPeriodo& l = *x.lineas;
+    const QVariant vacia = QString();
+    const QDate fechaRelleno = x.momento.date();
+    for (const Listado::ParListado& pl : x.listados) {
+        const ParLibro& p = *pl.par;
+        // The pair's own values, once for all its rows.
+        QVariant dePar;
+        switch (col.celda) {
+        case Celda::Cuenta: dePar = pl.clave->first; break;
+        case Celda::NombreCuenta: dePar = p.nombreCuenta; break;
+        case Celda::Tercero: dePar = pl.clave->second; break;
+        case Celda::NombreTercero: dePar = p.nombreTercero; break;
+        case Celda::SaldoPar: dePar = p.t.apertura.aVariant(); break;
+        case Celda::SaldoCuenta: dePar = pl.cuenta->apertura.aVariant(); break;
+        case Celda::DebitosCuenta: dePar = pl.cuenta->debitos.aVariant(); break;
+        case Celda::CreditosCuenta: dePar = pl.cuenta->creditos.aVariant(); break;
+        case Celda::DebitosTercero: dePar = p.t.debitos.aVariant(); break;
+        case Celda::CreditosTercero: dePar = p.t.creditos.aVariant(); break;
+        case Celda::Fija: dePar = col.fija; break;
+        default: break;
+        }
+        for (qsizetype j = pl.desde; j < pl.desde + pl.filas; ++j) {
+            const int i = x.orden[size_t(j)];
+            const bool esRelleno = i == kRelleno;
+            switch (col.celda) {
+            case Celda::Texto: l.copiarTexto(i, col.texto, destino); break;
+            case Celda::NombreTipo:
+                destino.agregarVariant(esRelleno ? vacia : QVariant(x.nombresTipo.value(l.texto(i, C::LTipo))));
+                break;
+            case Celda::NombreDocumento:
+                destino.agregarVariant(esRelleno ? vacia : QVariant(x.nombresDocumento.value(l.texto(i, C::LTipoDoc))));
+                break;
+            case Celda::EmpresaLinea:
+                if (esRelleno)
+                    destino.agregarVariant(vacia);
+                else
+                    l.copiarTexto(i, C::LEmpresa, destino);
+                break;
+            case Celda::Linea: destino.agregarEntero(esRelleno ? kLineaRelleno : l.linea(i), QMetaType::Int); break;
+            case Celda::Fecha: {
+                const QDate d = esRelleno ? fechaRelleno : QDate::fromJulianDay(l.dia(i));
+                destino.agregarFecha(d.isValid() ? d.toJulianDay() : detalle::ColumnaAlmacen::kInvalida);
+                break;
+            }
+            case Celda::Debito: destino.agregarEntero(esRelleno ? 0 : l.monto(i, C::LDebito).centimos(), QMetaType::LongLong); break;
+            case Celda::Credito: destino.agregarEntero(esRelleno ? 0 : l.monto(i, C::LCredito).centimos(), QMetaType::LongLong); break;
+            case Celda::Relleno: destino.agregarEntero(esRelleno ? 1 : 0, QMetaType::Int); break;
+            default: destino.agregarVariant(dePar); break;
+            }
+        }
+    }
 }
 
 Recordset LibroAuxiliar::saldos(const VarianteLibro& v, const ConsultaLibro& q)

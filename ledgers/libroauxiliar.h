@@ -176,7 +176,22 @@ public:
     static const QStringList& columnas(VarianteLibro::Forma f);
 
 private:
+    // A listing form (monthly, annual, detailed, branch) in its steps, over
+    // one run's state (libroauxiliar.cpp).
+    struct Listado;
     Recordset listado(const VarianteLibro& v, const ConsultaLibro& q);
+    // The openings, the period's lines and the names of their catalogued
+    // voucher and document types.
+    void leerPeriodo(Listado& x);
+    // Each line to its pair (account, third party), with the pairs' and the
+    // run's sums; the opening voucher and uncatalogued types counted out.
+    static void sumarLineas(Listado& x);
+    // The accounts' sums, the opening grand total and the header values.
+    void totalizar(Listado& x);
+    // The listed pairs, each with its filler, their lines in print order.
+    static void ordenarPares(Listado& x);
+    // The rows of the form, written a column at a time.
+    static Recordset escribirFilas(Listado& x);
     Recordset saldos(const VarianteLibro& v, const ConsultaLibro& q);
     Conexion& c_;
 };

@@ -282,7 +282,7 @@ VistaPreviaReporte* ImprimirReporte(const OrigenReporte& origen, const QString& 
     {
         SinLimiteDeTiempo sinLimite(con);
         if (origen.tipo == OrigenReporte::Consulta)
-            filas = con.consultar(origen.texto, origen.valores);
+            filas = con.consultar(origen.texto, origen.valores, Plan::PorValores);
         else {
             filas = RutinasReporte::ejecutar(origen.texto, con, origen.valores);
             if (!orden.trimmed().isEmpty())

@@ -20,6 +20,22 @@ QString sqlLecturaMayor(const Dialecto& d, bool consolidado, SumasPedidas sumas)
     const QString fecha = d.sinIndice(QStringLiteral("Fecha"));
     const QString grupo = consolidado ? QStringLiteral("Empresa, Cuenta, TipoComprobante")
                                       : QStringLiteral("Cuenta, TipoComprobante");
+    const bool saldo = sumas == SumasPedidas::Saldo;
+    if (d.sumaTramoPorFila()) {
+        // One pass, each line's date tested for the month's sums (one
+        // bound pair a sum, before the scope's values).
+        auto delMes = [&](const QString& suma) {
+            return QStringLiteral("CAST(SUM(%1) FILTER (WHERE Fecha >= ? AND Fecha <= ?) AS BIGINT)").arg(suma);
+        };
+        const QString todo = saldo ? QStringLiteral("CAST(SUM(ValorDebito - ValorCredito) AS BIGINT) AS Saldo, ")
+                                       + delMes(QStringLiteral("ValorDebito - ValorCredito"))
+                                   : QStringLiteral("CAST(SUM(ValorDebito) AS BIGINT) AS Debito, "
+                                                    "CAST(SUM(ValorCredito) AS BIGINT) AS Credito, ")
+                + delMes(QStringLiteral("ValorDebito")) + QStringLiteral(", ") + delMes(QStringLiteral("ValorCredito"));
+        return QStringLiteral("SELECT Cuenta, TipoComprobante, ") + todo + QStringLiteral(" FROM MOVIMIENTO WHERE Matriz = ? ")
+            + (consolidado ? QString() : QStringLiteral("AND Empresa = ? "))
+            + QStringLiteral("AND Fecha >= ? AND Fecha <= ? GROUP BY ") + grupo;
+    }
     const QString delGrupo = QStringLiteral("FROM ")
         + d.porIndice(QStringLiteral("MOVIMIENTO"), QStringLiteral("IX_MOVIMIENTO_Estados"), QStringLiteral("M"))
         + QStringLiteral(" WHERE M.Matriz = ? AND M.Empresa = ")
@@ -29,7 +45,6 @@ QString sqlLecturaMayor(const Dialecto& d, bool consolidado, SumasPedidas sumas)
     auto delMes = [&](const QString& suma) {
         return QStringLiteral("CAST((SELECT SUM(%1) %2) AS BIGINT)").arg(suma, delGrupo);
     };
-    const bool saldo = sumas == SumasPedidas::Saldo;
     const QString columnas = saldo ? QStringLiteral("CAST(SUM(ValorDebito - ValorCredito) AS BIGINT) AS Saldo ")
                                    : QStringLiteral("CAST(SUM(ValorDebito) AS BIGINT) AS Debito, "
                                                     "CAST(SUM(ValorCredito) AS BIGINT) AS Credito ");
@@ -42,7 +57,7 @@ QString sqlLecturaMayor(const Dialecto& d, bool consolidado, SumasPedidas sumas)
         + QStringLiteral("AND %1 >= ? AND %1 <= ? GROUP BY ").arg(fecha) + grupo + QStringLiteral(") G");
 }
 
-QVariantList valoresLecturaMayor(const FiltroEmpresa& filtro, const LimitesPeriodo& p, SumasPedidas sumas)
+QVariantList valoresLecturaMayor(const Dialecto& d, const FiltroEmpresa& filtro, const LimitesPeriodo& p, SumasPedidas sumas)
 {
     const QString matriz = normalizarCodigo(filtro.matriz), empresa = normalizarCodigo(filtro.empresa);
     QVariantList v;
@@ -51,9 +66,11 @@ QVariantList valoresLecturaMayor(const FiltroEmpresa& filtro, const LimitesPerio
     // seek takes.
     const QDate desde = std::max(p.FI, p.D1);
     for (int i = 0; i < (sumas == SumasPedidas::DebitoYCredito ? 2 : 1); ++i) {
-        v << matriz;
-        if (!filtro.consolidado)
-            v << empresa;
+        if (!d.sumaTramoPorFila()) {
+            v << matriz;
+            if (!filtro.consolidado)
+                v << empresa;
+        }
         v << desde << p.FF;
     }
     v << matriz;
@@ -66,7 +83,8 @@ QVariantList valoresLecturaMayor(const FiltroEmpresa& filtro, const LimitesPerio
 SumasMayor leerMayor(Conexion& c, const FiltroEmpresa& filtro, const LimitesPeriodo& p, SumasPedidas sumas)
 {
     const Recordset r =
-        c.consultar(sqlLecturaMayor(c.dialecto(), filtro.consolidado, sumas), valoresLecturaMayor(filtro, p, sumas));
+        c.consultar(sqlLecturaMayor(c.dialecto(), filtro.consolidado, sumas), valoresLecturaMayor(c.dialecto(), filtro, p, sumas),
+                    Plan::PorValores);
     const bool separadas = sumas == SumasPedidas::DebitoYCredito;
     auto monto = [&r](int fila, int col) { return Monto::centimos(r.valor(fila, col).toLongLong()); };
     SumasMayor m;

@@ -33,14 +33,15 @@ enum class SumasPedidas { DebitoYCredito, Saldo };
 // a whole group), in the order of the covering index of MOVIMIENTO (the
 // read neither sorts nor visits the table), each group's month summed by
 // a seek to its last entries in the same index, with the bounds and
-// companies bound. With SumasPedidas::Saldo each bucket holds its difference as its
+// companies bound; where the dialect says a line's test costs less than a
+// seek a group (Dialecto::sumaTramoPorFila), in the same pass. With SumasPedidas::Saldo each bucket holds its difference as its
 // debit and 0 as its credit.
 SumasMayor leerMayor(Conexion& c, const FiltroEmpresa& filtro, const LimitesPeriodo& p,
                      SumasPedidas sumas = SumasPedidas::DebitoYCredito);
 // The statement text of that read (benchmarks and the performance notes
 // print its plan); its values are those of valoresLecturaMayor.
 QString sqlLecturaMayor(const Dialecto& d, bool consolidado, SumasPedidas sumas = SumasPedidas::DebitoYCredito);
-QVariantList valoresLecturaMayor(const FiltroEmpresa& filtro, const LimitesPeriodo& p,
+QVariantList valoresLecturaMayor(const Dialecto& d, const FiltroEmpresa& filtro, const LimitesPeriodo& p,
                                  SumasPedidas sumas = SumasPedidas::DebitoYCredito);
 
 struct CuentaCatalogo {

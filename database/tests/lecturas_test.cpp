@@ -453,6 +453,35 @@ private slots:
         QCOMPARE(c.ejecutar(QStringLiteral("UPDATE T SET Nombre = ? WHERE Codigo = 'C'; -- fin"), {QStringLiteral("x")}), 1);
     }
 
+    void plan_por_valores()
+    {
+        // A read planned by its values gives the rows the prepared one
+        // gives, run after run (past the server's five custom plans), and
+        // leaves no statement prepared on the server; the prepared one
+        // stays prepared.
+        const QString guardada = QStringLiteral("SELECT Codigo, Monto FROM T WHERE Codigo >= ? ORDER BY Codigo");
+        const QString porValores = QStringLiteral("SELECT Codigo, Monto FROM T WHERE Codigo <= ? ORDER BY Codigo");
+        for (int i = 0; i < 8; ++i) {
+            const Recordset a = c.consultar(guardada, {QStringLiteral("B")});
+            const Recordset b = c.consultar(porValores, {QStringLiteral("C")}, Plan::PorValores);
+            QCOMPARE(a.cantidad(), 2);
+            QCOMPARE(b.cantidad(), 3);
+            QCOMPARE(b.valor(0, 1).toLongLong(), -123456789012LL);
+            QCOMPARE(b.valor(2, 0).toString(), a.valor(1, 0).toString());
+            QStringList vistos;
+            QCOMPARE(c.recorrer(porValores, {QStringLiteral("A")}, [&](const FilaLeida& f) { vistos << f.texto(0); },
+                                Plan::PorValores),
+                     qint64(1));
+            QCOMPARE(vistos, QStringList{QStringLiteral("A")});
+            QCOMPARE(c.valor(porValores, {QString()}, Plan::PorValores), QVariant());
+        }
+        if (prueba::motor() != Motor::PostgreSQL)
+            return;
+        const QString preparadas = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?");
+        QCOMPARE(c.valor(preparadas, {QStringLiteral("%Codigo >= $1%")}).toInt(), 1);
+        QCOMPARE(c.valor(preparadas, {QStringLiteral("%Codigo <= $1%")}).toInt(), 0);
+    }
+
     void filas_compactas()
     {
         // 20,000 rows of a code, an amount and a date: held in little more
