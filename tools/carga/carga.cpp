@@ -235,7 +235,21 @@ int ronda(const Opciones& o)
         Conexion c(QStringLiteral("carga-siembra"));
         c.abrir(p);
         aplicarMigraciones(c);
-        carga::sembrar(c, o.estaciones);
+        carga::sembrar(c, o.estaciones, p.usuario);
+        for (const QString& e : carga::kEmpresasConTienda) {
+            ParametrosConexion pt = p;
+            const QString catalogo = carga::catalogoDeTienda(e);
+            if (p.motor == Motor::SQLite) {
+                pt.baseDatos = carpeta + QLatin1Char('/') + catalogo;
+            } else {
+                c.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(catalogo));
+                pt.baseDatos = catalogo;
+            }
+            Conexion t(QStringLiteral("carga-tienda"));
+            t.abrir(pt);
+            carga::sembrarTienda(t);
+            t.cerrar();
+        }
         c.cerrar();
     }
     p.crearSiFalta = false;

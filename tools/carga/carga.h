@@ -35,10 +35,11 @@ inline constexpr int kMes = 3, kAno = 2026;
 inline const QString kTipo = QStringLiteral("001");
 
 // Accounts of the day.
-inline const QString kCaja = QStringLiteral("11010101");
-inline const QString kBanco = QStringLiteral("11010201");
-inline const QString kGastos = QStringLiteral("61010201");   // split over three cost centres
-inline const QString kVentas = QStringLiteral("41010101");
+inline const QString kCaja = QStringLiteral("110101001");
+inline const QString kBanco = QStringLiteral("110102001");
+inline const QString kGastos = QStringLiteral("610102001");   // split over three cost centres
+inline const QString kVentas = QStringLiteral("410101001");
+inline constexpr int kDigitosCuenta = 9;
 
 // Classes of an outcome.
 inline const QString kBien = QStringLiteral("bien");
@@ -54,9 +55,18 @@ QString usuarioDe(int estacion);
 // Its company: J-1, S-1, S-2 in turn.
 QString empresaDe(int estacion);
 
+// The companies that have a store (the store interface's demo database).
+inline const QStringList kEmpresasConTienda{QStringLiteral("J-1"), QStringLiteral("S-1")};
+// The store database of a company (a file beside the accounting one, or a
+// database of its server).
+QString catalogoDeTienda(const QString& empresa);
+// A new store database filled with the demonstration days of the month.
+void sembrarTienda(lib::Conexion& tienda);
+
 // The new database filled with the group, its chart, cost centres, voucher
 // type and one user per workstation (as fixtures: rows inserted).
-void sembrar(lib::Conexion& c, int estaciones);
+// `usuarioHermana` is the login of the store databases (empty on SQLite).
+void sembrar(lib::Conexion& c, int estaciones, const QString& usuarioHermana);
 
 // One record of a journal.
 struct Registro {

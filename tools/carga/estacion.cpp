@@ -18,6 +18,9 @@
 #include <unistd.h>
 
 #include "database/monto.h"
+#include "interfaces/conexionhermana.h"
+#include "interfaces/pos/interfaztienda.h"
+#include "interfaces/pos/ventastienda.h"
 #include "journal/aprobacion.h"
 #include "journal/guardarlinea.h"
 #include "journal/modeloregistro.h"
@@ -36,6 +39,7 @@ namespace {
 // The refusals a user can cause, by the start of their text.
 const QStringList kRechazosDeUsuario{
     QStringLiteral("Comprobante no existe!"),           // two users voided the same voucher at once
+    QStringLiteral("El proceso ya está en ejecución"),  // two workstations started the same interface
 };
 
 class Bitacora {
@@ -116,8 +120,10 @@ public:
                 comprobante();
             else if (dado < 68)
                 anular();
-            else if (dado < 84)
+            else if (dado < 82)
                 balance();
+            else if (dado < 86)
+                tienda();
             else
                 mayor();
             pensar();
@@ -444,6 +450,36 @@ private:
         });
     }
 
+    // The store interface over the store's days of the month (the head
+    // office's store, or the branch's): the first run posts them, the
+    // others find nothing pending; two at once, the second is told who
+    // runs it.
+    void tienda()
+    {
+        if (!kEmpresasConTienda.contains(empresa_))
+            return;
+        operar(QStringLiteral("interfaz tienda"), empresa_, 0, [&](QString& texto) {
+            Conexion& c = Conexion::principal();
+            Conexion t(QStringLiteral("tienda"));
+            abrirHermana(t, leerAjustesTienda(c, empresa_, kMatriz), c);
+            ParametrosTienda p;
+            p.desde = QDate(kAno, kMes, 1);
+            p.hasta = QDate(kAno, kMes, 1).addMonths(1).addDays(-1);
+            p.empresa = empresa_;
+            p.matriz = kMatriz;
+            p.usuario = usuario_;
+            p.equipo = QStringLiteral("EQUIPO-") + usuario_;
+            p.direccionIp = QStringLiteral("10.0.0.%1").arg(k_);
+            p.formulario = QStringLiteral("frmInterfazContablePuntoDeVenta");
+            const SalidaTienda s = VentasTienda(c, t, p).procesar();
+            texto = QStringLiteral("%1 comprobantes %2 filas").arg(s.comprobantes).arg(s.filas);
+            if (s.estado == SalidaTienda::Contabilizado || s.estado == SalidaTienda::SinInformacion)
+                return Resultado::exito();
+            return s.resultado.tipo() == Resultado::Tipo::Exito ? Resultado::error(QStringLiteral("corrida sin resultado"))
+                                                                 : s.resultado;
+        });
+    }
+
     ParametrosEstado parametros(int nivel) const
     {
         ParametrosEstado p;
@@ -452,7 +488,7 @@ private:
         p.mes = kMes;
         p.ano = QString::number(kAno);
         p.nivel = nivel;
-        p.digitosCuenta = 8;
+        p.digitosCuenta = kDigitosCuenta;
         p.usuario = usuario_;
         p.nombreUsuario = QStringLiteral("USUARIO ") + usuario_;
         p.etiquetaId = QStringLiteral("RIF");

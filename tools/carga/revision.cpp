@@ -17,6 +17,8 @@
 #include <cstdio>
 
 #include "database/monto.h"
+#include "interfaces/conexionhermana.h"
+#include "interfaces/pos/interfaztienda.h"
 #include "statements/estados.h"
 #include "tools/carga/carga.h"
 
@@ -212,9 +214,12 @@ struct Revision {
                       .arg(r.valor(i, 0).toString(), r.valor(i, 1).toString(), r.valor(i, 2).toString(),
                            Monto::centimos(r.valor(i, 3).toLongLong()).toString(),
                            Monto::centimos(r.valor(i, 4).toLongLong()).toString()));
+        // The keyed vouchers have no line of zero: one is a voided line.
         const Recordset a = c.consultar(QStringLiteral(
-            "SELECT Empresa, TipoComprobante, NumeroComprobante FROM MOVIMIENTO GROUP BY Empresa, Matriz, TipoComprobante, "
-            "NumeroComprobante HAVING SUM(CASE WHEN ValorDebito = 0 AND ValorCredito = 0 THEN 1 ELSE 0 END) NOT IN (0, COUNT(*))"));
+            "SELECT Empresa, TipoComprobante, NumeroComprobante FROM MOVIMIENTO WHERE TipoComprobante = ? GROUP BY Empresa, Matriz, "
+            "TipoComprobante, NumeroComprobante HAVING SUM(CASE WHEN ValorDebito = 0 AND ValorCredito = 0 THEN 1 ELSE 0 END) "
+            "NOT IN (0, COUNT(*))"),
+            {kTipo});
         for (int i = 0; i < a.cantidad(); ++i)
             falta(QStringLiteral("el comprobante %1/%2/%3 está anulado a medias")
                       .arg(a.valor(i, 0).toString(), a.valor(i, 1).toString(), a.valor(i, 2).toString()));
@@ -262,6 +267,47 @@ struct Revision {
             falta(QStringLiteral("la línea %1 está publicada y pendiente a la vez").arg(p.valor(i, 0).toString()));
     }
 
+    // Each store posted once: the runs that posted vouchers (at most one a
+    // store, the demo days being fixed), the vouchers they left in the
+    // ledger, and the store rows marked: exactly those of the posting run,
+    // none without it.
+    void tiendas(const QString& carpeta, int estaciones)
+    {
+        QMap<QString, QVector<std::pair<int, qint64>>> corridas;   // company: (vouchers, rows) of each posting run
+        for (int k = 1; k <= estaciones; ++k)
+            for (const Registro& r : leerBitacora(QStringLiteral("%1/estacion-%2.txt").arg(carpeta).arg(k, 2, 10, QLatin1Char('0'))))
+                if (r.clase == QLatin1String("FIN") && r.operacion == QLatin1String("interfaz tienda") && r.campos.value(0) == kBien) {
+                    const QStringList t = r.campos.value(2).split(QLatin1Char(' '));
+                    if (t.value(0).toInt() > 0)
+                        corridas[empresaDe(k)].push_back({t.value(0).toInt(), t.value(2).toLongLong()});
+                }
+        // A branch's run posts into the branch and into its head company:
+        // the vouchers are counted over the group.
+        int esperados = 0;
+        for (const QString& e : kEmpresasConTienda)
+            esperados += corridas.value(e).isEmpty() ? 0 : corridas.value(e).first().first;
+        const int comprobantes = contar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, TipoComprobante, "
+                                                          "NumeroComprobante FROM MOVIMIENTO WHERE Matriz = ? AND TipoComprobante <> ?) x"),
+                                        {kMatriz, kTipo});
+        if (comprobantes != esperados)
+            falta(QStringLiteral("las tiendas dejaron %1 comprobantes en el mayor; sus corridas dijeron %2").arg(comprobantes).arg(esperados));
+        for (const QString& e : kEmpresasConTienda) {
+            const QVector<std::pair<int, qint64>> v = corridas.value(e);
+            if (v.size() > 1)
+                falta(QStringLiteral("la tienda de %1 se contabilizó %2 veces").arg(e).arg(v.size()));
+            Conexion t(QStringLiteral("revision-tienda"));
+            abrirHermana(t, leerAjustesTienda(c, e, kMatriz), c);
+            qint64 marcadas = 0;
+            for (const char* tabla : {"VENTA", "DEVOLUCION", "DEPOSITO", "SALIDACAJA"})
+                marcadas += t.valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE InterContable = 1").arg(QLatin1String(tabla))).toLongLong();
+            if (v.isEmpty() && marcadas)
+                falta(QStringLiteral("la tienda de %1 tiene %2 filas marcadas sin contabilizar").arg(e).arg(marcadas));
+            if (!v.isEmpty() && marcadas == 0)
+                falta(QStringLiteral("la tienda de %1 se contabilizó sin marcar sus filas").arg(e));
+            t.cerrar();
+        }
+    }
+
     // The trial balance of each company against the sums of its lines, and
     // its time over the day's volume.
     QVector<qint64> balanceFinal()
@@ -274,7 +320,7 @@ struct Revision {
             p.mes = kMes;
             p.ano = QString::number(kAno);
             p.nivel = kNivelDetalle;
-            p.digitosCuenta = 8;
+            p.digitosCuenta = kDigitosCuenta;
             p.usuario = QStringLiteral("E01");
             Recordset b;
             for (int vez = 0; vez < 7; ++vez) {
@@ -307,8 +353,10 @@ struct Revision {
                               .arg(e, codigo, Monto::centimos(debe).toString(), Monto::centimos(haber).toString(),
                                    Monto::centimos(d).toString(), Monto::centimos(h).toString()));
             }
+            // The statement lists the chart's tree; a branch's account,
+            // named by its company's code, stands outside it.
             for (auto it = sumas.cbegin(); it != sumas.cend(); ++it)
-                if (!vistas.contains(it.key()) && (it->first || it->second))
+                if (!vistas.contains(it.key()) && (it->first || it->second) && !kEmpresas.contains(it.key()))
                     falta(QStringLiteral("balance de prueba de %1: falta la cuenta %2").arg(e, it.key()));
         }
         return tiempos;
@@ -332,6 +380,7 @@ int revisar(Conexion& c, const QString& carpeta, int estaciones, int muertes, bo
     r.aprobadosCompletos(carpeta, estaciones);
     r.comprobantesCuadrados();
     r.numeracion();
+    r.tiendas(carpeta, estaciones);
     const QVector<qint64> balance = r.balanceFinal();
 
     const int comprobantes = c.valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, TipoComprobante, "

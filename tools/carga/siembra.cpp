@@ -5,7 +5,10 @@
 // workstation in a group of his own.
 
 #include <QDate>
+#include <QSet>
 
+#include "interfaces/pos/basetienda.h"
+#include "interfaces/pos/reglastienda.h"
 #include "tools/carga/carga.h"
 
 namespace carga {
@@ -18,7 +21,7 @@ namespace {
 
 void empresas(lib::Conexion& c)
 {
-    const QStringList cxc{QStringLiteral("11020101"), QStringLiteral("11020102"), QStringLiteral("11020103")};
+    const QStringList cxc{QStringLiteral("110201001"), QStringLiteral("110201002"), QStringLiteral("110201003")};
     for (int i = 0; i < kEmpresas.size(); ++i) {
         const QString& e = kEmpresas[i];
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano, CuentaPorCobrar, Status, "
@@ -28,7 +31,38 @@ void empresas(lib::Conexion& c)
     }
     c.ejecutar(QStringLiteral("DELETE FROM PARAMETRO"));
     c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (CantDigCuenta, NombreIDEmpresa, UtilidadEjercicio, PerdidaEjercicio) "
-                              "VALUES (8, 'RIF', '33010201', '33010301')"));
+                              "VALUES (9, 'RIF', '330102001', '330103001')"));
+}
+
+// An account of the chart with its parents (codes of 1, 2, 4 and 6
+// digits, created when missing); a code that is no number (a branch's
+// account, named by its company) stands alone.
+void cuenta(lib::Conexion& c, const QString& codigo, const QString& nombre)
+{
+    static const int largos[] = {1, 2, 4, 6};
+    const int n = int(codigo.size());
+    bool numero = false;
+    codigo.toLongLong(&numero);
+    QString padre = QStringLiteral("0");
+    int nivel = 5;
+    if (numero) {
+        nivel = 1;
+        for (int l : largos)
+            if (l < n) {
+                const QString p = codigo.left(l);
+                if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {p}).isValid())
+                    c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, Status) "
+                                              "VALUES (?, ?, ?, ?, 1, 1)"),
+                               {p, QStringLiteral("GRUPO ") + p, padre, nivel});
+                padre = p;
+                ++nivel;
+            }
+        if (n == 9)
+            nivel = 5;
+    }
+    c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, Status, CentroDeCosto) "
+                              "VALUES (?, ?, ?, ?, 0, 1, ?)"),
+               {codigo, nombre, padre, nivel, codigo == kGastos ? 1 : 0});
 }
 
 void catalogo(lib::Conexion& c)
@@ -37,30 +71,13 @@ void catalogo(lib::Conexion& c)
         const char* codigo;
         const char* nombre;
     } cuentas[] = {
-        {"1", "ACTIVO"}, {"11", "ACTIVO CIRCULANTE"}, {"1101", "DISPONIBLE"}, {"110101", "CAJA"},
-        {"11010101", "CAJA PRINCIPAL"}, {"110102", "BANCOS"}, {"11010201", "BANCO UNO"}, {"1102", "EXIGIBLE"},
-        {"110201", "CUENTAS POR COBRAR DEL GRUPO"}, {"11020101", "CXC J-1"}, {"11020102", "CXC S-1"},
-        {"11020103", "CXC S-2"},
-        {"2", "PASIVO"}, {"21", "PASIVO CIRCULANTE"}, {"2101", "CUENTAS POR PAGAR"}, {"210101", "PROVEEDORES"},
-        {"21010101", "PROVEEDORES NACIONALES"}, {"2102", "RETENCIONES"}, {"210201", "RETENCIONES POR PAGAR"},
-        {"21020101", "ISLR RETENIDO"}, {"21020102", "IVA RETENIDO"},
-        {"3", "PATRIMONIO"}, {"33", "RESULTADOS"}, {"3301", "RESULTADOS"}, {"330102", "UTILIDAD DEL EJERCICIO"},
-        {"33010201", "UTILIDAD DEL EJERCICIO"}, {"330103", "PERDIDA DEL EJERCICIO"}, {"33010301", "PERDIDA DEL EJERCICIO"},
-        {"4", "INGRESOS"}, {"41", "INGRESOS OPERACIONALES"}, {"4101", "VENTAS"}, {"410101", "VENTAS NACIONALES"},
-        {"41010101", "VENTAS DE MERCANCIA"},
-        {"6", "GASTOS"}, {"61", "GASTOS OPERACIONALES"}, {"6101", "GASTOS DE ADMINISTRACION"},
-        {"610102", "GASTOS GENERALES"}, {"61010201", "GASTOS GENERALES"},
+        {"110101001", "CAJA PRINCIPAL"}, {"110102001", "BANCO UNO"}, {"110201001", "CXC J-1"}, {"110201002", "CXC S-1"},
+        {"110201003", "CXC S-2"}, {"210101001", "PROVEEDORES NACIONALES"}, {"210201001", "ISLR RETENIDO"},
+        {"210201002", "IVA RETENIDO"}, {"330102001", "UTILIDAD DEL EJERCICIO"}, {"330103001", "PERDIDA DEL EJERCICIO"},
+        {"410101001", "VENTAS DE MERCANCIA"}, {"610102001", "GASTOS GENERALES"},
     };
-    for (const auto& k : cuentas) {
-        const QString codigo = QLatin1String(k.codigo);
-        const int n = int(codigo.size());
-        const bool detalle = n == 8;
-        const int nivel = n == 1 ? 1 : n == 2 ? 2 : n == 4 ? 3 : n == 6 ? 4 : 5;
-        const QString padre = n == 1 ? QStringLiteral("0") : codigo.left(n == 2 ? 1 : n - 2);
-        c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, Status, CentroDeCosto) "
-                                  "VALUES (?, ?, ?, ?, ?, 1, ?)"),
-                   {codigo, QString::fromUtf8(k.nombre), padre, nivel, detalle ? 0 : 1, codigo == kGastos ? 1 : 0});
-    }
+    for (const auto& k : cuentas)
+        cuenta(c, QLatin1String(k.codigo), QString::fromUtf8(k.nombre));
     for (const char* cc : {"C1", "C2", "C3"})
         c.ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES (?, ?)"),
                    {QLatin1String(cc), QStringLiteral("CENTRO ") + QLatin1String(cc)});
@@ -80,18 +97,61 @@ void usuarios(lib::Conexion& c, int estaciones)
         c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo, MostrarUltMov, IncTerceroMov) VALUES (?, ?, 0, 0)"),
                    {grupo, grupo});
         c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES (?, ?)"), {u, grupo});
+        // Every user may see the group's companies: a branch's store posts
+        // into its head company too.
+        for (const QString& e : kEmpresas)
+            c.ejecutar(QStringLiteral("INSERT INTO USUARIOEMPRESA (Usuario, Empresa, Matriz) VALUES (?, ?, ?)"), {u, e, kMatriz});
     }
+}
+
+// What the store interface posts to: its fixed accounts and those of the
+// demonstration deposits, terminals and withdrawals, the branch's account,
+// the two third parties and the rates; the stores' server is the
+// accounting database's own (an empty ServidorDasmir).
+void cuentasTienda(lib::Conexion& c, const QString& usuarioPg)
+{
+    QList<QPair<QString, QString>> cuentas = lib::cuentasDemoTienda();
+    for (const QString& k : {lib::tienda::kCuentaVentas, lib::tienda::kCuentaIvaVentas, lib::tienda::kCuentaDevoluciones,
+                             lib::tienda::kCuentaIvaDevoluciones, lib::tienda::kCuentaTarjetas, lib::tienda::kCuentaCaja,
+                             lib::tienda::kCuentaFaltanteMenor, lib::tienda::kCuentaFaltante, lib::tienda::kCuentaSobrante})
+        cuentas.append({k, QStringLiteral("CUENTA DE LA TIENDA ") + k});
+    for (const QString& e : kEmpresasConTienda)
+        if (e != kMatriz)
+            cuentas.append({e, QStringLiteral("SUCURSAL ") + e});
+    QSet<QString> vistas;
+    for (const auto& [codigo, nombre] : cuentas) {
+        if (vistas.contains(codigo))
+            continue;
+        vistas << codigo;
+        cuenta(c, codigo, nombre);
+    }
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 1 WHERE Codigo = ?"), {lib::tienda::kCuentaIvaVentas});
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 3 WHERE Codigo = ?"), {lib::tienda::kCuentaIvaDevoluciones});
+    for (const char* t : {"999999999", "203"})
+        c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, Direccion, TipoPersona, TipoRegimen) VALUES (?, ?, '', 0, '1')"),
+                   {QLatin1String(t), QStringLiteral("TERCERO ") + QLatin1String(t)});
+    c.ejecutar(QStringLiteral("INSERT INTO VARIACIONIMPUESTO (FechaDesde, Impuesto, Impuesto2) VALUES (?, 16, 8)"), {QDate(2026, 1, 1)});
+    c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET ServidorDasmir = '', UsuarioDasmir = ?, PasswordDasmir = ''"), {usuarioPg});
 }
 
 } // namespace
 
-void sembrar(lib::Conexion& c, int estaciones)
+QString catalogoDeTienda(const QString& empresa) { return lib::catalogoTienda(empresa, kMatriz); }
+
+void sembrar(lib::Conexion& c, int estaciones, const QString& usuarioHermana)
 {
     lib::Transaccion t(c);
     empresas(c);
     catalogo(c);
     usuarios(c, estaciones);
+    cuentasTienda(c, usuarioHermana);
     t.confirmar();
+}
+
+void sembrarTienda(lib::Conexion& tienda)
+{
+    lib::crearEsquemaTienda(tienda);
+    lib::cargarDemoTienda(tienda, QDate(kAno, kMes, 1));
 }
 
 } // namespace carga
