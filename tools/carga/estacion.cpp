@@ -24,6 +24,7 @@
 #include "journal/aprobacion.h"
 #include "journal/guardarlinea.h"
 #include "journal/modeloregistro.h"
+#include "journal/reapertura.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "statements/estados.h"
@@ -83,6 +84,32 @@ QString clasificar(const QString& texto)
     return kError;
 }
 
+// What the lookup list shows for a statement and its values (a trailing
+// "SinMsj" is no value), each row as its texts.
+QVector<QStringList> consultarLista(const QString& sql, const QStringList& valores)
+{
+    QVariantList v;
+    int ultimo = -1;
+    for (int i = 0; i < valores.size(); ++i)
+        if (valores[i] != QLatin1String("SinMsj"))
+            ultimo = i;
+    for (int i = 0; i <= ultimo; ++i)
+        v << (valores[i] == QLatin1String("SinMsj") ? QString(QLatin1String("")) : valores[i]);
+    const Recordset r = Conexion::principal().consultar(sql, v);
+    QVector<QStringList> filas;
+    for (int f = 0; f < r.cantidad(); ++f) {
+        QStringList fila;
+        for (int k = 0; k < r.columnas(); ++k) {
+            const QVariant x = r.valor(f, k);
+            fila << (x.isNull() ? QString()
+                     : x.metaType().id() == QMetaType::QDate ? x.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                              : x.toString());
+        }
+        filas << fila;
+    }
+    return filas;
+}
+
 class Estacion {
 public:
     Estacion(const ParametrosConexion& p, int k, const QString& carpeta, qint64 hasta, quint32 semilla)
@@ -118,8 +145,10 @@ public:
             const int dado = int(rng_() % 100);
             if (dado < 60)
                 comprobante();
-            else if (dado < 68)
+            else if (dado < 66)
                 anular();
+            else if (dado < 70)
+                modificar();
             else if (dado < 82)
                 balance();
             else if (dado < 86)
@@ -190,22 +219,8 @@ private:
     {
         InteraccionRegistro io;
         io.catalogo = [](const QString& sql, const QStringList& valores) {
-            QVariantList v;
-            int ultimo = -1;
-            for (int i = 0; i < valores.size(); ++i)
-                if (valores[i] != QLatin1String("SinMsj"))
-                    ultimo = i;
-            for (int i = 0; i <= ultimo; ++i)
-                v << (valores[i] == QLatin1String("SinMsj") ? QString(QLatin1String("")) : valores[i]);
-            const Recordset r = Conexion::principal().consultar(sql, v);
-            QStringList fila;
-            for (int k = 0; k < r.columnas(); ++k) {
-                const QVariant x = r.cantidad() ? r.valor(0, k) : QVariant();
-                fila << (x.isNull() ? QString()
-                         : x.metaType().id() == QMetaType::QDate ? x.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                                  : x.toString());
-            }
-            return fila;
+            const QVector<QStringList> filas = consultarLista(sql, valores);
+            return filas.isEmpty() ? QStringList() : filas.first();
         };
         io.avisar = [this](const Resultado& r) { avisos_ << r.mensaje(); };
         io.preguntar = [](const QString&) { return true; };
@@ -478,6 +493,40 @@ private:
             return s.resultado.tipo() == Resultado::Tipo::Exito ? Resultado::error(QStringLiteral("corrida sin resultado"))
                                                                  : s.resultado;
         });
+    }
+
+    // One of the user's vouchers of the month taken back into his work
+    // voucher (the journal's Buscar, "Modificar") and approved again under
+    // its number.
+    void modificar()
+    {
+        ReaperturaComprobante r(Conexion::principal(), contexto());
+        QVector<QStringList> filas;
+        try {
+            const Consulta q = r.lista(kMes, kAno, true);
+            for (const QStringList& f : consultarLista(q.sql, q.valores))
+                if (f.value(0).trimmed() == kTipo)
+                    filas << f;
+        } catch (const ErrorBD&) {
+            esperarBase();
+            return;
+        }
+        if (filas.isEmpty())
+            return;
+        const ComprobanteListado v = ComprobanteListado::desde(filas[int(rng_() % quint32(filas.size()))]);
+        const QString numero = v.numero.trimmed();
+        const int lineas = Conexion::principal()
+                               .valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND "
+                                                     "TipoComprobante = ? AND NumeroComprobante = ? AND Usuario <> '-'"),
+                                      {empresa_, kMatriz, kTipo, numero})
+                               .toInt();
+        const Equipo equipo{QDateTime::currentDateTime(), QStringLiteral("10.0.0.%1").arg(k_), QStringLiteral("EQUIPO-") + usuario_};
+        if (!operar(QStringLiteral("modificar"), QStringLiteral("%1/%2/%3").arg(empresa_, kTipo, numero), lineas,
+                    [&](QString&) { return r.modificar(v, equipo); }))
+            return;
+        auto m = modelo();
+        if (!m->lineas().isEmpty())
+            aprobar(*m, QStringLiteral("aprobar modificado"));
     }
 
     ParametrosEstado parametros(int nivel) const

@@ -80,11 +80,24 @@ QString verificarIntento(Conexion& c, const QString& operacion, const QString& m
             return {};
         return QStringLiteral("el comprobante %1 tiene %2 líneas publicadas y %3 pendientes de %4").arg(marca).arg(mov).arg(reg).arg(esperado);
     }
+    if (operacion == QLatin1String("modificar")) {
+        // Still posted, or wholly back in the work voucher under its number.
+        const QStringList k = marca.split(QLatin1Char('/'));
+        const int mov = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? "
+                                                 "AND NumeroComprobante = ? AND Usuario <> '-'"),
+                               {k.value(0), kMatriz, k.value(1), k.value(2)});
+        const int reg = contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? "
+                                                 "AND NumeroComprobante = ?"),
+                               {k.value(0), kMatriz, k.value(1), k.value(2)});
+        if ((mov == esperado && reg == 0) || (mov == 0 && reg == esperado))
+            return {};
+        return QStringLiteral("el comprobante %1 tiene %2 líneas publicadas y %3 en el registro de %4").arg(marca).arg(mov).arg(reg).arg(esperado);
+    }
     if (operacion == QLatin1String("anular")) {
         const QStringList k = marca.split(QLatin1Char('/'));
         const Recordset r = c.consultar(
             QStringLiteral("SELECT SUM(CASE WHEN ValorDebito = 0 AND ValorCredito = 0 THEN 1 ELSE 0 END), COUNT(*) "
-                           "FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? AND NumeroComprobante = ?"),
+                           "FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND TipoComprobante = ? AND NumeroComprobante = ? AND Usuario <> '-'"),
             {k.value(0), kMatriz, k.value(1), k.value(2)});
         const int ceros = r.valor(0, 0).toInt(), todas = r.valor(0, 1).toInt();
         if (ceros != 0 && ceros != todas)
@@ -216,7 +229,8 @@ struct Revision {
                            Monto::centimos(r.valor(i, 4).toLongLong()).toString()));
         // The keyed vouchers have no line of zero: one is a voided line.
         const Recordset a = c.consultar(QStringLiteral(
-            "SELECT Empresa, TipoComprobante, NumeroComprobante FROM MOVIMIENTO WHERE TipoComprobante = ? GROUP BY Empresa, Matriz, "
+            "SELECT Empresa, TipoComprobante, NumeroComprobante FROM MOVIMIENTO WHERE TipoComprobante = ? AND Usuario <> '-' "
+            "GROUP BY Empresa, Matriz, "
             "TipoComprobante, NumeroComprobante HAVING SUM(CASE WHEN ValorDebito = 0 AND ValorCredito = 0 THEN 1 ELSE 0 END) "
             "NOT IN (0, COUNT(*))"),
             {kTipo});
