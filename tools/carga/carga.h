@@ -39,6 +39,9 @@ inline const QString kCaja = QStringLiteral("110101001");
 inline const QString kBanco = QStringLiteral("110102001");
 inline const QString kGastos = QStringLiteral("610102001");   // split over three cost centres
 inline const QString kVentas = QStringLiteral("410101001");
+inline const QString kHonorarios = QStringLiteral("610103001"); // ISLR and IVA withheld on its lines
+inline const QString kProveedor = QStringLiteral("J-30000001-0");
+inline const QString kTipoCompra = QStringLiteral("013");        // purchases: IVA withholding
 inline constexpr int kDigitosCuenta = 9;
 
 // Classes of an outcome.

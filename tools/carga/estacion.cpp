@@ -142,6 +142,8 @@ public:
             verificar(pendienteVerificar_);
         while (QDateTime::currentMSecsSinceEpoch() < hasta_) {
             resolverPendiente();
+            if (citaConLaTienda())
+                continue;
             const int dado = int(rng_() % 100);
             if (dado < 60)
                 comprobante();
@@ -161,6 +163,25 @@ public:
     }
 
 private:
+    // The first two workstations of a company with a store start its
+    // interface at the same instant every kCita ms: two at once, one of
+    // them is told that the other runs it (or, both quick, each finds
+    // nothing pending).
+    static constexpr qint64 kCita = 20000;
+    bool citaConLaTienda()
+    {
+        if (!kEmpresasConTienda.contains(empresa_) || k_ > 2 * int(kEmpresas.size()))
+            return false;
+        const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+        const qint64 cita = (ahora / kCita + 1) * kCita;
+        if (cita - ahora > 1000 || cita >= hasta_ || cita == ultimaCita_)
+            return false;
+        ultimaCita_ = cita;
+        QThread::msleep(ulong(cita - ahora));
+        tienda();
+        return true;
+    }
+
     // --------------------------------------------------------------- setup
 
     void conectar()
@@ -278,7 +299,9 @@ private:
                 bool deUsuario = false;
                 for (const QString& m : kRechazosDeUsuario)
                     deUsuario = deUsuario || r.mensaje().startsWith(m);
-                clase = r.tipo() == Resultado::Tipo::Rechazo ? (deUsuario ? kRechazo : kRechazoOtro) : clasificar(texto);
+                // A save tells a lost connection or a lock in its own
+                // wording (information icon): the kind is in the text.
+                clase = clasificar(texto);
                 if (clase == kError && r.tipo() != Resultado::Tipo::Error)
                     clase = deUsuario ? kRechazo : kRechazoOtro;
             }
@@ -365,18 +388,27 @@ private:
         return m.Enter(c);
     }
 
-    Resultado teclearLinea(ModeloRegistro& m, const QString& cuenta, const Monto& debito, const Monto& credito,
-                           const QString& descripcion)
+    Resultado teclearLinea(ModeloRegistro& m, const QString& tipo, const QString& cuenta, const Monto& debito,
+                           const Monto& credito, const QString& descripcion)
     {
         m.Nuevo();
         if (m.ComprobanteConLineas != 1) {
-            if (Resultado r = teclear(m, Campo::CodigoComprobante, kTipo); !r)
+            if (Resultado r = teclear(m, Campo::CodigoComprobante, tipo); !r)
                 return r;
             if (Resultado r = teclear(m, Campo::Dia, QStringLiteral("%1").arg(1 + int(rng_() % 28), 2, 10, QLatin1Char('0'))); !r)
                 return r;
         }
         if (Resultado r = teclear(m, Campo::Cuenta, cuenta); !r)
             return r;
+        if (cuenta == kHonorarios) {
+            // The supplier's invoice: the ISLR concept's and the IVA
+            // withholding rows come with the line.
+            for (const auto& [campo, texto] : {std::pair{Campo::Tercero, kProveedor}, std::pair{Campo::Concepto, QStringLiteral("010")},
+                                               std::pair{Campo::TipoDocumento, QStringLiteral("FC")}})
+                if (Resultado r = teclear(m, campo, texto); !r)
+                    return r;
+            m.fijarTexto(Campo::NumeroDocumento, descripcion.right(12));
+        }
         m.fijarTexto(Campo::Descripcion, descripcion);
         m.fijarTexto(Campo::Debito, debito.toString());
         m.fijarTexto(Campo::Credito, credito.toString());
@@ -385,37 +417,46 @@ private:
 
     // A voucher of 2 to 10 lines (10 one time in three): debits on the
     // expense account (split over three cost centres) or the cash account,
-    // small credits on the bank, the balance credited to sales; then its
-    // approval.
+    // small credits on the bank, the balance credited to sales; one time in
+    // four a purchase instead: a fee invoice of the supplier (its ISLR and
+    // IVA withholding rows with it), an expense, the balance paid from the
+    // bank. Then its approval.
     void comprobante()
     {
         auto m = modelo();
         const qint64 n = seq_ + 1;
         const QString prefijo = marca(n);
-        const int lineas = rng_() % 3 == 0 ? 10 : 2 + int(rng_() % 8);
-        Monto debitos, creditos;
+        const bool compra = rng_() % 4 == 0;
+        const QString tipo = compra ? kTipoCompra : kTipo;
+        const int lineas = compra ? 3 : rng_() % 3 == 0 ? 10 : 2 + int(rng_() % 8);
         for (int i = 1; i <= lineas; ++i) {
             QString cuenta;
             Monto debe, haber;
+            int esperado = 1;
             if (i == lineas) {
-                cuenta = kVentas;
-                haber = debitos - creditos;
-            } else if (i > 1 && rng_() % 4 == 0) {
+                // The balance of what the lines (withholding rows too) left.
+                const Monto saldo = m->totales().debito - m->totales().credito;
+                cuenta = compra ? kBanco : saldo < Monto() ? kCaja : kVentas;
+                (saldo < Monto() ? debe : haber) = saldo.abs();
+            } else if (compra && i == 1) {
+                cuenta = kHonorarios;
+                debe = Monto::centimos(60000 + qint64(rng_() % 400000));
+                esperado = 3;   // the line, its ISLR row and its IVA row
+            } else if (!compra && i > 1 && rng_() % 4 == 0) {
                 cuenta = kBanco;
                 haber = Monto::centimos(100 + qint64(rng_() % 9900));
             } else {
                 cuenta = rng_() % 2 ? kGastos : kCaja;
                 debe = Monto::centimos(100000 + qint64(rng_() % 400000));
             }
-            debitos = debitos + debe;
-            creditos = creditos + haber;
+            if (cuenta == kGastos)
+                esperado = 3;
             const QString d = QStringLiteral("%1-L%2").arg(prefijo).arg(i);
-            const int esperado = cuenta == kGastos ? 3 : 1;
             if (!operar(QStringLiteral("guardar línea"), d, esperado,
-                        [&](QString&) { return teclearLinea(*m, cuenta, debe, haber, d); }))
+                        [&](QString&) { return teclearLinea(*m, tipo, cuenta, debe, haber, d); }))
                 return;
         }
-        aprobar(*m, lineas == 10 ? QStringLiteral("aprobar 10 líneas") : QStringLiteral("aprobar"));
+        aprobar(*m, compra ? QStringLiteral("aprobar compra") : lineas == 10 ? QStringLiteral("aprobar 10 líneas") : QStringLiteral("aprobar"));
     }
 
     void aprobar(ModeloRegistro& m, const QString& operacion)
@@ -570,6 +611,7 @@ private:
     std::mt19937 rng_;
     std::unique_ptr<Bitacora> bitacora_;
     Intento pendienteVerificar_;
+    qint64 ultimaCita_ = 0;
     QStringList avisos_;
 };
 

@@ -164,7 +164,8 @@ struct Revision {
                     if (r.campos.value(3).toLongLong() > momentoReinicio)
                         bienTrasReinicio = true;
                 } else if (clase == kRechazo) {
-                    ++rechazos[r.operacion + QStringLiteral(": ") + r.campos.value(2).section(QLatin1String(" | "), 0, 0)];
+                    // The kind: the message up to its particulars (who, when).
+                    ++rechazos[r.operacion + QStringLiteral(": ") + r.campos.value(2).section(QLatin1String(" | "), 0, 0).section(QLatin1Char(':'), 0, 0)];
                 } else if (clase == kPuntoMuerto) {
                     ++puntosMuertos;
                     muestrasError << usuarioDe(k) + QStringLiteral(" ") + r.operacion + QStringLiteral(": ") + r.campos.value(2);
@@ -301,8 +302,8 @@ struct Revision {
         for (const QString& e : kEmpresasConTienda)
             esperados += corridas.value(e).isEmpty() ? 0 : corridas.value(e).first().first;
         const int comprobantes = contar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, TipoComprobante, "
-                                                          "NumeroComprobante FROM MOVIMIENTO WHERE Matriz = ? AND TipoComprobante <> ?) x"),
-                                        {kMatriz, kTipo});
+                                                          "NumeroComprobante FROM MOVIMIENTO WHERE Matriz = ? AND TipoComprobante NOT IN (?, ?)) x"),
+                                        {kMatriz, kTipo, kTipoCompra});
         if (comprobantes != esperados)
             falta(QStringLiteral("las tiendas dejaron %1 comprobantes en el mayor; sus corridas dijeron %2").arg(comprobantes).arg(esperados));
         for (const QString& e : kEmpresasConTienda) {

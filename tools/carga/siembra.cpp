@@ -25,7 +25,7 @@ void empresas(lib::Conexion& c)
     for (int i = 0; i < kEmpresas.size(); ++i) {
         const QString& e = kEmpresas[i];
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano, CuentaPorCobrar, Status, "
-                                  "Direccion, Telefono1) VALUES (?, ?, ?, ?, 12, 2025, ?, 1, 'AV. URDANETA', '0212-5550000')"),
+                                  "Direccion, Telefono1, AgenteRetencion) VALUES (?, ?, ?, ?, 12, 2025, ?, 1, 'AV. URDANETA', '0212-5550000', 1)"),
                    {e, QStringLiteral("EMPRESA ") + e, e == kMatriz ? 1 : 0, kMatriz, cxc[i]});
         c.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Empresa, Matriz, Serial) VALUES (?, ?, '*')"), {e, kMatriz});
     }
@@ -74,10 +74,21 @@ void catalogo(lib::Conexion& c)
         {"110101001", "CAJA PRINCIPAL"}, {"110102001", "BANCO UNO"}, {"110201001", "CXC J-1"}, {"110201002", "CXC S-1"},
         {"110201003", "CXC S-2"}, {"210101001", "PROVEEDORES NACIONALES"}, {"210201001", "ISLR RETENIDO"},
         {"210201002", "IVA RETENIDO"}, {"330102001", "UTILIDAD DEL EJERCICIO"}, {"330103001", "PERDIDA DEL EJERCICIO"},
-        {"410101001", "VENTAS DE MERCANCIA"}, {"610102001", "GASTOS GENERALES"},
+        {"410101001", "VENTAS DE MERCANCIA"}, {"610102001", "GASTOS GENERALES"}, {"610103001", "HONORARIOS"},
     };
     for (const auto& k : cuentas)
         cuenta(c, QLatin1String(k.codigo), QString::fromUtf8(k.nombre));
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET ManejaTerc = 1, ManejaDoc = 1, ManejaReteFuente = 1, ManejaRetIVA = 1, "
+                              "CuentaRetIVA = '210201002' WHERE Codigo = ?"),
+               {kHonorarios});
+    c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, TipoPersona, TipoRegimen, SujetoAReteFuente, SujetoAReteIVA) "
+                              "VALUES (?, 'COMERCIAL UNO', 0, '1', 1, 1)"),
+               {kProveedor});
+    c.ejecutar(QStringLiteral(
+        "INSERT INTO CONCEPTORET (Codigo, Descripcion, BasePJ, BasePN, DeduccionPJ, DeduccionPN, PorcentajePJ, "
+        "PorcentajePN, AliasCodigoPJ, AliasCodigoPN, CuentaRetencionPJ, CuentaRetencionPN) VALUES "
+        "('010', 'SERVICIOS', 50000, 0, 0, 0, 2.00, 3.00, 'S-PJ', 'S-PN', '210201001', '210201001')"));
+    c.ejecutar(QStringLiteral("INSERT INTO CUENTACONCEPTORET (CodigoCuenta, CodigoConcepto) VALUES (?, '010')"), {kHonorarios});
     for (const char* cc : {"C1", "C2", "C3"})
         c.ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES (?, ?)"),
                    {QLatin1String(cc), QStringLiteral("CENTRO ") + QLatin1String(cc)});
@@ -85,6 +96,8 @@ void catalogo(lib::Conexion& c)
                               "(?, 'C1', 50), (?, 'C2', 30), (?, 'C3', 20)"),
                {kGastos, kGastos, kGastos});
     c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, ActivoFijo, Status) VALUES (?, 'DIARIO', 0, 1)"), {kTipo});
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, RetencionIVA, Consolidacion, Status) VALUES (?, 'COMPRAS', 1, 0, 1)"),
+               {kTipoCompra});
 }
 
 void usuarios(lib::Conexion& c, int estaciones)
