@@ -74,11 +74,11 @@ QString clasificar(const QString& texto)
 {
     if (texto.contains(QLatin1String("40P01")) || texto.contains(QLatin1String("deadlock")))
         return kPuntoMuerto;
-    if (texto.contains(QLatin1String("Se perdió la conexión")) || texto.contains(QLatin1String("No se pudo conectar"))
-        || texto.contains(QLatin1String("No hay conexión")) || texto.contains(QLatin1String("08006"))
+    if (texto.contains(QStringLiteral("Se perdió la conexión")) || texto.contains(QLatin1String("No se pudo conectar"))
+        || texto.contains(QStringLiteral("No hay conexión")) || texto.contains(QLatin1String("08006"))
         || texto.contains(QLatin1String("57P01")) || texto.contains(QLatin1String("57P03")))
         return kConexion;
-    if (texto.contains(QLatin1String("Otra estación tiene ocupados")) || texto.contains(QLatin1String("55P03"))
+    if (texto.contains(QStringLiteral("Otra estación tiene ocupados")) || texto.contains(QLatin1String("55P03"))
         || texto.contains(QLatin1String("database is locked")))
         return kEsperaBloqueo;
     return kError;

@@ -65,7 +65,7 @@ int filasDeLinea(Conexion& c, const QString& marca)
 
 QString verificarIntento(Conexion& c, const QString& operacion, const QString& marca, int esperado)
 {
-    if (operacion == QLatin1String("guardar línea") || operacion == QLatin1String("eliminar línea")) {
+    if (operacion == QStringLiteral("guardar línea") || operacion == QStringLiteral("eliminar línea")) {
         const int n = filasDeLinea(c, marca);
         if (n != 0 && n != esperado)
             return QStringLiteral("la línea %1 tiene %2 filas de %3").arg(marca).arg(n).arg(esperado);
