@@ -217,6 +217,7 @@ private:
                 Conexion::principal().valor(QStringLiteral("SELECT 1"));
                 return true;
             } catch (const ErrorBD&) {
+                // error ignored: the server is not back yet; asked again until it is
                 QThread::msleep(100);
             }
         }
@@ -363,6 +364,7 @@ private:
         try {
             m = modelo();
         } catch (const std::exception&) {
+            // error ignored: the work voucher is opened again at the next operation, once the database answers
             esperarBase();
             return;
         }
@@ -488,6 +490,7 @@ private:
         try {
             r = Conexion::principal().consultar(a.sqlComprobantes(), a.valoresComprobantes(kTipo));
         } catch (const ErrorBD&) {
+            // error ignored: the lookup before an operation; the next one runs once the database answers
             esperarBase();
             return;
         }
@@ -549,6 +552,7 @@ private:
                 if (f.value(0).trimmed() == kTipo)
                     filas << f;
         } catch (const ErrorBD&) {
+            // error ignored: the lookup before an operation; the next one runs once the database answers
             esperarBase();
             return;
         }
