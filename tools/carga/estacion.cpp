@@ -141,22 +141,29 @@ public:
         if (pendienteVerificar_.seq)
             verificar(pendienteVerificar_);
         while (QDateTime::currentMSecsSinceEpoch() < hasta_) {
-            resolverPendiente();
-            if (citaConLaTienda())
-                continue;
-            const int dado = int(rng_() % 100);
-            if (dado < 60)
-                comprobante();
-            else if (dado < 66)
-                anular();
-            else if (dado < 70)
-                modificar();
-            else if (dado < 82)
-                balance();
-            else if (dado < 86)
-                tienda();
-            else
-                mayor();
+            try {
+                resolverPendiente();
+                if (citaConLaTienda())
+                    continue;
+                const int dado = int(rng_() % 100);
+                if (dado < 60)
+                    comprobante();
+                else if (dado < 66)
+                    anular();
+                else if (dado < 70)
+                    modificar();
+                else if (dado < 82)
+                    balance();
+                else if (dado < 86)
+                    tienda();
+                else
+                    mayor();
+            } catch (const ErrorBD&) {
+                // error ignored: a read between two operations (a lookup, the
+                // counts the journal records) met the server going away; the
+                // operations themselves record theirs. The user tries again.
+                esperarBase();
+            }
             pensar();
         }
         return 0;
