@@ -100,7 +100,9 @@ public:
                          {QStringLiteral("-D"), datos_, QStringLiteral("-U"), QStringLiteral("libranta"), QStringLiteral("-A"),
                           QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-sync")}))
             fallar(QStringLiteral("initdb falló"));
-        opciones_ = QStringLiteral("-k %1 -c listen_addresses='' -p %2 -c max_connections=%3")
+        // No network, and a socket only its owner (and root) may open: the
+        // round's server lets in without a password.
+        opciones_ = QStringLiteral("-k %1 -c listen_addresses='' -c unix_socket_permissions=0700 -p %2 -c max_connections=%3")
                         .arg(carpeta_)
                         .arg(puerto_)
                         .arg(conexiones);
