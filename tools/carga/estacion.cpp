@@ -1,0 +1,642 @@
+// One workstation of the simulated office: a user keying, approving and
+// voiding vouchers and reading the statements of his company, through the
+// rule classes the windows call, the user's side of every dialog answered
+// here. Each operation is written to the workstation's journal before it
+// starts and when it ends; one whose outcome the workstation did not see
+// (a lost connection, a failure) is checked at once, once the database
+// answers again, and the check written too. A workstation started again
+// after a kill checks its predecessor's last operation first.
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <memory>
+#include <random>
+#include <unistd.h>
+
+#include "database/monto.h"
+#include "interfaces/conexionhermana.h"
+#include "interfaces/pos/interfaztienda.h"
+#include "interfaces/pos/ventastienda.h"
+#include "journal/aprobacion.h"
+#include "journal/guardarlinea.h"
+#include "journal/modeloregistro.h"
+#include "journal/reapertura.h"
+#include "services/mensajes.h"
+#include "services/sesion.h"
+#include "statements/estados.h"
+#include "tools/carga/carga.h"
+#include "vouchers/anulacion.h"
+
+using namespace lib;
+
+namespace carga {
+
+namespace {
+
+// The refusals a user can cause, by the start of their text.
+const QStringList kRechazosDeUsuario{
+    QStringLiteral("Comprobante no existe!"),           // two users voided the same voucher at once
+    QStringLiteral("El proceso ya está en ejecución"),  // two workstations started the same interface
+};
+
+class Bitacora {
+public:
+    explicit Bitacora(const QString& archivo) : f_(archivo)
+    {
+        if (!f_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            throw std::runtime_error("no se abrió la bitácora");
+    }
+    void escribir(const QStringList& campos)
+    {
+        QString l = campos.join(QLatin1Char('\t'));
+        l.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QByteArray b = (l + QLatin1Char('\n')).toUtf8();
+        // One write on a file opened for appending: a kill leaves whole lines.
+        if (::write(f_.handle(), b.constData(), size_t(b.size())) != b.size())
+            throw std::runtime_error("no se escribió la bitácora");
+    }
+
+private:
+    QFile f_;
+};
+
+struct Intento {
+    qint64 seq = 0;
+    QString operacion, marca;
+    int esperado = 0;
+};
+
+QString clasificar(const QString& texto)
+{
+    if (texto.contains(QLatin1String("40P01")) || texto.contains(QLatin1String("deadlock")))
+        return kPuntoMuerto;
+    if (texto.contains(QStringLiteral("Se perdió la conexión")) || texto.contains(QLatin1String("No se pudo conectar"))
+        || texto.contains(QStringLiteral("No hay conexión")) || texto.contains(QLatin1String("08006"))
+        || texto.contains(QLatin1String("57P01")) || texto.contains(QLatin1String("57P03")))
+        return kConexion;
+    if (texto.contains(QStringLiteral("Otra estación tiene ocupados")) || texto.contains(QLatin1String("55P03"))
+        || texto.contains(QLatin1String("database is locked")))
+        return kEsperaBloqueo;
+    return kError;
+}
+
+// What the lookup list shows for a statement and its values (a trailing
+// "SinMsj" is no value), each row as its texts.
+QVector<QStringList> consultarLista(const QString& sql, const QStringList& valores)
+{
+    QVariantList v;
+    int ultimo = -1;
+    for (int i = 0; i < valores.size(); ++i)
+        if (valores[i] != QLatin1String("SinMsj"))
+            ultimo = i;
+    for (int i = 0; i <= ultimo; ++i)
+        v << (valores[i] == QLatin1String("SinMsj") ? QString(QLatin1String("")) : valores[i]);
+    const Recordset r = Conexion::principal().consultar(sql, v);
+    QVector<QStringList> filas;
+    for (int f = 0; f < r.cantidad(); ++f) {
+        QStringList fila;
+        for (int k = 0; k < r.columnas(); ++k) {
+            const QVariant x = r.valor(f, k);
+            fila << (x.isNull() ? QString()
+                     : x.metaType().id() == QMetaType::QDate ? x.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                              : x.toString());
+        }
+        filas << fila;
+    }
+    return filas;
+}
+
+class Estacion {
+public:
+    Estacion(const ParametrosConexion& p, int k, const QString& carpeta, qint64 hasta, quint32 semilla)
+        : p_(p)
+        , k_(k)
+        , usuario_(usuarioDe(k))
+        , empresa_(empresaDe(k))
+        , archivo_(QStringLiteral("%1/estacion-%2.txt").arg(carpeta).arg(k, 2, 10, QLatin1Char('0')))
+        , hasta_(hasta)
+    {
+        const QVector<Registro> previos = leerBitacora(archivo_);
+        Intento sinFin;
+        for (const Registro& r : previos) {
+            seq_ = std::max(seq_, r.seq);
+            if (r.clase == QLatin1String("INT"))
+                sinFin = {r.seq, r.operacion, r.campos.value(0), r.campos.value(1).toInt()};
+            else if (r.seq == sinFin.seq)
+                sinFin = {};
+        }
+        pendienteVerificar_ = sinFin;
+        // A workstation started again draws other numbers than its predecessor.
+        rng_.seed(semilla * 7919u + quint32(k) * 104729u + quint32(seq_));
+        bitacora_ = std::make_unique<Bitacora>(archivo_);
+    }
+
+    int correr()
+    {
+        conectar();
+        if (pendienteVerificar_.seq)
+            verificar(pendienteVerificar_);
+        while (QDateTime::currentMSecsSinceEpoch() < hasta_) {
+            try {
+                resolverPendiente();
+                if (citaConLaTienda())
+                    continue;
+                const int dado = int(rng_() % 100);
+                if (dado < 60)
+                    comprobante();
+                else if (dado < 66)
+                    anular();
+                else if (dado < 70)
+                    modificar();
+                else if (dado < 82)
+                    balance();
+                else if (dado < 86)
+                    tienda();
+                else
+                    mayor();
+            } catch (const ErrorBD&) {
+                // error ignored: a read between two operations (a lookup, the
+                // counts the journal records) met the server going away; the
+                // operations themselves record theirs. The user tries again.
+                esperarBase();
+            }
+            pensar();
+        }
+        return 0;
+    }
+
+private:
+    // The first two workstations of a company with a store start its
+    // interface at the same instant every kCita ms: two at once, one of
+    // them is told that the other runs it (or, both quick, each finds
+    // nothing pending).
+    static constexpr qint64 kCita = 20000;
+    bool citaConLaTienda()
+    {
+        if (!kEmpresasConTienda.contains(empresa_) || k_ > 2 * int(kEmpresas.size()))
+            return false;
+        const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+        const qint64 cita = (ahora / kCita + 1) * kCita;
+        if (cita - ahora > 1000 || cita >= hasta_ || cita == ultimaCita_)
+            return false;
+        ultimaCita_ = cita;
+        QThread::msleep(ulong(cita - ahora));
+        tienda();
+        return true;
+    }
+
+    // --------------------------------------------------------------- setup
+
+    void conectar()
+    {
+        Conexion& c = Conexion::principal();
+        for (int intento = 0;; ++intento) {
+            try {
+                c.abrir(p_);
+                break;
+            } catch (const ErrorBD& e) {
+                if (intento > 300)
+                    throw;
+                QThread::msleep(200);
+            }
+        }
+        Sesion& s = sesion();
+        s.UsuarioActual = usuario_;
+        s.NombreUsuarioActual = QStringLiteral("USUARIO ") + usuario_;
+        s.EmpresaActual = empresa_;
+        s.MatrizActual = kMatriz;
+        s.MesProceso = kMes;
+        s.AnoProceso = kAno;
+        s.AccesoConcedido = true;
+        Mensajes::modoPrueba();
+    }
+
+    // Waits until the database answers again (the data layer reconnects at
+    // the statement after the one that found the connection lost).
+    bool esperarBase()
+    {
+        for (int i = 0; i < 600; ++i) {
+            try {
+                Conexion::principal().valor(QStringLiteral("SELECT 1"));
+                return true;
+            } catch (const ErrorBD&) {
+                // error ignored: the server is not back yet; asked again until it is
+                QThread::msleep(100);
+            }
+        }
+        return false;
+    }
+
+    ContextoRegistro contexto() const
+    {
+        ContextoRegistro x;
+        x.EmpresaActual = empresa_;
+        x.MatrizActual = kMatriz;
+        x.UsuarioActual = usuario_;
+        x.MesProceso = kMes;
+        x.AnoProceso = kAno;
+        return x;
+    }
+
+    // The user's side of the journal-entry window: a lookup answers its
+    // single row (or its first), questions are answered Yes.
+    InteraccionRegistro interaccion()
+    {
+        InteraccionRegistro io;
+        io.catalogo = [](const QString& sql, const QStringList& valores) {
+            const QVector<QStringList> filas = consultarLista(sql, valores);
+            return filas.isEmpty() ? QStringList() : filas.first();
+        };
+        io.avisar = [this](const Resultado& r) { avisos_ << r.mensaje(); };
+        io.preguntar = [](const QString&) { return true; };
+        io.incluirTercero = [](const QString&) { return TerceroCreado{}; };
+        io.mostrarActivoFijo = [](ModeloActivoFijo&) {};
+        io.hoy = [] { return QDate(kAno, kMes, 20); };
+        io.seleccionarDia = [](int, int) { return QStringLiteral("05"); };
+        return io;
+    }
+
+    static DialogosLinea dialogos()
+    {
+        DialogosLinea d;
+        d.monedaExtranjera = [](Monto&, Decimal&) {};
+        d.elegirSucursal = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };
+        d.abrirConsolidacion = [](const QString&, int) {};
+        return d;
+    }
+
+    std::unique_ptr<ModeloRegistro> modelo()
+    {
+        auto m = std::make_unique<ModeloRegistro>(Conexion::principal(), contexto(), interaccion());
+        m->separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
+        m->interaccion().guardarLinea = [](ModeloRegistro& mm) { return GuardarLinea(mm, dialogos()).guardar(); };
+        const Resultado r = m->abrir();
+        if (!r)
+            throw std::runtime_error(("no abrió el registro: " + r.mensaje()).toStdString());
+        m->impuesto.tasaImpuesto = Decimal::entero(16);
+        m->impuesto.tasaImpuesto2 = Decimal::entero(8);
+        m->impuesto.porcentajeRetIVA = Decimal::entero(75);
+        return m;
+    }
+
+    // ----------------------------------------------------------- recording
+
+    // Runs one operation between its two journal records. `f` returns the
+    // outcome and may set `texto` (what the outcome record carries).
+    template <class F>
+    bool operar(const QString& operacion, const QString& marca, int esperado, F&& f)
+    {
+        const Intento i{++seq_, operacion, marca, esperado};
+        bitacora_->escribir({QStringLiteral("INT"), QString::number(i.seq), operacion, marca, QString::number(esperado)});
+        QElapsedTimer t;
+        t.start();
+        QString clase, texto;
+        try {
+            const Resultado r = f(texto);
+            if (r.ok()) {
+                clase = kBien;
+            } else if (r.tipo() == Resultado::Tipo::Rechazo && r.mensaje().isEmpty()) {
+                clase = kBien;   // nothing to do
+                texto = QStringLiteral("sin efecto");
+            } else {
+                texto = r.mensaje() + QStringLiteral(" | ") + r.detalle();
+                bool deUsuario = false;
+                for (const QString& m : kRechazosDeUsuario)
+                    deUsuario = deUsuario || r.mensaje().startsWith(m);
+                // A save tells a lost connection or a lock in its own
+                // wording (information icon): the kind is in the text.
+                clase = clasificar(texto);
+                if (clase == kError && r.tipo() != Resultado::Tipo::Error)
+                    clase = deUsuario ? kRechazo : kRechazoOtro;
+            }
+        } catch (const ErrorBD& e) {
+            texto = mensajeError(e) + QStringLiteral(" | ") + detalleError(e);
+            clase = clasificar(texto);
+        } catch (const std::exception& e) {
+            texto = QString::fromUtf8(e.what());
+            clase = clasificar(texto);
+        }
+        bitacora_->escribir({QStringLiteral("FIN"), QString::number(i.seq), operacion, clase, QString::number(t.elapsed()), texto,
+                            QString::number(QDateTime::currentMSecsSinceEpoch())});
+        if (clase != kBien && clase != kRechazo)
+            verificar(i);
+        return clase == kBien;
+    }
+
+    void verificar(const Intento& i)
+    {
+        if (!esperarBase()) {
+            bitacora_->escribir({QStringLiteral("VER"), QString::number(i.seq), i.operacion, QStringLiteral("parcial"),
+                                 QStringLiteral("la base no volvió a responder")});
+            return;
+        }
+        QString parcial;
+        try {
+            parcial = verificarIntento(Conexion::principal(), i.operacion, i.marca, i.esperado);
+        } catch (const std::exception& e) {
+            parcial = QStringLiteral("no se pudo verificar: ") + QString::fromUtf8(e.what());
+        }
+        bitacora_->escribir({QStringLiteral("VER"), QString::number(i.seq), i.operacion,
+                             parcial.isEmpty() ? QStringLiteral("bien") : QStringLiteral("parcial"), parcial});
+    }
+
+    void pensar()
+    {
+        const int ms = 50 + int(rng_() % 700);
+        QThread::msleep(ulong(ms));
+    }
+
+    QString marca(qint64 n) const { return QStringLiteral("%1-%2").arg(usuario_).arg(n, 6, 10, QLatin1Char('0')); }
+
+    // Rows of the user's pending voucher, and those of one mark.
+    int filasPendientes(const QString& patron)
+    {
+        return Conexion::principal()
+            .valor(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Usuario = ? AND Empresa = ? AND Descripcion LIKE ?"),
+                   {usuario_, empresa_, patron})
+            .toInt();
+    }
+
+    // ----------------------------------------------------------- the work
+
+    // A voucher left by a kill or a failure: approved when it balances,
+    // else its lines deleted one group at a time.
+    void resolverPendiente()
+    {
+        std::unique_ptr<ModeloRegistro> m;
+        try {
+            m = modelo();
+        } catch (const std::exception&) {
+            // error ignored: the work voucher is opened again at the next operation, once the database answers
+            esperarBase();
+            return;
+        }
+        if (m->lineas().isEmpty())
+            return;
+        if (m->totales().debito == m->totales().credito && m->totales().debito > Monto()) {
+            aprobar(*m, QStringLiteral("aprobar pendiente"));
+            return;
+        }
+        while (!m->lineas().isEmpty()) {
+            const QString d = m->lineas().first().Descripcion;
+            const int filas = filasPendientes(d);
+            m->filaActual = 1;
+            m->CargarLineaEditor(1);
+            if (!operar(QStringLiteral("eliminar línea"), d, filas, [&](QString&) { return GuardarLinea(*m, dialogos()).eliminar(); }))
+                return;
+        }
+    }
+
+    Resultado teclear(ModeloRegistro& m, Campo c, const QString& t)
+    {
+        m.fijarTexto(c, t);
+        return m.Enter(c);
+    }
+
+    Resultado teclearLinea(ModeloRegistro& m, const QString& tipo, const QString& cuenta, const Monto& debito,
+                           const Monto& credito, const QString& descripcion)
+    {
+        m.Nuevo();
+        if (m.ComprobanteConLineas != 1) {
+            if (Resultado r = teclear(m, Campo::CodigoComprobante, tipo); !r)
+                return r;
+            if (Resultado r = teclear(m, Campo::Dia, QStringLiteral("%1").arg(1 + int(rng_() % 28), 2, 10, QLatin1Char('0'))); !r)
+                return r;
+        }
+        if (Resultado r = teclear(m, Campo::Cuenta, cuenta); !r)
+            return r;
+        if (cuenta == kHonorarios) {
+            // The supplier's invoice: the ISLR concept's and the IVA
+            // withholding rows come with the line.
+            for (const auto& [campo, texto] : {std::pair{Campo::Tercero, kProveedor}, std::pair{Campo::Concepto, QStringLiteral("010")},
+                                               std::pair{Campo::TipoDocumento, QStringLiteral("FC")}})
+                if (Resultado r = teclear(m, campo, texto); !r)
+                    return r;
+            m.fijarTexto(Campo::NumeroDocumento, descripcion.right(12));
+        }
+        m.fijarTexto(Campo::Descripcion, descripcion);
+        m.fijarTexto(Campo::Debito, debito.toString());
+        m.fijarTexto(Campo::Credito, credito.toString());
+        return m.Guardar();
+    }
+
+    // A voucher of 2 to 10 lines (10 one time in three): debits on the
+    // expense account (split over three cost centres) or the cash account,
+    // small credits on the bank, the balance credited to sales; one time in
+    // four a purchase instead: a fee invoice of the supplier (its ISLR and
+    // IVA withholding rows with it), an expense, the balance paid from the
+    // bank. Then its approval.
+    void comprobante()
+    {
+        auto m = modelo();
+        const qint64 n = seq_ + 1;
+        const QString prefijo = marca(n);
+        const bool compra = rng_() % 4 == 0;
+        const QString tipo = compra ? kTipoCompra : kTipo;
+        const int lineas = compra ? 3 : rng_() % 3 == 0 ? 10 : 2 + int(rng_() % 8);
+        for (int i = 1; i <= lineas; ++i) {
+            QString cuenta;
+            Monto debe, haber;
+            int esperado = 1;
+            if (i == lineas) {
+                // The balance of what the lines (withholding rows too) left.
+                const Monto saldo = m->totales().debito - m->totales().credito;
+                cuenta = compra ? kBanco : saldo < Monto() ? kCaja : kVentas;
+                (saldo < Monto() ? debe : haber) = saldo.abs();
+            } else if (compra && i == 1) {
+                cuenta = kHonorarios;
+                debe = Monto::centimos(60000 + qint64(rng_() % 400000));
+                esperado = 3;   // the line, its ISLR row and its IVA row
+            } else if (!compra && i > 1 && rng_() % 4 == 0) {
+                cuenta = kBanco;
+                haber = Monto::centimos(100 + qint64(rng_() % 9900));
+            } else {
+                cuenta = rng_() % 2 ? kGastos : kCaja;
+                debe = Monto::centimos(100000 + qint64(rng_() % 400000));
+            }
+            if (cuenta == kGastos)
+                esperado = 3;
+            const QString d = QStringLiteral("%1-L%2").arg(prefijo).arg(i);
+            if (!operar(QStringLiteral("guardar línea"), d, esperado,
+                        [&](QString&) { return teclearLinea(*m, tipo, cuenta, debe, haber, d); }))
+                return;
+        }
+        aprobar(*m, compra ? QStringLiteral("aprobar compra") : lineas == 10 ? QStringLiteral("aprobar 10 líneas") : QStringLiteral("aprobar"));
+    }
+
+    void aprobar(ModeloRegistro& m, const QString& operacion)
+    {
+        const QString d = m.lineas().first().Descripcion;
+        const QString prefijo = d.left(d.lastIndexOf(QLatin1String("-L")));
+        const int filas = filasPendientes(prefijo + QStringLiteral("-L%"));
+        operar(operacion, prefijo, filas, [&](QString& texto) {
+            AprobacionComprobante a(Conexion::principal(), m.contexto());
+            const Resultado revision = a.revisar(int(m.lineas().size()), m.totales().debito, m.totales().credito);
+            if (!revision)
+                return revision;
+            const ComprobanteAprobar datos{m.texto(Campo::CodigoComprobante), m.TxtNumero, m.UsuarioCreador, m.FechaDoc};
+            ComprobanteAprobado hecho;
+            const Resultado r = a.aprobar(datos, hecho);
+            if (r)
+                texto = QStringLiteral("%1/%2/%3").arg(empresa_, datos.tipo.trimmed(), hecho.numero);
+            return r;
+        });
+    }
+
+    // One of the company's vouchers of the month, chosen in the voiding
+    // window's own lookup.
+    void anular()
+    {
+        ContextoAnulacion x{empresa_, kMatriz, kAno, kMes, usuario_};
+        AnulacionComprobantes a(Conexion::principal(), x);
+        Recordset r;
+        try {
+            r = Conexion::principal().consultar(a.sqlComprobantes(), a.valoresComprobantes(kTipo));
+        } catch (const ErrorBD&) {
+            // error ignored: the lookup before an operation; the next one runs once the database answers
+            esperarBase();
+            return;
+        }
+        if (r.cantidad() == 0)
+            return;
+        const int fila = int(rng_() % quint32(r.cantidad()));
+        SeleccionAnulacion s;
+        s.Tipo = kTipo;
+        s.Numero = r.valor(fila, 1).toString().trimmed();
+        s.TipoMovActivo = r.valor(fila, 4).toInt();
+        operar(QStringLiteral("anular"), QStringLiteral("%1/%2/%3").arg(empresa_, kTipo, s.Numero), 0, [&](QString&) {
+            const PlanAnulacion p = a.preparar(s);
+            if (!p.rechazo)
+                return p.rechazo;
+            return a.anular(s, p.camino);
+        });
+    }
+
+    // The store interface over the store's days of the month (the head
+    // office's store, or the branch's): the first run posts them, the
+    // others find nothing pending; two at once, the second is told who
+    // runs it.
+    void tienda()
+    {
+        if (!kEmpresasConTienda.contains(empresa_))
+            return;
+        operar(QStringLiteral("interfaz tienda"), empresa_, 0, [&](QString& texto) {
+            Conexion& c = Conexion::principal();
+            Conexion t(QStringLiteral("tienda"));
+            abrirHermana(t, leerAjustesTienda(c, empresa_, kMatriz), c);
+            ParametrosTienda p;
+            p.desde = QDate(kAno, kMes, 1);
+            p.hasta = QDate(kAno, kMes, 1).addMonths(1).addDays(-1);
+            p.empresa = empresa_;
+            p.matriz = kMatriz;
+            p.usuario = usuario_;
+            p.equipo = QStringLiteral("EQUIPO-") + usuario_;
+            p.direccionIp = QStringLiteral("10.0.0.%1").arg(k_);
+            p.formulario = QStringLiteral("frmInterfazContablePuntoDeVenta");
+            const SalidaTienda s = VentasTienda(c, t, p).procesar();
+            texto = QStringLiteral("%1 comprobantes %2 filas").arg(s.comprobantes).arg(s.filas);
+            if (s.estado == SalidaTienda::Contabilizado || s.estado == SalidaTienda::SinInformacion)
+                return Resultado::exito();
+            return s.resultado.tipo() == Resultado::Tipo::Exito ? Resultado::error(QStringLiteral("corrida sin resultado"))
+                                                                 : s.resultado;
+        });
+    }
+
+    // One of the user's vouchers of the month taken back into his work
+    // voucher (the journal's Buscar, "Modificar") and approved again under
+    // its number.
+    void modificar()
+    {
+        ReaperturaComprobante r(Conexion::principal(), contexto());
+        QVector<QStringList> filas;
+        try {
+            const Consulta q = r.lista(kMes, kAno, true);
+            for (const QStringList& f : consultarLista(q.sql, q.valores))
+                if (f.value(0).trimmed() == kTipo)
+                    filas << f;
+        } catch (const ErrorBD&) {
+            // error ignored: the lookup before an operation; the next one runs once the database answers
+            esperarBase();
+            return;
+        }
+        if (filas.isEmpty())
+            return;
+        const ComprobanteListado v = ComprobanteListado::desde(filas[int(rng_() % quint32(filas.size()))]);
+        const QString numero = v.numero.trimmed();
+        const int lineas = Conexion::principal()
+                               .valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND "
+                                                     "TipoComprobante = ? AND NumeroComprobante = ? AND Usuario <> '-'"),
+                                      {empresa_, kMatriz, kTipo, numero})
+                               .toInt();
+        const Equipo equipo{QDateTime::currentDateTime(), QStringLiteral("10.0.0.%1").arg(k_), QStringLiteral("EQUIPO-") + usuario_};
+        if (!operar(QStringLiteral("modificar"), QStringLiteral("%1/%2/%3").arg(empresa_, kTipo, numero), lineas,
+                    [&](QString&) { return r.modificar(v, equipo); }))
+            return;
+        auto m = modelo();
+        if (!m->lineas().isEmpty())
+            aprobar(*m, QStringLiteral("aprobar modificado"));
+    }
+
+    ParametrosEstado parametros(int nivel) const
+    {
+        ParametrosEstado p;
+        p.empresa = empresa_;
+        p.matriz = kMatriz;
+        p.mes = kMes;
+        p.ano = QString::number(kAno);
+        p.nivel = nivel;
+        p.digitosCuenta = kDigitosCuenta;
+        p.usuario = usuario_;
+        p.nombreUsuario = QStringLiteral("USUARIO ") + usuario_;
+        p.etiquetaId = QStringLiteral("RIF");
+        return p;
+    }
+
+    void balance()
+    {
+        operar(QStringLiteral("balance de prueba"), empresa_, 0, [&](QString& texto) {
+            const Recordset r = balanceDePrueba(Conexion::principal(), parametros(kNivelDetalle));
+            texto = QString::number(r.cantidad());
+            return Resultado::exito();
+        });
+    }
+
+    void mayor()
+    {
+        operar(QStringLiteral("mayor analítico"), empresa_, 0, [&](QString& texto) {
+            const Recordset r = mayorAnalitico(Conexion::principal(), parametros(kNivelDetalle));
+            texto = QString::number(r.cantidad());
+            return Resultado::exito();
+        });
+    }
+
+    ParametrosConexion p_;
+    int k_;
+    QString usuario_, empresa_, archivo_;
+    qint64 hasta_;
+    qint64 seq_ = 0;
+    std::mt19937 rng_;
+    std::unique_ptr<Bitacora> bitacora_;
+    Intento pendienteVerificar_;
+    qint64 ultimaCita_ = 0;
+    QStringList avisos_;
+};
+
+} // namespace
+
+int correrEstacion(const ParametrosConexion& p, int estacion, const QString& carpeta, qint64 hasta, quint32 semilla)
+{
+    try {
+        Estacion e(p, estacion, carpeta, hasta, semilla);
+        return e.correr();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "estación %d: %s\n", estacion, e.what());
+        return 1;
+    }
+}
+
+} // namespace carga

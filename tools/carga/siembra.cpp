@@ -1,0 +1,170 @@
+// The group the simulated office works in, inserted as rows the way the
+// tests' fixtures insert theirs: the companies, the settings row, a chart
+// of accounts with codes of every level, three cost centres and the split
+// of the expense account over them, the voucher type and one user per
+// workstation in a group of his own.
+
+#include <QDate>
+#include <QSet>
+
+#include "interfaces/pos/basetienda.h"
+#include "interfaces/pos/reglastienda.h"
+#include "tools/carga/carga.h"
+
+namespace carga {
+
+QString usuarioDe(int estacion) { return QStringLiteral("E%1").arg(estacion, 2, 10, QLatin1Char('0')); }
+
+QString empresaDe(int estacion) { return kEmpresas[(estacion - 1) % kEmpresas.size()]; }
+
+namespace {
+
+void empresas(lib::Conexion& c)
+{
+    const QStringList cxc{QStringLiteral("110201001"), QStringLiteral("110201002"), QStringLiteral("110201003")};
+    for (int i = 0; i < kEmpresas.size(); ++i) {
+        const QString& e = kEmpresas[i];
+        c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano, CuentaPorCobrar, Status, "
+                                  "Direccion, Telefono1, AgenteRetencion) VALUES (?, ?, ?, ?, 12, 2025, ?, 1, 'AV. URDANETA', '0212-5550000', 1)"),
+                   {e, QStringLiteral("EMPRESA ") + e, e == kMatriz ? 1 : 0, kMatriz, cxc[i]});
+        c.ejecutar(QStringLiteral("INSERT INTO ACTIVOFIJO (Empresa, Matriz, Serial) VALUES (?, ?, '*')"), {e, kMatriz});
+    }
+    c.ejecutar(QStringLiteral("DELETE FROM PARAMETRO"));
+    c.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (CantDigCuenta, NombreIDEmpresa, UtilidadEjercicio, PerdidaEjercicio) "
+                              "VALUES (9, 'RIF', '330102001', '330103001')"));
+}
+
+// An account of the chart with its parents (codes of 1, 2, 4 and 6
+// digits, created when missing); a code that is no number (a branch's
+// account, named by its company) stands alone.
+void cuenta(lib::Conexion& c, const QString& codigo, const QString& nombre)
+{
+    static const int largos[] = {1, 2, 4, 6};
+    const int n = int(codigo.size());
+    bool numero = false;
+    codigo.toLongLong(&numero);
+    QString padre = QStringLiteral("0");
+    int nivel = 5;
+    if (numero) {
+        nivel = 1;
+        for (int l : largos)
+            if (l < n) {
+                const QString p = codigo.left(l);
+                if (!c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {p}).isValid())
+                    c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, Status) "
+                                              "VALUES (?, ?, ?, ?, 1, 1)"),
+                               {p, QStringLiteral("GRUPO ") + p, padre, nivel});
+                padre = p;
+                ++nivel;
+            }
+        if (n == 9)
+            nivel = 5;
+    }
+    c.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel, EsPadre, Status, CentroDeCosto) "
+                              "VALUES (?, ?, ?, ?, 0, 1, ?)"),
+               {codigo, nombre, padre, nivel, codigo == kGastos ? 1 : 0});
+}
+
+void catalogo(lib::Conexion& c)
+{
+    const struct {
+        const char* codigo;
+        const char* nombre;
+    } cuentas[] = {
+        {"110101001", "CAJA PRINCIPAL"}, {"110102001", "BANCO UNO"}, {"110201001", "CXC J-1"}, {"110201002", "CXC S-1"},
+        {"110201003", "CXC S-2"}, {"210101001", "PROVEEDORES NACIONALES"}, {"210201001", "ISLR RETENIDO"},
+        {"210201002", "IVA RETENIDO"}, {"330102001", "UTILIDAD DEL EJERCICIO"}, {"330103001", "PERDIDA DEL EJERCICIO"},
+        {"410101001", "VENTAS DE MERCANCIA"}, {"610102001", "GASTOS GENERALES"}, {"610103001", "HONORARIOS"},
+    };
+    for (const auto& k : cuentas)
+        cuenta(c, QLatin1String(k.codigo), QString::fromUtf8(k.nombre));
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET ManejaTerc = 1, ManejaDoc = 1, ManejaReteFuente = 1, ManejaRetIVA = 1, "
+                              "CuentaRetIVA = '210201002' WHERE Codigo = ?"),
+               {kHonorarios});
+    c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, TipoPersona, TipoRegimen, SujetoAReteFuente, SujetoAReteIVA) "
+                              "VALUES (?, 'COMERCIAL UNO', 0, '1', 1, 1)"),
+               {kProveedor});
+    c.ejecutar(QStringLiteral(
+        "INSERT INTO CONCEPTORET (Codigo, Descripcion, BasePJ, BasePN, DeduccionPJ, DeduccionPN, PorcentajePJ, "
+        "PorcentajePN, AliasCodigoPJ, AliasCodigoPN, CuentaRetencionPJ, CuentaRetencionPN) VALUES "
+        "('010', 'SERVICIOS', 50000, 0, 0, 0, 2.00, 3.00, 'S-PJ', 'S-PN', '210201001', '210201001')"));
+    c.ejecutar(QStringLiteral("INSERT INTO CUENTACONCEPTORET (CodigoCuenta, CodigoConcepto) VALUES (?, '010')"), {kHonorarios});
+    for (const char* cc : {"C1", "C2", "C3"})
+        c.ejecutar(QStringLiteral("INSERT INTO CENTROCOSTO (Codigo, Nombre) VALUES (?, ?)"),
+                   {QLatin1String(cc), QStringLiteral("CENTRO ") + QLatin1String(cc)});
+    c.ejecutar(QStringLiteral("INSERT INTO CUENTACENTROCOSTO (CodigoCuenta, CodigoCentroCosto, Porcentaje) VALUES "
+                              "(?, 'C1', 50), (?, 'C2', 30), (?, 'C3', 20)"),
+               {kGastos, kGastos, kGastos});
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, ActivoFijo, Status) VALUES (?, 'DIARIO', 0, 1)"), {kTipo});
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, RetencionIVA, Consolidacion, Status) VALUES (?, 'COMPRAS', 1, 0, 1)"),
+               {kTipoCompra});
+}
+
+void usuarios(lib::Conexion& c, int estaciones)
+{
+    for (int k = 1; k <= estaciones; ++k) {
+        const QString u = usuarioDe(k);
+        const QString grupo = QStringLiteral("G") + u;
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOS (CodUsuario, NombreUsuario, Status) VALUES (?, ?, 1)"),
+                   {u, QStringLiteral("USUARIO ") + u});
+        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS (CodGrupo, NombreGrupo, MostrarUltMov, IncTerceroMov) VALUES (?, ?, 0, 0)"),
+                   {grupo, grupo});
+        c.ejecutar(QStringLiteral("INSERT INTO USUARIOGRUPO (CodUsuario, CodGrupo) VALUES (?, ?)"), {u, grupo});
+        // Every user may see the group's companies: a branch's store posts
+        // into its head company too.
+        for (const QString& e : kEmpresas)
+            c.ejecutar(QStringLiteral("INSERT INTO USUARIOEMPRESA (Usuario, Empresa, Matriz) VALUES (?, ?, ?)"), {u, e, kMatriz});
+    }
+}
+
+// What the store interface posts to: its fixed accounts and those of the
+// demonstration deposits, terminals and withdrawals, the branch's account,
+// the two third parties and the rates; the stores' server is the
+// accounting database's own (an empty ServidorDasmir).
+void cuentasTienda(lib::Conexion& c, const QString& usuarioPg)
+{
+    QList<QPair<QString, QString>> cuentas = lib::cuentasDemoTienda();
+    for (const QString& k : {lib::tienda::kCuentaVentas, lib::tienda::kCuentaIvaVentas, lib::tienda::kCuentaDevoluciones,
+                             lib::tienda::kCuentaIvaDevoluciones, lib::tienda::kCuentaTarjetas, lib::tienda::kCuentaCaja,
+                             lib::tienda::kCuentaFaltanteMenor, lib::tienda::kCuentaFaltante, lib::tienda::kCuentaSobrante})
+        cuentas.append({k, QStringLiteral("CUENTA DE LA TIENDA ") + k});
+    for (const QString& e : kEmpresasConTienda)
+        if (e != kMatriz)
+            cuentas.append({e, QStringLiteral("SUCURSAL ") + e});
+    QSet<QString> vistas;
+    for (const auto& [codigo, nombre] : cuentas) {
+        if (vistas.contains(codigo))
+            continue;
+        vistas << codigo;
+        cuenta(c, codigo, nombre);
+    }
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 1 WHERE Codigo = ?"), {lib::tienda::kCuentaIvaVentas});
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 3 WHERE Codigo = ?"), {lib::tienda::kCuentaIvaDevoluciones});
+    for (const char* t : {"999999999", "203"})
+        c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, Direccion, TipoPersona, TipoRegimen) VALUES (?, ?, '', 0, '1')"),
+                   {QLatin1String(t), QStringLiteral("TERCERO ") + QLatin1String(t)});
+    c.ejecutar(QStringLiteral("INSERT INTO VARIACIONIMPUESTO (FechaDesde, Impuesto, Impuesto2) VALUES (?, 16, 8)"), {QDate(2026, 1, 1)});
+    c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET ServidorDasmir = '', UsuarioDasmir = ?, PasswordDasmir = ''"), {usuarioPg});
+}
+
+} // namespace
+
+QString catalogoDeTienda(const QString& empresa) { return lib::catalogoTienda(empresa, kMatriz); }
+
+void sembrar(lib::Conexion& c, int estaciones, const QString& usuarioHermana)
+{
+    lib::Transaccion t(c);
+    empresas(c);
+    catalogo(c);
+    usuarios(c, estaciones);
+    cuentasTienda(c, usuarioHermana);
+    t.confirmar();
+}
+
+void sembrarTienda(lib::Conexion& tienda)
+{
+    lib::crearEsquemaTienda(tienda);
+    lib::cargarDemoTienda(tienda, QDate(kAno, kMes, 1));
+}
+
+} // namespace carga
