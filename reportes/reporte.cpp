@@ -21,6 +21,39 @@ const QChar kPaginas(0x2400); // stands for the page count until it is known
 
 double altoLinea(double puntos) { return puntos * 0.3528 * 1.45; }
 
+// The font a stroke is drawn in, at `px` pixels.
+QFont fuenteDe(const QString& familia, const Trazo& t, int px)
+{
+    QFont f(familia);
+    // Latin text needs no shaping: without it no ligature ("fi") stands
+    // for two letters, so the PDF's text reads and searches as printed.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    f.setPixelSize(std::max(1, px));
+    f.setBold(t.negrita);
+    f.setItalic(t.cursiva);
+    return f;
+}
+
+// The width in mm of a stroke's text at its size (measured large, where
+// the advance grows with the size).
+double anchoTexto(const QString& familia, const Trazo& t)
+{
+    constexpr int px = 1000;
+    const QFontMetricsF fm(fuenteDe(familia, t, px));
+    return fm.horizontalAdvance(t.texto) / px * t.tamano * 0.3528;
+}
+
+// A text that is not shortened with "…" is never cut either: when it is
+// wider than its place it is drawn smaller, so that it fits whole.
+void ajustarTamano(const QString& familia, Trazo& t)
+{
+    if (t.tipo != Trazo::Texto || t.recortar || t.texto.isEmpty() || t.rect.width() <= 0)
+        return;
+    const double ancho = anchoTexto(familia, t), cabe = t.rect.width() * 0.98;
+    if (ancho > cabe)
+        t.tamano *= cabe / ancho;
+}
+
 QString agrupar(QString entero)
 {
     bool negativo = entero.startsWith(QLatin1Char('-'));
@@ -372,8 +405,10 @@ public:
         cerrarPagina(std::max(0, n - 1));
         const QString total = QString::number(paginas_.size());
         for (PaginaReporte& p : paginas_)
-            for (Trazo& t : p.trazos)
+            for (Trazo& t : p.trazos) {
                 t.texto.replace(kPaginas, total);
+                ajustarTamano(pl_.fuente, t);
+            }
         return paginas_;
     }
 
@@ -567,7 +602,11 @@ private:
             t.rect = QRectF(cols_[i].x + 0.5, col.linea == 2 ? y_ + linea_ : y_, std::max(0.0, cols_[i].ancho - 1), linea_);
             t.alineacion = col.alineacion;
             t.tamano = pl_.tamano;
-            t.recortar = col.formato.tipo == Formato::Texto || col.formato.tipo == Formato::Mayus;
+            // Words (names, descriptions) end in "…" when they do not fit;
+            // a text without a blank (a number, a code, an amount) is shown
+            // whole, smaller when it must be.
+            t.recortar = (col.formato.tipo == Formato::Texto || col.formato.tipo == Formato::Mayus)
+                      && t.texto.contains(QLatin1Char(' '));
             pagina_.trazos.push_back(t);
         }
         y_ += conSegunda ? 2 * linea_ : linea_;
@@ -869,21 +908,20 @@ void Reporte::dibujarPagina(QPainter& p, int i, double s, QPointF o)
             p.drawRect(r);
             continue;
         }
-        QFont f(plantilla_.fuente);
-        // Latin text needs no shaping: without it no ligature ("fi") stands
-        // for two letters, so the PDF's text reads and searches as printed.
-        f.setStyleStrategy(QFont::PreferNoShaping);
-        f.setPixelSize(std::max(1, int(std::lround(t.tamano * 0.3528 * s))));
-        f.setBold(t.negrita);
-        f.setItalic(t.cursiva);
-        p.setFont(f);
+        int px = int(std::lround(t.tamano * 0.3528 * s));
+        QFont f = fuenteDe(plantilla_.fuente, t, px);
         int al = Qt::AlignVCenter | Qt::TextSingleLine;
         al |= t.alineacion == Alineacion::Derecha ? Qt::AlignRight : t.alineacion == Alineacion::Centro ? Qt::AlignHCenter : Qt::AlignLeft;
         QString txt = t.texto;
         if (t.recortar) {
-            QFontMetricsF fm(f, p.device());
-            txt = fm.elidedText(txt, Qt::ElideRight, r.width());
+            txt = QFontMetricsF(f, p.device()).elidedText(txt, Qt::ElideRight, r.width());
+        } else {
+            // The size was fitted on the sheet; the device's whole pixels
+            // may still make it a little wider.
+            while (px > 1 && QFontMetricsF(f, p.device()).horizontalAdvance(txt) > r.width())
+                f = fuenteDe(plantilla_.fuente, t, --px);
         }
+        p.setFont(f);
         p.drawText(r, al, txt);
     }
     p.restore();
