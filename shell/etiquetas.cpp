@@ -13,6 +13,7 @@
 
 #include "database/conexion.h"
 #include "services/mensajes.h"
+#include "services/cifras.h"
 #include "services/resultado.h"
 
 namespace lib {
@@ -110,6 +111,8 @@ std::optional<double> leerNumero(const QString& texto)
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    if (const std::optional<Decimal> d = cifras::leerDecimalMostrado(t))
+        return d->toString().toDouble();
     bool ok = false;
     double v = QLocale().toDouble(t, &ok);
     if (!ok)
@@ -117,6 +120,12 @@ std::optional<double> leerNumero(const QString& texto)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+QString valorCajaNumero(const QString& texto)
+{
+    const std::optional<Decimal> d = cifras::leerDecimalMostrado(texto);
+    return d ? d->toString() : texto.trimmed();
 }
 
 QDate leerFecha(const QString& texto)

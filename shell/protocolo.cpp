@@ -15,6 +15,7 @@
 #include <QShortcut>
 
 #include "database/conexion.h"
+#include "services/cifras.h"
 #include "services/mensajes.h"
 #include "services/resultado.h"
 #include "services/sesion.h"
@@ -304,11 +305,13 @@ bool verdadero(const QVariant& v)
     return v.toLongLong() != 0;
 }
 
-// Fills one control from a value, by kind.
-void llenar(QWidget* w, const QVariant& v)
+// Fills one control from a value, by kind; a box shows the exact figure of
+// a NUMERIC column (`decimal`) in the program's form ("16,00", "1.100,50").
+void llenar(QWidget* w, const QVariant& v, bool decimal = false)
 {
     if (esTexto(w)) {
-        ponerTexto(w, comoTexto(v));
+        const std::optional<Decimal> d = decimal && !v.isNull() ? Decimal::desdeVariant(v) : std::nullopt;
+        ponerTexto(w, d ? cifras::textoDecimal(*d) : comoTexto(v));
     } else if (auto* d = qobject_cast<ComboDatos*>(w)) {
         d->setTextoLigado(v);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -349,7 +352,8 @@ void llenarDesde(VentanaRegistro& v, const Recordset& r, bool marcarFaltante, bo
                         c->setEditText(QStringLiteral("#¿Campo?"));
                 }
             } else {
-                intentar([&] { llenar(w, r.valor(columna)); });
+                const bool decimal = r.columna(r.indiceColumna(columna)).tipo == TipoColumna::Numerico;
+                intentar([&] { llenar(w, r.valor(columna), decimal); });
             }
         }
         w->setEnabled(false);
