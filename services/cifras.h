@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "database/monto.h"
@@ -25,11 +26,12 @@ inline QString textoTasa(const Decimal& d)
     return textoMonto(Monto::parse(d.toString(2)).value_or(Monto()));
 }
 
-// A decimal at its own scale, grouped as an amount: "16,00", "1.100,505",
-// "75" (what a number box shows of a NUMERIC column's exact text).
-inline QString textoDecimal(const Decimal& d)
+// A decimal with at least `decimales` decimals (its own when it has more),
+// grouped as an amount: "16,00", "1.100,505", "75" (what a box shows of a
+// NUMERIC column's exact value at the column's scale).
+inline QString textoDecimal(const Decimal& d, int decimales = 0)
 {
-    const QString s = d.toString(d.escala());
+    const QString s = d.toString(std::max(decimales, d.escala()));
     const bool negativo = s.startsWith(QLatin1Char('-'));
     QString entero = s.section(QLatin1Char('.'), 0, 0);
     if (negativo)
@@ -41,8 +43,8 @@ inline QString textoDecimal(const Decimal& d)
 }
 
 // A decimal typed in the shown form: a decimal comma, the thousands
-// points correctly placed or none ("1.100,505", "16,5", "-0,5"); blanks
-// around are ignored. nullopt for any other text, the point form among
+// points correctly placed or none ("1.100,505", "16,5", "-0,5", "16,");
+// blanks around are ignored. nullopt for any other text, the point form among
 // them (read that with Decimal::parse).
 inline std::optional<Decimal> leerDecimalMostrado(const QString& texto)
 {
@@ -70,9 +72,10 @@ inline std::optional<Decimal> leerDecimalMostrado(const QString& texto)
                 return false;
         return true;
     };
-    if (entero.isEmpty() || fraccion.isEmpty() || !digitos(entero) || !digitos(fraccion))
+    if (entero.isEmpty() || !digitos(entero) || !digitos(fraccion))
         return std::nullopt;
-    return Decimal::parse((negativo ? QStringLiteral("-") : QString()) + entero + QLatin1Char('.') + fraccion);
+    return Decimal::parse((negativo ? QStringLiteral("-") : QString()) + entero
+                          + (fraccion.isEmpty() ? QString() : QLatin1Char('.') + fraccion));
 }
 
 // An amount as typed: "1.100,50", "1100,5" or "1100.50"; blanks around are

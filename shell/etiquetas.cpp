@@ -125,7 +125,7 @@ std::optional<double> leerNumero(const QString& texto)
 QString valorCajaNumero(const QString& texto)
 {
     const std::optional<Decimal> d = cifras::leerDecimalMostrado(texto);
-    return d ? d->toString() : texto.trimmed();
+    return d ? d->toString(d->escala()) : texto.trimmed();
 }
 
 QDate leerFecha(const QString& texto)

@@ -306,12 +306,13 @@ bool verdadero(const QVariant& v)
 }
 
 // Fills one control from a value, by kind; a box shows the exact figure of
-// a NUMERIC column (`decimal`) in the program's form ("16,00", "1.100,50").
-void llenar(QWidget* w, const QVariant& v, bool decimal = false)
+// a NUMERIC column (`decimal`, its scale `escala`) in the program's form
+// ("16,00", "1.100,50").
+void llenar(QWidget* w, const QVariant& v, bool decimal = false, int escala = 0)
 {
     if (esTexto(w)) {
         const std::optional<Decimal> d = decimal && !v.isNull() ? Decimal::desdeVariant(v) : std::nullopt;
-        ponerTexto(w, d ? cifras::textoDecimal(*d) : comoTexto(v));
+        ponerTexto(w, d ? cifras::textoDecimal(*d, escala) : comoTexto(v));
     } else if (auto* d = qobject_cast<ComboDatos*>(w)) {
         d->setTextoLigado(v);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -352,8 +353,8 @@ void llenarDesde(VentanaRegistro& v, const Recordset& r, bool marcarFaltante, bo
                         c->setEditText(QStringLiteral("#¿Campo?"));
                 }
             } else {
-                const bool decimal = r.columna(r.indiceColumna(columna)).tipo == TipoColumna::Numerico;
-                intentar([&] { llenar(w, r.valor(columna), decimal); });
+                const Columna& col = r.columna(r.indiceColumna(columna));
+                intentar([&] { llenar(w, r.valor(columna), col.tipo == TipoColumna::Numerico, col.escala); });
             }
         }
         w->setEnabled(false);

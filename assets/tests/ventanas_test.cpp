@@ -14,6 +14,7 @@
 #include "assets/tests/datos_prueba.h"
 #include "services/cifrado.h"
 #include "shell/barra.h"
+#include "shell/etiquetas.h"
 #include "testkit/ventanas.h"
 
 using namespace lib;
