@@ -7,8 +7,6 @@
 // bound into statements are Monto and Decimal, never these texts.
 
 #include <QString>
-#include <QStringList>
-#include <algorithm>
 #include <optional>
 
 #include "database/monto.h"
@@ -24,58 +22,6 @@ inline QString textoMonto(const Monto& m) { return m.formatear(kMiles, kDecimal)
 inline QString textoTasa(const Decimal& d)
 {
     return textoMonto(Monto::parse(d.toString(2)).value_or(Monto()));
-}
-
-// A decimal with at least `decimales` decimals (its own when it has more),
-// grouped as an amount: "16,00", "1.100,505", "75" (what a box shows of a
-// NUMERIC column's exact value at the column's scale).
-inline QString textoDecimal(const Decimal& d, int decimales = 0)
-{
-    const QString s = d.toString(std::max(decimales, d.escala()));
-    const bool negativo = s.startsWith(QLatin1Char('-'));
-    QString entero = s.section(QLatin1Char('.'), 0, 0);
-    if (negativo)
-        entero.remove(0, 1);
-    for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
-        entero.insert(i, kMiles);
-    const QString fraccion = s.section(QLatin1Char('.'), 1);
-    return (negativo ? QStringLiteral("-") : QString()) + entero + (fraccion.isEmpty() ? QString() : kDecimal + fraccion);
-}
-
-// A decimal typed in the shown form: a decimal comma, the thousands
-// points correctly placed or none ("1.100,505", "16,5", "-0,5", "16,");
-// blanks around are ignored. nullopt for any other text, the point form among
-// them (read that with Decimal::parse).
-inline std::optional<Decimal> leerDecimalMostrado(const QString& texto)
-{
-    QString t = texto.trimmed();
-    const bool negativo = t.startsWith(QLatin1Char('-'));
-    if (negativo)
-        t.remove(0, 1);
-    const qsizetype coma = t.indexOf(kDecimal);
-    if (coma < 0 || t.indexOf(kDecimal, coma + 1) >= 0)
-        return std::nullopt;
-    QString entero = t.left(coma);
-    const QString fraccion = t.mid(coma + 1);
-    if (entero.contains(kMiles)) {
-        const QStringList g = entero.split(kMiles);
-        if (g.first().isEmpty() || g.first().size() > 3)
-            return std::nullopt;
-        for (qsizetype i = 1; i < g.size(); ++i)
-            if (g[i].size() != 3)
-                return std::nullopt;
-        entero = g.join(QString());
-    }
-    auto digitos = [](const QString& x) {
-        for (QChar c : x)
-            if (!c.isDigit() || c.unicode() > 0x7F)
-                return false;
-        return true;
-    };
-    if (entero.isEmpty() || !digitos(entero) || !digitos(fraccion))
-        return std::nullopt;
-    return Decimal::parse((negativo ? QStringLiteral("-") : QString()) + entero
-                          + (fraccion.isEmpty() ? QString() : QLatin1Char('.') + fraccion));
 }
 
 // An amount as typed: "1.100,50", "1100,5" or "1100.50"; blanks around are

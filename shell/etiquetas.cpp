@@ -13,8 +13,8 @@
 
 #include "database/conexion.h"
 #include "services/mensajes.h"
-#include "services/cifras.h"
 #include "services/resultado.h"
+#include "shell/cajanumero.h"
 
 namespace lib {
 
@@ -111,7 +111,9 @@ std::optional<double> leerNumero(const QString& texto)
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    if (const std::optional<Decimal> d = cifras::leerDecimalMostrado(t))
+    // The program's own form first ("1.100,50", "16,00": what the boxes
+    // show), whatever the workstation's locale.
+    if (const std::optional<Decimal> d = leerDecimalMostrado(t))
         return d->toString().toDouble();
     bool ok = false;
     double v = QLocale().toDouble(t, &ok);
@@ -120,12 +122,6 @@ std::optional<double> leerNumero(const QString& texto)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
-}
-
-QString valorCajaNumero(const QString& texto)
-{
-    const std::optional<Decimal> d = cifras::leerDecimalMostrado(texto);
-    return d ? d->toString(d->escala()) : texto.trimmed();
 }
 
 QDate leerFecha(const QString& texto)

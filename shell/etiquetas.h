@@ -84,14 +84,9 @@ void ConfigurarControlDatos(ComboDatos* combo, const QString& sql, const QString
 // fault with its message (focus on the control) and returns false.
 bool ValidarControles(const QList<QWidget*>& controles);
 
-// Reads a number the way the user writes it: the program's form ("1.100,50",
-// "16,00", services/cifras.h), the locale's separators or a plain point.
-// nullopt when the text is not a number.
+// Reads a number the way the user writes it (the locale's separators, or a
+// plain point). nullopt when the text is not a number.
 std::optional<double> leerNumero(const QString& texto);
-// What a number box ("N" tag) gives back of its text: the program's form of
-// a decimal as its point form ("1.100,50" -> "1100.50"), so that the field
-// it is bound to reads it exactly; any other text trimmed, as typed.
-QString valorCajaNumero(const QString& texto);
 // Reads a date written day, month, year (or as the locale writes it).
 QDate leerFecha(const QString& texto);
 

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "shell/cajanumero.h"
 #include "shell/etiquetas.h"
 
 namespace lib {

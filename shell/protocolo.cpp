@@ -15,11 +15,11 @@
 #include <QShortcut>
 
 #include "database/conexion.h"
-#include "services/cifras.h"
 #include "services/mensajes.h"
 #include "services/resultado.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/cajanumero.h"
 #include "grid/catalogo.h"
 #include "shell/abrirforma.h"
 #include "shell/etiquetas.h"
@@ -312,7 +312,7 @@ void llenar(QWidget* w, const QVariant& v, bool decimal = false, int escala = 0)
 {
     if (esTexto(w)) {
         const std::optional<Decimal> d = decimal && !v.isNull() ? Decimal::desdeVariant(v) : std::nullopt;
-        ponerTexto(w, d ? cifras::textoDecimal(*d, escala) : comoTexto(v));
+        ponerTexto(w, d ? textoDecimal(*d, escala) : comoTexto(v));
     } else if (auto* d = qobject_cast<ComboDatos*>(w)) {
         d->setTextoLigado(v);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {

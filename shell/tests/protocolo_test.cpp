@@ -11,6 +11,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/cajanumero.h"
 #include "shell/etiquetas.h"
 #include "shell/protocolo.h"
 #include "testkit/prueba.h"
