@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
+#include <optional>
 
 #include "database/monto.h"
 #include "reportes/hoja.h"
@@ -34,25 +35,35 @@ QFont fuenteDe(const QString& familia, const Trazo& t, int px)
     return f;
 }
 
-// The width in mm of a stroke's text at its size (measured large, where
-// the advance grows with the size).
-double anchoTexto(const QString& familia, const Trazo& t)
-{
-    constexpr int px = 1000;
-    const QFontMetricsF fm(fuenteDe(familia, t, px));
-    return fm.horizontalAdvance(t.texto) / px * t.tamano * 0.3528;
-}
+// The widths of texts in mm at their size, measured large (where the
+// advance grows with the size), one font metrics per style.
+class MedidaTexto {
+public:
+    explicit MedidaTexto(QString familia) : familia_(std::move(familia)) {}
+    double ancho(const Trazo& t)
+    {
+        std::optional<QFontMetricsF>& fm = metricas_[(t.negrita ? 1 : 0) + (t.cursiva ? 2 : 0)];
+        if (!fm)
+            fm.emplace(fuenteDe(familia_, t, kPx));
+        return fm->horizontalAdvance(t.texto) / kPx * t.tamano * 0.3528;
+    }
 
-// A text that is not shortened with "…" is never cut either: when it is
-// wider than its place it is drawn smaller, so that it fits whole.
-void ajustarTamano(const QString& familia, Trazo& t)
-{
-    if (t.tipo != Trazo::Texto || t.recortar || t.texto.isEmpty() || t.rect.width() <= 0)
-        return;
-    const double ancho = anchoTexto(familia, t), cabe = t.rect.width() * 0.98;
-    if (ancho > cabe)
-        t.tamano *= cabe / ancho;
-}
+    // A text that is not shortened with "…" is never cut either: when it
+    // is wider than its place it is drawn smaller, so that it fits whole.
+    void ajustar(Trazo& t)
+    {
+        if (t.tipo != Trazo::Texto || t.recortar || t.texto.isEmpty() || t.rect.width() <= 0)
+            return;
+        const double a = ancho(t), cabe = t.rect.width() * 0.98;
+        if (a > cabe)
+            t.tamano *= cabe / a;
+    }
+
+private:
+    static constexpr int kPx = 1000;
+    QString familia_;
+    std::optional<QFontMetricsF> metricas_[4];
+};
 
 QString agrupar(QString entero)
 {
@@ -404,10 +415,11 @@ public:
         colocar(pl_.pieReporte, n - 1, 0, n - 1);
         cerrarPagina(std::max(0, n - 1));
         const QString total = QString::number(paginas_.size());
+        MedidaTexto medida(pl_.fuente);
         for (PaginaReporte& p : paginas_)
             for (Trazo& t : p.trazos) {
                 t.texto.replace(kPaginas, total);
-                ajustarTamano(pl_.fuente, t);
+                medida.ajustar(t);
             }
         return paginas_;
     }
