@@ -43,10 +43,10 @@ frmVariacionImpuesto::frmVariacionImpuesto(QWidget* padre) : VentanaRegistro(pad
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     asignarEtiqueta(dtpFecha, QStringLiteral("F_OB_FechaDesde"));
     enterComoTab(dtpFecha);
-    // Required, and read by the rate check (TasasImpuesto::ValidarImpuestos)
-    // in the shown form ("16,00") or the point form: the shell's number
-    // check would refuse the program's own decimal comma.
-    txtImpuesto = crearCaja(Frame1, QStringLiteral("txtImpuesto"), QStringLiteral("C_OB_General"), 6,
+    // Required; the record protocol shows the rates in the program's form
+    // ("16,00"), and the shell's number check and the rate check
+    // (TasasImpuesto::ValidarImpuestos) read that form or the point form.
+    txtImpuesto = crearCaja(Frame1, QStringLiteral("txtImpuesto"), QStringLiteral("N_OB_General"), 6,
                             CajaEnterAvanza | CajaNumero | CajaSeleccionaAlEntrar);
     txtImpuesto2 = crearCaja(Frame1, QStringLiteral("txtImpuesto2"), QStringLiteral("C_OB_Especial"), 6,
                              CajaEnterAvanza | CajaNumero | CajaSeleccionaAlEntrar);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
+#include <optional>
 
 #include "database/monto.h"
 #include "services/meses.h"
@@ -19,6 +20,49 @@ namespace {
 const QChar kPaginas(0x2400); // stands for the page count until it is known
 
 double altoLinea(double puntos) { return puntos * 0.3528 * 1.45; }
+
+// The font a stroke is drawn in, at `px` pixels.
+QFont fuenteDe(const QString& familia, const Trazo& t, int px)
+{
+    QFont f(familia);
+    // Latin text needs no shaping: without it no ligature ("fi") stands
+    // for two letters, so the PDF's text reads and searches as printed.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    f.setPixelSize(std::max(1, px));
+    f.setBold(t.negrita);
+    f.setItalic(t.cursiva);
+    return f;
+}
+
+// The widths of texts in mm at their size, measured large (where the
+// advance grows with the size), one font metrics per style.
+class MedidaTexto {
+public:
+    explicit MedidaTexto(QString familia) : familia_(std::move(familia)) {}
+    double ancho(const Trazo& t)
+    {
+        std::optional<QFontMetricsF>& fm = metricas_[(t.negrita ? 1 : 0) + (t.cursiva ? 2 : 0)];
+        if (!fm)
+            fm.emplace(fuenteDe(familia_, t, kPx));
+        return fm->horizontalAdvance(t.texto) / kPx * t.tamano * 0.3528;
+    }
+
+    // A text that is not shortened with "…" is never cut either: when it
+    // is wider than its place it is drawn smaller, so that it fits whole.
+    void ajustar(Trazo& t)
+    {
+        if (t.tipo != Trazo::Texto || t.recortar || t.texto.isEmpty() || t.rect.width() <= 0)
+            return;
+        const double a = ancho(t), cabe = t.rect.width() * 0.98;
+        if (a > cabe)
+            t.tamano *= cabe / a;
+    }
+
+private:
+    static constexpr int kPx = 1000;
+    QString familia_;
+    std::optional<QFontMetricsF> metricas_[4];
+};
 
 QString agrupar(QString entero)
 {
@@ -370,9 +414,12 @@ public:
         colocar(pl_.pieReporte, n - 1, 0, n - 1);
         cerrarPagina(std::max(0, n - 1));
         const QString total = QString::number(paginas_.size());
+        MedidaTexto medida(pl_.fuente);
         for (PaginaReporte& p : paginas_)
-            for (Trazo& t : p.trazos)
+            for (Trazo& t : p.trazos) {
                 t.texto.replace(kPaginas, total);
+                medida.ajustar(t);
+            }
         return paginas_;
     }
 
@@ -566,7 +613,11 @@ private:
             t.rect = QRectF(cols_[i].x + 0.5, col.linea == 2 ? y_ + linea_ : y_, std::max(0.0, cols_[i].ancho - 1), linea_);
             t.alineacion = col.alineacion;
             t.tamano = pl_.tamano;
-            t.recortar = col.formato.tipo == Formato::Texto || col.formato.tipo == Formato::Mayus;
+            // Words (names, descriptions) end in "…" when they do not fit;
+            // a text without a blank (a number, a code, an amount) is shown
+            // whole, smaller when it must be.
+            t.recortar = (col.formato.tipo == Formato::Texto || col.formato.tipo == Formato::Mayus)
+                      && t.texto.contains(QLatin1Char(' '));
             pagina_.trazos.push_back(t);
         }
         y_ += conSegunda ? 2 * linea_ : linea_;
@@ -868,21 +919,20 @@ void Reporte::dibujarPagina(QPainter& p, int i, double s, QPointF o)
             p.drawRect(r);
             continue;
         }
-        QFont f(plantilla_.fuente);
-        // Latin text needs no shaping: without it no ligature ("fi") stands
-        // for two letters, so the PDF's text reads and searches as printed.
-        f.setStyleStrategy(QFont::PreferNoShaping);
-        f.setPixelSize(std::max(1, int(std::lround(t.tamano * 0.3528 * s))));
-        f.setBold(t.negrita);
-        f.setItalic(t.cursiva);
-        p.setFont(f);
+        int px = int(std::lround(t.tamano * 0.3528 * s));
+        QFont f = fuenteDe(plantilla_.fuente, t, px);
         int al = Qt::AlignVCenter | Qt::TextSingleLine;
         al |= t.alineacion == Alineacion::Derecha ? Qt::AlignRight : t.alineacion == Alineacion::Centro ? Qt::AlignHCenter : Qt::AlignLeft;
         QString txt = t.texto;
         if (t.recortar) {
-            QFontMetricsF fm(f, p.device());
-            txt = fm.elidedText(txt, Qt::ElideRight, r.width());
+            txt = QFontMetricsF(f, p.device()).elidedText(txt, Qt::ElideRight, r.width());
+        } else {
+            // The size was fitted on the sheet; the device's whole pixels
+            // may still make it a little wider.
+            while (px > 1 && QFontMetricsF(f, p.device()).horizontalAdvance(txt) > r.width())
+                f = fuenteDe(plantilla_.fuente, t, --px);
         }
+        p.setFont(f);
         p.drawText(r, al, txt);
     }
     p.restore();

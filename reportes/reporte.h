@@ -24,7 +24,8 @@ struct Trazo {
     QString texto;
     Alineacion alineacion = Alineacion::Izquierda;
     bool negrita = false, cursiva = false;
-    bool recortar = false;        // text column: shortened with "…" when it does not fit
+    bool recortar = false;        // words of a text column: shortened with "…" when they do not fit;
+                                  // any other text is drawn smaller until it fits whole
     double tamano = 8;            // points
 };
 

@@ -14,6 +14,7 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/resultado.h"
+#include "shell/cajanumero.h"
 
 namespace lib {
 
@@ -110,6 +111,10 @@ std::optional<double> leerNumero(const QString& texto)
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    // The program's own form first ("1.100,50", "16,00": what the boxes
+    // show), whatever the workstation's locale.
+    if (const std::optional<Decimal> d = leerDecimalMostrado(t))
+        return d->toString().toDouble();
     bool ok = false;
     double v = QLocale().toDouble(t, &ok);
     if (!ok)

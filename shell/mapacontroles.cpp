@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "shell/cajanumero.h"
 #include "shell/etiquetas.h"
 
 namespace lib {
@@ -53,7 +54,9 @@ QVariant leerPorTipo(QWidget* w)
 {
     if (auto* l = qobject_cast<QLineEdit*>(w)) {
         // A number box gives its digits without the blanks around them.
-        return Etiqueta::leer(etiquetaDe(w)).tipo == QLatin1Char('N') ? l->text().trimmed() : l->text();
+        // A number box gives its figure in the point form, without the
+        // blanks around it.
+        return Etiqueta::leer(etiquetaDe(w)).tipo == QLatin1Char('N') ? valorCajaNumero(l->text()) : l->text();
     }
     if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         return p->toPlainText();

@@ -19,6 +19,7 @@
 #include "services/resultado.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/cajanumero.h"
 #include "grid/catalogo.h"
 #include "shell/abrirforma.h"
 #include "shell/etiquetas.h"
@@ -304,11 +305,14 @@ bool verdadero(const QVariant& v)
     return v.toLongLong() != 0;
 }
 
-// Fills one control from a value, by kind.
-void llenar(QWidget* w, const QVariant& v)
+// Fills one control from a value, by kind; a box shows the exact figure of
+// a NUMERIC column (`decimal`, its scale `escala`) in the program's form
+// ("16,00", "1.100,50").
+void llenar(QWidget* w, const QVariant& v, bool decimal = false, int escala = 0)
 {
     if (esTexto(w)) {
-        ponerTexto(w, comoTexto(v));
+        const std::optional<Decimal> d = decimal && !v.isNull() ? Decimal::desdeVariant(v) : std::nullopt;
+        ponerTexto(w, d ? textoDecimal(*d, escala) : comoTexto(v));
     } else if (auto* d = qobject_cast<ComboDatos*>(w)) {
         d->setTextoLigado(v);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -349,7 +353,8 @@ void llenarDesde(VentanaRegistro& v, const Recordset& r, bool marcarFaltante, bo
                         c->setEditText(QStringLiteral("#¿Campo?"));
                 }
             } else {
-                intentar([&] { llenar(w, r.valor(columna)); });
+                const Columna& col = r.columna(r.indiceColumna(columna));
+                intentar([&] { llenar(w, r.valor(columna), col.tipo == TipoColumna::Numerico, col.escala); });
             }
         }
         w->setEnabled(false);

@@ -14,6 +14,7 @@
 #include "assets/tests/datos_prueba.h"
 #include "services/cifrado.h"
 #include "shell/barra.h"
+#include "shell/etiquetas.h"
 #include "testkit/ventanas.h"
 
 using namespace lib;
@@ -68,7 +69,9 @@ private slots:
         auto* general = v->findChild<QLineEdit*>(QStringLiteral("txtImpuesto"));
         auto* especial = v->findChild<QLineEdit*>(QStringLiteral("txtImpuesto2"));
         QCOMPARE(fecha->date(), QDate(2020, 7, 1));
-        QCOMPARE(general->text(), QStringLiteral("12.00"));
+        // the rates in the program's form, as every other window shows them
+        QCOMPARE(general->text(), QStringLiteral("12,00"));
+        QCOMPARE(especial->text(), QStringLiteral("8,00"));
         pulsar("Nuevo");
         QCOMPARE(fecha->minimumDate(), QDate(2020, 7, 2));
         QTest::keyClick(general, Qt::Key_Right);   // a key no longer lifts the limit
@@ -96,6 +99,40 @@ private slots:
                                                  {QDate(2021, 1, 1)}))
                      ->toString(2),
                  QStringLiteral("15.00"));
+    }
+
+    // A rate read back from the table shows "16,00"; saving what the box
+    // shows keeps 16.00 exactly, through the shell's number check, and the
+    // box shows the stored rate again.
+    void tasa_mostrada_y_guardada()
+    {
+        c().ejecutar(QStringLiteral("INSERT INTO VARIACIONIMPUESTO (FechaDesde, Impuesto, Impuesto2) VALUES (?, 16, 8.5)"),
+                     {QDate(2020, 7, 1)});
+        auto v = abrir<frmVariacionImpuesto>("mnu_variacionimpuesto");
+        Protocolo::RefrescarGenerico(*v);
+        auto* general = v->findChild<QLineEdit*>(QStringLiteral("txtImpuesto"));
+        auto* especial = v->findChild<QLineEdit*>(QStringLiteral("txtImpuesto2"));
+        QCOMPARE(etiquetaDe(general), QStringLiteral("N_OB_General"));
+        QCOMPARE(general->text(), QStringLiteral("16,00"));
+        QCOMPARE(especial->text(), QStringLiteral("8,50"));
+        captura(v.get(), "frmVariacionImpuesto-tasas");
+        pulsar("Modificar");
+        Mensajes::limpiarRegistro();
+        pulsar("Guardar");
+        QVERIFY2(!Mensajes::ultimoTexto().contains(QStringLiteral("númerico")), qPrintable(Mensajes::ultimoTexto()));
+        const auto guardado = [&](const char* columna) {
+            return Decimal::desdeVariant(c().valor(QStringLiteral("SELECT %1 FROM VARIACIONIMPUESTO").arg(QLatin1String(columna))))
+                ->toString(2);
+        };
+        QCOMPARE(guardado("Impuesto"), QStringLiteral("16.00"));
+        QCOMPARE(guardado("Impuesto2"), QStringLiteral("8.50"));
+        QVERIFY(!general->isEnabled());
+        QCOMPARE(general->text(), QStringLiteral("16,00"));
+        // a typed rate in the point form is still read and shown as saved
+        pulsar("Modificar");
+        general->setText(QStringLiteral("1.5"));
+        pulsar("Guardar");
+        QCOMPARE(guardado("Impuesto"), QStringLiteral("1.50"));
     }
 
     // Both modes; the adjusted month pale green and locked, the others

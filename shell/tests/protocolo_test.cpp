@@ -11,6 +11,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/cajanumero.h"
 #include "shell/etiquetas.h"
 #include "shell/protocolo.h"
 #include "testkit/prueba.h"
@@ -509,6 +510,35 @@ private slots:
         QVERIFY(v->txtNombre->text().isEmpty());
         QCOMPARE(v->cboTipo->currentIndex(), -1);
         QVERIFY(v->dcbCentro->textoLigado().isNull());
+    }
+
+    // A NUMERIC column shows in the program's form ("1,00", "1.100,50"),
+    // the generic number check takes that form, and the figure saved is
+    // the one shown, exactly.
+    void cifra_mostrada_y_releida()
+    {
+        {
+            auto v = abrir(true);
+            Protocolo::RefrescarGenerico(*v);
+            QCOMPARE(v->txtCodigo->text(), QStringLiteral("A"));
+            QCOMPARE(v->txtPorc->text(), QStringLiteral("1,00"));
+        }
+        c.ejecutar(QStringLiteral("UPDATE TPRUEBA SET Porc = 1100.5 WHERE Codigo = 'A'"));
+        auto v = abrir(true);
+        Protocolo::RefrescarGenerico(*v);
+        QCOMPARE(v->txtPorc->text(), QStringLiteral("1.100,50"));
+        Protocolo::principal().OpcionMenu(QStringLiteral("Modificar"));
+        Mensajes::limpiarRegistro();
+        Protocolo::principal().OpcionMenu(QStringLiteral("Guardar"));
+        QCOMPARE(v->accionRegistro(), int(AccGuardado));
+        QVERIFY2(Mensajes::ultimoTexto().isEmpty(), qPrintable(Mensajes::ultimoTexto()));
+        QCOMPARE(Decimal::desdeVariant(c.valor(QStringLiteral("SELECT Porc FROM TPRUEBA WHERE Codigo = 'A'")))->toString(2),
+                 QStringLiteral("1100.50"));
+        // read back through the number box's binding: the point form
+        QCOMPARE(valorCajaNumero(QStringLiteral(" 1.100,50 ")), QStringLiteral("1100.5"));
+        QCOMPARE(valorCajaNumero(QStringLiteral("0105")), QStringLiteral("0105"));   // a code stays as typed
+        QCOMPARE(leerNumero(QStringLiteral("16,00")).value_or(-1), 16.0);
+        QVERIFY(!leerNumero(QStringLiteral("1.10,5")));
     }
 
     void columna_inexistente_marcada()
