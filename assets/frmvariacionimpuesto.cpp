@@ -37,12 +37,7 @@ frmVariacionImpuesto::frmVariacionImpuesto(QWidget* padre) : VentanaRegistro(pad
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
-    dtpFecha = new QDateEdit(Frame1);
-    dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
-    dtpFecha->setCalendarPopup(true);
-    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    asignarEtiqueta(dtpFecha, QStringLiteral("F_OB_FechaDesde"));
-    enterComoTab(dtpFecha);
+    dtpFecha = crearSelectorFecha(Frame1, QStringLiteral("dtpFecha"), QStringLiteral("F_OB_FechaDesde"), CajaEnterAvanza);
     // Required, and read by the rate check (TasasImpuesto::ValidarImpuestos)
     // in the shown form ("16,00") or the point form: the shell's number
     // check would refuse the program's own decimal comma.

@@ -26,6 +26,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/opciones.h"
 #include "shell/principal.h"
@@ -175,10 +176,7 @@ QWidget* frmRegistro::crearEditor()
     dtDestino = new ComboDatos(FrameLinea);
     dtDestino->setObjectName(nombreControl(Campo::Destino));
     dtDestino->hide();
-    DTPFechaDoc = new QDateEdit(FrameLinea);
-    DTPFechaDoc->setObjectName(nombreControl(Campo::FechaDoc));
-    DTPFechaDoc->setCalendarPopup(true);
-    DTPFechaDoc->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTPFechaDoc = crearSelectorFecha(FrameLinea, nombreControl(Campo::FechaDoc));
     auto* descripcion = caja(FrameLinea, Campo::Descripcion, diario::LargoDescripcion, "C_NO_Descripcion");
     const auto [debito, credito] = crearMontos(diario::LargoMonto);
     lblDocumento2 = new QLabel(QStringLiteral("Doc. 2"), FrameLinea);
