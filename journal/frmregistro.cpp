@@ -90,7 +90,9 @@ void frmRegistro::construir()
     l->addWidget(frameConciliado);
     SpreadMovimiento = new Spread(this);
     SpreadMovimiento->setObjectName(QStringLiteral("SpreadMovimiento"));
-    SpreadMovimiento->setMinimumSize(960, 220); // the window fits a 1366 x 768 screen
+    // The window fits a 1366 x 768 screen with the toolbar loaded and the
+    // reconciled voucher's frame shown.
+    SpreadMovimiento->setMinimumSize(960, 160);
     l->addWidget(SpreadMovimiento, 1);
     l->addWidget(crearPie());
     prepararGrilla();

@@ -368,6 +368,7 @@ void frmConciliacionBancaria::Cargar()
     setWindowTitle(QStringLiteral("Conciliación Bancaria ") + s.NombreMatrizActual);
     setManejoGenerico(false);
     CargarBarra(s.NodoActual, *this);
+    ajustarAnchoAlTitulo(this);
     PeriodoConciliacion p;
     try {
         p = PeriodoConciliacion::deLaSesion(Conexion::principal());
