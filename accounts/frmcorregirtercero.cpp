@@ -23,14 +23,6 @@ namespace lib {
 
 namespace {
 
-QPushButton* boton(QWidget* padre, const char* nombre)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setFixedWidth(32);
-    return b;
-}
-
 CorreccionTerceros reglas() { return CorreccionTerceros(Conexion::principal(), sesion().UsuarioActual); }
 
 } // namespace
@@ -51,14 +43,14 @@ frmCorregirMovTercero::frmCorregirMovTercero(QWidget* padre) : VentanaRegistro(p
     txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QStringLiteral("C_OB_Nombre"), tercero::LargoNombre,
                           CajaSoloLectura);
     txtNombre->setMinimumWidth(320);
-    cmdTerceroAnterior = boton(Frame1, "cmdTerceroAnterior");
+    cmdTerceroAnterior = crearBotonLista(Frame1, QStringLiteral("cmdTerceroAnterior"));
     TxtNuevoCodigo = crearCaja(Frame1, QStringLiteral("TxtNuevoCodigo"), QStringLiteral("C_OB_Codigo"),
                                tercero::LargoCodigo, CajaSoloLectura);
     TxtNuevoCodigo->setMinimumWidth(140);
     TxtNombreNuevo = crearCaja(Frame1, QStringLiteral("TxtNombreNuevo"), QStringLiteral("C_OB_Nombre"),
                                tercero::LargoNombre, CajaSoloLectura);
     TxtNombreNuevo->setMinimumWidth(320);
-    cmdTerceroNuevo = boton(Frame1, "cmdTerceroNuevo");
+    cmdTerceroNuevo = crearBotonLista(Frame1, QStringLiteral("cmdTerceroNuevo"));
     chkEliminarTercero = new QCheckBox(QStringLiteral("Eliminar tercero anterior"), Frame1);
     chkEliminarTercero->setObjectName(QStringLiteral("chkEliminarTercero"));
     g->addWidget(new QLabel(QStringLiteral("Tercero Anterior"), Frame1), 0, 0);

@@ -11,6 +11,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "shell/sesionusuario.h"
 #include "statements/periodo.h"
@@ -26,11 +27,8 @@ frmAjusteTRM::frmAjusteTRM(QWidget* padre) : VentanaRegistro(padre)
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* f = new QFormLayout(Frame1);
-    txtPeriodo = new QLineEdit(Frame1);
-    txtPeriodo->setObjectName(QStringLiteral("txtPeriodo"));
-    txtTasa = new QLineEdit(Frame1);
-    txtTasa->setObjectName(QStringLiteral("txtTasa"));
-    txtTasa->setAlignment(Qt::AlignRight);
+    txtPeriodo = crearCaja(Frame1, QStringLiteral("txtPeriodo"));
+    txtTasa = crearCaja(Frame1, QStringLiteral("txtTasa"), QString(), 0, CajaNumero);
     lblComprobante = new QLabel(Frame1);
     lblComprobante->setObjectName(QStringLiteral("lblComprobante"));
     f->addRow(QStringLiteral("Periodo a Procesar:"), txtPeriodo);

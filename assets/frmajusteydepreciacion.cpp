@@ -9,6 +9,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "shell/sesionusuario.h"
 
@@ -28,11 +29,8 @@ frmAjusteYDepreciacion::frmAjusteYDepreciacion(QWidget* padre) : VentanaRegistro
     auto* l = new QVBoxLayout(this);
     l->setMenuBar(tlbregistro());
     auto* f = new QFormLayout;
-    txtPeriodo = new QLineEdit(this);
-    txtPeriodo->setObjectName(QStringLiteral("txtPeriodo"));
-    txtIPC = new QLineEdit(this);
-    txtIPC->setObjectName(QStringLiteral("txtIPC"));
-    txtIPC->setAlignment(Qt::AlignRight);
+    txtPeriodo = crearCaja(this, QStringLiteral("txtPeriodo"));
+    txtIPC = crearCaja(this, QStringLiteral("txtIPC"), QString(), 0, CajaNumero);
     f->addRow(QStringLiteral("Mes a Procesar:"), txtPeriodo);
     f->addRow(QStringLiteral("Valor IPC:"), txtIPC);
     l->addLayout(f);

@@ -11,6 +11,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
 #include "shell/sesionusuario.h"
@@ -36,8 +37,7 @@ frmCierre::frmCierre(QWidget* padre) : VentanaRegistro(padre)
     cmbMes = new QComboBox(Frame1);
     cmbMes->setObjectName(QStringLiteral("cmbMes"));
     cmbMes->addItems(kMeses);
-    txtAno = new QLineEdit(Frame1);
-    txtAno->setObjectName(QStringLiteral("txtAno"));
+    txtAno = crearCaja(Frame1, QStringLiteral("txtAno"));
     txtAno->setMaximumWidth(80);
     f->addRow(QStringLiteral("Mes"), cmbMes);
     f->addRow(QStringLiteral("Año"), txtAno);

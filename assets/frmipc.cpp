@@ -13,6 +13,7 @@
 #include "services/meses.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -32,11 +33,8 @@ frmIPC::frmIPC(QWidget* padre) : VentanaRegistro(padre)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* f = new QVBoxLayout(Frame1);
     auto* arriba = new QHBoxLayout;
-    TxtAno = new QLineEdit(Frame1);
-    TxtAno->setObjectName(QStringLiteral("TxtAno"));
-    TxtAno->setReadOnly(true);
+    TxtAno = crearCaja(Frame1, QStringLiteral("TxtAno"), QString(), 0, CajaSoloLectura | CajaNumero);
     TxtAno->setMaximumWidth(60);
-    TxtAno->setAlignment(Qt::AlignRight);
     UpDown1 = new QWidget(Frame1);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     auto* ud = new QHBoxLayout(UpDown1);

@@ -21,16 +21,6 @@ RegistroActivos registro()
     return RegistroActivos(Conexion::principal(), sesion().EmpresaActual, sesion().MatrizActual);
 }
 
-QDateEdit* crearFecha(QWidget* padre, const QString& nombre, const QString& etiqueta)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(nombre);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    asignarEtiqueta(d, etiqueta);
-    enterComoTab(d);
-    return d;
-}
 } // namespace
 
 frmModificarActivoFijo::frmModificarActivoFijo(QWidget* padre) : VentanaRegistro(padre)
@@ -52,8 +42,8 @@ frmModificarActivoFijo::frmModificarActivoFijo(QWidget* padre) : VentanaRegistro
                          CajaEnterAvanza);
     TxtModelo = crearCaja(Frame1, QStringLiteral("TxtModelo"), QStringLiteral("C_OB_Modelo"), RegistroActivos::kLargoMarca,
                           CajaEnterAvanza);
-    dtpFecha = crearFecha(Frame1, QStringLiteral("dtpFecha"), QStringLiteral("F_OB_FechaAdq"));
-    dtpFechaDep = crearFecha(Frame1, QStringLiteral("dtpFechaDep"), QStringLiteral("F_OB_FechaDep"));
+    dtpFecha = crearSelectorFecha(Frame1, QStringLiteral("dtpFecha"), QStringLiteral("F_OB_FechaAdq"), CajaEnterAvanza);
+    dtpFechaDep = crearSelectorFecha(Frame1, QStringLiteral("dtpFechaDep"), QStringLiteral("F_OB_FechaDep"), CajaEnterAvanza);
     TxtMesDep = crearCaja(Frame1, QStringLiteral("TxtMesDep"), QStringLiteral("N_OB_MesDepreciacion"), 20,
                           validadorDigitos(), CajaEnterAvanza | CajaNumero | CajaSeleccionaAlEntrar);
     TxtMesesDrpreciados = crearCaja(Frame1, QStringLiteral("TxtMesesDrpreciados"), QString(), 20,

@@ -14,6 +14,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/registroventanas.h"
 
@@ -22,16 +23,6 @@ namespace lib {
 namespace {
 
 const QString kTodos = QStringLiteral("TODOS");
-
-QDateEdit* crearFecha(QWidget* padre, const char* nombre, const QString& formato)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setLocale(QLocale(QLocale::Spanish, QLocale::Venezuela));
-    d->setDisplayFormat(formato);
-    return d;
-}
 
 QGroupBox* agrupar(QWidget* padre, const QString& titulo, const QList<QWidget*>& controles, const QStringList& etiquetas)
 {
@@ -72,8 +63,8 @@ frmRepMovAjuDepActivoFijo::frmRepMovAjuDepActivoFijo(QWidget* padre) : VentanaRe
     setWindowTitle(QStringLiteral("Ajuste x Inflación y Cálc. de Depreciación"));
     auto* l = new QVBoxLayout(this);
     l->setMenuBar(tlbregistro());
-    dtpDesde = crearFecha(this, "dtpDesde", QStringLiteral("MMMM/yyyy"));
-    dtpHasta = crearFecha(this, "dtpHasta", QStringLiteral("MMMM/yyyy"));
+    dtpDesde = crearSelectorFecha(this, QStringLiteral("dtpDesde"), QString(), CajaSimple, QStringLiteral("MMMM/yyyy"));
+    dtpHasta = crearSelectorFecha(this, QStringLiteral("dtpHasta"), QString(), CajaSimple, QStringLiteral("MMMM/yyyy"));
     l->addWidget(agrupar(this, QStringLiteral("Fecha"), {dtpDesde, dtpHasta},
                        {QStringLiteral("Desde"), QStringLiteral("Hasta")}));
     cmbActivo = new ComboDatos(this);
@@ -132,12 +123,11 @@ frmRepActivoFijo::frmRepActivoFijo(QWidget* padre) : VentanaRegistro(padre)
     OptDetalle = new QRadioButton(QStringLiteral("Detallado"), this);
     OptDetalle->setObjectName(QStringLiteral("OptDetalle"));
     l->addWidget(agrupar(this, QStringLiteral("Tipo Reporte"), {optResumen, OptDetalle}, {}));
-    dtpDesde = crearFecha(this, "dtpDesde", QStringLiteral("dd/MM/yyyy"));
-    dtpHasta = crearFecha(this, "dtpHasta", QStringLiteral("dd/MM/yyyy"));
+    dtpDesde = crearSelectorFecha(this, QStringLiteral("dtpDesde"));
+    dtpHasta = crearSelectorFecha(this, QStringLiteral("dtpHasta"));
     l->addWidget(agrupar(this, QStringLiteral("Fecha de Registro"), {dtpDesde, dtpHasta},
                        {QStringLiteral("Desde"), QStringLiteral("Hasta")}));
-    chkMostrarCompra = new QCheckBox(QStringLiteral("Registro de Compra"), this);
-    chkMostrarCompra->setObjectName(QStringLiteral("chkMostrarCompra"));
+    chkMostrarCompra = crearCasilla(this, QStringLiteral("chkMostrarCompra"), QStringLiteral("Registro de Compra"));
     l->addWidget(agrupar(this, QStringLiteral("Vizualizar"), {chkMostrarCompra}, {}));
     l->addStretch();
     setMinimumWidth(460);

@@ -37,12 +37,7 @@ frmVariacionImpuesto::frmVariacionImpuesto(QWidget* padre) : VentanaRegistro(pad
     l->setMenuBar(tlbregistro());
     auto* Frame1 = new QGroupBox(this);
     auto* f = new QFormLayout(Frame1);
-    dtpFecha = new QDateEdit(Frame1);
-    dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
-    dtpFecha->setCalendarPopup(true);
-    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    asignarEtiqueta(dtpFecha, QStringLiteral("F_OB_FechaDesde"));
-    enterComoTab(dtpFecha);
+    dtpFecha = crearSelectorFecha(Frame1, QStringLiteral("dtpFecha"), QStringLiteral("F_OB_FechaDesde"), CajaEnterAvanza);
     // Required; the record protocol shows the rates in the program's form
     // ("16,00"), and the shell's number check and the rate check
     // (TasasImpuesto::ValidarImpuestos) read that form or the point form.

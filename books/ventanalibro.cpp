@@ -4,26 +4,15 @@
 #include "ledgers/frmreplibroauxiliariva.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
+#include "shell/controles.h"
 
 namespace lib {
-
-namespace {
-QDateEdit* crearFecha(QWidget* padre, const char* nombre)
-{
-    auto* f = new QDateEdit(padre);
-    f->setObjectName(QLatin1String(nombre));
-    f->setCalendarPopup(true);
-    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    enterComoTab(f);
-    return f;
-}
-} // namespace
 
 VentanaLibro::VentanaLibro(QWidget* padre) : VentanaReporte(padre)
 {
     QGroupBox* rango = crearMarco();
-    dtpDesde = crearFecha(rango, "dtpDesde");
-    dtpHasta = crearFecha(rango, "dtpHasta");
+    dtpDesde = crearSelectorFecha(rango, QStringLiteral("dtpDesde"), QString(), CajaEnterAvanza);
+    dtpHasta = crearSelectorFecha(rango, QStringLiteral("dtpHasta"), QString(), CajaEnterAvanza);
     agregarFila(rango, QStringLiteral("Desde"), dtpDesde, 0);
     agregarFila(rango, QStringLiteral("Hasta"), dtpHasta, 1);
     fraEmpresa = crearMarco(QStringLiteral("Empresa"));

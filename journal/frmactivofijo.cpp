@@ -31,15 +31,6 @@ std::function<void(frmActivoFijo&)>& gancho()
     return g;
 }
 
-QDateEdit* fecha(QWidget* p, const char* nombre)
-{
-    auto* d = new QDateEdit(p);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 bool esEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
 } // namespace
@@ -68,8 +59,8 @@ frmActivoFijo::frmActivoFijo(ModeloActivoFijo& modelo, QWidget* padre) : QDialog
     cmbCategoria->setObjectName(QStringLiteral("cmbCategoria"));
     TxtMarca = crearCaja(this, QStringLiteral("TxtMarca"), QString(), diario::LargoTextoActivo);
     TxtModelo = crearCaja(this, QStringLiteral("TxtModelo"), QString(), diario::LargoTextoActivo);
-    dtpFecha = fecha(this, "dtpFecha");
-    dtpFechaDep = fecha(this, "dtpFechaDep");
+    dtpFecha = crearSelectorFecha(this, QStringLiteral("dtpFecha"));
+    dtpFechaDep = crearSelectorFecha(this, QStringLiteral("dtpFechaDep"));
     TxtMesDep = crearCaja(this, QStringLiteral("TxtMesDep"), QString(), diario::LargoTextoActivo);
     txtDescripcion = new QPlainTextEdit(this);
     txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));

@@ -26,6 +26,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/opciones.h"
 #include "shell/principal.h"
@@ -89,7 +90,9 @@ void frmRegistro::construir()
     l->addWidget(frameConciliado);
     SpreadMovimiento = new Spread(this);
     SpreadMovimiento->setObjectName(QStringLiteral("SpreadMovimiento"));
-    SpreadMovimiento->setMinimumSize(960, 220); // the window fits a 1366 x 768 screen
+    // The window fits a 1366 x 768 screen with the toolbar loaded and the
+    // reconciled voucher's frame shown.
+    SpreadMovimiento->setMinimumSize(960, 160);
     l->addWidget(SpreadMovimiento, 1);
     l->addWidget(crearPie());
     prepararGrilla();
@@ -175,10 +178,7 @@ QWidget* frmRegistro::crearEditor()
     dtDestino = new ComboDatos(FrameLinea);
     dtDestino->setObjectName(nombreControl(Campo::Destino));
     dtDestino->hide();
-    DTPFechaDoc = new QDateEdit(FrameLinea);
-    DTPFechaDoc->setObjectName(nombreControl(Campo::FechaDoc));
-    DTPFechaDoc->setCalendarPopup(true);
-    DTPFechaDoc->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTPFechaDoc = crearSelectorFecha(FrameLinea, nombreControl(Campo::FechaDoc));
     auto* descripcion = caja(FrameLinea, Campo::Descripcion, diario::LargoDescripcion, "C_NO_Descripcion");
     const auto [debito, credito] = crearMontos(diario::LargoMonto);
     lblDocumento2 = new QLabel(QStringLiteral("Doc. 2"), FrameLinea);

@@ -23,6 +23,7 @@
 #include "services/sesion.h"
 #include "shell/acceso.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -92,8 +93,8 @@ void frmEjecutarConsulta::crearEditor()
     fraSeparador = new QSplitter(Qt::Vertical, this);
     fraSeparador->setObjectName(QStringLiteral("fraSeparador"));
     fraSeparador->setChildrenCollapsible(false);
-    TxtConsulta = new QPlainTextEdit(fraSeparador);
-    TxtConsulta->setObjectName(QStringLiteral("TxtConsulta"));
+    TxtConsulta = crearCajaLineas(fraSeparador, QStringLiteral("TxtConsulta"), QString(), 0);
+    TxtConsulta->setTabChangesFocus(false);   // a statement is typed with its tabs
     TxtConsulta->setMinimumHeight(53);   // the bar never comes closer than 800 twips to the editor's top
     QFont f(QStringLiteral("Monospace"));
     f.setStyleHint(QFont::TypeWriter);

@@ -21,6 +21,7 @@
 #include "services/archivos.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "shell/controles.h"
 #include "shell/principal.h"
 #include "shell/registroventanas.h"
 
@@ -42,20 +43,15 @@ frmRespaldarBD::frmRespaldarBD()
     auto* form = new QFormLayout;
     TxtBaseDato = new QLabel(this);
     TxtBaseDato->setObjectName(QStringLiteral("TxtBaseDato"));
-    TxtNombreRespaldo = new QLineEdit(this);
-    TxtNombreRespaldo->setObjectName(QStringLiteral("TxtNombreRespaldo"));
+    TxtNombreRespaldo = crearCaja(this, QStringLiteral("TxtNombreRespaldo"));
     TxtNombreRespaldo->installEventFilter(this);
-    txtRuta = new QLineEdit(this);
-    txtRuta->setObjectName(QStringLiteral("txtRuta"));
+    txtRuta = crearCaja(this, QStringLiteral("txtRuta"));
     txtRuta->installEventFilter(this);
-    cmdRutaBD = new QPushButton(QStringLiteral("..."), this);
-    cmdRutaBD->setObjectName(QStringLiteral("cmdRutaBD"));
-    cmdRutaBD->setMaximumWidth(32);
+    cmdRutaBD = crearBotonLista(this, QStringLiteral("cmdRutaBD"));
     auto* ruta = new QHBoxLayout;
     ruta->addWidget(txtRuta, 1);
     ruta->addWidget(cmdRutaBD);
-    chkComprimir = new QCheckBox(QStringLiteral("Comprimir Archivo"), this);
-    chkComprimir->setObjectName(QStringLiteral("chkComprimir"));
+    chkComprimir = crearCasilla(this, QStringLiteral("chkComprimir"), QStringLiteral("Comprimir Archivo"));
     form->addRow(QStringLiteral("Base de datos"), TxtBaseDato);
     form->addRow(QStringLiteral("Nombre del respaldo"), TxtNombreRespaldo);
     form->addRow(QStringLiteral("Respaldar en"), ruta);

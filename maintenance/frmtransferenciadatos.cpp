@@ -49,11 +49,8 @@ frmTransferenciaDatos::frmTransferenciaDatos(QWidget* padre) : VentanaRegistro(p
     auto* fila = new QHBoxLayout;
     Label4 = new QLabel(QStringLiteral("Ruta :"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    txtRuta = new QLineEdit(this);
-    txtRuta->setObjectName(QStringLiteral("txtRuta"));
-    cmdRutaBD = new QPushButton(QStringLiteral("..."), this);
-    cmdRutaBD->setObjectName(QStringLiteral("cmdRutaBD"));
-    cmdRutaBD->setMaximumWidth(32);
+    txtRuta = crearCaja(this, QStringLiteral("txtRuta"));
+    cmdRutaBD = crearBotonLista(this, QStringLiteral("cmdRutaBD"));
     fila->addWidget(Label4);
     fila->addWidget(txtRuta, 1);
     fila->addWidget(cmdRutaBD);

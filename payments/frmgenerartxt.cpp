@@ -57,10 +57,7 @@ void frmGenerarTXT::crearFiltros(QVBoxLayout* l)
     cmbCuenta = new ComboDatos(this);
     cmbCuenta->setObjectName(QStringLiteral("cmbCuenta"));
     cmbCuenta->setMinimumWidth(320);
-    dtpFechaValor = new QDateEdit(this);
-    dtpFechaValor->setObjectName(QStringLiteral("dtpFechaValor"));
-    dtpFechaValor->setCalendarPopup(true);
-    dtpFechaValor->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpFechaValor = crearSelectorFecha(this, QStringLiteral("dtpFechaValor"));
     lblRuta = new QLabel(this);
     lblRuta->setObjectName(QStringLiteral("lblRuta"));
     cmdRuta = new QPushButton(QStringLiteral("..."), this);

@@ -25,16 +25,6 @@ namespace lib {
 
 namespace {
 
-QDateEdit* crearFecha(QWidget* padre, const QString& nombre)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(nombre);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    enterComoTab(d);
-    return d;
-}
-
 QString formatoPantalla(const Monto& m) { return m.formatear(compat::separadorMiles(), compat::separadorDecimal()); }
 
 // Statement of the beneficiary lookup (B1): transfer-enabled third parties
@@ -79,7 +69,7 @@ void frmTransferenciaElectronica::crearMovimiento(QWidget* pagina)
     txtTipoComprobante->setMaximumWidth(60);
     txtNumeroComprobante = crearCaja(marco, QStringLiteral("txtNumeroComprobante"), QString(), 10, CajaSoloLectura);
     txtNumeroComprobante->setMaximumWidth(110);
-    txtFecha = crearFecha(marco, QStringLiteral("txtFecha"));
+    txtFecha = crearSelectorFecha(marco, QStringLiteral("txtFecha"), QString(), CajaEnterAvanza);
     txtSecuencia = crearCaja(marco, QStringLiteral("txtSecuencia"), QString(), 10, CajaSoloLectura | CajaNumero);
     txtSecuencia->setMaximumWidth(90);
     lblStatus = new QLabel(marco);
@@ -118,7 +108,7 @@ void frmTransferenciaElectronica::crearDetalle(QWidget* pagina)
     txtContacto = crearCaja(marco, QStringLiteral("txtContacto"), QString(), tercero::LargoContacto, CajaSoloLectura);
     txtMonto = crearCaja(marco, QStringLiteral("txtMonto"), QString(), 24,
                          CajaEnterAvanza | CajaNumero | CajaSeleccionaAlEntrar);
-    txtFechaValor = crearFecha(marco, QStringLiteral("txtFechaValor"));
+    txtFechaValor = crearSelectorFecha(marco, QStringLiteral("txtFechaValor"), QString(), CajaEnterAvanza);
     txtObservacion = crearCaja(marco, QStringLiteral("txtObservacion"), QString(), transferencia::LargoObservacion,
                                CajaEnterAvanza);
     int f = 0;

@@ -22,6 +22,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -157,14 +158,6 @@ QLabel* total(QWidget* padre, const char* nombre)
     return l;
 }
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = QString())
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setToolTip(ayuda);
-    return b;
-}
-
 } // namespace
 
 void frmConciliacionBancaria::setArchivoPrueba(const QString& ruta) { archivoPrueba = ruta; }
@@ -206,23 +199,17 @@ void frmConciliacionBancaria::crearMarcoCuenta()
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(Frame1);
-    txtCodBanco = new QLineEdit(Frame1);
-    txtCodBanco->setObjectName(QStringLiteral("txtCodBanco"));
-    txtCodBanco->setReadOnly(true);
+    txtCodBanco = crearCaja(Frame1, QStringLiteral("txtCodBanco"), QString(), 0, CajaSoloLectura);
     txtCodBanco->setMaximumWidth(120);
-    txtNombre = new QLineEdit(Frame1);
-    txtNombre->setObjectName(QStringLiteral("txtNombre"));
-    txtNombre->setReadOnly(true);
-    BtnBanco = boton(Frame1, "BtnBanco", QStringLiteral("..."));
+    txtNombre = crearCaja(Frame1, QStringLiteral("txtNombre"), QString(), 0, CajaSoloLectura);
+    BtnBanco = crearBoton(Frame1, QStringLiteral("BtnBanco"), QStringLiteral("..."));
     Ruta = new QLabel(QStringLiteral("Importar:"), Frame1);
     Ruta->setObjectName(QStringLiteral("Ruta"));
     Ruta->setToolTip(QStringLiteral("Fomato del estado de cuenta: Fecha  TipoDocumento  Documento  Descripcion  Valor"));
     Ruta->setCursor(Qt::PointingHandCursor);
     Ruta->installEventFilter(this);
-    txtRuta = new QLineEdit(Frame1);
-    txtRuta->setObjectName(QStringLiteral("txtRuta"));
-    txtRuta->setReadOnly(true);
-    btnRuta = boton(Frame1, "btnRuta", QStringLiteral("..."));
+    txtRuta = crearCaja(Frame1, QStringLiteral("txtRuta"), QString(), 0, CajaSoloLectura);
+    btnRuta = crearBoton(Frame1, QStringLiteral("btnRuta"), QStringLiteral("..."));
     g->addWidget(new QLabel(QStringLiteral("Banco:"), Frame1), 0, 0);
     g->addWidget(txtCodBanco, 0, 1);
     g->addWidget(txtNombre, 0, 2);
@@ -238,7 +225,7 @@ QWidget* frmConciliacionBancaria::crearResumen()
 {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
-    btnConciliacionAuto = boton(w, "btnConciliacionAuto", QStringLiteral("Conciliación Automatica"));
+    btnConciliacionAuto = crearBoton(w, QStringLiteral("btnConciliacionAuto"), QStringLiteral("Conciliación Automatica"));
     connect(btnConciliacionAuto, &QPushButton::clicked, this, &frmConciliacionBancaria::conciliarAutomatico);
     auto* fila = new QHBoxLayout;
     auto* banco = new QGroupBox(QStringLiteral("Datos del banco"), w);
@@ -281,9 +268,9 @@ QWidget* frmConciliacionBancaria::crearManualBanco()
     SpreadMovimiento = crearGrilla(w, "SpreadMovimiento", columnasLibro(true, true), 8);
     l->addWidget(SpreadMovimiento, 1);
     auto* b = new QHBoxLayout;
-    btnConciliacionManual = boton(w, "btnConciliacionManual", QStringLiteral("Conciliación Manual"),
+    btnConciliacionManual = crearBoton(w, QStringLiteral("btnConciliacionManual"), QStringLiteral("Conciliación Manual"),
                                   QStringLiteral("Marca como conciliado los registros seleccionados"));
-    btnRevisar = boton(w, "btnRevisar", QStringLiteral("Revisar"), QStringLiteral("Marca para revisar los registros seleccionados"));
+    btnRevisar = crearBoton(w, QStringLiteral("btnRevisar"), QStringLiteral("Revisar"), QStringLiteral("Marca para revisar los registros seleccionados"));
     b->addStretch();
     b->addWidget(btnConciliacionManual);
     b->addWidget(btnRevisar);
@@ -305,11 +292,11 @@ QWidget* frmConciliacionBancaria::crearManualEmpresa()
     SpreadEmpresa->setModoOperacion(ModoOperacion::Fila);
     l->addWidget(SpreadEmpresa, 1);
     auto* b = new QHBoxLayout;
-    chkVerConciliacionManual = new QCheckBox(QStringLiteral("Ver movimientos conciliado manualmente"), w);
-    chkVerConciliacionManual->setObjectName(QStringLiteral("chkVerConciliacionManual"));
-    btnConcManualEmpresa = boton(w, "btnConcManualEmpresa", QStringLiteral("Conciliación Manual"),
+    chkVerConciliacionManual = crearCasilla(w, QStringLiteral("chkVerConciliacionManual"),
+                                            QStringLiteral("Ver movimientos conciliado manualmente"));
+    btnConcManualEmpresa = crearBoton(w, QStringLiteral("btnConcManualEmpresa"), QStringLiteral("Conciliación Manual"),
                                  QStringLiteral("Marca como conciliado los registros seleccionados"));
-    btnRevisarEmpresa = boton(w, "btnRevisarEmpresa", QStringLiteral("Revisar"),
+    btnRevisarEmpresa = crearBoton(w, QStringLiteral("btnRevisarEmpresa"), QStringLiteral("Revisar"),
                               QStringLiteral("Marca para revisar los registros seleccionados"));
     b->addWidget(chkVerConciliacionManual);
     b->addStretch();
@@ -381,6 +368,7 @@ void frmConciliacionBancaria::Cargar()
     setWindowTitle(QStringLiteral("Conciliación Bancaria ") + s.NombreMatrizActual);
     setManejoGenerico(false);
     CargarBarra(s.NodoActual, *this);
+    ajustarAnchoAlTitulo(this);
     PeriodoConciliacion p;
     try {
         p = PeriodoConciliacion::deLaSesion(Conexion::principal());

@@ -1,6 +1,7 @@
 #include "shell/abrirforma.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -46,8 +47,16 @@ Ventana* mostrar(Ventana* existente, const QString& nombre, bool desdeMenu = fal
     if (v->esHija() && g_area) {
         QMdiSubWindow* marco = v->marco();
         if (marco) {
-            marco->adjustSize();
+            // Sized once shown: a list sizes itself to its items when first
+            // shown, and a window whose layout fixes its size grows with it.
             marco->show();
+            v->show();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            marco->adjustSize();
+            // What the window would like, within the area: a taller or
+            // wider window than the screen holds squeezes its stretching
+            // parts (its grids) down to its least size instead.
+            marco->resize(marco->size().boundedTo(g_area->viewport()->size()));
             CentrarFormaHija(marco);
             marco->raise();
             g_area->setActiveSubWindow(marco);

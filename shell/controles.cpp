@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QEvent>
@@ -129,6 +130,22 @@ QCheckBox* crearCasilla(QWidget* padre, const QString& nombre, const QString& te
     return k;
 }
 
+QPushButton* crearBoton(QWidget* padre, const QString& nombre, const QString& texto, const QString& ayuda)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    if (!ayuda.isEmpty())
+        b->setToolTip(ayuda);
+    return b;
+}
+
+QPushButton* crearBotonLista(QWidget* padre, const QString& nombre)
+{
+    QPushButton* b = crearBoton(padre, nombre, QStringLiteral("..."));
+    b->setFixedWidth(32);
+    return b;
+}
+
 QValidator* validadorDigitos() { return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*"))); }
 
 // ---------------------------------------------------------------- behaviours
@@ -193,12 +210,17 @@ void limitarLargo(QPlainTextEdit* caja, int largo)
     });
 }
 
-QDateEdit* crearSelectorFecha(QWidget* padre, const char* nombre)
+QDateEdit* crearSelectorFecha(QWidget* padre, const QString& nombre, const QString& etiqueta, OpcionesCaja opciones,
+                              const QString& formato)
 {
     auto* d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
+    nombrarYEtiquetar(d, nombre, etiqueta);
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    if (formato.contains(QLatin1String("MMM")))
+        d->setLocale(QLocale(QLocale::Spanish, QLocale::Venezuela));
+    d->setDisplayFormat(formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formato);
+    if (opciones & CajaEnterAvanza)
+        enterComoTab(d);
     // The hint measures the format's widest date with the box's frame
     // and popup button.
     d->setMinimumWidth(d->sizeHint().width());

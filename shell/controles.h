@@ -79,6 +79,12 @@ QPlainTextEdit* crearCajaLineas(QWidget* padre, const QString& nombre, const QSt
 // A check box with its caption.
 QCheckBox* crearCasilla(QWidget* padre, const QString& nombre, const QString& texto,
                         const QString& etiqueta = QString());
+// A push button with its caption and, when given, its tool tip.
+QPushButton* crearBoton(QWidget* padre, const QString& nombre, const QString& texto,
+                        const QString& ayuda = QString());
+// The narrow "..." button beside a box that opens its lookup list or a
+// file dialog.
+QPushButton* crearBotonLista(QWidget* padre, const QString& nombre);
 
 // A validator that takes only the digits 0-9 (for crearCaja).
 QValidator* validadorDigitos();
@@ -98,9 +104,12 @@ void mayusculasAlSalir(QWidget* caja);
 // the limit is dropped.
 void limitarLargo(QPlainTextEdit* caja, int largo);
 
-// A date picker (calendar popup, dd/MM/yyyy) never narrower than a whole
-// date, however a layout squeezes its row.
-QDateEdit* crearSelectorFecha(QWidget* padre, const char* nombre);
+// A date picker (calendar popup, dd/MM/yyyy unless `formato` says
+// otherwise) never narrower than a whole date, however a layout squeezes
+// its row. Of the options it takes CajaEnterAvanza. A format that names
+// the month shows it in Spanish ("septiembre/2026").
+QDateEdit* crearSelectorFecha(QWidget* padre, const QString& nombre, const QString& etiqueta = QString(),
+                              OpcionesCaja opciones = CajaSimple, const QString& formato = QString());
 
 // The widest a window gets: the smallest screen served is 1366 pixels
 // wide, and the main window's frame and the window's own take a few.

@@ -22,14 +22,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Anular Comprobante");
 
-QPushButton* boton(QWidget* padre, const char* nombre)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setFixedWidth(32);
-    return b;
-}
-
 } // namespace
 
 frmAnularComprobante::frmAnularComprobante(QWidget* padre) : VentanaRegistro(padre)
@@ -52,12 +44,12 @@ frmAnularComprobante::frmAnularComprobante(QWidget* padre) : VentanaRegistro(pad
     TxtCodigo->setMaximumWidth(60);
     TxtNombre = crearCaja(Frame1, QStringLiteral("TxtNombre"), QString(), 0, CajaSoloLectura);
     TxtNombre->setMinimumWidth(260);
-    btnComprobante = boton(Frame1, "btnComprobante");
+    btnComprobante = crearBotonLista(Frame1, QStringLiteral("btnComprobante"));
     TxtComprobante = crearCaja(Frame1, QStringLiteral("TxtComprobante"), QString(), 0, validadorDigitos(), CajaSoloLectura);
     TxtComprobante->setMinimumWidth(100);
     TxtComprobante->setMaximumWidth(120);
     TxtComprobante->setAlignment(Qt::AlignRight);
-    btnNumero = boton(Frame1, "btnNumero");
+    btnNumero = crearBotonLista(Frame1, QStringLiteral("btnNumero"));
 
     g->addWidget(new QLabel(QStringLiteral("Año"), Frame1), 0, 0);
     g->addWidget(TxtAno, 0, 1);

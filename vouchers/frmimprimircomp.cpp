@@ -18,6 +18,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
+#include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/protocolo.h"
 #include "shell/registroventanas.h"
@@ -67,9 +68,7 @@ frmImprimirComp::frmImprimirComp()
     txtNombreTercero->setObjectName(QStringLiteral("txtNombreTercero"));
     txtNombreTercero->setMaxLength(impresion_comprobante::LargoBeneficiario);
     txtNombreTercero->setMinimumWidth(340);
-    btnTercero = new QPushButton(QStringLiteral("..."), fraDatos);
-    btnTercero->setObjectName(QStringLiteral("btnTercero"));
-    btnTercero->setFixedWidth(32);
+    btnTercero = crearBotonLista(fraDatos, QStringLiteral("btnTercero"));
     auto* beneficiario = new QHBoxLayout;
     beneficiario->addWidget(txtNombreTercero, 1);
     beneficiario->addWidget(btnTercero);

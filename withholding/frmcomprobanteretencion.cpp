@@ -21,7 +21,6 @@
 #include "shell/registroventanas.h"
 #include "reportes/imprimir.h"
 #include "withholding/codigos.h"
-#include "withholding/fechas.h"
 #include "withholding/impresionretencion.h"
 
 namespace lib {
@@ -73,7 +72,7 @@ QWidget* frmComprobanteRetencion::crearCabecera()
     txtAno->setMaximumWidth(60);
     TxtMes->setMaximumWidth(40);
     txtSecuencia->setMaximumWidth(90);
-    txtFechaEmision = crearFechaRetencion(w, QStringLiteral("txtFechaEmision"), QStringLiteral("F_OB_FechaEmision"));
+    txtFechaEmision = crearSelectorFecha(w, QStringLiteral("txtFechaEmision"), QStringLiteral("F_OB_FechaEmision"), CajaEnterAvanza);
     lblAprobado = new QLabel(w);
     lblAprobado->setObjectName(QStringLiteral("lblAprobado"));
     QFont f = lblAprobado->font();
@@ -126,8 +125,8 @@ QGroupBox* frmComprobanteRetencion::crearDocumento()
         return crearCaja(fr, QLatin1String(nombre), QLatin1String(etiquetaCol), retencion::LargoDocumento,
                          CajaEnterAvanza | CajaSeleccionaAlEntrar);
     };
-    txtFecha = crearFechaRetencion(fr, QStringLiteral("txtFecha"));
-    txtFechaRecibido = crearFechaRetencion(fr, QStringLiteral("txtFechaRecibido"));
+    txtFecha = crearSelectorFecha(fr, QStringLiteral("txtFecha"), QString(), CajaEnterAvanza);
+    txtFechaRecibido = crearSelectorFecha(fr, QStringLiteral("txtFechaRecibido"), QString(), CajaEnterAvanza);
     txtNumeroFactura = caja("txtNumeroFactura", "C_NO_Numerofactura");
     txtControlFactura = caja("txtControlFactura", "C_NO_ControlFactura");
     txtNotaDebito = caja("txtNotaDebito", "C_NO_NotaDebito");

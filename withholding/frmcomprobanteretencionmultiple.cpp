@@ -35,11 +35,7 @@ frmComprobanteRetencionMultiple::frmComprobanteRetencionMultiple(QWidget* padre)
     txtAno = crearCaja(fr, QStringLiteral("txtAno"), QStringLiteral("C_NO_Ano"), 10, CajaNumero);
     TxtMes = crearCaja(fr, QStringLiteral("TxtMes"), QStringLiteral("C_NO_Mes"), 10, CajaNumero);
     txtSecuencia = crearCaja(fr, QStringLiteral("txtSecuencia"), QStringLiteral("C_NO_Secuencia"), 10, CajaNumero);
-    txtFechaEmision = new QDateEdit(fr);
-    txtFechaEmision->setObjectName(QStringLiteral("txtFechaEmision"));
-    txtFechaEmision->setCalendarPopup(true);
-    txtFechaEmision->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    asignarEtiqueta(txtFechaEmision, QStringLiteral("F_OB_FechaEmision"));
+    txtFechaEmision = crearSelectorFecha(fr, QStringLiteral("txtFechaEmision"), QStringLiteral("F_OB_FechaEmision"));
     txtProveedor->setMaximumWidth(130);
     txtAno->setMaximumWidth(60);
     TxtMes->setMaximumWidth(40);

@@ -104,14 +104,8 @@ void frmExportarArchivos::crearDestino()
     LstDestino = new ComboDatos(fraDestino);
     LstDestino->setObjectName(QStringLiteral("LstDestino"));
     asignarEtiqueta(LstDestino, QStringLiteral("C_OB"));
-    dtpFechaDesde = new QDateEdit(fraDestino);
-    dtpFechaHasta = new QDateEdit(fraDestino);
-    dtpFechaDesde->setObjectName(QStringLiteral("dtpFechaDesde"));
-    dtpFechaHasta->setObjectName(QStringLiteral("dtpFechaHasta"));
-    for (QDateEdit* d : {dtpFechaDesde, dtpFechaHasta}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    dtpFechaDesde = crearSelectorFecha(fraDestino, QStringLiteral("dtpFechaDesde"));
+    dtpFechaHasta = crearSelectorFecha(fraDestino, QStringLiteral("dtpFechaHasta"));
     g->addWidget(new QLabel(QStringLiteral("Enviar a:"), fraDestino), 0, 0);
     g->addWidget(LstDestino, 0, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Desde:"), fraDestino), 1, 0);
@@ -135,9 +129,7 @@ void frmExportarArchivos::crearListas()
 void frmExportarArchivos::crearRuta()
 {
     txtRuta = crearCaja(this, QStringLiteral("txtRuta"), QStringLiteral("C_OB"), 255, CajaEnterAvanza);
-    cmdBuscar = new QPushButton(QStringLiteral("..."), this);
-    cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
-    cmdBuscar->setFixedWidth(32);
+    cmdBuscar = crearBotonLista(this, QStringLiteral("cmdBuscar"));
 }
 
 void frmExportarArchivos::Cargar()

@@ -46,13 +46,6 @@ QLabel* leyenda(QWidget* padre, const QColor& color, const QString& texto)
     return l;
 }
 
-QPushButton* boton(QWidget* padre, const QString& texto, const char* nombre)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    return b;
-}
-
 } // namespace
 
 frmImpCompRetIVA::frmImpCompRetIVA()
@@ -62,8 +55,7 @@ frmImpCompRetIVA::frmImpCompRetIVA()
     auto* l = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     txtRuta = crearCaja(this, QStringLiteral("txtRuta"), QString(), 255, CajaSoloLectura);
-    cmdBuscar = boton(this, QStringLiteral("..."), "cmdBuscar");
-    cmdBuscar->setFixedWidth(32);
+    cmdBuscar = crearBotonLista(this, QStringLiteral("cmdBuscar"));
     txtOrigen = crearCaja(this, QStringLiteral("txtOrigen"), QString(), 70, CajaSoloLectura);
     txtDia = crearCaja(this, QStringLiteral("txtDia"), QString(), 2, validadorDigitos(), CajaSeleccionaAlEntrar);
     txtDia->setMaximumWidth(40);
@@ -95,9 +87,9 @@ frmImpCompRetIVA::frmImpCompRetIVA()
     pie->addWidget(leyenda(this, kCargado, QStringLiteral("Cargados")));
     pie->addWidget(leyenda(this, palette().color(QPalette::Base), QStringLiteral("Pendientes por cargar")));
     pie->addStretch();
-    btnAceptar = boton(this, QStringLiteral("&Aceptar"), "btnAceptar");
-    btnCancelar = boton(this, QStringLiteral("&Cancelar"), "btnCancelar");
-    cmdSalir = boton(this, QStringLiteral("&Salir"), "cmdSalir");
+    btnAceptar = crearBoton(this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"));
+    btnCancelar = crearBoton(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"));
+    cmdSalir = crearBoton(this, QStringLiteral("cmdSalir"), QStringLiteral("&Salir"));
     pie->addWidget(btnAceptar);
     pie->addWidget(btnCancelar);
     pie->addWidget(cmdSalir);

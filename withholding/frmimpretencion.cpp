@@ -8,20 +8,13 @@
 #include "database/conexion.h"
 #include "reportes/imprimir.h"
 #include "services/sesion.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "withholding/certificadoislr.h"
 
 namespace lib {
 
 namespace {
-
-QPushButton* botonLista(QWidget* padre, const char* nombre)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setFixedWidth(32);
-    return b;
-}
 
 // A box with its list button on its left.
 QWidget* conBoton(QWidget* padre, QPushButton* b, QLineEdit* caja, QLineEdit* otra = nullptr)
@@ -43,11 +36,11 @@ frmImpRetencion::frmImpRetencion(QWidget* padre) : VentanaReporte(padre)
     setObjectName(QStringLiteral("frmImpRetencion"));
     setWindowTitle(certificado_islr::Titulo);
     QGroupBox* f = crearMarco();
-    btnComprobante = botonLista(f, "btnComprobante");
+    btnComprobante = crearBotonLista(f, QStringLiteral("btnComprobante"));
     txtCodigo = crearCaja(f, QStringLiteral("txtCodigo"), QString(), 3, CajaEnterAvanza | CajaSoloLectura);
     txtCodigo->setMaximumWidth(60);
     txtNombre = crearCaja(f, QStringLiteral("txtNombre"), QString(), 60, CajaSoloLectura);
-    btnNumero = botonLista(f, "btnNumero");
+    btnNumero = crearBotonLista(f, QStringLiteral("btnNumero"));
     TxtComprobante = crearCaja(f, QStringLiteral("TxtComprobante"), QString(), 20, validadorDigitos(),
                                CajaEnterAvanza | CajaSeleccionaAlEntrar);
     agregarFila(f, QStringLiteral("Tipo Comprobante"), conBoton(f, btnComprobante, txtCodigo, txtNombre));

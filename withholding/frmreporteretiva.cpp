@@ -3,9 +3,9 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 #include "withholding/declaracion.h"
-#include "withholding/fechas.h"
 
 namespace lib {
 
@@ -15,8 +15,8 @@ frmReporteRetIva::frmReporteRetIva(QWidget* padre) : VentanaReporte(padre)
     setWindowTitle(declaracion_retencion::Titulo);
     QGroupBox* fraOrden = crearMarco(QStringLiteral("Fecha Recibido:"));
     fraOrden->setObjectName(QStringLiteral("fraOrden"));
-    dtpDesde = crearFechaRetencion(fraOrden, QStringLiteral("dtpDesde"));
-    dtpHasta = crearFechaRetencion(fraOrden, QStringLiteral("dtpHasta"));
+    dtpDesde = crearSelectorFecha(fraOrden, QStringLiteral("dtpDesde"), QString(), CajaEnterAvanza);
+    dtpHasta = crearSelectorFecha(fraOrden, QStringLiteral("dtpHasta"), QString(), CajaEnterAvanza);
     agregarFila(fraOrden, QStringLiteral("Desde:"), dtpDesde);
     agregarFila(fraOrden, QStringLiteral("Hasta:"), dtpHasta, 1);
 }

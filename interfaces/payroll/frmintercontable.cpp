@@ -16,6 +16,7 @@
 #include "services/equipo.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "shell/controles.h"
 #include "shell/registroventanas.h"
 
 namespace lib {
@@ -27,15 +28,6 @@ QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto)
     auto* o = new QRadioButton(texto, padre);
     o->setObjectName(QLatin1String(nombre));
     return o;
-}
-
-QDateEdit* fecha(QWidget* padre, const char* nombre)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
 }
 
 QDate finDeAno(const QDate& d) { return QDate(d.year(), 12, 31); }
@@ -110,8 +102,8 @@ void frmInterContable::crearPeriodo()
     lblFecha[1] = new QLabel(QStringLiteral("Hasta:"), fraDiaMes);
     lblFecha[0]->setObjectName(QStringLiteral("lblFecha0"));
     lblFecha[1]->setObjectName(QStringLiteral("lblFecha1"));
-    dtpDesde = fecha(fraDiaMes, "dtpDesde");
-    dtpHasta = fecha(fraDiaMes, "dtpHasta");
+    dtpDesde = crearSelectorFecha(fraDiaMes, QStringLiteral("dtpDesde"));
+    dtpHasta = crearSelectorFecha(fraDiaMes, QStringLiteral("dtpHasta"));
     gp->addWidget(lblFecha[0], 0, 0);
     gp->addWidget(dtpDesde, 0, 1);
     gp->addWidget(lblFecha[1], 1, 0);
