@@ -10,7 +10,7 @@ namespace {
 
 // A small chart held in memory, and a lookup list that answers from a
 // queue (and records what it was asked).
-struct Plan {
+struct PlanCuentas {
     QMap<QString, DatosCuenta> cuentas;
     QMap<QString, QVector<FilaCentroCosto>> centros;
     QMap<QString, QVector<FilaConcepto>> conceptos;
@@ -76,7 +76,7 @@ struct Plan {
 // The fixture chart: 1 / 11 / 1105 / 110501 (with sub-accounts) /
 // 1105010001 (a detail account with a split, a concept, inflation and
 // bank data), 110502 (childless master) and the adjustment accounts.
-void sembrar(Plan& p)
+void sembrar(PlanCuentas& p)
 {
     p.agregar(QStringLiteral("1"), 1, true, QStringLiteral("ACTIVO"));
     p.agregar(QStringLiteral("11"), 2, true, QStringLiteral("DISPONIBLE"));
@@ -120,9 +120,9 @@ bool banderasHabilitadas(const EditorCuenta& m, bool si)
 // and what must hold afterwards (empty when it does).
 struct Caso {
     const char* nombre;
-    std::function<void(EditorCuenta&, Plan&)> antes;
-    std::function<void(EditorCuenta&, Plan&)> evento;
-    std::function<QString(const EditorCuenta&, const Plan&)> despues;
+    std::function<void(EditorCuenta&, PlanCuentas&)> antes;
+    std::function<void(EditorCuenta&, PlanCuentas&)> evento;
+    std::function<QString(const EditorCuenta&, const PlanCuentas&)> despues;
 };
 
 #define EXIGIR(cond)                                                                                                   \
@@ -136,9 +136,9 @@ const QList<Caso>& casos()
     static const QList<Caso> t = {
         // ---- Nuevo by level (and at the root)
         {"Nuevo en la raiz: una cuenta de nivel 1",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(NodoElegido::raiz()); },
-         [](EditorCuenta& m, Plan&) { m.Nuevo(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(NodoElegido::raiz()); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Nuevo(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.nivel() == 1 && m.accion() == 1);
              EXIGIR(m.segmento(1).habilitada && !m.segmento(2).habilitada);
              EXIGIR(!m.detalle().marcada && !m.detalle().habilitada && banderasHabilitadas(m, false));
@@ -147,9 +147,9 @@ const QList<Caso>& casos()
              return QString();
          }},
         {"Nuevo bajo nivel 1: el segundo segmento",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("1"), true)); },
-         [](EditorCuenta& m, Plan&) { m.Nuevo(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("1"), true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Nuevo(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.nivel() == 2 && m.segmento(1).texto == QStringLiteral("1") && !m.segmento(1).habilitada);
              EXIGIR(m.segmento(2).habilitada && m.nombre().texto == QStringLiteral("ACTIVO"));
              EXIGIR(!m.detalle().marcada && !m.detalle().habilitada && banderasHabilitadas(m, false));
@@ -157,25 +157,25 @@ const QList<Caso>& casos()
              return QString();
          }},
         {"Nuevo bajo nivel 2: maestra",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("11"), true)); },
-         [](EditorCuenta& m, Plan&) { m.Nuevo(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("11"), true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Nuevo(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.nivel() == 3 && m.segmento(2).texto == QStringLiteral("1") && m.segmento(3).habilitada);
              EXIGIR(!m.detalle().habilitada);
              return QString();
          }},
         {"Nuevo bajo nivel 3: el interruptor queda editable",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("1105"), true)); },
-         [](EditorCuenta& m, Plan&) { m.Nuevo(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("1105"), true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Nuevo(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.nivel() == 4 && m.segmento(3).texto == QStringLiteral("05") && m.segmento(4).habilitada);
              EXIGIR(!m.detalle().marcada && m.detalle().habilitada && banderasHabilitadas(m, false));
              return QString();
          }},
         {"Nuevo bajo nivel 4: detalle, banderas y libros abiertos",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("110501"), true)); },
-         [](EditorCuenta& m, Plan&) { m.Nuevo(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("110501"), true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Nuevo(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.nivel() == 5 && m.segmento(4).texto == QStringLiteral("01") && m.segmento(5).habilitada);
              EXIGIR(m.detalle().marcada && !m.detalle().habilitada && banderasHabilitadas(m, true));
              EXIGIR(m.marco(Marco::LibroC) && m.marco(Marco::LibroV) && !m.statusHabilitado());
@@ -183,39 +183,39 @@ const QList<Caso>& casos()
          }},
         // ---- Modificar on each kind
         {"Modificar nivel 1: interruptor bloqueado",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("1"), true)); },
-         [](EditorCuenta& m, Plan&) { m.Modificar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("1"), true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Modificar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.accion() == 2 && !m.detalle().habilitada && m.nombre().habilitada);
              EXIGIR(!m.segmento(1).habilitada && banderasHabilitadas(m, false));
              EXIGIR(!m.marco(Marco::LibroC) && !m.statusHabilitado() && !m.marco(Marco::Arbol));
              return QString();
          }},
         {"Modificar nivel 3: interruptor bloqueado",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("1105"), true)); },
-         [](EditorCuenta& m, Plan&) { m.Modificar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("1105"), true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Modificar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(!m.detalle().habilitada);
              return QString();
          }},
         {"Modificar nivel 4 sin subcuentas: interruptor editable",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("110502"))); },
-         [](EditorCuenta& m, Plan&) { m.Modificar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("110502"))); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Modificar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.detalle().habilitada && !m.detalle().marcada && banderasHabilitadas(m, false));
              return QString();
          }},
         {"Modificar nivel 4 con subcuentas: interruptor bloqueado",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("110501"), true)); },
-         [](EditorCuenta& m, Plan&) { m.Modificar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("110501"), true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Modificar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(!m.detalle().habilitada);
              return QString();
          }},
         {"Modificar detalle: banderas, libros, status, listas y cuentas abiertos",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("1105010001"), false, true)); },
-         [](EditorCuenta& m, Plan&) { m.Modificar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("1105010001"), false, true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.Modificar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(!m.detalle().habilitada && m.detalle().marcada && banderasHabilitadas(m, true));
              EXIGIR(m.marco(Marco::LibroC) && m.marco(Marco::LibroV) && m.statusHabilitado());
              EXIGIR(m.boton(BotonGrilla::Agregar) && m.boton(BotonGrilla::Quitar) && m.boton(BotonGrilla::Modificar));
@@ -227,29 +227,29 @@ const QList<Caso>& casos()
              return QString();
          }},
         {"Modificar detalle sin banco: la transferencia bloqueada",
-         [](EditorCuenta& m, Plan& p) {
+         [](EditorCuenta& m, PlanCuentas& p) {
              p.cuentas[QStringLiteral("1105010001")].CuentaBanco = 0;
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
          },
-         [](EditorCuenta& m, Plan&) { m.Modificar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.Modificar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.bandera(Bandera::Transferencia).marcada && !m.bandera(Bandera::Transferencia).habilitada);
              EXIGIR(!m.codigo(Vinculada::Tercero).habilitada && m.numeroCuenta().habilitada);
              return QString();
          }},
         // ---- the detail switch both ways
         {"Interruptor marcado en una cuenta nueva de nivel 4",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105"), true));
              m.Nuevo();
          },
-         [](EditorCuenta& m, Plan&) { m.fijarDetalle(true); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarDetalle(true); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(banderasHabilitadas(m, true) && m.marco(Marco::LibroC) && m.marco(Marco::LibroV));
              return QString();
          }},
         {"Interruptor desmarcado: banderas, cuentas y libros vuelven a cero",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105"), true));
              m.Nuevo();
              m.fijarDetalle(true);
@@ -262,8 +262,8 @@ const QList<Caso>& casos()
              m.elegirLibroCompras(3);
              m.elegirLibroVentas(5);
          },
-         [](EditorCuenta& m, Plan&) { m.fijarDetalle(false); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarDetalle(false); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              for (int b = 0; b < kBanderas; ++b)
                  EXIGIR(!m.bandera(Bandera(b)).marcada && !m.bandera(Bandera(b)).habilitada);
              EXIGIR(m.codigo(Vinculada::Ajuste).texto.isEmpty() && m.numeroCuenta().texto.isEmpty());
@@ -272,7 +272,7 @@ const QList<Caso>& casos()
              return QString();
          }},
         {"Interruptor desmarcado con centros: No deja la bandera marcada y bloqueada",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110502")));
              m.Modificar();
              m.fijarDetalle(true);
@@ -281,8 +281,8 @@ const QList<Caso>& casos()
              m.enterCentro(1, 1, QStringLiteral("ADM"));
              Mensajes::responderCon({BtnNo, BtnSi});
          },
-         [](EditorCuenta& m, Plan&) { m.fijarDetalle(false); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarDetalle(false); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(!m.detalle().marcada && m.bandera(Bandera::CentroCosto).marcada);
              EXIGIR(!m.bandera(Bandera::CentroCosto).habilitada && !m.boton(BotonGrilla::Agregar));
              EXIGIR(m.centros().filasConDatos() == 1);
@@ -290,13 +290,13 @@ const QList<Caso>& casos()
          }},
         // ---- the two questions
         {"Quitar centros: Si vacia y bloquea la lista",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              Mensajes::responderCon({BtnSi});
          },
-         [](EditorCuenta& m, Plan&) { m.fijarBandera(Bandera::CentroCosto, false); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarBandera(Bandera::CentroCosto, false); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              const Mensaje& q = Mensajes::registrados().last();
              EXIGIR(q.texto == cuenta::MsgQuitarCentros && q.titulo == cuenta::TituloQuitar);
              EXIGIR(q.botones == (BtnSi | BtnNo) && q.porDefecto == BtnNo && q.icono == Icono::Pregunta);
@@ -305,63 +305,63 @@ const QList<Caso>& casos()
              return QString();
          }},
         {"Quitar centros: No conserva la lista, Agregar disponible",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              Mensajes::responderCon({BtnNo});
          },
-         [](EditorCuenta& m, Plan&) { m.fijarBandera(Bandera::CentroCosto, false); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarBandera(Bandera::CentroCosto, false); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.bandera(Bandera::CentroCosto).marcada && m.centros().filasConDatos() == 2);
              EXIGIR(m.boton(BotonGrilla::Agregar) && !m.boton(BotonGrilla::Quitar) && !m.boton(BotonGrilla::Modificar));
              return QString();
          }},
         {"Quitar conceptos: la pregunta lleva el titulo de centros; Si vacia",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              Mensajes::responderCon({BtnSi});
          },
-         [](EditorCuenta& m, Plan&) { m.fijarBandera(Bandera::ReteFuente, false); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarBandera(Bandera::ReteFuente, false); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(Mensajes::ultimoTexto() == cuenta::MsgQuitarConceptos);
              EXIGIR(Mensajes::registrados().last().titulo == cuenta::TituloQuitar);
              EXIGIR(m.conceptos().filasConDatos() == 0 && !m.boton(BotonGrilla::AgregarC));
              return QString();
          }},
         {"Quitar conceptos: No conserva la lista",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              Mensajes::responderCon({BtnNo});
          },
-         [](EditorCuenta& m, Plan&) { m.fijarBandera(Bandera::ReteFuente, false); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarBandera(Bandera::ReteFuente, false); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.bandera(Bandera::ReteFuente).marcada && m.conceptos().filasConDatos() == 1);
              EXIGIR(m.boton(BotonGrilla::AgregarC) && !m.boton(BotonGrilla::QuitarC));
              return QString();
          }},
         {"Lista vacia: sin pregunta",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110502")));
              m.Modificar();
              m.fijarDetalle(true);
              m.fijarBandera(Bandera::CentroCosto, true);
              Mensajes::limpiarRegistro();
          },
-         [](EditorCuenta& m, Plan&) { m.fijarBandera(Bandera::CentroCosto, false); },
-         [](const EditorCuenta&, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarBandera(Bandera::CentroCosto, false); },
+         [](const EditorCuenta&, const PlanCuentas&) {
              EXIGIR(Mensajes::registrados().isEmpty());
              return QString();
          }},
         // ---- bank and transfer chain, colours
         {"Banco desmarcado: transferencia desmarcada y bloqueada, numero vacio",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
          },
-         [](EditorCuenta& m, Plan&) { m.fijarBandera(Bandera::CuentaBanco, false); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarBandera(Bandera::CuentaBanco, false); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(!m.bandera(Bandera::Transferencia).marcada && !m.bandera(Bandera::Transferencia).habilitada);
              EXIGIR(m.numeroCuenta().texto.isEmpty() && !m.numeroCuenta().habilitada);
              EXIGIR(m.codigo(Vinculada::Tercero).texto.isEmpty() && m.nombreVinculada(Vinculada::Tercero).isEmpty());
@@ -369,34 +369,34 @@ const QList<Caso>& casos()
              return QString();
          }},
         {"Banco marcado editable: tercero y transferencia abiertos, en amarillo",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Nuevo();
          },
-         [](EditorCuenta& m, Plan&) { m.fijarBandera(Bandera::CuentaBanco, true); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarBandera(Bandera::CuentaBanco, true); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.marco(Marco::CuentaBanco) && m.codigo(Vinculada::Tercero).habilitada);
              EXIGIR(m.codigo(Vinculada::Tercero).amarilla && m.nombreTerceroAmarillo());
              EXIGIR(m.bandera(Bandera::Transferencia).habilitada && !m.numeroCuenta().habilitada);
              return QString();
          }},
         {"Ajuste marcado editable y desmarcado: color y cajas",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Nuevo();
              m.fijarBandera(Bandera::Ajuste, true);
              m.teclearCodigo(Vinculada::Ajuste, QStringLiteral("4705010001"));
          },
-         [](EditorCuenta& m, Plan&) { m.fijarBandera(Bandera::Ajuste, false); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.fijarBandera(Bandera::Ajuste, false); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(!m.marco(Marco::Ajuste) && !m.codigo(Vinculada::Ajuste).amarilla);
              EXIGIR(m.codigo(Vinculada::Ajuste).texto.isEmpty());
              return QString();
          }},
         {"Mostrar una cuenta de detalle: todo bloqueado, en amarillo, nombres llenos",
          nullptr,
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("1105010001"), false, true)); },
-         [](const EditorCuenta& m, const Plan& p) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("1105010001"), false, true)); },
+         [](const EditorCuenta& m, const PlanCuentas& p) {
              EXIGIR(m.nivel() == 5 && m.segmento(5).texto == QStringLiteral("0001"));
              EXIGIR(m.detalle().marcada && !m.detalle().habilitada && banderasHabilitadas(m, false));
              EXIGIR(m.codigo(Vinculada::Ajuste).amarilla && !m.marco(Marco::Ajuste));
@@ -412,31 +412,31 @@ const QList<Caso>& casos()
          }},
         {"Mostrar una maestra de seis digitos: Nuevo disponible; con subcuentas sin Eliminar",
          nullptr,
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("110501"), true)); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("110501"), true)); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.barra(OpcionBarra::Nuevo) && m.barra(OpcionBarra::Modificar) && !m.barra(OpcionBarra::Eliminar));
              EXIGIR(m.textoTotalCentros() == QStringLiteral("0.00"));
              return QString();
          }},
         {"Buscar la misma cuenta: Eliminar disponible, pestaña 0",
          nullptr,
-         [](EditorCuenta& m, Plan&) { m.buscado(nodo(QStringLiteral("110501"), true)); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.buscado(nodo(QStringLiteral("110501"), true)); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.barra(OpcionBarra::Eliminar) && m.barra(OpcionBarra::Nuevo));
              EXIGIR(const_cast<EditorCuenta&>(m).tomarPestana() == 0);
              return QString();
          }},
         {"Maestra guardada como detalle con subcuentas: imagen Maestra, sin Nuevo",
-         [](EditorCuenta&, Plan& p) { p.cuentas[QStringLiteral("110501")].EsPadre = false; },
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("110501"), true, false)); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta&, PlanCuentas& p) { p.cuentas[QStringLiteral("110501")].EsPadre = false; },
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("110501"), true, false)); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.detalle().marcada && !m.barra(OpcionBarra::Nuevo));
              return QString();
          }},
         {"Clic en la raiz: nada a la vista, solo Nuevo",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("1105010001"), false, true)); },
-         [](EditorCuenta& m, Plan&) { m.clicNodo(NodoElegido::raiz()); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("1105010001"), false, true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(NodoElegido::raiz()); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.nivel() == 0 && m.nombreCuentaActual().isEmpty() && m.nombre().texto.isEmpty());
              EXIGIR(m.barra(OpcionBarra::Nuevo) && !m.barra(OpcionBarra::Modificar) && !m.barra(OpcionBarra::Eliminar));
              EXIGIR(m.centros().filasConDatos() == 0 && !m.detalle().marcada);
@@ -444,135 +444,135 @@ const QList<Caso>& casos()
          }},
         // ---- book roles and status
         {"Libros: la opcion elegida es el valor guardado",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Nuevo();
          },
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.elegirLibroCompras(4);
              m.elegirLibroVentas(9);
              m.elegirLibroVentas(42); // no such option
          },
-         [](const EditorCuenta& m, const Plan&) {
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.entrada().libroCompras == 4 && m.entrada().libroVentas == 9);
              return QString();
          }},
         // ---- the tree lock
         {"Arbol bloqueado durante la edicion, tambien tras volver a la ventana",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Modificar();
          },
-         [](EditorCuenta& m, Plan&) { m.activar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.activar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(!m.marco(Marco::Arbol) && m.editando());
              return QString();
          }},
         {"Activar sin edicion: arbol libre, nada que modificar o eliminar",
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("110501"), true)); },
-         [](EditorCuenta& m, Plan&) { m.activar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("110501"), true)); },
+         [](EditorCuenta& m, PlanCuentas&) { m.activar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.marco(Marco::Arbol));
              EXIGIR(!m.barra(OpcionBarra::Nuevo) && !m.barra(OpcionBarra::Modificar) && !m.barra(OpcionBarra::Eliminar));
              return QString();
          }},
         {"Cancelar: la cuenta se muestra como estaba, el arbol libre",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Modificar();
              m.teclearNombre(QStringLiteral("OTRO NOMBRE"));
          },
-         [](EditorCuenta& m, Plan&) { m.cancelar(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.cancelar(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.accion() == 0 && m.marco(Marco::Arbol) && m.nombre().texto == QStringLiteral("CAJA GENERAL"));
              EXIGIR(m.barra(OpcionBarra::Modificar) && m.barra(OpcionBarra::Eliminar) && m.barra(OpcionBarra::Nuevo));
              return QString();
          }},
         {"Guardado de una cuenta nueva: se muestra la madre, Nuevo sigue la regla",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Nuevo();
          },
-         [](EditorCuenta& m, Plan&) { m.guardado(nodo(QStringLiteral("110501"), true)); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.guardado(nodo(QStringLiteral("110501"), true)); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.accion() == 0 && m.nivel() == 4 && m.marco(Marco::Arbol));
              EXIGIR(m.barra(OpcionBarra::Nuevo) && m.barra(OpcionBarra::Modificar) && m.barra(OpcionBarra::Eliminar));
              return QString();
          }},
         // ---- linked boxes
         {"Cuenta vinculada: un codigo cambiado vacia su nombre",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
          },
-         [](EditorCuenta& m, Plan&) { m.teclearCodigo(Vinculada::Ajuste, QStringLiteral("47050100")); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.teclearCodigo(Vinculada::Ajuste, QStringLiteral("47050100")); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.nombreVinculada(Vinculada::Ajuste).isEmpty());
              EXIGIR(m.nombreVinculada(Vinculada::Correccion) == QStringLiteral("CORRECCION"));
              return QString();
          }},
         {"Cuenta vinculada: una maestra elegida se rechaza con el mensaje",
-         [](EditorCuenta& m, Plan& p) {
+         [](EditorCuenta& m, PlanCuentas& p) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.teclearCodigo(Vinculada::Ajuste, QStringLiteral("1105"));
              p.respuestas = {{QStringLiteral("110501"), QStringLiteral("CAJA GENERAL"), QStringLiteral("1"), QStringLiteral("0")}};
          },
-         [](EditorCuenta& m, Plan&) { m.BuscarCuentaDetalle(Vinculada::Ajuste); },
-         [](const EditorCuenta& m, const Plan& p) {
+         [](EditorCuenta& m, PlanCuentas&) { m.BuscarCuentaDetalle(Vinculada::Ajuste); },
+         [](const EditorCuenta& m, const PlanCuentas& p) {
              EXIGIR(p.listas.size() == 1 && p.listas.first() == Cuentas::sqlListaCuentas());
              EXIGIR(Mensajes::ultimoTexto() == cuenta::MsgSoloDetalle);
              EXIGIR(m.codigo(Vinculada::Ajuste).texto.isEmpty() && m.nombreVinculada(Vinculada::Ajuste).isEmpty());
              return QString();
          }},
         {"Cuenta vinculada: una de detalle tecleada llena el nombre sin lista",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.teclearCodigo(Vinculada::Correccion, QStringLiteral("4705010001"));
          },
-         [](EditorCuenta& m, Plan&) { m.BuscarCuentaDetalle(Vinculada::Correccion); },
-         [](const EditorCuenta& m, const Plan& p) {
+         [](EditorCuenta& m, PlanCuentas&) { m.BuscarCuentaDetalle(Vinculada::Correccion); },
+         [](const EditorCuenta& m, const PlanCuentas& p) {
              EXIGIR(p.listas.isEmpty() && m.nombreVinculada(Vinculada::Correccion) == QStringLiteral("AJUSTE"));
              EXIGIR(const_cast<EditorCuenta&>(m).tomarFoco().siguiente);
              return QString();
          }},
         {"Cuenta vinculada borrada: al mostrar queda el codigo sin nombre, sin lista",
-         [](EditorCuenta&, Plan& p) { p.cuentas.remove(QStringLiteral("4705010002")); },
-         [](EditorCuenta& m, Plan&) { m.clicNodo(nodo(QStringLiteral("1105010001"), false, true)); },
-         [](const EditorCuenta& m, const Plan& p) {
+         [](EditorCuenta&, PlanCuentas& p) { p.cuentas.remove(QStringLiteral("4705010002")); },
+         [](EditorCuenta& m, PlanCuentas&) { m.clicNodo(nodo(QStringLiteral("1105010001"), false, true)); },
+         [](const EditorCuenta& m, const PlanCuentas& p) {
              EXIGIR(m.codigo(Vinculada::Correccion).texto == QStringLiteral("4705010002"));
              EXIGIR(m.nombreVinculada(Vinculada::Correccion).isEmpty() && p.listas.isEmpty());
              return QString();
          }},
         // ---- the cost-centre grid
         {"Agregar centro: fila nueva abierta en la columna 1",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
          },
-         [](EditorCuenta& m, Plan&) { m.agregarCentro(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.agregarCentro(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(!m.boton(BotonGrilla::Agregar) && m.centros().abierta(1, 3) && !m.centros().abierta(2, 3));
              EXIGIR(m.centros().filaActiva() == 3 && m.centros().columnaActiva() == 1);
              return QString();
          }},
         {"Centro aceptado: nombre, columna 3 abierta",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Nuevo();
              m.fijarBandera(Bandera::CentroCosto, true);
              m.agregarCentro();
              m.celdaCentro(1, 1, QStringLiteral("adm"));
          },
-         [](EditorCuenta& m, Plan&) { m.enterCentro(1, 1, QStringLiteral("adm")); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.enterCentro(1, 1, QStringLiteral("adm")); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.centros().texto(2, 1) == QStringLiteral("ADMINISTRACION") && m.boton(BotonGrilla::Quitar));
              EXIGIR(m.centros().abierta(3, 1) && !m.centros().abierta(1, 1) && m.centros().columnaActiva() == 3);
              return QString();
          }},
         {"Porcentaje aceptado: todo bloqueado, los tres botones",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Nuevo();
              m.fijarBandera(Bandera::CentroCosto, true);
@@ -580,123 +580,123 @@ const QList<Caso>& casos()
              m.enterCentro(1, 1, QStringLiteral("ADM"));
              m.celdaCentro(3, 1, QStringLiteral("100"));
          },
-         [](EditorCuenta& m, Plan&) { m.enterCentro(3, 1, QStringLiteral("100")); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.enterCentro(3, 1, QStringLiteral("100")); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.boton(BotonGrilla::Agregar) && m.boton(BotonGrilla::Quitar) && m.boton(BotonGrilla::Modificar));
              EXIGIR(!m.centros().abierta(3, 1) && m.textoTotalCentros() == QStringLiteral("100.00"));
              return QString();
          }},
         {"Centro repetido: se rechaza en la lista",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.agregarCentro();
              m.celdaCentro(1, 3, QStringLiteral("adm"));
          },
-         [](EditorCuenta& m, Plan&) { m.enterCentro(1, 3, QStringLiteral("adm")); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.enterCentro(1, 3, QStringLiteral("adm")); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(Mensajes::ultimoTexto() == cuenta::MsgCentroIncluido);
              EXIGIR(m.centros().texto(1, 3).isEmpty() && m.centros().filasConDatos() == 2);
              EXIGIR(m.centros().columnaActiva() == 1 && m.centros().filaActiva() == 3);
              return QString();
          }},
         {"Modificar porcentaje: solo la columna 3 de la fila activa",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.activarCeldaCentro(1, 2);
          },
-         [](EditorCuenta& m, Plan&) { m.modificarCentro(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.modificarCentro(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.centros().abierta(3, 2) && !m.centros().abierta(1, 2) && m.centros().columnaActiva() == 3);
              return QString();
          }},
         {"Quitar la fila que se agrega: Agregar vuelve",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.agregarCentro();
              m.celdaCentro(1, 3, QStringLiteral("XYZ"));
              m.activarCeldaCentro(1, 3);
          },
-         [](EditorCuenta& m, Plan&) { m.quitarCentro(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.quitarCentro(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.centros().filasConDatos() == 2 && m.boton(BotonGrilla::Agregar) && m.boton(BotonGrilla::Quitar));
              return QString();
          }},
         {"Quitar la unica fila: Agregar si, Quitar y Modificar no",
-         [](EditorCuenta& m, Plan& p) {
+         [](EditorCuenta& m, PlanCuentas& p) {
              p.centros[QStringLiteral("1105010001")].removeLast();
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.activarCeldaCentro(1, 1);
          },
-         [](EditorCuenta& m, Plan&) { m.quitarCentro(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.quitarCentro(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.centros().filasConDatos() == 0 && m.boton(BotonGrilla::Agregar));
              EXIGIR(!m.boton(BotonGrilla::Quitar) && !m.boton(BotonGrilla::Modificar));
              return QString();
          }},
         {"Porcentaje vacio al empezar o terminar la edicion: queda 0",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("110501"), true));
              m.Nuevo();
              m.fijarBandera(Bandera::CentroCosto, true);
              m.agregarCentro();
              m.enterCentro(1, 1, QStringLiteral("VEN"));
          },
-         [](EditorCuenta& m, Plan&) { m.edicionCentro(3, 1, true); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.edicionCentro(3, 1, true); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.centros().texto(3, 1) == QStringLiteral("0") && !m.guardarHabilitado());
              return QString();
          }},
         // ---- the concept grid
         {"Concepto tecleado repetido: mensaje y codigo vaciado",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.agregarConcepto();
              m.celdaConcepto(1, 2, QStringLiteral("001"));
          },
-         [](EditorCuenta& m, Plan&) { m.enterConcepto(1, 2, QStringLiteral("001")); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.enterConcepto(1, 2, QStringLiteral("001")); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(Mensajes::ultimoTexto() == cuenta::MsgConceptoIncluido);
              EXIGIR(m.conceptos().texto(1, 2).isEmpty() && m.conceptos().filasConDatos() == 1);
              return QString();
          }},
         {"Concepto elegido en la lista: pasa a la fila siguiente",
-         [](EditorCuenta& m, Plan& p) {
+         [](EditorCuenta& m, PlanCuentas& p) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.agregarConcepto();
              p.respuestas = {{QStringLiteral("002"), QStringLiteral("FLETES")}};
          },
-         [](EditorCuenta& m, Plan&) { m.enterConcepto(1, 2, QString()); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.enterConcepto(1, 2, QString()); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.conceptos().texto(2, 2) == QStringLiteral("FLETES") && m.conceptos().filaActiva() == 3);
              EXIGIR(m.conceptos().abierta(1, 3) && !m.conceptos().abierta(1, 2) && m.boton(BotonGrilla::QuitarC));
              return QString();
          }},
         {"Concepto elegido repetido: mensaje",
-         [](EditorCuenta& m, Plan& p) {
+         [](EditorCuenta& m, PlanCuentas& p) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.agregarConcepto();
              p.respuestas = {{QStringLiteral("001"), QStringLiteral("HONORARIOS")}};
          },
-         [](EditorCuenta& m, Plan&) { m.enterConcepto(1, 2, QString()); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.enterConcepto(1, 2, QString()); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(Mensajes::ultimoTexto() == cuenta::MsgConceptoIncluido && m.conceptos().filasConDatos() == 1);
              return QString();
          }},
         {"Quitar el ultimo concepto: Agregar si, Quitar no",
-         [](EditorCuenta& m, Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) {
              m.clicNodo(nodo(QStringLiteral("1105010001"), false, true));
              m.Modificar();
              m.activarCeldaConcepto(1, 1);
          },
-         [](EditorCuenta& m, Plan&) { m.quitarConcepto(); },
-         [](const EditorCuenta& m, const Plan&) {
+         [](EditorCuenta& m, PlanCuentas&) { m.quitarConcepto(); },
+         [](const EditorCuenta& m, const PlanCuentas&) {
              EXIGIR(m.conceptos().filasConDatos() == 0 && m.boton(BotonGrilla::AgregarC) && !m.boton(BotonGrilla::QuitarC));
              return QString();
          }},
@@ -727,7 +727,7 @@ private slots:
     {
         QFETCH(int, caso);
         const Caso& c = casos()[caso];
-        Plan p;
+        PlanCuentas p;
         sembrar(p);
         EditorCuenta m(p.consultas());
         m.fijarEstructura(EstructuraCodigo(10));
@@ -742,7 +742,7 @@ private slots:
 
     void quinto_segmento_con_nueve_digitos()
     {
-        Plan p;
+        PlanCuentas p;
         sembrar(p);
         p.agregar(QStringLiteral("110501001"), 5, false);
         EditorCuenta m(p.consultas());
