@@ -15,6 +15,7 @@
 #include "grid/mdlspread.h"
 #include "grid/spread.h"
 #include "reconciliation/frmformatoconciliacion.h"
+#include "services/cifras.h"
 #include "reconciliation/frmimprimirconciliacion.h"
 #include "reconciliation/importacion.h"
 #include "services/archivos.h"
@@ -96,8 +97,8 @@ Spread* crearGrilla(QWidget* padre, const char* nombre, const QVector<Columna>& 
         if (d.tipo == TipoCelda::Moneda) {
             d.decimales = 2;
             d.separadorMiles = true;
-            d.caracterDecimal = SeparadorDecimal().at(0);
-            d.caracterMiles = SeparadorMiles().at(0);
+            d.caracterDecimal = kDecimal;
+            d.caracterMiles = kMiles;
             d.minimo = -99999999.99L;
             d.maximo = 99999999.99L;
         }
@@ -145,7 +146,8 @@ void llenarLibro(Spread* g, const QVector<FilaLibro>& filas)
     g->terminarCarga();
 }
 
-QString formatoTotal(const Monto& m) { return m.formatear(SeparadorMiles().at(0), SeparadorDecimal().at(0)); }
+// The totals in the program's own form ("11.600,00"), whatever the workstation's locale.
+QString formatoTotal(const Monto& m) { return textoMonto(m); }
 
 QLabel* total(QWidget* padre, const char* nombre)
 {
@@ -741,12 +743,12 @@ void frmConciliacionBancaria::ejecutarMenu(const QString& clave, const QString& 
 void frmConciliacionBancaria::BuscarValor(Spread* g)
 {
     const QString texto = Mensajes::pedirTexto(QStringLiteral("Valor"), QStringLiteral("Buscar"), QString(), this);
-    const QChar decimal = SeparadorDecimal().at(0), miles = SeparadorMiles().at(0);
-    const std::optional<Monto> m = Monto::leerTexto(texto.trimmed(), decimal, miles);
+    // The value as the lists show it ("1.100,50").
+    const std::optional<Monto> m = leerMonto(texto);
     if (!m)
         return;
     const int col = g->columnaActiva() > 0 ? g->columnaActiva() : 1;
-    const int fila = g->buscarEnColumna(col, 1, g->filasConDatos(), m->formatear(miles, decimal), BusquedaNinguna);
+    const int fila = g->buscarEnColumna(col, 1, g->filasConDatos(), textoMonto(*m), BusquedaNinguna);
     if (fila < 1)
         return;
     g->mostrarCelda(1, fila, PosicionVista::ArribaIzquierda);

@@ -59,7 +59,7 @@ void frmImpRetencion::Cargar()
     cargarReporte();
     const Sesion& s = sesion();
     const QDate dia(s.AnoProceso, s.MesProceso, 1);
-    TxtMes->setText(dia.isValid() ? QLocale().standaloneMonthName(s.MesProceso) : QString());
+    TxtMes->setText(dia.isValid() ? QLocale(QLocale::Spanish, QLocale::Venezuela).standaloneMonthName(s.MesProceso) : QString());
 }
 
 QStringList frmImpRetencion::elegir(const QString& sql, const QVariantList& valores)

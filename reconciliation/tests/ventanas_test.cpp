@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "services/cifras.h"
 #include "grid/mdlspread.h"
 #include "grid/spread.h"
 #include "reconciliation/importacion.h"
@@ -75,12 +76,12 @@ class PruebaVentanaConciliacion : public QObject, prueba::AbreVentanas {
     }
     static QString monto(qint64 centimos)
     {
-        return Monto::centimos(centimos).formatear(SeparadorMiles().at(0), SeparadorDecimal().at(0));
+        return textoMonto(Monto::centimos(centimos));
     }
     static Monto leido(QWidget* v, const char* etiqueta)
     {
         const QString t = ctl<QLabel>(v, etiqueta)->text();
-        const std::optional<Monto> m = Monto::leerTexto(t, SeparadorDecimal().at(0), SeparadorMiles().at(0));
+        const std::optional<Monto> m = leerMonto(t);
         if (!m)
             qWarning() << etiqueta << "no muestra un monto:" << t;
         return m.value_or(Monto::centimos(-1));

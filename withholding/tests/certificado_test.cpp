@@ -237,7 +237,7 @@ private slots:
         auto v = abrir<frmImpRetencion>("mnu_impretencion");
         QCOMPARE(v->windowTitle(), QStringLiteral("Imprimir Retencion de ISLR"));
         QCOMPARE(v->txtAno->text(), QStringLiteral("2026"));
-        QCOMPARE(v->TxtMes->text(), QLocale().standaloneMonthName(3));
+        QCOMPARE(v->TxtMes->text(), QStringLiteral("marzo"));
         Mensajes::limpiarRegistro();
         pulsar("Imprimir");
         QCOMPARE(Mensajes::ultimoTexto(), QStringLiteral("Seleccione un tipo de comprobante!"));
