@@ -97,8 +97,8 @@ Spread* crearGrilla(QWidget* padre, const char* nombre, const QVector<Columna>& 
         if (d.tipo == TipoCelda::Moneda) {
             d.decimales = 2;
             d.separadorMiles = true;
-            d.caracterDecimal = kDecimal;
-            d.caracterMiles = kMiles;
+            d.caracterDecimal = cifras::kDecimal;
+            d.caracterMiles = cifras::kMiles;
             d.minimo = -99999999.99L;
             d.maximo = 99999999.99L;
         }
@@ -147,7 +147,7 @@ void llenarLibro(Spread* g, const QVector<FilaLibro>& filas)
 }
 
 // The totals in the program's own form ("11.600,00"), whatever the workstation's locale.
-QString formatoTotal(const Monto& m) { return textoMonto(m); }
+QString formatoTotal(const Monto& m) { return cifras::textoMonto(m); }
 
 QLabel* total(QWidget* padre, const char* nombre)
 {
@@ -744,11 +744,11 @@ void frmConciliacionBancaria::BuscarValor(Spread* g)
 {
     const QString texto = Mensajes::pedirTexto(QStringLiteral("Valor"), QStringLiteral("Buscar"), QString(), this);
     // The value as the lists show it ("1.100,50").
-    const std::optional<Monto> m = leerMonto(texto);
+    const std::optional<Monto> m = cifras::leerMonto(texto);
     if (!m)
         return;
     const int col = g->columnaActiva() > 0 ? g->columnaActiva() : 1;
-    const int fila = g->buscarEnColumna(col, 1, g->filasConDatos(), textoMonto(*m), BusquedaNinguna);
+    const int fila = g->buscarEnColumna(col, 1, g->filasConDatos(), cifras::textoMonto(*m), BusquedaNinguna);
     if (fila < 1)
         return;
     g->mostrarCelda(1, fila, PosicionVista::ArribaIzquierda);

@@ -76,12 +76,12 @@ class PruebaVentanaConciliacion : public QObject, prueba::AbreVentanas {
     }
     static QString monto(qint64 centimos)
     {
-        return textoMonto(Monto::centimos(centimos));
+        return cifras::textoMonto(Monto::centimos(centimos));
     }
     static Monto leido(QWidget* v, const char* etiqueta)
     {
         const QString t = ctl<QLabel>(v, etiqueta)->text();
-        const std::optional<Monto> m = leerMonto(t);
+        const std::optional<Monto> m = cifras::leerMonto(t);
         if (!m)
             qWarning() << etiqueta << "no muestra un monto:" << t;
         return m.value_or(Monto::centimos(-1));
