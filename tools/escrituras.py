@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Which folders write each table: the INSERT, UPDATE and DELETE statements
-and the column lists of the non-test sources (tests, benchmarks and the
-updater left out). Prints one line per table; a table written from more
+and the column lists of the non-test sources (tests, benchmarks, the load
+tool's seeding in tools/carga and the updater left out). Prints one line per table; a table written from more
 than one folder is marked and its files listed, and the exit status is 1.
 
 The tables of a sibling system's database (the payroll, the back office,
@@ -19,7 +19,7 @@ import re
 import sys
 
 RAIZ = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-FUERA = {'build', 'tests', 'bench', 'launcher', 'testkit', '.git'}
+FUERA = {'build', 'tests', 'bench', 'carga', 'launcher', 'testkit', '.git'}
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 ESCRITURA = re.compile(r'\b(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+([A-Za-z_][A-Za-z0-9_]*)', re.I)
 LISTA = re.compile(r'static const L \w+\(QStringLiteral\("(\w+)"\)')
