@@ -225,16 +225,21 @@ void frmGenerarTXT::CargarTransferencias()
         const Recordset r = Conexion::principal().consultar(generador_->sqlFilas(),
                                                             generador_->valoresFilas(cuenta(), dtpFechaValor->date()));
         const int n = std::min(r.cantidad(), kFilasGrid);
+        const int tercero = r.indiceColumna(QStringLiteral("Tercero")), nombre = r.indiceColumna(QStringLiteral("Nombre")),
+                  fechaValor = r.indiceColumna(QStringLiteral("FechaValor")), monto = r.indiceColumna(QStringLiteral("Monto")),
+                  tipo = r.indiceColumna(QStringLiteral("TipoComprobante")),
+                  numero = r.indiceColumna(QStringLiteral("NumeroComprobante")), fecha = r.indiceColumna(QStringLiteral("Fecha")),
+                  status = r.indiceColumna(QStringLiteral("Status"));
         for (int i = 0; i < n; ++i) {
-            SpreadMovimiento->setValor(ColTercero, i + 1, r.valor(i, 0));
-            SpreadMovimiento->setValor(ColNombre, i + 1, r.valor(i, 1));
-            SpreadMovimiento->setValor(ColFechaValor, i + 1, transferencia::fechaDeLista(r.valor(i, 2).toString()));
+            SpreadMovimiento->setValor(ColTercero, i + 1, r.valor(i, tercero));
+            SpreadMovimiento->setValor(ColNombre, i + 1, r.valor(i, nombre));
+            SpreadMovimiento->setValor(ColFechaValor, i + 1, transferencia::fechaDeLista(r.valor(i, fechaValor).toString()));
             SpreadMovimiento->setTexto(ColMonto, i + 1,
-                                       cifras::textoMonto(Monto::desdeCentimosVariant(r.valor(i, 3)).value_or(Monto())));
-            SpreadMovimiento->setValor(ColTipo, i + 1, r.valor(i, 4));
-            SpreadMovimiento->setValor(ColNumero, i + 1, r.valor(i, 5));
-            SpreadMovimiento->setValor(ColFecha, i + 1, transferencia::fechaDeLista(r.valor(i, 6).toString()));
-            SpreadMovimiento->setMarcada(ColMarca, i + 1, r.valor(i, 7).toInt() == transferencia::EnRevision);
+                                       cifras::textoMonto(Monto::desdeCentimosVariant(r.valor(i, monto)).value_or(Monto())));
+            SpreadMovimiento->setValor(ColTipo, i + 1, r.valor(i, tipo));
+            SpreadMovimiento->setValor(ColNumero, i + 1, r.valor(i, numero));
+            SpreadMovimiento->setValor(ColFecha, i + 1, transferencia::fechaDeLista(r.valor(i, fecha).toString()));
+            SpreadMovimiento->setMarcada(ColMarca, i + 1, r.valor(i, status).toInt() == transferencia::EnRevision);
         }
         if (n > 0)
             SpreadMovimiento->setBloqueada(ColMarca, 1, ColMarca, n, false);

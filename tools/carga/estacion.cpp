@@ -506,8 +506,9 @@ private:
         const int fila = int(rng_() % quint32(r.cantidad()));
         SeleccionAnulacion s;
         s.Tipo = kTipo;
-        s.Numero = r.valor(fila, 1).toString().trimmed();
-        s.TipoMovActivo = r.valor(fila, 4).toInt();
+        r.moverA(fila);
+        s.Numero = r.texto(QStringLiteral("NumeroComprobante")).trimmed();
+        s.TipoMovActivo = int(r.entero(QStringLiteral("~HDN1"))); // MAX(TipoMovActivo), hidden in the lookup
         operar(QStringLiteral("anular"), QStringLiteral("%1/%2/%3").arg(empresa_, kTipo, s.Numero), 0, [&](QString&) {
             const PlanAnulacion p = a.preparar(s);
             if (!p.rechazo)
