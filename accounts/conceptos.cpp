@@ -3,7 +3,7 @@
 #include "database/columnas.h"
 #include "database/conexion.h"
 #include "services/sesion.h"
-#include "reportes/listadocatalogo.h"
+#include "reports/listadocatalogo.h"
 
 namespace lib {
 

@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "database/monto.h"
 #include "services/resultado.h"
 

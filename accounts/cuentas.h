@@ -18,7 +18,7 @@
 
 #include "accounts/codigocuenta.h"
 #include "database/monto.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "services/resultado.h"
 
 namespace lib {

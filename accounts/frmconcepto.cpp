@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/controles.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"

@@ -7,7 +7,7 @@
 
 #include "accounts/controles.h"
 #include "accounts/regimenes.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "shell/barra.h"

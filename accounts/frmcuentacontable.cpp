@@ -19,7 +19,7 @@
 #include "accounts/controles.h"
 #include "database/conexion.h"
 #include "grid/spread.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"

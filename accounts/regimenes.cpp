@@ -3,7 +3,7 @@
 #include "database/conexion.h"
 #include "database/textos.h"
 #include "services/sesion.h"
-#include "reportes/listadocatalogo.h"
+#include "reports/listadocatalogo.h"
 
 namespace lib {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "services/resultado.h"
 
 namespace lib {

@@ -9,7 +9,7 @@
 #include <QVector>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "services/resultado.h"
 
 namespace lib {

@@ -116,31 +116,16 @@ DatosMovAjusteDeprec calcularDepreciacion(const EntradaDepreciacion& e)
     return d;
 }
 
-SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const QString& Mes, const Decimal& IPC,
-                                        const QString& Matriz, const QString& Empresa, const QString& Usuario,
-                                        int DecrementarAjuste, const QString& NumCompAjus, const QDate& Hasta,
-                                        int Linea)
+namespace {
+
+// The assets in use at the month's end with the months each has been
+// depreciated and its cost (the lines of its account that carry its
+// serial): one grouped read each, joined by serial, so that the run grows
+// with the assets and their lines, not with their product. Only the asset
+// accounts' lines are summed.
+Recordset leerActivosDelMes(Conexion& c, const QString& empresa, const QString& matriz, const QDate& Hasta)
 {
-    const MesAno mes = mesDe(Ano, Mes);
-    const QDate primero(mes.ano, mes.mes, 1);
-    const QString empresa = normalizarCodigo(Empresa), matriz = normalizarCodigo(Matriz);
-    ControlAjuste control(c);
-    // The month's key first: a month already adjusted is refused before
-    // anything else is written.
-    Paso paso(QStringLiteral("registrando el ajuste por inflación de ") + textoMes(Hasta));
-    control.registrarMes(empresa, matriz, mes, tipo_ajuste::inflacion());
-    paso.fijar(QStringLiteral("calculando el ajuste y la depreciación de los activos fijos"));
-
-    const QString tipoAjuste =
-        tipoComprobanteMarcado(c, QStringLiteral("AjustePorInflacion"), QStringLiteral("ajuste por inflación"));
-    ComprobantePeriodo ajuste(c, empresa, matriz, Usuario, tipoAjuste, Hasta, tipo_documento::ajusteInflacion());
-    ajuste.continuar(DecrementarAjuste == 1 ? QStringLiteral("0") : NumCompAjus, Linea);
-
-    // The months each asset has been depreciated and its cost (the lines of
-    // its account that carry its serial) come from one grouped read each,
-    // joined by serial: the run grows with the assets and their lines, not
-    // with their product. Only the asset accounts' lines are summed.
-    Recordset activos = c.consultar(
+    return c.consultar(
         QStringLiteral("SELECT A.Serial, A.TipoActivo, A.FechaAdq, A.MesDepreciacion, A.Descripcion, "
                        "COALESCE(D.Meses, 0) AS Meses, K.Costo FROM ACTIVOFIJO A "
                        "LEFT JOIN (SELECT Serial, COUNT(*) AS Meses FROM MOVAJUSTEDEPRECACTIVOFIJO "
@@ -153,16 +138,23 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
                        "AND (A.FechaAdq IS NULL OR A.FechaAdq <= ?) ORDER BY A.Serial"),
         {empresa, matriz, empresa, matriz, empresa, matriz, tipo_documento::ajusteInflacion(), Hasta, empresa, matriz,
          int(reglas::ActivoVigente), Hasta});
+}
 
-    QVector<DatosMovAjusteDeprec> filas;
-    struct Pendiente {
-        EnlacesActivo enlaces;
-        QString serial;
-        DatosMovAjusteDeprec fila;
-    };
-    QVector<Pendiente> pendientes;
+// One asset's row of the month and the accounts its pairs go to.
+struct ActivoDelMes {
+    EnlacesActivo enlaces;
+    QString serial;
+    DatosMovAjusteDeprec fila;
+};
+
+// The month's row of every asset still depreciating with a cost.
+QVector<ActivoDelMes> calcularActivos(Conexion& c, Recordset& activos,
+                                      const QHash<QString, DatosMovAjusteDeprec>& anteriores, const Decimal& IPC,
+                                      const QString& empresa, const QString& matriz, const QDate& primero,
+                                      const QDate& Hasta)
+{
+    QVector<ActivoDelMes> l;
     QHash<QString, EnlacesActivo> enlaces;   // by asset account: a handful for many assets
-    const QHash<QString, DatosMovAjusteDeprec> anteriores = control.ultimasFilasActivos(empresa, matriz, primero);
     for (activos.moverPrimero(); !activos.eof(); activos.moverSiguiente()) {
         const int plazo = int(activos.entero(QStringLiteral("MesDepreciacion")));
         const int hechos = int(activos.entero(QStringLiteral("Meses")));
@@ -183,18 +175,22 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
         f.Matriz = matriz;
         f.Serial = serial;
         f.Fecha = Hasta;
-        filas << f;
         const QString cuenta = activos.texto(QStringLiteral("TipoActivo"));
         auto k = enlaces.constFind(cuenta);
         if (k == enlaces.constEnd())
             k = enlaces.insert(cuenta, leerEnlaces(c, cuenta));
-        pendientes.push_back({*k, serial, f});
+        l.push_back({*k, serial, f});
     }
+    return l;
+}
 
-    const QString tipoDep = tipoComprobanteMarcado(c, QStringLiteral("Depreciacion"), QStringLiteral("depreciación"));
-    ComprobantePeriodo depreciacion(c, empresa, matriz, Usuario, tipoDep, Hasta, tipo_documento::depreciacion());
+// Each asset's pairs: its adjustment and its depreciation's adjustment on
+// the adjustment voucher, its depreciation on the depreciation voucher.
+void asentarActivos(const QVector<ActivoDelMes>& activos, ComprobantePeriodo& ajuste,
+                    ComprobantePeriodo& depreciacion, const QDate& Hasta)
+{
     const QString sufijo = QLatin1Char(' ') + textoMes(Hasta);
-    for (const Pendiente& p : pendientes) {
+    for (const ActivoDelMes& p : activos) {
         const EnlacesActivo& k = p.enlaces;
         const QString activo = QStringLiteral(" ACTIVO ") + p.serial;
         if (!p.fila.Ajuste.esCero())
@@ -211,7 +207,43 @@ SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const Q
                              p.fila.Depreciacion, QStringLiteral("DEPRECIACION") + activo + sufijo, p.serial,
                              kTipoMovActivoDepreciacion);
     }
+}
+
+} // namespace
+
+SalidaAjusteActivoFijo AjusteActivoFijo(Conexion& c, const QString& Ano, const QString& Mes, const Decimal& IPC,
+                                        const QString& Matriz, const QString& Empresa, const QString& Usuario,
+                                        int DecrementarAjuste, const QString& NumCompAjus, const QDate& Hasta,
+                                        int Linea)
+{
+    const MesAno mes = mesDe(Ano, Mes);
+    const QDate primero(mes.ano, mes.mes, 1);
+    const QString empresa = normalizarCodigo(Empresa), matriz = normalizarCodigo(Matriz);
+    ControlAjuste control(c);
+    // The month's key first: a month already adjusted is refused before
+    // anything else is written.
+    Paso paso(QStringLiteral("registrando el ajuste por inflación de ") + textoMes(Hasta));
+    control.registrarMes(empresa, matriz, mes, tipo_ajuste::inflacion());
+    paso.fijar(QStringLiteral("calculando el ajuste y la depreciación de los activos fijos"));
+
+    const QString tipoAjuste =
+        tipoComprobanteMarcado(c, QStringLiteral("AjustePorInflacion"), QStringLiteral("ajuste por inflación"));
+    ComprobantePeriodo ajuste(c, empresa, matriz, Usuario, tipoAjuste, Hasta, tipo_documento::ajusteInflacion());
+    ajuste.continuar(DecrementarAjuste == 1 ? QStringLiteral("0") : NumCompAjus, Linea);
+
+    Recordset leidos = leerActivosDelMes(c, empresa, matriz, Hasta);
+    const QVector<ActivoDelMes> activos =
+        calcularActivos(c, leidos, control.ultimasFilasActivos(empresa, matriz, primero), IPC, empresa, matriz,
+                        primero, Hasta);
+    const QString tipoDep = tipoComprobanteMarcado(c, QStringLiteral("Depreciacion"), QStringLiteral("depreciación"));
+    ComprobantePeriodo depreciacion(c, empresa, matriz, Usuario, tipoDep, Hasta, tipo_documento::depreciacion());
+    asentarActivos(activos, ajuste, depreciacion, Hasta);
+
     paso.fijar(QStringLiteral("escribiendo el ajuste y la depreciación de los activos fijos"));
+    QVector<DatosMovAjusteDeprec> filas;
+    filas.reserve(activos.size());
+    for (const ActivoDelMes& a : activos)
+        filas << a.fila;
     control.escribirFilasActivos(filas);
     SalidaAjusteActivoFijo s;
     paso.fijar(QStringLiteral("escribiendo el comprobante de ajuste por inflación de los activos fijos"));

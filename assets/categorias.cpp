@@ -3,7 +3,7 @@
 #include "database/conexion.h"
 #include "database/dialecto.h"
 #include "database/errores.h"
-#include "reportes/listadocatalogo.h"
+#include "reports/listadocatalogo.h"
 #include "services/sesion.h"
 
 namespace lib {

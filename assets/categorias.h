@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "database/columnas.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "services/resultado.h"
 
 namespace lib {

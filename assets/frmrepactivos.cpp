@@ -10,7 +10,7 @@
 #include "assets/reloj.h"
 #include "assets/reportesactivos.h"
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/barra.h"

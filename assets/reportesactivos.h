@@ -13,7 +13,7 @@
 #include <QString>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 
 namespace lib {
 

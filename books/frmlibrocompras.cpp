@@ -1,7 +1,7 @@
 #include "books/frmlibrocompras.h"
 
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 #include "shell/registroventanas.h"
 

@@ -2,7 +2,7 @@
 
 #include "books/libroventassucursal.h"
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/codigos.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"

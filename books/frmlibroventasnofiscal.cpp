@@ -1,7 +1,7 @@
 #include "books/frmlibroventasnofiscal.h"
 
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/registroventanas.h"

@@ -12,7 +12,7 @@
 #include "books/comun.h"
 #include "books/librocompras.h"
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/codigos.h"
 
 namespace lib {

@@ -7,7 +7,7 @@
 #include "books/librocompras.h"
 #include "database/conexion.h"
 #include "database/fila.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/codigos.h"
 
 namespace lib {

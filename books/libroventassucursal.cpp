@@ -5,7 +5,7 @@
 #include "books/comun.h"
 #include "books/libroventas.h"
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/codigos.h"
 
 namespace lib {

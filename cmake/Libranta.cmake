@@ -76,3 +76,27 @@ function(libranta_subsystem name)
     libranta_test(${name}_tests DATABASE SOURCES ${_tests} LIBS ${name} ${A_TESTLIBS})
   endif()
 endfunction()
+
+# libranta_en_programa(<library>)
+# A library that holds windows. Windows register themselves by name
+# (LIBRANTA_VENTANA), so the program takes every object of the library,
+# lest a registration be dropped, and what the library needs through the
+# library itself. The global property LIBRANTA_VENTANAS lists them for the
+# programs that open every window (the whole-program tests in
+# shell/programa/, the help's picture tool).
+function(libranta_en_programa name)
+  target_sources(libranta PRIVATE $<TARGET_OBJECTS:${name}>)
+  target_link_libraries(libranta PRIVATE ${name})
+  set_property(GLOBAL APPEND PROPERTY LIBRANTA_VENTANAS ${name})
+endfunction()
+
+# libranta_objetos_ventanas(<variable of the libraries> <variable of their objects>)
+function(libranta_objetos_ventanas libs objetos)
+  get_property(_l GLOBAL PROPERTY LIBRANTA_VENTANAS)
+  set(_o)
+  foreach(_x IN LISTS _l)
+    list(APPEND _o $<TARGET_OBJECTS:${_x}>)
+  endforeach()
+  set(${libs} ${_l} PARENT_SCOPE)
+  set(${objetos} ${_o} PARENT_SCOPE)
+endfunction()

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "database/columnas.h"
 #include "database/dialecto.h"
 #include "services/resultado.h"

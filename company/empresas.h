@@ -9,7 +9,7 @@
 #include <QVector>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "database/columnas.h"
 #include "services/resultado.h"
 

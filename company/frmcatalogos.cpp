@@ -9,7 +9,7 @@
 #include "shell/barra.h"
 #include "shell/controles.h"
 #include "shell/registroventanas.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/mensajes.h"
 #include <QApplication>
 

@@ -14,7 +14,7 @@
 #include "shell/barra.h"
 #include "shell/controles.h"
 #include "shell/registroventanas.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include <QApplication>
 
 namespace lib {

@@ -88,8 +88,9 @@ QSet<QString> CorridaInterfaz::clavesRegistradas(const QString& tabla, const QDa
                                      {d_.interfaz, tabla, desde, hasta});
     QSet<QString> s;
     s.reserve(r.cantidad());
+    const int clave = r.indiceColumna(QStringLiteral("Clave"));
     for (int i = 0; i < r.cantidad(); ++i)
-        s.insert(r.valor(i, 0).toString());
+        s.insert(r.texto(i, clave));
     return s;
 }
 

@@ -12,7 +12,7 @@
 #include "database/recordset.h"
 #include "journal/columnasdiario.h"
 #include "journal/consultas.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "shell/acceso.h"
 #include "shell/periodo.h"
 

@@ -29,8 +29,8 @@
 #include <QVariantList>
 
 #include "database/recordset.h"
-#include "reportes/encabezado.h"
-#include "reportes/imprimir.h"
+#include "reports/encabezado.h"
+#include "reports/imprimir.h"
 #include "vouchers/impresioncomprobante.h"
 
 namespace lib {

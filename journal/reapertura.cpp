@@ -8,7 +8,7 @@
 #include "journal/aprobacion.h"
 #include "journal/columnasdiario.h"
 #include "journal/diario.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "shell/acceso.h"
 #include "shell/periodo.h"
 #include "services/utilidades.h"

@@ -12,7 +12,7 @@
 #include "database/almacen.h"
 #include "database/conexion.h"
 #include "database/monto.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 #include "services/utilidades.h"
 

@@ -20,7 +20,7 @@
 #include <QString>
 
 #include "ledgers/libroauxiliar.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "services/resultado.h"
 
 namespace lib {

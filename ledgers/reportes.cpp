@@ -1,7 +1,7 @@
 #include "ledgers/reportes.h"
 
 #include "ledgers/libroauxiliar.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 
 namespace lib {

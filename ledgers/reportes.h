@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 
 namespace lib {
 

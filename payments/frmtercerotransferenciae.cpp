@@ -9,7 +9,7 @@
 #include "database/conexion.h"
 #include "payments/bancos.h"
 #include "payments/beneficiarios.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "services/sesion.h"
 #include "shell/barra.h"
 #include "shell/controles.h"

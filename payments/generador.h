@@ -38,7 +38,7 @@
 #include <functional>
 
 #include "payments/archivopago.h"
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "services/resultado.h"
 
 namespace lib {

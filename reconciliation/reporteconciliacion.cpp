@@ -1,6 +1,6 @@
 #include "reconciliation/reporteconciliacion.h"
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "reconciliation/procedimientos.h"
 #include "services/codigos.h"
 #include "services/sesion.h"

@@ -23,7 +23,7 @@
 #include <QDate>
 #include <QString>
 
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 
 namespace lib {
 
@@ -38,7 +38,7 @@ enum class ListaConciliacion : int {
 struct DatosReporteConciliacion {
     QString empresa, matriz, cuenta;
     QDate inicioEjercicio, desde, hasta;
-    QVariantList encabezado;   // valoresEncabezadoLargo (reportes/encabezado.h)
+    QVariantList encabezado;   // valoresEncabezadoLargo (reports/encabezado.h)
     QString usuario;
     // The session's company, month, user and header, and the account.
     static DatosReporteConciliacion deLaSesion(Conexion& c, const QString& cuenta);

@@ -20,7 +20,7 @@
 #include <QToolBar>
 
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/equipo.h"
 #include "services/archivos.h"
 #include "services/mensajes.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "database/conexion.h"
-#include "reportes/plantilla.h"
+#include "reports/plantilla.h"
 #include "services/meses.h"
 #include "services/sesion.h"
 #include "shell/barra.h"

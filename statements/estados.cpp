@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 
 namespace lib {

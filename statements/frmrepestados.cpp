@@ -2,7 +2,7 @@
 
 
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "services/utilidades.h"

@@ -10,22 +10,13 @@
 // Header only: the test programs that include it link the services.
 
 #include "database/conexion.h"
-#include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/reinicio.h"
 
 namespace prueba {
 
 // The administrators' group.
 inline const QString kGrupoAdministradores = QStringLiteral("SISTEMAS");
-
-// Boxes recorded instead of shown, their record emptied, and a clean
-// session.
-inline void reiniciarPrueba()
-{
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
-}
 
 // The user `codigo` (status 1, named as its code) in `grupo`, the group
 // created when the migrations did not ("SISTEMAS" makes an administrator).

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Which folders write each table: the INSERT, UPDATE and DELETE statements
-and the column lists of the non-test sources (tests, benchmarks, the load
-tool's seeding in tools/carga and the updater left out). Prints one line per table; a table written from more
+and the column lists of the non-test sources (the tests' folders and
+*_test.cpp files, benchmarks, the load tool's seeding in tools/carga and
+the updater left out). Prints one line per table; a table written from more
 than one folder is marked and its files listed, and the exit status is 1.
 
 The tables of a sibling system's database (the payroll, the back office,
@@ -54,7 +55,7 @@ escritores = collections.defaultdict(set)
 for carpeta, hijas, archivos in os.walk(RAIZ):
     hijas[:] = sorted(h for h in hijas if h not in FUERA)
     for a in archivos:
-        if not a.endswith(('.cpp', '.h')):
+        if not a.endswith(('.cpp', '.h')) or a.endswith('_test.cpp'):
             continue
         ruta = os.path.join(carpeta, a)
         rel = os.path.relpath(ruta, RAIZ)

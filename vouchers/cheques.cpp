@@ -2,7 +2,7 @@
 
 #include "database/conexion.h"
 #include "services/sesion.h"
-#include "reportes/listadocatalogo.h"
+#include "reports/listadocatalogo.h"
 
 namespace lib {
 

@@ -5,7 +5,7 @@
 #include "database/numeracion.h"
 #include "services/sesion.h"
 #include "vouchers/codigos.h"
-#include "reportes/listadocatalogo.h"
+#include "reports/listadocatalogo.h"
 
 namespace lib {
 

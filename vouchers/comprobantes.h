@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "database/columnas.h"
 #include "services/resultado.h"
 

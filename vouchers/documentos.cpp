@@ -3,7 +3,7 @@
 #include "database/conexion.h"
 #include "services/sesion.h"
 #include "vouchers/codigos.h"
-#include "reportes/listadocatalogo.h"
+#include "reports/listadocatalogo.h"
 
 namespace lib {
 

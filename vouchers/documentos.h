@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "database/columnas.h"
 #include "services/resultado.h"
 

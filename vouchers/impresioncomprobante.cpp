@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "database/conexion.h"
-#include "reportes/plantilla.h"
+#include "reports/plantilla.h"
 #include "services/nroenletras.h"
 #include "services/sesion.h"
 #include "vouchers/codigos.h"

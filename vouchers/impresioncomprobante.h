@@ -14,9 +14,9 @@
 #include <QVector>
 #include <optional>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "database/monto.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/resultado.h"
 #include "vouchers/cheques.h"
 

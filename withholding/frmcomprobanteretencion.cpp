@@ -19,7 +19,7 @@
 #include "shell/controles.h"
 #include "shell/etiquetas.h"
 #include "shell/registroventanas.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "withholding/codigos.h"
 #include "withholding/impresionretencion.h"
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 #include "shell/controles.h"
 #include "shell/registroventanas.h"

@@ -2,7 +2,7 @@
 
 #include "database/conexion.h"
 #include "journal/impresionregistro.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 #include "withholding/archivoretencion.h"
 #include "withholding/comprobantesretencion.h"

@@ -26,7 +26,7 @@
 #include <QDate>
 #include <QString>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 #include "vouchers/impresioncomprobante.h"
 
 namespace lib {

@@ -6,6 +6,7 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/reinicio.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -29,9 +30,7 @@ inline void abrirBaseDeTerceros(lib::Conexion& c)
 {
     abrirBaseNueva(c);
     sembrarCuentas(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
 }
 
 inline lib::DatosTercero tercero(const QString& codigo, const QString& nombre = QStringLiteral("COMERCIAL UNO"))

@@ -6,7 +6,7 @@
 #include "accounts/regimenes.h"
 #include "accounts/terceros.h"
 #include "accounts/tests/datos_prueba.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 #include "testkit/prueba.h"
 

@@ -3,7 +3,7 @@
 #include "assets/diferenciacambio.h"
 #include "assets/fechascierre.h"
 #include "assets/reportesactivos.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "assets/tests/datos_cierre.h"
 #include <QDir>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "assets/indices.h"
 #include "assets/registroactivos.h"
 #include "assets/tests/datos_prueba.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/codigos.h"
 
 using namespace lib;

@@ -1,7 +1,7 @@
 #include "books/libroventas.h"
 #include "books/libroventassucursal.h"
 #include "books/tests/datos_libros.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 
 using namespace lib;
 

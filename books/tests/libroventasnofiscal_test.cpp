@@ -1,6 +1,6 @@
 #include "books/libroventasnofiscal.h"
 #include "books/tests/datos_libros.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 
 using namespace lib;
 

@@ -8,8 +8,8 @@
 #include "books/frmlibroventasnofiscal.h"
 #include "books/libroventassucursal.h"
 #include "books/tests/datos_libros.h"
-#include "reportes/imprimir.h"
-#include "reportes/vistaprevia.h"
+#include "reports/imprimir.h"
+#include "reports/vistaprevia.h"
 #include "testkit/ventanas.h"
 
 using namespace lib;

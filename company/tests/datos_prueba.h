@@ -6,6 +6,7 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/reinicio.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -36,9 +37,7 @@ inline void abrirBaseDeEmpresas(lib::Conexion& c)
 {
     abrirBaseNueva(c);
     sembrarCatalogos(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
 }
 
 inline void cerrarBaseDeEmpresas(lib::Conexion& c)

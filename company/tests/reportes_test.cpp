@@ -3,7 +3,7 @@
 #include "company/catalogos.h"
 #include "company/empresas.h"
 #include "company/tests/datos_prueba.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 #include "testkit/prueba.h"
 

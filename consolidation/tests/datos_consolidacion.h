@@ -10,6 +10,7 @@
 #include "consolidation/lineasconsolidacion.h"
 #include "consolidation/modeloconsolidacion.h"
 #include "journal/tests/datos_prueba.h"
+#include "testkit/reinicio.h"
 
 namespace prueba {
 
@@ -112,9 +113,7 @@ inline void abrirBaseDeConsolidacion(lib::Conexion& c)
 {
     abrirBaseNueva(c);
     sembrarConsolidacion(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
 }
 
 // The rows of CONSOLIDACION and ACTIVOFIJO as texts, to compare a table

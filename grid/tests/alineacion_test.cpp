@@ -1,5 +1,5 @@
 #include "grid/spread.h"
-#include "reportes/plantilla.h"
+#include "reports/plantilla.h"
 #include "testkit/prueba.h"
 
 using namespace lib;

@@ -145,8 +145,9 @@ bool InterfazTienda::ExistenCuentasDepositoSalida()
                        "UNION SELECT Tipo AS CodigoCuenta FROM SALIDACAJA WHERE Fecha >= ? AND Fecha < ? AND Tipo <> ? "
                        "AND (InterContable <> 1 OR InterContable IS NULL) GROUP BY Tipo"),
         {inicioRango(), finRango(), inicioRango(), finRango(), tienda::kSalidaSinRevision});
+    const int codigoCuenta = r.indiceColumna(QStringLiteral("CodigoCuenta"));
     for (int i = 0; i < r.cantidad(); ++i) {
-        const QString cuenta = r.texto(i, 0).trimmed();
+        const QString cuenta = r.texto(i, codigoCuenta).trimmed();
         // A withdrawal of another advance account goes to the cash account.
         if (cuentaSalida(cuenta).cuenta != cuenta)
             continue;

@@ -36,8 +36,10 @@ QVector<Categoria> VerificacionCategorias::categoriasOficina()
     const Recordset r = oficina.consultar(sql);
     QVector<Categoria> l;
     l.reserve(r.cantidad());
+    const int codigo = r.indiceColumna(QStringLiteral("Codigo"));
+    const int nombre = r.indiceColumna(QStringLiteral("Nombre"));
     for (int i = 0; i < r.cantidad(); ++i)
-        l.push_back({r.texto(i, 0).trimmed(), r.texto(i, 1).trimmed()});
+        l.push_back({r.texto(i, codigo).trimmed(), r.texto(i, nombre).trimmed()});
     oficina.cerrar();
     return l;
 }

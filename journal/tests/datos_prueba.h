@@ -14,6 +14,7 @@
 #include "journal/modeloregistro.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/reinicio.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -315,9 +316,7 @@ inline void abrirBaseDelDiario(lib::Conexion& c)
 {
     abrirBaseNueva(c);
     sembrarDiario(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
 }
 
 inline void cerrarBaseDelDiario(lib::Conexion& c)

@@ -2,7 +2,7 @@
 
 #include "journal/impresionregistro.h"
 #include "journal/tests/datos_prueba.h"
-#include "reportes/vistaprevia.h"
+#include "reports/vistaprevia.h"
 #include "services/sesion.h"
 
 using namespace lib;

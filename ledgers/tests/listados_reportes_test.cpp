@@ -5,7 +5,7 @@
 #include "ledgers/listados.h"
 #include "ledgers/reportes.h"
 #include "ledgers/tests/datos_prueba.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "vouchers/impresioncomprobante.h"
 
 using namespace lib;

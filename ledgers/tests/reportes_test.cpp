@@ -4,7 +4,7 @@
 #include "ledgers/libroauxiliar.h"
 #include "ledgers/reportes.h"
 #include "ledgers/tests/datos_prueba.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 
 using namespace lib;
 

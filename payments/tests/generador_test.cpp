@@ -10,7 +10,7 @@
 #include "payments/beneficiarios.h"
 #include "payments/frmgenerartxt.h"
 #include "payments/generador.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "shell/etiquetas.h"
 #include "payments/transferencias.h"
 #include "payments/tests/datos_prueba.h"

@@ -17,8 +17,8 @@
 #include "reconciliation/frmimprimirconciliacion.h"
 #include "reconciliation/reporteconciliacion.h"
 #include "reconciliation/tests/datos_conciliacion.h"
-#include "reportes/imprimir.h"
-#include "reportes/vistaprevia.h"
+#include "reports/imprimir.h"
+#include "reports/vistaprevia.h"
 #include "services/mensajes.h"
 #include "testkit/ventanas.h"
 

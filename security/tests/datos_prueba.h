@@ -14,6 +14,7 @@
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "shell/acceso.h"
+#include "testkit/reinicio.h"
 #include "testkit/prueba.h"
 #include "testkit/ventanas.h"
 
@@ -27,9 +28,7 @@ inline qlonglong contar(lib::Conexion& c, const QString& sql, const QVariantList
 inline void abrirBaseSeguridad(lib::Conexion& c)
 {
     abrirBaseNueva(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     lib::VerificacionClave::fijarPausaFallo(0);
     lib::Sesion& s = lib::sesion();
     s.NombreDelSistema = QStringLiteral("Libranta");

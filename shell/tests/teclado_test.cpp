@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/archivos.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"

@@ -26,6 +26,7 @@
 #include "database/conexion.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
+#include "testkit/reinicio.h"
 #include "testkit/prueba.h"
 
 namespace prueba {
@@ -166,9 +167,7 @@ inline void abrirBaseDeEstados(lib::Conexion& c)
     sembrarEmpresas(c);
     sembrarParametro(c);
     sembrarMovimientos(c);
-    lib::Mensajes::modoPrueba();
-    lib::Mensajes::limpiarRegistro();
-    lib::reiniciarSesion();
+    reiniciarPrueba();
     sesionEn(kMatriz);
 }
 

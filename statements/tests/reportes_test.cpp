@@ -2,7 +2,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "statements/estados.h"
 #include "statements/tests/datos_prueba.h"
 

@@ -2,8 +2,8 @@
 #include <QDir>
 #include <QtTest/QtTest>
 
-#include "reportes/imprimir.h"
-#include "reportes/vistaprevia.h"
+#include "reports/imprimir.h"
+#include "reports/vistaprevia.h"
 #include "shell/abrirforma.h"
 #include "shell/barra.h"
 #include "shell/registroventanas.h"

@@ -4,8 +4,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "reportes/imprimir.h"
-#include "reportes/vistaprevia.h"
+#include "reports/imprimir.h"
+#include "reports/vistaprevia.h"
 #include "shell/registroventanas.h"
 #include "shell/barra.h"
 #include "shell/etiquetas.h"

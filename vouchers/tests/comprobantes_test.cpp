@@ -1,7 +1,7 @@
 #include <QFile>
 
 #include "database/conexion.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "vouchers/codigos.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/documentos.h"

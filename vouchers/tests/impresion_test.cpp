@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "reportes/imprimir.h"
-#include "reportes/plantilla.h"
-#include "reportes/vistaprevia.h"
+#include "reports/imprimir.h"
+#include "reports/plantilla.h"
+#include "reports/vistaprevia.h"
 #include "services/nroenletras.h"
 #include "shell/etiquetas.h"
 #include "shell/protocolo.h"

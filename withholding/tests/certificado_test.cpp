@@ -3,9 +3,9 @@
 #include <QRegularExpression>
 
 #include "database/monto.h"
-#include "reportes/imprimir.h"
-#include "reportes/reporte.h"
-#include "reportes/vistaprevia.h"
+#include "reports/imprimir.h"
+#include "reports/reporte.h"
+#include "reports/vistaprevia.h"
 #include "shell/barra.h"
 #include "testkit/ventanas.h"
 #include "withholding/certificadoislr.h"

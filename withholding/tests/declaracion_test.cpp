@@ -3,7 +3,7 @@
 #include "database/conexion.h"
 #include "database/dialecto.h"
 #include "database/recordset.h"
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/sesion.h"
 #include "testkit/prueba.h"
 #include "withholding/declaracion.h"

@@ -7,9 +7,9 @@
 #include <QRadioButton>
 
 #include "ledgers/frmlistados.h"
-#include "reportes/imprimir.h"
-#include "reportes/reporte.h"
-#include "reportes/vistaprevia.h"
+#include "reports/imprimir.h"
+#include "reports/reporte.h"
+#include "reports/vistaprevia.h"
 #include "shell/barra.h"
 #include "shell/principal.h"
 #include "testkit/ventanas.h"

@@ -11,7 +11,7 @@
 #include <QVector>
 
 #include "database/recordset.h"
-#include "reportes/plantilla.h"
+#include "reports/plantilla.h"
 
 class QPainter;
 class QPrinter;

@@ -1,4 +1,4 @@
-#include "reportes/listadocatalogo.h"
+#include "reports/listadocatalogo.h"
 
 #include "services/sesion.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "reportes/reporte.h"
+#include "reports/reporte.h"
 
 class QComboBox;
 class QLabel;

@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "reportes/imprimir.h"
-#include "reportes/vistaprevia.h"
+#include "reports/imprimir.h"
+#include "reports/vistaprevia.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "testkit/prueba.h"

@@ -1,4 +1,4 @@
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 
 #include "database/sinlimitetiempo.h"
 
@@ -12,7 +12,7 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "reportes/vistaprevia.h"
+#include "reports/vistaprevia.h"
 #include "services/equipo.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"

@@ -2,8 +2,8 @@
 #include <QSet>
 #include <QRegularExpression>
 
-#include "reportes/imprimir.h"
-#include "reportes/reporte.h"
+#include "reports/imprimir.h"
+#include "reports/reporte.h"
 #include "testkit/prueba.h"
 
 using namespace lib;

@@ -16,7 +16,7 @@
 #include <QString>
 #include <QVector>
 
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 
 namespace lib {
 

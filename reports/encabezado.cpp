@@ -1,9 +1,9 @@
-#include "reportes/encabezado.h"
+#include "reports/encabezado.h"
 
 #include <QApplication>
 #include <QStringList>
 
-#include "reportes/imprimir.h"
+#include "reports/imprimir.h"
 #include "services/mensajes.h"
 
 #include "services/sesion.h"

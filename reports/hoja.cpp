@@ -1,4 +1,4 @@
-#include "reportes/hoja.h"
+#include "reports/hoja.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <xlsxwriter.h>
 
 #include "database/monto.h"
-#include "reportes/reporte.h"
+#include "reports/reporte.h"
 
 namespace lib {
 

@@ -1,4 +1,4 @@
-#include "reportes/plantilla.h"
+#include "reports/plantilla.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "database/conexion.h"
-#include "reportes/reporte.h"
+#include "reports/reporte.h"
 
 namespace lib {
 

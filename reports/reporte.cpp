@@ -1,4 +1,4 @@
-#include "reportes/reporte.h"
+#include "reports/reporte.h"
 
 #include <QFile>
 #include <QFontMetricsF>

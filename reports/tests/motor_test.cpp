@@ -1,10 +1,10 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
-#include "reportes/hoja.h"
-#include "reportes/imprimir.h"
-#include "reportes/reporte.h"
-#include "reportes/vistaprevia.h"
+#include "reports/hoja.h"
+#include "reports/imprimir.h"
+#include "reports/reporte.h"
+#include "reports/vistaprevia.h"
 #include "testkit/prueba.h"
 #include "testkit/libroxlsx.h"
 #include "services/archivos.h"

@@ -18,7 +18,7 @@
 #include <QString>
 #include <QVector>
 
-#include "reportes/plantilla.h"
+#include "reports/plantilla.h"
 
 namespace lib {
 

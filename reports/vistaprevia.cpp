@@ -1,4 +1,4 @@
-#include "reportes/vistaprevia.h"
+#include "reports/vistaprevia.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,8 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "reportes/hoja.h"
-#include "reportes/imprimir.h"
+#include "reports/hoja.h"
+#include "reports/imprimir.h"
 #include "services/archivos.h"
 #include "services/mensajes.h"
 
