@@ -60,8 +60,7 @@ void frmGenerarTXT::crearFiltros(QVBoxLayout* l)
     dtpFechaValor = crearSelectorFecha(this, QStringLiteral("dtpFechaValor"));
     lblRuta = new QLabel(this);
     lblRuta->setObjectName(QStringLiteral("lblRuta"));
-    cmdRuta = new QPushButton(QStringLiteral("..."), this);
-    cmdRuta->setObjectName(QStringLiteral("cmdRuta"));
+    cmdRuta = crearBoton(this, QStringLiteral("cmdRuta"), QStringLiteral("..."));
     cmdRuta->setMaximumWidth(40);
     for (QWidget* w : QList<QWidget*>{cmbCuenta, dtpFechaValor})
         enterComoTab(w);
@@ -118,12 +117,9 @@ void frmGenerarTXT::crearBotones(QVBoxLayout* l)
     prbTerm->hide();
     l->addWidget(prbTerm);
     auto* botones = new QHBoxLayout;
-    cmdRevision = new QPushButton(QStringLiteral("&Revisión"), this);
-    cmdRevision->setObjectName(QStringLiteral("cmdRevisión"));
-    cmdGenerarTXT = new QPushButton(QStringLiteral("&Generar"), this);
-    cmdGenerarTXT->setObjectName(QStringLiteral("cmdGenerarTXT"));
-    cmdSalir = new QPushButton(QStringLiteral("&Salir"), this);
-    cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
+    cmdRevision = crearBoton(this, QStringLiteral("cmdRevisión"), QStringLiteral("&Revisión"));
+    cmdGenerarTXT = crearBoton(this, QStringLiteral("cmdGenerarTXT"), QStringLiteral("&Generar"));
+    cmdSalir = crearBoton(this, QStringLiteral("cmdSalir"), QStringLiteral("&Salir"));
     botones->addStretch();
     for (QPushButton* b : {cmdRevision, cmdGenerarTXT, cmdSalir})
         botones->addWidget(b);

@@ -81,10 +81,8 @@ frmExportarArchivos::frmExportarArchivos()
     l->addLayout(ruta);
     auto* pie = new QHBoxLayout;
     pie->addStretch();
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnAceptar = crearBoton(this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"));
+    btnCancelar = crearBoton(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"));
     pie->addWidget(btnAceptar);
     pie->addWidget(btnCancelar);
     l->addLayout(pie);
@@ -120,10 +118,8 @@ void frmExportarArchivos::crearListas()
 {
     lstDisponibles = lista(this, "lstDisponibles");
     lstEnviar = lista(this, "lstEnviar");
-    cmdAgregar = new QPushButton(QStringLiteral("Agregar »"), this);
-    cmdAgregar->setObjectName(QStringLiteral("cmdAgregar"));
-    cmdQuitar = new QPushButton(QStringLiteral("« Quitar"), this);
-    cmdQuitar->setObjectName(QStringLiteral("cmdQuitar"));
+    cmdAgregar = crearBoton(this, QStringLiteral("cmdAgregar"), QStringLiteral("Agregar »"));
+    cmdQuitar = crearBoton(this, QStringLiteral("cmdQuitar"), QStringLiteral("« Quitar"));
 }
 
 void frmExportarArchivos::crearRuta()

@@ -147,13 +147,10 @@ void frmInterContable::crearAvanceYBotones()
     lblMensaje[0]->setObjectName(QStringLiteral("lblMensaje0"));
     lblMensaje[1]->setObjectName(QStringLiteral("lblMensaje1"));
 
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    btnAceptar = crearBoton(this, QStringLiteral("btnAceptar"), QStringLiteral("Aceptar"));
     btnAceptar->setDefault(true);
-    btnSalir = new QPushButton(QStringLiteral("Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnSalir = crearBoton(this, QStringLiteral("btnSalir"), QStringLiteral("Salir"));
+    btnCancelar = crearBoton(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     btnCancelar->setVisible(false);
 }
 

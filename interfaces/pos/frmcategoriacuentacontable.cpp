@@ -48,8 +48,7 @@ frmCategoriaCuentaContable::frmCategoriaCuentaContable(QWidget* padre) : Ventana
     txtDescripcionCuentaDevoluciones->setMinimumWidth(300);
     // Each account: its code, the lookup button, its name.
     const auto filaCuenta = [fraDatos](QLineEdit* codigo, QPushButton*& boton, const QString& nombreBoton, QLineEdit* nombre) {
-        boton = new QPushButton(QStringLiteral("..."), fraDatos);
-        boton->setObjectName(nombreBoton);
+        boton = crearBoton(fraDatos, nombreBoton, QStringLiteral("..."));
         boton->setMaximumWidth(30);
         boton->setEnabled(false);
         auto* h = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "database/conexion.h"
 #include "grid/spread.h"
 #include "services/sesion.h"
+#include "shell/controles.h"
 #include "shell/protocolo.h"
 
 namespace lib {
@@ -61,10 +62,8 @@ frmEditarCuentaContableLinea::frmEditarCuentaContableLinea(const QVector<Categor
     l->addWidget(sprContable, 1);
 
     auto* botones = new QHBoxLayout;
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnAceptar = crearBoton(this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"));
+    btnCancelar = crearBoton(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"));
     botones->addStretch();
     botones->addWidget(btnAceptar);
     botones->addWidget(btnCancelar);

@@ -62,8 +62,7 @@ VentanaTienda::VentanaTienda(const QString& nombre, const QString& titulo, QWidg
     Progreso->setVisible(false);
     btnAceptar = pie.btnAceptar;
     btnCancelar = pie.btnCancelar;
-    btnDetener = new QPushButton(QStringLiteral("Detener"), this);
-    btnDetener->setObjectName(QStringLiteral("btnDetener"));
+    btnDetener = crearBoton(this, QStringLiteral("btnDetener"), QStringLiteral("Detener"));
     btnDetener->setVisible(false);
     pie.botones->insertWidget(1, btnDetener);
     l->setRowStretch(5, 1);
