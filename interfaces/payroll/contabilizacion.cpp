@@ -119,7 +119,7 @@ Resultado conceptosExisten(const QVector<Movimiento>& movs)
                               QString(), kTitulo);
 }
 
-Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, CorridaInterfaz& corrida, Fichas& fichas)
+Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, Fichas& fichas)
 {
     fichas = leerTrabajadores(n, cedulas);
     QStringList sinFicha;
@@ -133,12 +133,17 @@ Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, Corrid
                                       .arg(listaCorta(sinFicha)),
                                   QString(), kTitulo);
     }
+    return Resultado::exito();
+}
+
+void agregarTrabajadores(CorridaInterfaz& corrida, const Fichas& fichas)
+{
     QVector<DatosTercero> nuevos;
+    nuevos.reserve(fichas.size());
     for (const FichaTrabajador& f : fichas)
         nuevos.push_back(terceroDeTrabajador(f));
     std::sort(nuevos.begin(), nuevos.end(), [](const DatosTercero& a, const DatosTercero& b) { return a.Codigo < b.Codigo; });
-    corrida.agregarTerceros(nuevos);
-    return Resultado::exito();
+    corrida.agregarTerceros(std::move(nuevos));
 }
 
 namespace {

@@ -161,9 +161,11 @@ Resultado conceptosExisten(const QVector<Movimiento>& movs);
 
 using Fichas = QHash<QString, FichaTrabajador>;
 
-// The employees of the run from the payroll's Trabajador, each to be
-// created as a third party when missing; refused when one has no row.
-Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, CorridaInterfaz& corrida, Fichas& fichas);
+// The records of the run's employees from the payroll's Trabajador;
+// refused when one has no row.
+Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, Fichas& fichas);
+// Each employee of the records to be created as a third party when missing.
+void agregarTrabajadores(CorridaInterfaz& corrida, const Fichas& fichas);
 
 // The writes of a run, in their order: both transactions, the checks,
 // the vouchers, the marks of every row read (those posted now and those
@@ -195,6 +197,9 @@ template <class F> struct PasosNomina {
     std::function<SalidaCorrida()> vacio;
 };
 
+// The mark of a fortnight or vacation document (Nomina) by its key.
+QString sqlMarcaNomina();
+
 // Companies in the order of their names.
 QVector<EmpresaNomina> porNombre(const QMap<qlonglong, EmpresaNomina>& m);
 
@@ -218,10 +223,9 @@ template <class F> SalidaCorrida ejecutarPasos(CorridaInterfaz& corrida, Conexio
             if (f.aContabilizar())
                 cedulas.insert(f.cedula);
     Fichas fichas;
-    if (Resultado r = prepararTrabajadores(n, cedulas, corrida, fichas); !r)
+    if (Resultado r = prepararTrabajadores(n, cedulas, fichas); !r)
         return rechazo(r);
-    if (!p.terceros.isEmpty())
-        corrida.agregarTerceros(p.terceros);
+    cedulas = {};
 
     QVector<ComprobanteInterfaz> comprobantes;
     const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
@@ -241,9 +245,14 @@ template <class F> SalidaCorrida ejecutarPasos(CorridaInterfaz& corrida, Conexio
     if (p.despues)
         if (Resultado r = p.despues(corrida, l, fichas, comprobantes, s); !r)
             return rechazo(r);
-    // The vouchers hold what the movements and the employees' records gave.
+    // The vouchers hold what the movements and the employees' records gave;
+    // the employees' third parties are made from the records only now, so
+    // that the two are not held at once.
     l.movs = {};
+    agregarTrabajadores(corrida, fichas);
     fichas = {};
+    if (!p.terceros.isEmpty())
+        corrida.agregarTerceros(p.terceros);
     QVector<QVariantList> marcas;
     marcas.reserve(l.filas.size());
     for (const F& f : l.filas)

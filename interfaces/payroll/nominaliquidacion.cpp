@@ -107,6 +107,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                                       fechaDe(r.valor(i, "Egreso")).toJulianDay()};
             },
             porClave, l.conceptos, l);
+        porClave = {}; // one per settlement, needed by the movements only
     };
     // Settlements employee after employee (then by their dates).
     p.lineas = [&](const EmpresaNomina& e, const Lectura<Documento>& l, const Fichas& fichas, ComprobanteInterfaz& v) {
