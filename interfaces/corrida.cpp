@@ -197,8 +197,6 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
 
     paso.fijar(QStringLiteral("preparando las líneas de los comprobantes"));
     qint64 total = 0;
-    for (const ComprobanteInterfaz& x : v)
-        total += x.lineas.size();
     const auto& inyector = inyectorFallas();
     for (ComprobanteInterfaz& x : v) {
         const QString espejo = x.espejoDe >= 0 && x.espejoDe < v.size() ? v[x.espejoDe].numero : QString();
@@ -208,34 +206,36 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
                 l.NumeroComprobanteConsolidacion = espejo;
             if (x.documentoEsNumero)
                 l.Documento = x.numero;
+            if (inyector)
+                inyector(PuntoFalla::Linea, total);
+            ++total;
         }
     }
-    // The lines are a run's largest part: they go into the one batch moved
-    // out of their vouchers, not copied, and come back once it is written
-    // (or has failed).
-    QVector<LineaMovimiento> todas;
-    todas.reserve(total);
-    struct Devolver {
-        QVector<ComprobanteInterfaz>& v;
-        QVector<LineaMovimiento>& todas;
-        ~Devolver()
-        {
-            qsizetype k = 0;
-            for (ComprobanteInterfaz& x : v)
-                for (LineaMovimiento& l : x.lineas)
-                    if (k < todas.size())
-                        l = std::move(todas[k++]);
-        }
-    } devolver{v, todas};
-    for (ComprobanteInterfaz& x : v)
-        for (LineaMovimiento& l : x.lineas) {
-            if (inyector)
-                inyector(PuntoFalla::Linea, todas.size());
-            todas.push_back(std::move(l));
-        }
     paso.fijar(QStringLiteral("insertando las líneas de los comprobantes"));
     avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), 0, total);
-    escribirMovimientos(c_, todas);
+    // The lines are a run's largest part: a voucher of many lines is
+    // written from its own vector, smaller ones gathered into batches of a
+    // bounded size, so that no second copy of every line is held. All go
+    // inside the accounting transaction: a voucher refused after others
+    // were written leaves none of them.
+    constexpr qsizetype kLineasPorLote = 5000;
+    QVector<LineaMovimiento> lote;
+    auto vaciar = [&] {
+        if (!lote.isEmpty())
+            escribirMovimientos(c_, lote);
+        lote.clear();
+    };
+    for (const ComprobanteInterfaz& x : v) {
+        if (x.lineas.size() >= kLineasPorLote) {
+            vaciar();
+            escribirMovimientos(c_, x.lineas);
+            continue;
+        }
+        if (lote.size() + x.lineas.size() > kLineasPorLote)
+            vaciar();
+        lote += x.lineas;
+    }
+    vaciar();
 
     paso.fijar(QStringLiteral("registrando los documentos contabilizados"));
     // Each source key's row made as the batch asks for it, none held.

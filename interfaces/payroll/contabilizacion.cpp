@@ -67,7 +67,8 @@ QHash<QString, Concepto> leerConceptos(Conexion& n)
         c.cuenta = r.texto(i, "CodigoContable");
         c.cuentaSuc = r.texto(i, "CodigoContableSuc");
         c.tercero = r.texto(i, "CodigoTercero");
-        h.insert(r.texto(i, "Codigo"), c);
+        c.codigo = r.texto(i, "Codigo");
+        h.insert(c.codigo, c);
     }
     return h;
 }
@@ -109,8 +110,8 @@ Resultado conceptosExisten(const QVector<Movimiento>& movs)
 {
     QStringList faltan;
     for (const Movimiento& m : movs)
-        if (!m.c->existe && !faltan.contains(m.concepto))
-            faltan << m.concepto;
+        if (!m.c->existe && !faltan.contains(m.c->codigo))
+            faltan << m.c->codigo;
     if (faltan.isEmpty())
         return Resultado::exito();
     return Resultado::rechazo(QStringLiteral("Los conceptos %1 no existen en la tabla de conceptos de la nómina. "

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <deque>
 #include <functional>
 
 #include "database/conexion.h"
@@ -87,17 +88,16 @@ inline size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashM
 struct Concepto {
     bool existe = false;
     int cxc = 0;
-    QString cuenta, cuentaSuc, tercero;
+    QString codigo, cuenta, cuentaSuc, tercero;
 };
 
-// One per source row, so kept small: the concept's code is the catalogue's
-// own string (shared), its row a pointer into the run's catalogue.
+// One per source row, so kept small (24 bytes): its concept (code and
+// row) a pointer into the run's catalogue.
 struct Movimiento {
+    const Concepto* c = nullptr;  // never null: a missing concept's row has existe = false
+    Monto monto;
     int documento = 0;            // index into the rows read
     bool credito = false;
-    Monto monto;
-    QString concepto;
-    const Concepto* c = nullptr;  // never null: a missing concept's row has existe = false
 };
 
 // The payroll's concept catalogue, read once per run.
@@ -118,6 +118,7 @@ template <class F> struct Lectura {
     QMap<qlonglong, EmpresaNomina> empresas;
     QVector<F> filas;
     QHash<QString, Concepto> conceptos; // the catalogue the movements point into
+    std::deque<Concepto> faltantes;     // the codes the catalogue lacks, each once
     QVector<Movimiento> movs;
 };
 
@@ -132,8 +133,7 @@ template <class F, class C>
 void agregarMovimientos(const FilasHermana& r, C&& claveDe, const QHash<ClaveDocumento, int>& porClave,
                         const QHash<QString, Concepto>& conceptos, Lectura<F>& l)
 {
-    static const Concepto sinFila;
-    QSet<QString> faltan; // a missing concept's code, held once
+    QHash<QString, const Concepto*> faltan;
     l.movs.reserve(l.movs.size() + r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
         const auto it = porClave.constFind(claveDe(i));
@@ -143,11 +143,13 @@ void agregarMovimientos(const FilasHermana& r, C&& claveDe, const QHash<ClaveDoc
         m.documento = *it;
         const QString concepto = r.texto(i, "CodigoConcepto");
         if (const auto c = conceptos.constFind(concepto); c != conceptos.constEnd()) {
-            m.concepto = c.key();
             m.c = &c.value();
+        } else if (const auto f = faltan.constFind(concepto); f != faltan.constEnd()) {
+            m.c = *f;
         } else {
-            m.concepto = *faltan.insert(concepto);
-            m.c = &sinFila;
+            Concepto& sinFila = l.faltantes.emplace_back();
+            sinFila.codigo = concepto;
+            m.c = faltan.insert(concepto, &sinFila).value();
         }
         m.monto = montoDe(r.valor(i, "Monto"));
         m.credito = esCredito(r.texto(i, "Signo"));

@@ -95,11 +95,11 @@ QString lineasConceptos(const EmpresaNomina& e, const Lectura<Documento>& l, con
         const QChar signo = m.credito ? QLatin1Char('-') : QLatin1Char('+');
         QString k;
         if (m.c->cxc == 0)
-            k = QStringLiteral("0|") % m.concepto % QLatin1Char('|') % signo;
+            k = QStringLiteral("0|") % m.c->codigo % QLatin1Char('|') % signo;
         else if (nomina)
-            k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % signo;
+            k = QStringLiteral("1|") % m.c->codigo % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % signo;
         else
-            k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % iso(d.inicio) % iso(d.fin)
+            k = QStringLiteral("1|") % m.c->codigo % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % iso(d.inicio) % iso(d.fin)
                 % QLatin1Char('|') % signo;
         Grupo& g = grupos[k];
         if (!g.m) {

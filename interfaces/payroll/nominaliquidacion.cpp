@@ -31,7 +31,7 @@ void lineasLiquidacion(const Lectura<Documento>& l, const QVector<int>& movimien
         const Movimiento& m = l.movs[k];
         if (m.c->cxc != 0 && m.c->cxc != 1)
             continue;
-        Grupo& g = grupos[m.concepto + QLatin1Char('|') + (m.credito ? QLatin1Char('-') : QLatin1Char('+'))];
+        Grupo& g = grupos[m.c->codigo + QLatin1Char('|') + (m.credito ? QLatin1Char('-') : QLatin1Char('+'))];
         if (!g.m)
             g.m = &m;
         g.suma += m.monto;
