@@ -12,6 +12,7 @@
 //   LIBRANTA_BENCH_RUNS=3
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <malloc.h>
 
 #include "bench/comun.h"
@@ -92,21 +93,38 @@ int main(int argc, char** argv)
         // raw side holds anything (what the seeding freed given back first).
         qint64 pico = -1, antes = 0;
         // Where a round's time goes: the moment each stage begins.
-        QStringList etapas;
+        QStringList etapas, ultima;
+        // Where the first run's memory goes: the peak of each stage (the
+        // kernel's high-water mark read and reset as the stage ends).
+        QStringList memoria;
         QElapsedTimer reloj;
         auto programa = [&] {
             const bool medirPico = pico < 0;
+            qint64 picoEtapa = 0;
+            QString etapaActual = QStringLiteral("(start)");
+            auto cerrarEtapa = [&](const QString& siguiente) {
+                const qint64 h = banco::picoResidente();
+                picoEtapa = std::max(picoEtapa, h);
+                memoria << QStringLiteral("%1 MB peak during %2").arg((h - antes) / 1e6, 0, 'f', 1).arg(etapaActual);
+                etapaActual = siguiente;
+                banco::reiniciarPico();
+            };
             if (medirPico) {
                 malloc_trim(0);
                 banco::reiniciarPico();
                 antes = banco::residenteAhora();
             }
             etapas.clear();
+            ultima.clear();
             reloj.start();
             ContabilizacionNomina x(c, n, p);
             x.fijarProgreso([&](const QString& etapa, qint64, qint64) {
-                if (etapas.isEmpty() || !etapas.last().endsWith(etapa))
+                if (ultima.isEmpty() || ultima.last() != etapa) {
+                    ultima << etapa;
                     etapas << QStringLiteral("%1 ms %2").arg(reloj.elapsed()).arg(etapa);
+                    if (medirPico)
+                        cerrarEtapa(etapa);
+                }
                 return true;
             });
             const SalidaCorrida s = x.CopiarNomina();
@@ -114,8 +132,10 @@ int main(int argc, char** argv)
             if (s.estado != SalidaCorrida::Contabilizado)
                 banco::fallar(QStringLiteral("la corrida no contabilizó: ") + s.resultado.mensaje());
             escritas = s.lineas;
-            if (medirPico)
-                pico = banco::picoResidente();
+            if (medirPico) {
+                cerrarEtapa(QString());
+                pico = picoEtapa;
+            }
         };
         limpiar();
         programa();
@@ -139,6 +159,7 @@ int main(int argc, char** argv)
                                                      limpiar, programa, crudoInsertar);
         const double porSegundo = x.capa > 0 ? (empleados * 10.0) / x.capa : 0;
         std::printf("\nstages of the last round:\n  %s\n", qPrintable(etapas.join(QStringLiteral("\n  "))));
+        std::printf("\nmemory of the first run, above its start, by stage:\n  %s\n", qPrintable(memoria.join(QStringLiteral("\n  "))));
         std::printf("\nsource rows per second: %.0f (goal 50000)\n", porSegundo);
         // What a run holds: its peak resident memory above the process's
         // before it. The goal scales with the rows: 300 MB for a million.

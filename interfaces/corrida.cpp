@@ -180,6 +180,7 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
     Paso paso(QStringLiteral("creando los terceros de los trabajadores"));
     avanzar(QStringLiteral("Creando los terceros..."), 0, 1);
     Terceros::insertarSiFaltan(c_, terceros_);
+    terceros_ = {}; // written: one per employee of the run, not kept
 
     // Numbers in order of type, company and head company.
     paso.fijar(QStringLiteral("numerando los comprobantes"));
@@ -195,11 +196,7 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
         v[i].numero = QString::number(InicializarComprobante(c_, v[i].tipo, v[i].empresa, v[i].matriz, v[i].ano, v[i].mes));
 
     paso.fijar(QStringLiteral("preparando las líneas de los comprobantes"));
-    QVector<LineaMovimiento> todas;
     qint64 total = 0;
-    for (const ComprobanteInterfaz& x : v)
-        total += x.lineas.size();
-    todas.reserve(total);
     const auto& inyector = inyectorFallas();
     for (ComprobanteInterfaz& x : v) {
         const QString espejo = x.espejoDe >= 0 && x.espejoDe < v.size() ? v[x.espejoDe].numero : QString();
@@ -210,29 +207,58 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
             if (x.documentoEsNumero)
                 l.Documento = x.numero;
             if (inyector)
-                inyector(PuntoFalla::Linea, todas.size());
-            todas.push_back(l);
+                inyector(PuntoFalla::Linea, total);
+            ++total;
         }
     }
     paso.fijar(QStringLiteral("insertando las líneas de los comprobantes"));
     avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), 0, total);
-    escribirMovimientos(c_, todas);
+    // The lines are a run's largest part: a voucher of many lines is
+    // written from its own vector, smaller ones gathered into batches of a
+    // bounded size, so that no second copy of every line is held. All go
+    // inside the accounting transaction: a voucher refused after others
+    // were written leaves none of them.
+    constexpr qsizetype kLineasPorLote = 5000;
+    QVector<LineaMovimiento> lote;
+    auto vaciar = [&] {
+        if (!lote.isEmpty())
+            escribirMovimientos(c_, lote);
+        lote.clear();
+    };
+    for (const ComprobanteInterfaz& x : v) {
+        if (x.lineas.size() >= kLineasPorLote) {
+            vaciar();
+            escribirMovimientos(c_, x.lineas);
+            continue;
+        }
+        if (lote.size() + x.lineas.size() > kLineasPorLote)
+            vaciar();
+        lote += x.lineas;
+    }
+    vaciar();
 
     paso.fijar(QStringLiteral("registrando los documentos contabilizados"));
-    QVector<QVariantList> origenes;
+    // Each source key's row made as the batch asks for it, none held.
+    struct Origen {
+        const ComprobanteInterfaz* x;
+        const OrigenInterfaz* o;
+    };
+    QVector<Origen> origenes;
     for (const ComprobanteInterfaz& x : v)
         for (const OrigenInterfaz& o : x.origenes)
-            origenes.push_back({d_.interfaz, o.tabla, o.clave.left(120), o.fecha, normalizarCodigo(x.empresa),
-                                normalizarCodigo(x.matriz), x.tipo, x.numero});
+            origenes.push_back({&x, &o});
     if (!origenes.isEmpty()) {
         // The server's time read once and bound, so that the batch is a
         // plain INSERT (one COPY on PostgreSQL).
         const QVariant ahora = c_.valor(QStringLiteral("SELECT ") + c_.dialecto().ahora());
-        for (QVariantList& o : origenes)
-            o << ahora;
         c_.escribirLote(QStringLiteral("INSERT INTO ORIGENINTERFAZ (Interfaz, Tabla, Clave, Fecha, Empresa, Matriz, "
                                        "TipoComprobante, NumeroComprobante, FechaRegistro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        origenes);
+                        origenes.size(), [&](qint64 i, QVariantList& fila) {
+                            const ComprobanteInterfaz& x = *origenes[i].x;
+                            const OrigenInterfaz& o = *origenes[i].o;
+                            fila << d_.interfaz << o.tabla << o.clave.left(120) << o.fecha << normalizarCodigo(x.empresa)
+                                 << normalizarCodigo(x.matriz) << x.tipo << x.numero << ahora;
+                        });
     }
     avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), total, total);
 }

@@ -129,6 +129,13 @@ public:
     Resultado verificar(const QVector<ComprobanteInterfaz>& v);
     // Third parties created if missing, with the lines.
     void agregarTerceros(const QVector<DatosTercero>& t) { terceros_ += t; }
+    void agregarTerceros(QVector<DatosTercero>&& t)
+    {
+        if (terceros_.isEmpty())
+            terceros_ = std::move(t);
+        else
+            terceros_ += t;
+    }
     // Draws the numbers, writes the third parties, the lines (one batch)
     // and the source keys.
     void escribir(QVector<ComprobanteInterfaz>& v);

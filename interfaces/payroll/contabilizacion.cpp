@@ -67,7 +67,8 @@ QHash<QString, Concepto> leerConceptos(Conexion& n)
         c.cuenta = r.texto(i, "CodigoContable");
         c.cuentaSuc = r.texto(i, "CodigoContableSuc");
         c.tercero = r.texto(i, "CodigoTercero");
-        h.insert(r.texto(i, "Codigo"), c);
+        c.codigo = r.texto(i, "Codigo");
+        h.insert(c.codigo, c);
     }
     return h;
 }
@@ -109,8 +110,8 @@ Resultado conceptosExisten(const QVector<Movimiento>& movs)
 {
     QStringList faltan;
     for (const Movimiento& m : movs)
-        if (!m.c->existe && !faltan.contains(m.concepto))
-            faltan << m.concepto;
+        if (!m.c->existe && !faltan.contains(m.c->codigo))
+            faltan << m.c->codigo;
     if (faltan.isEmpty())
         return Resultado::exito();
     return Resultado::rechazo(QStringLiteral("Los conceptos %1 no existen en la tabla de conceptos de la nómina. "
@@ -119,7 +120,7 @@ Resultado conceptosExisten(const QVector<Movimiento>& movs)
                               QString(), kTitulo);
 }
 
-Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, CorridaInterfaz& corrida, Fichas& fichas)
+Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, Fichas& fichas)
 {
     fichas = leerTrabajadores(n, cedulas);
     QStringList sinFicha;
@@ -133,12 +134,17 @@ Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, Corrid
                                       .arg(listaCorta(sinFicha)),
                                   QString(), kTitulo);
     }
+    return Resultado::exito();
+}
+
+void agregarTrabajadores(CorridaInterfaz& corrida, const Fichas& fichas)
+{
     QVector<DatosTercero> nuevos;
+    nuevos.reserve(fichas.size());
     for (const FichaTrabajador& f : fichas)
         nuevos.push_back(terceroDeTrabajador(f));
     std::sort(nuevos.begin(), nuevos.end(), [](const DatosTercero& a, const DatosTercero& b) { return a.Codigo < b.Codigo; });
-    corrida.agregarTerceros(nuevos);
-    return Resultado::exito();
+    corrida.agregarTerceros(std::move(nuevos));
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <deque>
 #include <functional>
 
 #include "database/conexion.h"
@@ -87,17 +88,16 @@ inline size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashM
 struct Concepto {
     bool existe = false;
     int cxc = 0;
-    QString cuenta, cuentaSuc, tercero;
+    QString codigo, cuenta, cuentaSuc, tercero;
 };
 
-// One per source row, so kept small: the concept's code is the catalogue's
-// own string (shared), its row a pointer into the run's catalogue.
+// One per source row, so kept small (24 bytes): its concept (code and
+// row) a pointer into the run's catalogue.
 struct Movimiento {
+    const Concepto* c = nullptr;  // never null: a missing concept's row has existe = false
+    Monto monto;
     int documento = 0;            // index into the rows read
     bool credito = false;
-    Monto monto;
-    QString concepto;
-    const Concepto* c = nullptr;  // never null: a missing concept's row has existe = false
 };
 
 // The payroll's concept catalogue, read once per run.
@@ -118,6 +118,7 @@ template <class F> struct Lectura {
     QMap<qlonglong, EmpresaNomina> empresas;
     QVector<F> filas;
     QHash<QString, Concepto> conceptos; // the catalogue the movements point into
+    std::deque<Concepto> faltantes;     // the codes the catalogue lacks, each once
     QVector<Movimiento> movs;
 };
 
@@ -132,8 +133,7 @@ template <class F, class C>
 void agregarMovimientos(const FilasHermana& r, C&& claveDe, const QHash<ClaveDocumento, int>& porClave,
                         const QHash<QString, Concepto>& conceptos, Lectura<F>& l)
 {
-    static const Concepto sinFila;
-    QSet<QString> faltan; // a missing concept's code, held once
+    QHash<QString, const Concepto*> faltan;
     l.movs.reserve(l.movs.size() + r.cantidad());
     for (int i = 0; i < r.cantidad(); ++i) {
         const auto it = porClave.constFind(claveDe(i));
@@ -143,11 +143,13 @@ void agregarMovimientos(const FilasHermana& r, C&& claveDe, const QHash<ClaveDoc
         m.documento = *it;
         const QString concepto = r.texto(i, "CodigoConcepto");
         if (const auto c = conceptos.constFind(concepto); c != conceptos.constEnd()) {
-            m.concepto = c.key();
             m.c = &c.value();
+        } else if (const auto f = faltan.constFind(concepto); f != faltan.constEnd()) {
+            m.c = *f;
         } else {
-            m.concepto = *faltan.insert(concepto);
-            m.c = &sinFila;
+            Concepto& sinFila = l.faltantes.emplace_back();
+            sinFila.codigo = concepto;
+            m.c = faltan.insert(concepto, &sinFila).value();
         }
         m.monto = montoDe(r.valor(i, "Monto"));
         m.credito = esCredito(r.texto(i, "Signo"));
@@ -161,9 +163,11 @@ Resultado conceptosExisten(const QVector<Movimiento>& movs);
 
 using Fichas = QHash<QString, FichaTrabajador>;
 
-// The employees of the run from the payroll's Trabajador, each to be
-// created as a third party when missing; refused when one has no row.
-Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, CorridaInterfaz& corrida, Fichas& fichas);
+// The records of the run's employees from the payroll's Trabajador;
+// refused when one has no row.
+Resultado prepararTrabajadores(Conexion& n, const QSet<QString>& cedulas, Fichas& fichas);
+// Each employee of the records to be created as a third party when missing.
+void agregarTrabajadores(CorridaInterfaz& corrida, const Fichas& fichas);
 
 // The writes of a run, in their order: both transactions, the checks,
 // the vouchers, the marks of every row read (those posted now and those
@@ -195,6 +199,9 @@ template <class F> struct PasosNomina {
     std::function<SalidaCorrida()> vacio;
 };
 
+// The mark of a fortnight or vacation document (Nomina) by its key.
+QString sqlMarcaNomina();
+
 // Companies in the order of their names.
 QVector<EmpresaNomina> porNombre(const QMap<qlonglong, EmpresaNomina>& m);
 
@@ -218,10 +225,9 @@ template <class F> SalidaCorrida ejecutarPasos(CorridaInterfaz& corrida, Conexio
             if (f.aContabilizar())
                 cedulas.insert(f.cedula);
     Fichas fichas;
-    if (Resultado r = prepararTrabajadores(n, cedulas, corrida, fichas); !r)
+    if (Resultado r = prepararTrabajadores(n, cedulas, fichas); !r)
         return rechazo(r);
-    if (!p.terceros.isEmpty())
-        corrida.agregarTerceros(p.terceros);
+    cedulas = {};
 
     QVector<ComprobanteInterfaz> comprobantes;
     const QVector<EmpresaNomina> empresas = porNombre(l.empresas);
@@ -241,9 +247,14 @@ template <class F> SalidaCorrida ejecutarPasos(CorridaInterfaz& corrida, Conexio
     if (p.despues)
         if (Resultado r = p.despues(corrida, l, fichas, comprobantes, s); !r)
             return rechazo(r);
-    // The vouchers hold what the movements and the employees' records gave.
+    // The vouchers hold what the movements and the employees' records gave;
+    // the employees' third parties are made from the records only now, so
+    // that the two are not held at once.
     l.movs = {};
+    agregarTrabajadores(corrida, fichas);
     fichas = {};
+    if (!p.terceros.isEmpty())
+        corrida.agregarTerceros(p.terceros);
     QVector<QVariantList> marcas;
     marcas.reserve(l.filas.size());
     for (const F& f : l.filas)

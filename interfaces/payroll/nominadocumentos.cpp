@@ -75,9 +75,11 @@ void leerMovimientosNomina(Conexion& n, const QString& donde, const QVariantList
 
 // A company's concept totals: per concept and sign; receivables per
 // employee (and, for vacations, per vacation). Totals first. Returns the
-// description of the last line (the net pay's).
+// description of the last line (the net pay's). `siguen`: the lines the
+// voucher takes after these (room is made for them at once).
 QString lineasConceptos(const EmpresaNomina& e, const Lectura<Documento>& l, const Fichas& fichas, bool nomina,
-                     const CabeceraLinea& cab, const QString& descripcionNomina, ComprobanteInterfaz& v, int& linea)
+                     const CabeceraLinea& cab, const QString& descripcionNomina, qsizetype siguen, ComprobanteInterfaz& v,
+                     int& linea)
 {
     struct Grupo {
         const Movimiento* m = nullptr;
@@ -93,11 +95,11 @@ QString lineasConceptos(const EmpresaNomina& e, const Lectura<Documento>& l, con
         const QChar signo = m.credito ? QLatin1Char('-') : QLatin1Char('+');
         QString k;
         if (m.c->cxc == 0)
-            k = QStringLiteral("0|") % m.concepto % QLatin1Char('|') % signo;
+            k = QStringLiteral("0|") % m.c->codigo % QLatin1Char('|') % signo;
         else if (nomina)
-            k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % signo;
+            k = QStringLiteral("1|") % m.c->codigo % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % signo;
         else
-            k = QStringLiteral("1|") % m.concepto % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % iso(d.inicio) % iso(d.fin)
+            k = QStringLiteral("1|") % m.c->codigo % QLatin1Char('|') % d.cedulaOrden % QLatin1Char('|') % iso(d.inicio) % iso(d.fin)
                 % QLatin1Char('|') % signo;
         Grupo& g = grupos[k];
         if (!g.m) {
@@ -112,6 +114,7 @@ QString lineasConceptos(const EmpresaNomina& e, const Lectura<Documento>& l, con
     }
     QStringList orden = grupos.keys();
     std::sort(orden.begin(), orden.end());
+    v.lineas.reserve(v.lineas.size() + orden.size() + siguen);
     QString descripcion = descripcionNomina;
     for (const QString& clave : orden) {
         const Grupo& g = grupos[clave];
@@ -183,6 +186,24 @@ Resultado resumenBancos(Conexion& n, const ParametrosNomina& p, CorridaInterfaz&
 
 } // namespace
 
+namespace nomina {
+
+// A mark finds its document by the key alone; the pending test is a filter
+// on that one row ("+" keeps it out of the index search). Written as
+// "InterContable = 0", it matches the pending index (type, InterContable,
+// start) on three columns, and over a fortnight just loaded, whose pending
+// rows the statistics do not yet hold, PostgreSQL takes that index for as
+// cheap as the key, custom plan or generic: each mark then walks every
+// pending document of the period, and a run of 100,000 documents marks for
+// many minutes.
+QString sqlMarcaNomina()
+{
+    return QStringLiteral("UPDATE Nomina SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND "
+                          "TipoDocumento = ? AND FechaInicio = ? AND FechaFin = ? AND +InterContable = 0");
+}
+
+} // namespace nomina
+
 SalidaCorrida ContabilizacionNomina::CopiarNomina() { return copiarDocumentos(Clase::Nomina); }
 SalidaCorrida ContabilizacionNomina::CopiarVacaciones() { return copiarDocumentos(Clase::Vacaciones); }
 
@@ -212,13 +233,15 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
     p.palabra = nomina ? QStringLiteral("Copiar Nomina") : QStringLiteral("Copiar Vacaciones");
     p.etapa = QStringLiteral("Copiando Nomina ");
     p.fecha = nomina ? p_.desde : p_.hasta;
-    p.sqlMarca = QStringLiteral("UPDATE Nomina SET InterContable = 1 WHERE Cedula = ? AND CodigoEmpresa = ? AND "
-                                "TipoDocumento = ? AND FechaInicio = ? AND FechaFin = ? AND InterContable = 0");
+    p.sqlMarca = sqlMarcaNomina();
     p.leerFilas = [&](CorridaInterfaz& corrida, Lectura<Documento>& l) {
         leerDocumentos(n_, corrida, tipoDoc, donde, valores, nomina ? p_.desde : kPrincipio, nomina ? p_.desde : p_.hasta, l,
                        porClave);
     };
-    p.leerMovimientos = [&](Lectura<Documento>& l) { leerMovimientosNomina(n_, donde, valores, porClave, l); };
+    p.leerMovimientos = [&](Lectura<Documento>& l) {
+        leerMovimientosNomina(n_, donde, valores, porClave, l);
+        porClave = {}; // one per document, needed by the movements only
+    };
     // The employees who appear as third parties: those of receivables,
     // and those of the net pay (one total for a company of Tipo 2).
     p.trabajadores = [nomina](const Lectura<Documento>& l) {
@@ -233,11 +256,14 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
     };
     p.lineas = [&](const EmpresaNomina& e, const Lectura<Documento>& l, const Fichas& fichas, ComprobanteInterfaz& v) {
         const CabeceraLinea cab{e.sucursal, e.matriz, v.tipo, p_.usuario, p_.hasta, tipo_documento::nomina(), p_.hasta};
-        int linea = 1;
-        const QString descripcion = lineasConceptos(e, l, fichas, nomina, cab, descripcionNomina, v, linea);
         // Net pay.
         QMap<QString, Monto> netos;
         Monto totalNeto;
+        qsizetype documentos = 0;
+        for (const Documento& d : l.filas)
+            if (!d.registrado && d.empresa == e.id)
+                ++documentos;
+        v.origenes.reserve(documentos);
         for (const Documento& d : l.filas) {
             if (d.registrado || d.empresa != e.id)
                 continue;
@@ -245,6 +271,9 @@ SalidaCorrida ContabilizacionNomina::copiarDocumentos(Clase clase)
             totalNeto += d.monto;
             v.origenes.push_back({kTablaNomina, d.clave, d.inicio});
         }
+        int linea = 1;
+        const QString descripcion =
+            lineasConceptos(e, l, fichas, nomina, cab, descripcionNomina, nomina && e.tipo == 2 ? 1 : netos.size(), v, linea);
         if (nomina && e.tipo == 2) {
             v.lineas.push_back(lineaNomina(cab, linea++, interfaz::kCuentaNominaPorPagar, interfaz::kTerceroEmpresaNomina, totalNeto,
                                            true, descripcion));

@@ -31,7 +31,7 @@ void lineasLiquidacion(const Lectura<Documento>& l, const QVector<int>& movimien
         const Movimiento& m = l.movs[k];
         if (m.c->cxc != 0 && m.c->cxc != 1)
             continue;
-        Grupo& g = grupos[m.concepto + QLatin1Char('|') + (m.credito ? QLatin1Char('-') : QLatin1Char('+'))];
+        Grupo& g = grupos[m.c->codigo + QLatin1Char('|') + (m.credito ? QLatin1Char('-') : QLatin1Char('+'))];
         if (!g.m)
             g.m = &m;
         g.suma += m.monto;
@@ -107,6 +107,7 @@ SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
                                       fechaDe(r.valor(i, "Egreso")).toJulianDay()};
             },
             porClave, l.conceptos, l);
+        porClave = {}; // one per settlement, needed by the movements only
     };
     // Settlements employee after employee (then by their dates).
     p.lineas = [&](const EmpresaNomina& e, const Lectura<Documento>& l, const Fichas& fichas, ComprobanteInterfaz& v) {

@@ -5,6 +5,7 @@
 #include "datos_nomina.h"
 #include "interfaces/corrida.h"
 #include "interfaces/payroll/contabilizacion.h"
+#include "interfaces/payroll/corridanomina.h"
 #include "ledgers/listados.h"
 
 using namespace lib;
@@ -239,6 +240,38 @@ private slots:
         QVERIFY2(s.resultado.mensaje().contains(QStringLiteral("marcando los documentos contabilizados en el sistema de origen")),
                  qPrintable(s.resultado.mensaje()));
         nadaEscrito();
+    }
+
+    // A fortnight just loaded, its pending documents not yet in the
+    // statistics: the mark still finds each document by its key, not by
+    // the pending index, whose search walks every pending document of the
+    // period (a run of 100,000 documents then marks for many minutes).
+    void marca_por_la_clave_del_documento()
+    {
+        {
+            Transaccion t(n);
+            n.escribirLote(QStringLiteral("INSERT INTO Nomina (Cedula, CodigoEmpresa, TipoDocumento, FechaInicio, FechaFin, Monto) "
+                                          "VALUES (?, 1, 'NM', ?, ?, '1.00')"),
+                           5000, [](qint64 i, QVariantList& v) { v << QString::number(20000000 + i) << prueba::kDesde << prueba::kHasta; });
+            t.confirmar();
+        }
+        const QVariantList clave{QStringLiteral("20000001"), 1, QStringLiteral("NM"), prueba::kDesde, prueba::kHasta};
+        const QString explicar = n.motor() == Motor::PostgreSQL ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+        // Planned with its values, and generic (PostgreSQL keeps that one
+        // from the sixth run of a prepared statement).
+        for (const QString& modo : {QStringLiteral("auto"), QStringLiteral("force_generic_plan")}) {
+            if (n.motor() == Motor::PostgreSQL)
+                n.ejecutar(QStringLiteral("SET plan_cache_mode = ") + modo);
+            const Recordset r = n.consultar(explicar + nomina::sqlMarcaNomina(), clave);
+            QString plan;
+            for (int i = 0; i < r.cantidad(); ++i)
+                plan += r.texto(i, r.columnas() - 1) + QLatin1Char('\n');
+            QVERIFY2(!plan.contains(QStringLiteral("ix_nomina_pendiente"), Qt::CaseInsensitive), qPrintable(modo + QLatin1Char('\n') + plan));
+        }
+        if (n.motor() == Motor::PostgreSQL)
+            n.ejecutar(QStringLiteral("RESET plan_cache_mode"));
+        QCOMPARE(n.ejecutar(nomina::sqlMarcaNomina(), clave), 1);
+        QCOMPARE(n.ejecutar(nomina::sqlMarcaNomina(), clave), 0);
     }
 
     // The payroll database fails its commit after the vouchers were
