@@ -1,21 +1,22 @@
 // The exchange-difference run of December (assets/diferenciacambio.h) and
 // the year-end closing (assets/cierreejercicio.h) over a generated year:
-// two-line vouchers (1,000,000 MOVIMIENTO lines by default) over 600
-// detail accounts, classes 1 to 6 (4 to 6 the results), one company,
-// against the best SQL for the same result on the engine's C interface:
-// the closing's and the opening's lines made in the engine by INSERT ...
-// SELECT from the two aggregates (the year's results; then the balance
-// sheet), the result line from the closing's sum, with the numbering and
-// the company's year, in one transaction. Each round starts from the open
-// year (the closing's rows deleted, untimed). The exchange difference
-// restates the hundred class-1 accounts (flagged for it, their lines with
-// a foreign amount); beside it the raw work: the run's own grouped read of
-// the year's balances, then the month's key, the voucher's numbering and
-// the same voucher lines inserted, in one transaction (each round from the
-// month not adjusted). It runs at N lines and at
-// 10 N, each on its own database. Goals: at 10 N the program at most 2.0
-// times its raw side; from N to 10 N it grows at most 1.5 times as much as
-// its raw side (linearly).
+// two-line vouchers over 600 detail accounts, classes 1 to 6 (4 to 6 the
+// results; the hundred of class 1 in foreign currency, flagged for the
+// exchange difference), one company, each against the best SQL for the
+// same result on the engine's C interface, in one transaction:
+// - the exchange difference: the voucher's lines made in the engine by
+//   INSERT ... SELECT from the run's grouped read of the year's balances,
+//   with the month's key and the voucher's numbering;
+// - the closing: the closing's and the opening's lines made by INSERT ...
+//   SELECT from the two aggregates (the year's results; then the balance
+//   sheet), the result line from the closing's sum, with the numbering and
+//   the company's year.
+// Each round starts from the month not adjusted, the year open (what the
+// round wrote deleted, untimed); the benchmark checks that the raw sides
+// write what the program writes. It runs at N lines and at 10 N, each on
+// its own database. Goals: at 10 N the closing at most 2.0 times its raw
+// side; from N to 10 N each run grows at most 1.5 times as much as its
+// raw side (linearly).
 //
 //   LIBRANTA_BENCH_ROWS=50000   lines to generate at the smaller size
 //   LIBRANTA_BENCH_RUNS=3
@@ -141,38 +142,70 @@ Medida medirTamano(int lineas, int rondas, const char* nombre, double meta)
                 banco::fallar(QStringLiteral("la diferencia en cambio no se hizo: ") + r.motivo);
         };
         cambio();
-        banco::FilasCrudas<LineaMovimiento> lineasCambio(crudo, c, columnasMovimiento(), QStringLiteral("WHERE TipoComprobante = 'DIF'"));
+        const QString lineasDif = QStringLiteral("SELECT COUNT(*), SUM(ValorDebito) FROM MOVIMIENTO WHERE TipoComprobante = 'DIF'");
+        const qint64 escritasCambio = c.valor(lineasDif).toLongLong();
+        const qint64 sumaCambio = c.consultar(lineasDif).valor(0, 1).toLongLong();
+        const qint64 cuentasCambio = c.valor(QStringLiteral("SELECT COUNT(DISTINCT Cuenta) FROM MOVIMIENTO WHERE Cuenta < '2' "
+                                                            "AND TipoComprobante <> 'DIF'")).toLongLong();
+        // The raw side: the voucher's lines made in the engine from the
+        // run's own grouped read of the year's balances, two a restated
+        // account (numbered in the account's order; an account whose
+        // difference is zero writes none), the difference the foreign
+        // balance times the rate rounded half away from zero to the cent,
+        // less the local balance.
+        const QString fecha = crudo.motorCrudo() == Motor::PostgreSQL ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?");
+        const QString us = QStringLiteral("CAST(SUM(M.DebitoUS) - SUM(M.CreditoUS) AS BIGINT)");
+        const int hacer = crudo.preparar(
+            QStringLiteral("INSERT INTO MOVIMIENTO (Empresa, Matriz, TipoComprobante, NumeroComprobante, Usuario, Linea, Cuenta, "
+                           "Fecha, TipoDocumento, Documento, Tercero, CentroCosto, ValorDebito, ValorCredito, DebitoUS, CreditoUS, "
+                           "Descripcion, Serial, TipoMovActivo, FechaCreacion) SELECT ?, ?, 'DIF', '1', 'BENCH', 2 * N.R - 1 + "
+                           "S.K, CASE WHEN N.D > 0 THEN (CASE WHEN S.K = 0 THEN N.Cuenta ELSE ? END) ELSE (CASE WHEN S.K = 0 "
+                           "THEN ? ELSE N.Cuenta END) END, ")
+            + fecha
+            + QStringLiteral(", '*', ?, '*', '*', CASE WHEN S.K = 0 THEN ABS(N.D) ELSE 0 END, CASE WHEN S.K = 1 THEN ABS(N.D) "
+                             "ELSE 0 END, 0, 0, ?, '*', 0, CURRENT_TIMESTAMP FROM (SELECT G.Cuenta, G.D, ROW_NUMBER() OVER "
+                             "(ORDER BY G.Cuenta) AS R FROM (SELECT M.Cuenta, CASE WHEN %1 >= 0 THEN (%1 * ? + ?) / ? ELSE "
+                             "(%1 * ? - ?) / ? END - (SUM(M.ValorDebito) - SUM(M.ValorCredito)) AS D FROM MOVIMIENTO M JOIN "
+                             "CUENTACONTABLE C ON C.Codigo = M.Cuenta WHERE C.AjustDifCambio = 1 AND C.EsPadre = 0 AND "
+                             "M.Empresa = ? AND M.Matriz = ? AND ")
+                  .arg(us)
+            + condicionSaldoDelEjercicio()
+            + QStringLiteral(" GROUP BY M.Cuenta) G WHERE G.D <> 0) N CROSS JOIN (SELECT 0 AS K UNION ALL SELECT 1) S"));
+        qlonglong potencia = 1;
+        for (int e = 0; e < tasa.escala(); ++e)
+            potencia *= 10;
         const QDate inicio(kAno, 1, 1), fin(kAno, 12, 31);
-        const int saldos = crudo.preparar(
-            QStringLiteral("SELECT M.Cuenta, SUM(M.ValorDebito) - SUM(M.ValorCredito) AS Saldo, SUM(M.DebitoUS) - "
-                           "SUM(M.CreditoUS) AS SaldoUS FROM MOVIMIENTO M JOIN CUENTACONTABLE C ON C.Codigo = M.Cuenta "
-                           "WHERE C.AjustDifCambio = 1 AND C.EsPadre = 0 AND M.Empresa = ? AND M.Matriz = ? AND ")
-            + condicionSaldoDelEjercicio() + QStringLiteral(" GROUP BY M.Cuenta ORDER BY M.Cuenta"));
-        const banco::Crudo::Valores vSaldos = crudo.valores(QVariantList{kEmpresa, kEmpresa} + valoresSaldoDelEjercicio(inicio, fin));
+        const banco::Crudo::Valores vHacer = crudo.valores(
+            QVariantList{kEmpresa, kEmpresa, QStringLiteral("30000002"), QStringLiteral("30000003"), fin,
+                         fin.toString(QStringLiteral("yyyyMM")), QStringLiteral("DIFERENCIA EN CAMBIO ") + fin.toString(QStringLiteral("MM/yyyy")),
+                         qlonglong(tasa.mantisa()), potencia / 2, potencia, qlonglong(tasa.mantisa()), potencia / 2, potencia,
+                         kEmpresa, kEmpresa}
+            + valoresSaldoDelEjercicio(inicio, fin));
         const int clave = crudo.preparar(
             QStringLiteral("INSERT INTO CONTROLAJUSTE (Empresa, Matriz, Ano, Mes, TipoAjuste) VALUES (?, ?, ?, 12, ?)"));
         const banco::Crudo::Valores vClave = crudo.valores({kEmpresa, kEmpresa, kAno, tipo_ajuste::cambio()});
         const int numero = crudo.preparar(QStringLiteral(
             "INSERT INTO CORRCOMPROBANTE (CodigoComprobante, Empresa, Matriz, Ano, Diciembre) VALUES ('DIF', ?, ?, ?, 1)"));
         const banco::Crudo::Valores vNumero = crudo.valores({kEmpresa, kEmpresa, kAno});
-        const qint64 cuentasCambio = c.valor(QStringLiteral("SELECT COUNT(DISTINCT Cuenta) FROM MOVIMIENTO WHERE Cuenta < '2' "
-                                                            "AND TipoComprobante <> 'DIF'")).toLongLong();
         const auto raw = [&] {
             crudo.orden("BEGIN");
             crudo.correr(clave, vClave);
-            if (crudo.correr(saldos, vSaldos).filas != cuentasCambio)
-                banco::fallar(QStringLiteral("la lectura cruda no dio las cuentas en divisas"));
             crudo.correr(numero, vNumero);
-            lineasCambio.insertar();
+            crudo.correr(hacer, vHacer);
             crudo.orden("COMMIT");
         };
+        // The raw side's result is the program's: the same lines and sums.
+        deshacerCambio(c);
+        raw();
+        if (c.valor(lineasDif).toLongLong() != escritasCambio || c.consultar(lineasDif).valor(0, 1).toLongLong() != sumaCambio)
+            banco::fallar(QStringLiteral("el lado crudo de la diferencia en cambio no escribió lo que el programa"));
         banco::encabezado(QStringLiteral("December's exchange difference over %1 ledger lines, %2 accounts restated (%3 lines "
                                          "written)")
                               .arg(lineas)
                               .arg(cuentasCambio)
-                              .arg(lineasCambio.cantidad()),
+                              .arg(escritasCambio),
                           rondas);
-        const banco::Comparacion k = banco::comparar("exchange difference (program) / the same grouped read and lines inserted (raw)",
+        const banco::Comparacion k = banco::comparar("exchange difference (program) / the lines made by INSERT ... SELECT from the same grouped read (raw)",
                                                      rondas, [&] { deshacerCambio(c); }, cambio, raw);
         deshacerCambio(c);
         m.cambio = k.capa;

@@ -14,8 +14,9 @@
 //   next lot and marked processed. Beside it the generation's own
 //   statements of one round replayed on the engine's C interface (its
 //   reads, its one UPDATE of the lot's rows and the lot's record, in one
-//   transaction): the program is set-based there already; the raw side
-//   builds no file.
+//   transaction): the program is set-based there already; and the same
+//   file's bytes written under a temporary name, synced and named, as the
+//   program writes them (the raw side does not build them).
 // Each round starts from the same state (what the round wrote undone,
 // untimed). Goal: from N to 10 N each grows at most 1.5 times as much as
 // its raw side (linearly).
@@ -23,7 +24,11 @@
 //   LIBRANTA_BENCH_ROWS=2000   payment vouchers of the smaller size
 //   LIBRANTA_BENCH_RUNS=3
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDate>
+#include <QFile>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -201,7 +206,35 @@ Medida medirTamano(int n, int rondas, const char* nombre)
         };
         deshacer();
         ::banco::Guion guion(crudo, c, programa);
-        const auto raw = [&] { guion.correr(); };
+        // The file the round wrote, to be written again by the raw side as
+        // the program writes it: under a temporary name, synced, then named
+        // and the folder's names synced.
+        const QStringList hechos = QDir(carpeta.path()).entryList(QDir::Files);
+        if (hechos.size() != 1)
+            ::banco::fallar(QStringLiteral("la generación dejó %1 archivos").arg(hechos.size()));
+        QFile hecho(QDir(carpeta.path()).filePath(hechos[0]));
+        if (!hecho.open(QIODevice::ReadOnly))
+            ::banco::fallar(hecho.errorString());
+        const QByteArray bytes = hecho.readAll();
+        hecho.close();
+        const QByteArray temporal = QFile::encodeName(carpeta.path() + QStringLiteral("/crudo.tmp")),
+                         nombre = QFile::encodeName(carpeta.path() + QStringLiteral("/crudo.txt")),
+                         dir = QFile::encodeName(carpeta.path());
+        const auto escribir = [&] {
+            const int fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+                ::banco::fallar(QStringLiteral("el lado crudo no escribió su archivo"));
+            ::close(fd);
+            if (::rename(temporal.constData(), nombre.constData()) != 0)
+                ::banco::fallar(QStringLiteral("el lado crudo no nombró su archivo"));
+            const int d = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::fsync(d);
+            ::close(d);
+        };
+        const auto raw = [&] {
+            guion.correr();
+            escribir();
+        };
         ::banco::encabezado(QStringLiteral("bank payment file of %1 reviewed transfers (%2 statements replayed)").arg(n).arg(guion.sentencias()),
                           rondas);
         const ::banco::Comparacion k = ::banco::comparar("payment file (program) / its statements replayed (raw)", rondas, deshacer,
