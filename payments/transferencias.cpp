@@ -155,16 +155,12 @@ void lineasDePago(Sentencia& s, const QVariantList& empresaMes)
       {empresaMes[2], empresaMes[3]});
 }
 
-// The vouchers of the month whose own lines name a transfer-enabled
-// beneficiary, with the greatest such beneficiary's name: one grouped read
-// joined to the payment lines L (a sub-select per voucher made the list
-// grow faster than the month); its markers are the company and the month.
+// The voucher's own lines that name a transfer-enabled beneficiary, as the
+// condition of a subquery over MOVIMIENTO P and TERCERO T (T joined).
 const QString kBeneficiarioPropio = QStringLiteral(
-    " INNER JOIN (SELECT P.TipoComprobante, P.NumeroComprobante, MAX(T.Nombre) AS Nombre FROM MOVIMIENTO P "
-    "INNER JOIN TERCERO T ON T.Codigo = P.Tercero WHERE P.Empresa = ? AND P.Matriz = ? AND P.Fecha >= ? "
-    "AND P.Fecha <= ? AND T.TransferenciaElectronica = 1 AND T.Codigo <> '*' "
-    "GROUP BY P.TipoComprobante, P.NumeroComprobante) B ON B.TipoComprobante = L.TipoComprobante "
-    "AND B.NumeroComprobante = L.NumeroComprobante");
+    " FROM MOVIMIENTO P INNER JOIN TERCERO T ON T.Codigo = P.Tercero WHERE P.Empresa = ? AND P.Matriz = ? "
+    "AND P.TipoComprobante = L.TipoComprobante AND P.NumeroComprobante = L.NumeroComprobante "
+    "AND P.Fecha >= ? AND P.Fecha <= ? AND T.TransferenciaElectronica = 1 AND T.Codigo <> '*'");
 
 } // namespace
 
@@ -175,18 +171,17 @@ Sentencia candidatos(const Dialecto& d, const QVariantList& em)
     const QVariant desde = em[2], hasta = em[3];
     Sentencia s;
     // Own vouchers: one row each; every payment line counted once (the
-    // beneficiaries are grouped by voucher before the join), the greatest
-    // beneficiary's name.
+    // beneficiary is a condition, not a join), the greatest beneficiary's
+    // name.
     s(QStringLiteral("SELECT X.TipoComprobante, X.NumeroComprobante, X.Fecha, X.Monto, X.Tercero, X.Usuario FROM ("
                      "SELECT L.TipoComprobante, L.NumeroComprobante, MAX(L.Fecha) AS Fecha, ")
       + d.montoATexto(QStringLiteral("SUM(L.ValorDebito + L.ValorCredito)"))
-      + QStringLiteral(" AS Monto, B.Nombre AS Tercero, MAX(L.Usuario) AS Usuario"));
-    Sentencia propios;
-    lineasDePago(propios, em);
-    propios.sql.replace(QStringLiteral(" WHERE L.Empresa = ?"), kBeneficiarioPropio + QStringLiteral(" WHERE L.Empresa = ?"));
-    s(propios.sql, QVariantList(em) << propios.valores);
-    s(QStringLiteral(" GROUP BY L.TipoComprobante, L.NumeroComprobante, B.Nombre "
-                     "HAVING SUM(L.ValorDebito + L.ValorCredito) > 0"));
+      + QStringLiteral(" AS Monto, (SELECT MAX(T.Nombre)") + kBeneficiarioPropio
+      + QStringLiteral(") AS Tercero, MAX(L.Usuario) AS Usuario"),
+      em);
+    lineasDePago(s, em);
+    s(QStringLiteral(" AND EXISTS (SELECT 1") + kBeneficiarioPropio + QStringLiteral(")"), em);
+    s(QStringLiteral(" GROUP BY L.TipoComprobante, L.NumeroComprobante HAVING SUM(L.ValorDebito + L.ValorCredito) > 0"));
     // Vouchers a consolidation made in the company: the lines of any
     // company that point at them name the beneficiary; one row per payment
     // line and beneficiary's name.
