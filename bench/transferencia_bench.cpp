@@ -1,17 +1,19 @@
-// The company data transfer: a company with LIBRANTA_BENCH_ROWS ledger
-// lines (default 1,000,000) exported from one database and imported into
+// The company data transfer: a company of N ledger lines and one of 10 N
+// (LIBRANTA_BENCH_ROWS, default 20,000), each exported from one database and imported into
 // another, where the company exists (its rows are replaced), against the
 // engine's own dump and load of the same ledger rows: SQLite copies them
 // into an attached file and back (INSERT ... SELECT both ways), PostgreSQL with COPY TO a file and COPY FROM it; both delete
 // the company's rows in the target first, in one transaction. The other
 // transferred tables hold a few rows and are left to the program's side.
-// Goal: at most 2x the engine's own work.
+// Goals: at 10 N at most 2x the engine's own work; from N to 10 N the
+// transfer grows at most 1.5 times as much as the engine's own work
+// (linearly).
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "bench/comun.h"
+#include "bench/crecimiento.h"
 #include "database/movimiento.h"
 #include "maintenance/transferencia.h"
 
@@ -112,61 +114,77 @@ void crudoPg(banco::Crudo& origen, banco::Crudo& destino, const QString& archivo
     destino.orden("COMMIT");
 }
 
+struct Medida {
+    double programa = 0, crudo = 0;
+};
+
+// `meta`: the goal of the program against its raw side at this size (0: none).
+Medida medirTamano(int lineas, int rondas, const char* const (&nombres)[2], double meta)
+{
+    banco::BaseNueva bo(nombres[0]), bd(nombres[1]);
+    Conexion origen(QStringLiteral("origen")), destino(QStringLiteral("destino"));
+    bo.abrir(origen);
+    bd.abrir(destino);
+    poblar(origen, lineas);
+    destino.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (ExportarConsolidado) VALUES (0)"));
+    for (const char* a : {"1", "11", "2", "21"})
+        destino.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel) VALUES (?, ?, ?, ?)"),
+                         {QLatin1String(a), QLatin1String(a), qstrlen(a) == 1 ? QStringLiteral("0") : QString::fromLatin1(a).left(1),
+                          int(qstrlen(a))});
+    const QString archivo = QDir(bo.carpeta()).filePath(TransferenciaDatos::nombreArchivo(QStringLiteral("J-1"), QStringLiteral("J-1")));
+    const QString crudoArchivo = QDir(bo.carpeta()).filePath(QStringLiteral("crudo.dat"));
+    QElapsedTimer reloj;
+    const bool detalle = !banco::entorno("LIBRANTA_BENCH_DETALLE").isEmpty();
+    auto pasos = [&](int, int, const QString& estado) {
+        if (detalle)
+            std::fprintf(stderr, "%8lld ms  %s\n", reloj.elapsed(), qPrintable(estado));
+    };
+    auto transferir = [&] {
+        reloj.start();
+        TransferenciaDatos ex(origen);
+        ex.progreso = pasos;
+        Resultado r = ex.exportar(QStringLiteral("J-1"), QStringLiteral("J-1"), archivo);
+        if (!r)
+            banco::fallar(r.mensaje());
+        TransferenciaDatos t(destino);
+        t.progreso = pasos;
+        t.preguntas.crear = [] { return true; };
+        t.preguntas.reemplazar = [] { return true; };
+        r = t.importar(archivo, QStringLiteral("J-1"), QStringLiteral("J-1"));
+        if (!r)
+            banco::fallar(r.mensaje());
+    };
+    transferir();   // the company exists in the target from here on
+    if (destino.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")).toLongLong() != lineas)
+        banco::fallar(QStringLiteral("the import did not bring every line"));
+    banco::Crudo co(bo.parametros()), cd(bd.parametros());
+    banco::encabezado(QStringLiteral("Company transfer, %1 ledger lines").arg(lineas), rondas);
+    const banco::Comparacion k = banco::comparar(
+        "export and import (replacing the company)", rondas, [] {}, transferir,
+        [&] {
+            if (banco::motor() == Motor::SQLite)
+                crudoSqlite(co, cd, crudoArchivo);
+            else
+                crudoPg(co, cd, crudoArchivo);
+        },
+        meta);
+    std::printf("\n");
+    return {k.capa, k.crudo};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return banco::correr([] {
-        const int lineas = banco::tamano(1000000);
+        const int lineas = banco::tamano(20000);
         const int rondas = banco::rondas(3);
-        banco::BaseNueva bo("transf_origen"), bd("transf_destino");
-        Conexion origen(QStringLiteral("origen")), destino(QStringLiteral("destino"));
-        bo.abrir(origen);
-        bd.abrir(destino);
-        poblar(origen, lineas);
-        destino.ejecutar(QStringLiteral("INSERT INTO PARAMETRO (ExportarConsolidado) VALUES (0)"));
-        for (const char* a : {"1", "11", "2", "21"})
-            destino.ejecutar(QStringLiteral("INSERT INTO CUENTACONTABLE (Codigo, Nombre, CodigoPadre, Nivel) VALUES (?, ?, ?, ?)"),
-                             {QLatin1String(a), QLatin1String(a), qstrlen(a) == 1 ? QStringLiteral("0") : QString::fromLatin1(a).left(1),
-                              int(qstrlen(a))});
-        const QString archivo = QDir(bo.carpeta()).filePath(TransferenciaDatos::nombreArchivo(QStringLiteral("J-1"), QStringLiteral("J-1")));
-        const QString crudoArchivo = QDir(bo.carpeta()).filePath(QStringLiteral("crudo.dat"));
-        QElapsedTimer reloj;
-        const bool detalle = !banco::entorno("LIBRANTA_BENCH_DETALLE").isEmpty();
-        auto pasos = [&](int, int, const QString& estado) {
-            if (detalle)
-                std::fprintf(stderr, "%8lld ms  %s\n", reloj.elapsed(), qPrintable(estado));
-        };
-        auto transferir = [&] {
-            reloj.start();
-            TransferenciaDatos ex(origen);
-            ex.progreso = pasos;
-            Resultado r = ex.exportar(QStringLiteral("J-1"), QStringLiteral("J-1"), archivo);
-            if (!r)
-                banco::fallar(r.mensaje());
-            TransferenciaDatos t(destino);
-            t.progreso = pasos;
-            t.preguntas.crear = [] { return true; };
-            t.preguntas.reemplazar = [] { return true; };
-            r = t.importar(archivo, QStringLiteral("J-1"), QStringLiteral("J-1"));
-            if (!r)
-                banco::fallar(r.mensaje());
-        };
-        transferir();   // the company exists in the target from here on
-        if (destino.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO")).toLongLong() != lineas)
-            banco::fallar(QStringLiteral("the import did not bring every line"));
-        banco::Crudo co(bo.parametros()), cd(bd.parametros());
-        banco::encabezado(QStringLiteral("Company transfer, %1 ledger lines").arg(lineas), rondas);
-        const banco::Comparacion c = banco::comparar(
-            "export and import (replacing the company)", rondas, [] {}, transferir,
-            [&] {
-                if (banco::motor() == Motor::SQLite)
-                    crudoSqlite(co, cd, crudoArchivo);
-                else
-                    crudoPg(co, cd, crudoArchivo);
-            },
-            2.0);
-        return banco::salida(c.razon() <= 2.0);
+        const Medida chico = medirTamano(lineas, rondas, {"transf_origen_a", "transf_destino_a"}, 0);
+        const Medida grande = medirTamano(lineas * 10, rondas, {"transf_origen_b", "transf_destino_b"}, 2.0);
+        banco::encabezadoCrecimiento("ledger lines", lineas);
+        const bool crece = banco::crecimiento("company data transfer", chico.programa, grande.programa, chico.crudo, grande.crudo);
+        const bool razon = grande.crudo > 0 && grande.programa / grande.crudo <= 2.0;
+        return banco::salida(crece && razon);
     });
 }
