@@ -29,14 +29,17 @@
 
 namespace carga {
 
-inline const QString kMatriz = QStringLiteral("J-1");
-inline const QStringList kEmpresas{QStringLiteral("J-1"), QStringLiteral("S-1"), QStringLiteral("S-2")};
+// The head company's code is its tax id (the bank files name it).
+inline const QString kMatriz = QStringLiteral("J-31234567-8");
+inline const QStringList kEmpresas{kMatriz, QStringLiteral("S-1"), QStringLiteral("S-2")};
 inline constexpr int kMes = 3, kAno = 2026;
 inline const QString kTipo = QStringLiteral("001");
 
 // Accounts of the day.
 inline const QString kCaja = QStringLiteral("110101001");
 inline const QString kBanco = QStringLiteral("110102001");
+inline const QString kBancoTE = QStringLiteral("110102002");  // pays the purchases by transfer; reconciled
+inline const QString kCuentaBancoTE = QStringLiteral("01050000000000000001");
 inline const QString kGastos = QStringLiteral("610102001");   // split over three cost centres
 inline const QString kVentas = QStringLiteral("410101001");
 inline const QString kHonorarios = QStringLiteral("610103001"); // ISLR and IVA withheld on its lines
@@ -59,7 +62,19 @@ QString usuarioDe(int estacion);
 QString empresaDe(int estacion);
 
 // The companies that have a store (the store interface's demo database).
-inline const QStringList kEmpresasConTienda{QStringLiteral("J-1"), QStringLiteral("S-1")};
+inline const QStringList kEmpresasConTienda{kMatriz, QStringLiteral("S-1")};
+// The payroll database posts for the head company (and its branch S-1);
+// the back office's for the head company and its branch S-1.
+inline const QString kSucursalHermana = QStringLiteral("S-1");
+inline const QStringList kEmpresasConOficina{kMatriz, kSucursalHermana};
+// The catalogs of the payroll and back-office databases (a file beside
+// the accounting one, or a database of its server).
+QString catalogoNomina(lib::Motor m);
+QString catalogoOficina(lib::Motor m);
+void sembrarNomina(lib::Conexion& nomina);
+void sembrarOficina(lib::Conexion& oficina);
+// The sibling settings on the head company's row, once their databases exist.
+void ajustesHermanas(lib::Conexion& c, const QString& usuarioHermana);
 // The store database of a company (a file beside the accounting one, or a
 // database of its server).
 QString catalogoDeTienda(const QString& empresa);
