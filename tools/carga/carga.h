@@ -45,6 +45,11 @@ inline const QString kVentas = QStringLiteral("410101001");
 inline const QString kHonorarios = QStringLiteral("610103001"); // ISLR and IVA withheld on its lines
 inline const QString kProveedor = QStringLiteral("J-30000001-0");
 inline const QString kTipoCompra = QStringLiteral("013");        // purchases: IVA withholding
+inline const QString kTipoIntercompania = QStringLiteral("002"); // a line for another company of the group
+inline const QString kTipoConsolidacion = QStringLiteral("050"); // that company's counterpart voucher
+// The receivable account of each company (a line on another company's is
+// mirrored for it).
+inline const QStringList kCuentasPorCobrar{QStringLiteral("110201001"), QStringLiteral("110201002"), QStringLiteral("110201003")};
 inline constexpr int kDigitosCuenta = 9;
 
 // Classes of an outcome.
@@ -60,6 +65,8 @@ inline const QString kConexion = QStringLiteral("conexion");        // the serve
 QString usuarioDe(int estacion);
 // Its company: J-1, S-1, S-2 in turn.
 QString empresaDe(int estacion);
+// The company of the workstation whose user a mark starts with ("E01-...").
+QString empresaDeMarca(const QString& marca);
 
 // The companies that have a store (the store interface's demo database).
 inline const QStringList kEmpresasConTienda{kMatriz, QStringLiteral("S-1")};

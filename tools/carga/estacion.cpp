@@ -22,6 +22,7 @@
 #include <xlsxwriter.h>
 
 #include "books/librocompras.h"
+#include "consolidation/modeloconsolidacion.h"
 #include "books/libroventas.h"
 #include "interfaces/backoffice/parametrosoficina.h"
 #include "interfaces/backoffice/ventasdiarias.h"
@@ -189,6 +190,8 @@ public:
                     conciliar();
                 else if (dado < 91)
                     libro(rng_() % 2 == 0);
+                else if (dado < 95)
+                    intercompania();
                 else
                     mayor();
             } catch (const ErrorBD&) {
@@ -293,6 +296,7 @@ private:
         x.UsuarioActual = usuario_;
         x.MesProceso = kMes;
         x.AnoProceso = kAno;
+        x.CuentaPorCobrarEmpresa = kCuentasPorCobrar[kEmpresas.indexOf(empresa_)];
         return x;
     }
 
@@ -314,12 +318,15 @@ private:
         return io;
     }
 
-    static DialogosLinea dialogos()
+    // The counterpart editor a mirrored line opens (its company and the
+    // journal line's group), taken by the intercompany voucher.
+    std::optional<std::pair<QString, int>> consolidacionAbierta_;
+    DialogosLinea dialogos()
     {
         DialogosLinea d;
         d.monedaExtranjera = [](Monto&, Decimal&) {};
         d.elegirSucursal = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };
-        d.abrirConsolidacion = [](const QString&, int) {};
+        d.abrirConsolidacion = [this](const QString& empresa, int linea) { consolidacionAbierta_ = {empresa, linea}; };
         return d;
     }
 
@@ -327,7 +334,7 @@ private:
     {
         auto m = std::make_unique<ModeloRegistro>(Conexion::principal(), contexto(), interaccion());
         m->separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
-        m->interaccion().guardarLinea = [](ModeloRegistro& mm) { return GuardarLinea(mm, dialogos()).guardar(); };
+        m->interaccion().guardarLinea = [this](ModeloRegistro& mm) { return GuardarLinea(mm, dialogos()).guardar(); };
         const Resultado r = m->abrir();
         if (!r)
             throw std::runtime_error(("no abrió el registro: " + r.mensaje()).toStdString());
@@ -450,7 +457,8 @@ private:
         }
     }
 
-    Resultado teclear(ModeloRegistro& m, Campo c, const QString& t)
+    template <class M>
+    Resultado teclear(M& m, Campo c, const QString& t)
     {
         m.fijarTexto(c, t);
         return m.Enter(c);
@@ -550,6 +558,68 @@ private:
                 texto = QStringLiteral("%1/%2/%3").arg(empresa_, datos.tipo.trimmed(), hecho.numero);
             return r;
         });
+    }
+
+    // An intercompany voucher: a debit on another company's receivable
+    // account (the head company's for a branch), mirrored for that company;
+    // its counterpart line keyed in the counterpart editor that opens
+    // (cash of that company); the balance credited to sales. Then its
+    // approval, which posts both companies' vouchers.
+    void intercompania()
+    {
+        auto m = modelo();
+        if (!m->lineas().isEmpty())
+            return;
+        const QString prefijo = marca(seq_ + 1);
+        QString otra = kMatriz;
+        if (empresa_ == kMatriz)
+            otra = kEmpresas[1 + int(rng_() % quint32(kEmpresas.size() - 1))];
+        // A head company posts to the branch's receivable account, a
+        // branch to its own (what it owes its head company).
+        const QString cxc = kCuentasPorCobrar[kEmpresas.indexOf(empresa_ == kMatriz ? otra : empresa_)];
+        const Monto monto = Monto::centimos(50000 + qint64(rng_() % 500000));
+        consolidacionAbierta_.reset();
+        const QString l1 = prefijo + QStringLiteral("-L1");
+        if (!operar(QStringLiteral("guardar línea"), l1, 1,
+                    [&](QString&) { return teclearLinea(*m, kTipoIntercompania, cxc, monto, Monto(), l1); }))
+            return;
+        if (!consolidacionAbierta_)
+            return;   // the voucher is left to the next operation: unbalanced, its lines deleted
+        const auto [destino, grupo] = *consolidacionAbierta_;
+        const QString c1 = prefijo + QStringLiteral("-C1");
+        if (!operar(QStringLiteral("guardar contrapartida"), c1, 1, [&](QString&) {
+                ContextoConsolidacion x;
+                static_cast<ContextoLinea&>(x) = contexto();
+                InteraccionConsolidacion io;
+                static_cast<InteraccionLinea&>(io) = interaccion();
+                io.ajusteDifCambio = [](Monto&, Decimal&) {};
+                ModeloConsolidacion k(Conexion::principal(), x, io);
+                k.separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
+                k.EmpresaDestino = destino;
+                k.LineaRegistro = grupo;
+                Resultado r;
+                if (!k.abrir(r))
+                    return r ? Resultado::error(QStringLiteral("el editor de consolidación no abrió")) : r;
+                // What the counterpart voucher lacks to balance.
+                Monto saldo;
+                for (const LineaConsolidacion& l : k.lineas())
+                    saldo = saldo + l.ValorDebito - l.ValorCredito;
+                if (Resultado n = k.Nuevo(); !n)
+                    return n;
+                if (Resultado n = teclear(k, Campo::Cuenta, kCaja); !n)
+                    return n;
+                k.fijarTexto(Campo::Descripcion, c1);
+                k.fijarTexto(Campo::Debito, (saldo < Monto() ? saldo.abs() : Monto()).toString());
+                k.fijarTexto(Campo::Credito, (saldo < Monto() ? Monto() : saldo).toString());
+                return k.Guardar();
+            }))
+            return;
+        m = modelo();
+        const QString l2 = prefijo + QStringLiteral("-L2");
+        if (!operar(QStringLiteral("guardar línea"), l2, 1,
+                    [&](QString&) { return teclearLinea(*m, kTipoIntercompania, kVentas, Monto(), monto, l2); }))
+            return;
+        aprobar(*m, QStringLiteral("aprobar intercompañía"));
     }
 
     // One of the company's vouchers of the month, chosen in the voiding

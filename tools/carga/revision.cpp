@@ -61,8 +61,11 @@ int contar(Conexion& c, const QString& sql, const QVariantList& v)
 // posted.
 int filasDeLinea(Conexion& c, const QString& marca)
 {
-    return contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Descripcion = ?"), {marca})
-           + contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Descripcion = ?"), {marca});
+    // A mirror row for another company carries the line's description
+    // too: the line is its own company's.
+    const QString e = empresaDeMarca(marca);
+    return contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Empresa = ? AND Descripcion = ?"), {e, marca})
+           + contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Descripcion = ?"), {e, marca});
 }
 
 } // namespace
@@ -77,10 +80,15 @@ QString verificarIntento(Conexion& c, const QString& operacion, const QString& m
     }
     if (operacion.startsWith(QLatin1String("aprobar"))) {
         const QString patron = marca + QStringLiteral("-L%");
-        const int mov = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Descripcion LIKE ?"), {patron});
-        const int reg = contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Descripcion LIKE ?"), {patron});
+        const QString e = empresaDeMarca(marca);
+        const int mov = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Descripcion LIKE ?"), {e, patron});
+        const int reg = contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Empresa = ? AND Descripcion LIKE ?"), {e, patron});
+        // The counterpart lines keyed for another company go with it.
+        const QString contrapartida = marca + QStringLiteral("-C%");
+        const int movC = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Descripcion LIKE ?"), {contrapartida});
+        const int conC = contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Descripcion LIKE ?"), {contrapartida});
         // Not yet posted (and wholly pending), or wholly posted.
-        if ((mov == 0 && reg == esperado) || (mov == esperado && reg == 0))
+        if (((mov == 0 && reg == esperado) && movC == 0) || ((mov == esperado && reg == 0) && conC == 0))
             return {};
         return QStringLiteral("el comprobante %1 tiene %2 líneas publicadas y %3 pendientes de %4").arg(marca).arg(mov).arg(reg).arg(esperado);
     }
@@ -106,6 +114,13 @@ QString verificarIntento(Conexion& c, const QString& operacion, const QString& m
         const int ceros = r.valor(0, 0).toInt(), todas = r.valor(0, 1).toInt();
         if (ceros != 0 && ceros != todas)
             return QStringLiteral("el comprobante %1 quedó anulado en %2 de %3 líneas").arg(marca).arg(ceros).arg(todas);
+        return {};
+    }
+    if (operacion == QStringLiteral("guardar contrapartida")) {
+        const int n = contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Descripcion = ?"), {marca})
+                      + contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Descripcion = ?"), {marca});
+        if (n > 1)
+            return QStringLiteral("la contrapartida %1 tiene %2 filas").arg(marca).arg(n);
         return {};
     }
     if (operacion == QStringLiteral("retención IVA")) {
@@ -291,12 +306,12 @@ struct Revision {
                 falta(QStringLiteral("comprobantes %1 de %2 sin contador").arg(s.valor(i, 0).toString(), s.valor(i, 1).toString()));
         // A keyed line posted under two vouchers, or posted and still pending.
         const Recordset d = c.consultar(QStringLiteral(
-            "SELECT Descripcion FROM MOVIMIENTO WHERE Descripcion LIKE 'E%-L%' GROUP BY Descripcion "
+            "SELECT Descripcion FROM MOVIMIENTO WHERE Descripcion LIKE 'E%-L%' GROUP BY Empresa, Descripcion "
             "HAVING COUNT(DISTINCT NumeroComprobante) > 1"));
         for (int i = 0; i < d.cantidad(); ++i)
             falta(QStringLiteral("la línea %1 se publicó dos veces").arg(d.valor(i, 0).toString()));
         const Recordset p = c.consultar(QStringLiteral(
-            "SELECT DISTINCT r.Descripcion FROM REGISTRO r JOIN MOVIMIENTO m ON m.Descripcion = r.Descripcion"));
+            "SELECT DISTINCT r.Descripcion FROM REGISTRO r JOIN MOVIMIENTO m ON m.Empresa = r.Empresa AND m.Descripcion = r.Descripcion"));
         for (int i = 0; i < p.cantidad(); ++i)
             falta(QStringLiteral("la línea %1 está publicada y pendiente a la vez").arg(p.valor(i, 0).toString()));
     }
@@ -371,8 +386,9 @@ struct Revision {
         // the vouchers are counted over the group.
         const int esperados = tienda.comprobantes() + nomina.comprobantes() + oficina.comprobantes();
         const int comprobantes = contar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, TipoComprobante, "
-                                                          "NumeroComprobante FROM MOVIMIENTO WHERE Matriz = ? AND TipoComprobante NOT IN (?, ?, ?)) x"),
-                                        {kMatriz, kTipo, kTipoCompra, tipo_comprobante::retencionIva()});
+                                                          "NumeroComprobante FROM MOVIMIENTO WHERE Matriz = ? AND TipoComprobante NOT IN (?, ?, ?, ?, ?)) x"),
+                                        {kMatriz, kTipo, kTipoCompra, tipo_comprobante::retencionIva(), kTipoIntercompania,
+                                         kTipoConsolidacion});
         const bool todasVistas = tienda.sinVer + nomina.sinVer + oficina.sinVer == 0;
         if (todasVistas ? comprobantes != esperados : comprobantes < esperados)
             falta(QStringLiteral("las interfaces dejaron %1 comprobantes en el mayor; sus corridas dijeron %2").arg(comprobantes).arg(esperados));
@@ -432,6 +448,40 @@ struct Revision {
             o.cerrar();
         }
     }
+
+    // The intercompany vouchers: each counterpart voucher names its parent
+    // voucher in the ledger, each parent has its counterpart vouchers, and
+    // nothing is left behind in the counterpart rows of an approved one.
+    void intercompania()
+    {
+        const Recordset h = c.consultar(QStringLiteral(
+            "SELECT DISTINCT H.Empresa, H.NumeroComprobante, H.EmpresaConsolidacion, H.TipoComprobanteConsolidacion, "
+            "H.NumeroComprobanteConsolidacion FROM MOVIMIENTO H WHERE H.TipoComprobante = ? AND NOT EXISTS (SELECT 1 FROM "
+            "MOVIMIENTO P WHERE P.Empresa = H.EmpresaConsolidacion AND P.Matriz = H.Matriz AND "
+            "P.TipoComprobante = H.TipoComprobanteConsolidacion AND P.NumeroComprobante = H.NumeroComprobanteConsolidacion)"),
+            {kTipoConsolidacion});
+        for (int i = 0; i < h.cantidad(); ++i)
+            falta(QStringLiteral("el comprobante %1/%2/%3 de consolidación nombra %4/%5/%6, que no está en el mayor")
+                      .arg(h.valor(i, 0).toString(), kTipoConsolidacion, h.valor(i, 1).toString(), h.valor(i, 2).toString(),
+                           h.valor(i, 3).toString(), h.valor(i, 4).toString()));
+        const Recordset p = c.consultar(QStringLiteral(
+            "SELECT DISTINCT P.Empresa, P.NumeroComprobante FROM MOVIMIENTO P WHERE P.TipoComprobante = ? AND P.Matriz = ? "
+            "AND NOT EXISTS (SELECT 1 FROM MOVIMIENTO H WHERE H.TipoComprobante = ? AND H.EmpresaConsolidacion = P.Empresa AND "
+            "H.TipoComprobanteConsolidacion = P.TipoComprobante AND H.NumeroComprobanteConsolidacion = P.NumeroComprobante)"),
+            {kTipoIntercompania, kMatriz, kTipoConsolidacion});
+        for (int i = 0; i < p.cantidad(); ++i)
+            falta(QStringLiteral("el comprobante %1/%2/%3 se aprobó sin su comprobante de consolidación")
+                      .arg(p.valor(i, 0).toString(), kTipoIntercompania, p.valor(i, 1).toString()));
+        intercompania_ = contar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, NumeroComprobante FROM MOVIMIENTO "
+                                                  "WHERE TipoComprobante = ?) x"),
+                                {kTipoIntercompania});
+        const Recordset d = c.consultar(QStringLiteral(
+            "SELECT DISTINCT C.Descripcion FROM CONSOLIDACION C JOIN MOVIMIENTO M ON M.Descripcion = C.Descripcion AND "
+            "M.Empresa = C.Empresa"));
+        for (int i = 0; i < d.cantidad(); ++i)
+            falta(QStringLiteral("la contrapartida %1 está publicada y pendiente a la vez").arg(d.valor(i, 0).toString()));
+    }
+    int intercompania_ = 0;
 
     // Each IVA withholding voucher keyed has its '006' posting of two
     // lines, each '006' voucher belongs to one withholding voucher, and the
@@ -608,6 +658,7 @@ int revisar(Conexion& c, const QString& carpeta, int estaciones, int muertes, bo
     r.numeracion();
     r.interfaces(carpeta, estaciones);
     r.retenciones();
+    r.intercompania();
     r.transferencias(carpeta);
     r.conciliacion();
     const QVector<qint64> balance = r.balanceFinal();
@@ -632,8 +683,8 @@ int revisar(Conexion& c, const QString& carpeta, int estaciones, int muertes, bo
     std::printf("\ncomprobantes en el mayor: %d (%d líneas); estaciones matadas: %d; servidor reiniciado: %s; "
                 "operaciones interrumpidas por el reinicio: %d\n",
                 comprobantes, lineas, muertes, reinicioServidor ? "sí" : "no", r.interrumpidas);
-    std::printf("comprobantes de retención: %d; lotes de transferencias: %d; líneas conciliadas: %d\n",
-                c.valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTERETENCION")).toInt(), r.lotes, r.conciliadas);
+    std::printf("comprobantes intercompañía: %d; comprobantes de retención: %d; lotes de transferencias: %d; líneas conciliadas: %d\n",
+                r.intercompania_, c.valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTERETENCION")).toInt(), r.lotes, r.conciliadas);
     std::printf("errores: %d  puntos muertos: %d  esperas de bloqueo agotadas: %d  filas perdidas o parciales: %lld\n",
                 r.errores, r.puntosMuertos, r.esperas, qlonglong(r.faltas.size()));
     for (const QString& m : r.muestrasError.mid(0, 20))

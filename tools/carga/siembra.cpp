@@ -21,11 +21,13 @@ QString usuarioDe(int estacion) { return QStringLiteral("E%1").arg(estacion, 2, 
 
 QString empresaDe(int estacion) { return kEmpresas[(estacion - 1) % kEmpresas.size()]; }
 
+QString empresaDeMarca(const QString& marca) { return empresaDe(std::max(1, marca.mid(1, 2).toInt())); }
+
 namespace {
 
 void empresas(lib::Conexion& c)
 {
-    const QStringList cxc{QStringLiteral("110201001"), QStringLiteral("110201002"), QStringLiteral("110201003")};
+    const QStringList& cxc = kCuentasPorCobrar;
     for (int i = 0; i < kEmpresas.size(); ++i) {
         const QString& e = kEmpresas[i];
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano, CuentaPorCobrar, Status, "
@@ -111,6 +113,14 @@ void catalogo(lib::Conexion& c)
                               "(?, 'C1', 50), (?, 'C2', 30), (?, 'C3', 20)"),
                {kGastos, kGastos, kGastos});
     c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, ActivoFijo, Status) VALUES (?, 'DIARIO', 0, 1)"), {kTipo});
+    // Intercompany lines: the receivable accounts are mirrored for their
+    // company, under the one voucher type flagged for consolidation.
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, ActivoFijo, Status) VALUES (?, 'INTERCOMPANIA', 0, 1)"),
+               {kTipoIntercompania});
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, ActivoFijo, Consolidacion, Status) VALUES (?, 'CONSOLIDACION', 0, 1, 1)"),
+               {kTipoConsolidacion});
+    for (const QString& k : kCuentasPorCobrar)
+        c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET Consolidacion = 1 WHERE Codigo = ?"), {k});
     c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, RetencionIVA, Consolidacion, Egreso, Status) VALUES (?, 'COMPRAS', 1, 0, 1, 1)"),
                {kTipoCompra});
 }
