@@ -253,10 +253,15 @@ private slots:
         Conexion b(QStringLiteral("prueba-errores-b"));
         abrirOtra(b);
         const QString base = b.valor(QStringLiteral("SELECT current_database()")).toString();
+        // A database's connections are barred from another one.
+        Conexion a(QStringLiteral("prueba-errores-a"));
+        ParametrosConexion pa = prueba::ultimosParametros();
+        pa.baseDatos = QStringLiteral("postgres");
+        a.abrir(pa);
         const QString sql = QStringLiteral("SELECT Nombre FROM T WHERE Codigo = ?");
         QCOMPARE(c.valor(sql, {QStringLiteral("A")}).toString(), QStringLiteral("a"));
         // No new session is let in, as while a server shuts down.
-        b.ejecutar(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(base));
+        a.ejecutar(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(base));
         const QVariant pid = c.valor(QStringLiteral("SELECT pg_backend_pid()"));
         QVERIFY(b.valor(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()}).toBool());
         for (int i = 0; i < 100 && b.valor(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
@@ -264,7 +269,7 @@ private slots:
             QTest::qWait(20);
         fallo([&] { c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'x'")); });   // finds the connection lost
         const ErrorBD e = fallo([&] { c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'y'")); });   // cannot reconnect yet
-        b.ejecutar(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(base));
+        a.ejecutar(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(base));
         QCOMPARE(e.tipo(), TipoErrorBD::ConexionPerdida);
         const QString m = mensajeError(e);
         QVERIFY2(m.startsWith(QStringLiteral("Se perdió la conexión con la base de datos")), qPrintable(m));
@@ -275,6 +280,7 @@ private slots:
         // What the message promises: the next operation reconnects.
         QCOMPARE(c.valor(sql, {QStringLiteral("A")}).toString(), QStringLiteral("a"));
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T WHERE Nombre <> 'a'")).toInt(), 0);
+        a.cerrar();
         b.cerrar();
     }
 };
