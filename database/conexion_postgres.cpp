@@ -1007,8 +1007,9 @@ void Conexion::reconectarPg(const QString& sql)
     PQreset(pg_);
     if (PQstatus(pg_) != CONNECTION_OK) {
         ErrorBD e(TipoErrorBD::ConexionPerdida, QString(),
-                  QStringLiteral("Se perdió la conexión con la base de datos y no se pudo volver a conectar. "
-                                 "No se guardó nada. Reinicie el programa."),
+                  QStringLiteral("Se perdió la conexión con la base de datos y todavía no se pudo volver a conectar "
+                                 "(el servidor se está reiniciando o la red está cortada). La operación no se hizo: no se "
+                                 "guardó nada. Espere un momento y repítala: el programa se vuelve a conectar solo."),
                   sql);
         e.fijarInforme(QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
         throw e;

@@ -241,6 +241,48 @@ private slots:
         QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
         b.cerrar();
     }
+
+    // The server is still going down (or not back yet) when the next
+    // operation tries to reconnect: that operation is not done and says
+    // so; the one after it, once the server takes connections again,
+    // reconnects by itself. Nothing asks the user to restart the program.
+    void reconexion_mientras_el_servidor_no_responde()
+    {
+        if (c.motor() == Motor::SQLite)
+            QSKIP("an embedded database has no server connection to lose");
+        Conexion b(QStringLiteral("prueba-errores-b"));
+        abrirOtra(b);
+        const QString base = b.valor(QStringLiteral("SELECT current_database()")).toString();
+        // A database's connections are barred from another one.
+        Conexion a(QStringLiteral("prueba-errores-a"));
+        ParametrosConexion pa = prueba::ultimosParametros();
+        pa.baseDatos = QStringLiteral("postgres");
+        a.abrir(pa);
+        const QString sql = QStringLiteral("SELECT Nombre FROM T WHERE Codigo = ?");
+        QCOMPARE(c.valor(sql, {QStringLiteral("A")}).toString(), QStringLiteral("a"));
+        // No new session is let in, as while a server shuts down.
+        a.ejecutar(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(base));
+        const QVariant pid = c.valor(QStringLiteral("SELECT pg_backend_pid()"));
+        QVERIFY(b.valor(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()}).toBool());
+        for (int i = 0; i < 100 && b.valor(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
+                                           {pid.toInt()}).toInt() > 0; ++i)
+            QTest::qWait(20);
+        fallo([&] { c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'x'")); });   // finds the connection lost
+        const ErrorBD e = fallo([&] { c.ejecutar(QStringLiteral("UPDATE T SET Nombre = 'y'")); });   // cannot reconnect yet
+        a.ejecutar(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(base));
+        QCOMPARE(e.tipo(), TipoErrorBD::ConexionPerdida);
+        const QString m = mensajeError(e);
+        QVERIFY2(m.startsWith(QStringLiteral("Se perdió la conexión con la base de datos")), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("La operación no se hizo")) && m.contains(QStringLiteral("No se guardó nada"), Qt::CaseInsensitive)
+                     && m.contains(QStringLiteral("se vuelve a conectar")),
+                 qPrintable(m));
+        QVERIFY2(!m.contains(QStringLiteral("Reinicie el programa"), Qt::CaseInsensitive), qPrintable(m));
+        // What the message promises: the next operation reconnects.
+        QCOMPARE(c.valor(sql, {QStringLiteral("A")}).toString(), QStringLiteral("a"));
+        QCOMPARE(c.valor(QStringLiteral("SELECT COUNT(*) FROM T WHERE Nombre <> 'a'")).toInt(), 0);
+        a.cerrar();
+        b.cerrar();
+    }
 };
 
 LIBRANTA_DB_TEST(PruebaErrores)

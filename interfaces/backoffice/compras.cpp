@@ -73,6 +73,10 @@ SalidaOficina correr(const PaseOficina& pase, const std::function<SalidaOficina(
         d.formulario = pase.p.formulario;
         d.empresa = pase.p.empresa;
         d.matriz = pase.p.matriz;
+        // The back-office database is the group's (its settings are the head
+        // company's): one pass per group at a time, whichever company runs it.
+        d.empresaBloqueo = pase.p.matriz;
+        d.matrizBloqueo = pase.p.matriz;
         d.usuario = pase.p.usuario;
         d.desde = pase.p.desde;
         d.hasta = pase.p.hasta;

@@ -444,6 +444,10 @@ SalidaOficina VentasDiarias::correr(bool sucursal)
     d.formulario = p_.formulario;
     d.empresa = sucursal ? p_.empresa : p_.matriz;
     d.matriz = p_.matriz;
+    // The back-office database is the group's (its settings are the head
+    // company's): one pass per group at a time, whichever company runs it.
+    d.empresaBloqueo = p_.matriz;
+    d.matrizBloqueo = p_.matriz;
     d.usuario = p_.usuario;
     d.desde = p_.desde;
     d.hasta = p_.hasta;

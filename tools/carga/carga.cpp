@@ -252,6 +252,22 @@ int ronda(const Opciones& o)
             carga::sembrarTienda(t);
             t.cerrar();
         }
+        // The payroll and back-office databases, beside the accounting one.
+        for (const bool nomina : {true, false}) {
+            ParametrosConexion ph = p;
+            const QString catalogo = nomina ? carga::catalogoNomina(p.motor) : carga::catalogoOficina(p.motor);
+            if (p.motor == Motor::SQLite) {
+                ph.baseDatos = carpeta + QLatin1Char('/') + catalogo;
+            } else {
+                c.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(catalogo));
+                ph.baseDatos = catalogo;
+            }
+            Conexion h(QStringLiteral("carga-hermana"));
+            h.abrir(ph);
+            nomina ? carga::sembrarNomina(h) : carga::sembrarOficina(h);
+            h.cerrar();
+        }
+        carga::ajustesHermanas(c, p.usuario);
         c.cerrar();
     }
     p.crearSiFalta = false;

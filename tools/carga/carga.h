@@ -29,19 +29,27 @@
 
 namespace carga {
 
-inline const QString kMatriz = QStringLiteral("J-1");
-inline const QStringList kEmpresas{QStringLiteral("J-1"), QStringLiteral("S-1"), QStringLiteral("S-2")};
+// The head company's code is its tax id (the bank files name it).
+inline const QString kMatriz = QStringLiteral("J-31234567-8");
+inline const QStringList kEmpresas{kMatriz, QStringLiteral("S-1"), QStringLiteral("S-2")};
 inline constexpr int kMes = 3, kAno = 2026;
 inline const QString kTipo = QStringLiteral("001");
 
 // Accounts of the day.
 inline const QString kCaja = QStringLiteral("110101001");
 inline const QString kBanco = QStringLiteral("110102001");
+inline const QString kBancoTE = QStringLiteral("110102002");  // pays the purchases by transfer; reconciled
+inline const QString kCuentaBancoTE = QStringLiteral("01050000000000000001");
 inline const QString kGastos = QStringLiteral("610102001");   // split over three cost centres
 inline const QString kVentas = QStringLiteral("410101001");
 inline const QString kHonorarios = QStringLiteral("610103001"); // ISLR and IVA withheld on its lines
 inline const QString kProveedor = QStringLiteral("J-30000001-0");
 inline const QString kTipoCompra = QStringLiteral("013");        // purchases: IVA withholding
+inline const QString kTipoIntercompania = QStringLiteral("002"); // a line for another company of the group
+inline const QString kTipoConsolidacion = QStringLiteral("050"); // that company's counterpart voucher
+// The receivable account of each company (a line on another company's is
+// mirrored for it).
+inline const QStringList kCuentasPorCobrar{QStringLiteral("110201001"), QStringLiteral("110201002"), QStringLiteral("110201003")};
 inline constexpr int kDigitosCuenta = 9;
 
 // Classes of an outcome.
@@ -57,9 +65,23 @@ inline const QString kConexion = QStringLiteral("conexion");        // the serve
 QString usuarioDe(int estacion);
 // Its company: J-1, S-1, S-2 in turn.
 QString empresaDe(int estacion);
+// The company of the workstation whose user a mark starts with ("E01-...").
+QString empresaDeMarca(const QString& marca);
 
 // The companies that have a store (the store interface's demo database).
-inline const QStringList kEmpresasConTienda{QStringLiteral("J-1"), QStringLiteral("S-1")};
+inline const QStringList kEmpresasConTienda{kMatriz, QStringLiteral("S-1")};
+// The payroll database posts for the head company (and its branch S-1);
+// the back office's for the head company and its branch S-1.
+inline const QString kSucursalHermana = QStringLiteral("S-1");
+inline const QStringList kEmpresasConOficina{kMatriz, kSucursalHermana};
+// The catalogs of the payroll and back-office databases (a file beside
+// the accounting one, or a database of its server).
+QString catalogoNomina(lib::Motor m);
+QString catalogoOficina(lib::Motor m);
+void sembrarNomina(lib::Conexion& nomina);
+void sembrarOficina(lib::Conexion& oficina);
+// The sibling settings on the head company's row, once their databases exist.
+void ajustesHermanas(lib::Conexion& c, const QString& usuarioHermana);
 // The store database of a company (a file beside the accounting one, or a
 // database of its server).
 QString catalogoDeTienda(const QString& empresa);

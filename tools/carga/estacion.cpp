@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <memory>
@@ -18,13 +19,27 @@
 #include <unistd.h>
 
 #include "database/monto.h"
+#include <xlsxwriter.h>
+
+#include "books/librocompras.h"
+#include "consolidation/modeloconsolidacion.h"
+#include "books/libroventas.h"
+#include "interfaces/backoffice/parametrosoficina.h"
+#include "interfaces/backoffice/ventasdiarias.h"
 #include "interfaces/conexionhermana.h"
+#include "interfaces/payroll/contabilizacion.h"
 #include "interfaces/pos/interfaztienda.h"
 #include "interfaces/pos/ventastienda.h"
+#include "payments/generador.h"
+#include "payments/transferencias.h"
+#include "reconciliation/importacion.h"
+#include "reconciliation/modeloconciliacion.h"
+#include "withholding/modeloretencion.h"
 #include "journal/aprobacion.h"
 #include "journal/guardarlinea.h"
 #include "journal/modeloregistro.h"
 #include "journal/reapertura.h"
+#include "services/codigos.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
 #include "statements/estados.h"
@@ -41,7 +56,23 @@ namespace {
 const QStringList kRechazosDeUsuario{
     QStringLiteral("Comprobante no existe!"),           // two users voided the same voucher at once
     QStringLiteral("El proceso ya está en ejecución"),  // two workstations started the same interface
+    transferencia::MsgYaRegistrado,                     // two users registered the same payment
+    generador::MsgSinInformacion,                       // another user wrote the bank file first
+    QStringLiteral("No existen registros del banco seleccionado"), // another user reconciled the statement first
 };
+
+// The texts of a row as the lookup list hands them back.
+QStringList textosDeFila(const Recordset& r, int f)
+{
+    QStringList fila;
+    for (int k = 0; k < r.columnas(); ++k) {
+        const QVariant x = r.valor(f, k);
+        fila << (x.isNull() ? QString()
+                 : x.metaType().id() == QMetaType::QDate ? x.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                          : x.toString());
+    }
+    return fila;
+}
 
 class Bitacora {
 public:
@@ -97,16 +128,8 @@ QVector<QStringList> consultarLista(const QString& sql, const QStringList& valor
         v << (valores[i] == QLatin1String("SinMsj") ? QString(QLatin1String("")) : valores[i]);
     const Recordset r = Conexion::principal().consultar(sql, v);
     QVector<QStringList> filas;
-    for (int f = 0; f < r.cantidad(); ++f) {
-        QStringList fila;
-        for (int k = 0; k < r.columnas(); ++k) {
-            const QVariant x = r.valor(f, k);
-            fila << (x.isNull() ? QString()
-                     : x.metaType().id() == QMetaType::QDate ? x.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                              : x.toString());
-        }
-        filas << fila;
-    }
+    for (int f = 0; f < r.cantidad(); ++f)
+        filas << textosDeFila(r, f);
     return filas;
 }
 
@@ -117,6 +140,7 @@ public:
         , k_(k)
         , usuario_(usuarioDe(k))
         , empresa_(empresaDe(k))
+        , carpeta_(carpeta)
         , archivo_(QStringLiteral("%1/estacion-%2.txt").arg(carpeta).arg(k, 2, 10, QLatin1Char('0')))
         , hasta_(hasta)
     {
@@ -146,16 +170,28 @@ public:
                 if (citaConLaTienda())
                     continue;
                 const int dado = int(rng_() % 100);
-                if (dado < 60)
+                if (dado < 52)
                     comprobante();
-                else if (dado < 66)
+                else if (dado < 57)
                     anular();
-                else if (dado < 70)
+                else if (dado < 60)
                     modificar();
-                else if (dado < 82)
+                else if (dado < 70)
                     balance();
+                else if (dado < 73)
+                    interfaz(int(rng_() % 3));
+                else if (dado < 77)
+                    retencion();
+                else if (dado < 81)
+                    transferencia();
+                else if (dado < 83)
+                    archivoBanco();
                 else if (dado < 86)
-                    tienda();
+                    conciliar();
+                else if (dado < 91)
+                    libro(rng_() % 2 == 0);
+                else if (dado < 95)
+                    intercompania();
                 else
                     mayor();
             } catch (const ErrorBD&) {
@@ -174,19 +210,40 @@ private:
     // interface at the same instant every kCita ms: two at once, one of
     // them is told that the other runs it (or, both quick, each finds
     // nothing pending).
+    // The appointments take the store, the payroll and the back office in
+    // turn; each interface is started by the first two workstations of
+    // each company it posts for.
     static constexpr qint64 kCita = 20000;
     bool citaConLaTienda()
     {
-        if (!kEmpresasConTienda.contains(empresa_) || k_ > 2 * int(kEmpresas.size()))
+        if (k_ > 2 * int(kEmpresas.size()))
             return false;
         const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
         const qint64 cita = (ahora / kCita + 1) * kCita;
         if (cita - ahora > 1000 || cita >= hasta_ || cita == ultimaCita_)
             return false;
+        const int cual = int((cita / kCita) % 3);
+        if (!participa(cual))
+            return false;
         ultimaCita_ = cita;
         QThread::msleep(ulong(cita - ahora));
-        tienda();
+        interfaz(cual);
         return true;
+    }
+    bool participa(int interfaz) const
+    {
+        return interfaz == 0 ? kEmpresasConTienda.contains(empresa_)
+               : interfaz == 1 ? empresa_ == kMatriz
+                               : kEmpresasConOficina.contains(empresa_);
+    }
+    void interfaz(int cual)
+    {
+        if (cual == 0)
+            tienda();
+        else if (cual == 1)
+            nomina();
+        else
+            oficina();
     }
 
     // --------------------------------------------------------------- setup
@@ -239,6 +296,7 @@ private:
         x.UsuarioActual = usuario_;
         x.MesProceso = kMes;
         x.AnoProceso = kAno;
+        x.CuentaPorCobrarEmpresa = kCuentasPorCobrar[kEmpresas.indexOf(empresa_)];
         return x;
     }
 
@@ -260,12 +318,15 @@ private:
         return io;
     }
 
-    static DialogosLinea dialogos()
+    // The counterpart editor a mirrored line opens (its company and the
+    // journal line's group), taken by the intercompany voucher.
+    std::optional<std::pair<QString, int>> consolidacionAbierta_;
+    DialogosLinea dialogos()
     {
         DialogosLinea d;
         d.monedaExtranjera = [](Monto&, Decimal&) {};
         d.elegirSucursal = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };
-        d.abrirConsolidacion = [](const QString&, int) {};
+        d.abrirConsolidacion = [this](const QString& empresa, int linea) { consolidacionAbierta_ = {empresa, linea}; };
         return d;
     }
 
@@ -273,7 +334,7 @@ private:
     {
         auto m = std::make_unique<ModeloRegistro>(Conexion::principal(), contexto(), interaccion());
         m->separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
-        m->interaccion().guardarLinea = [](ModeloRegistro& mm) { return GuardarLinea(mm, dialogos()).guardar(); };
+        m->interaccion().guardarLinea = [this](ModeloRegistro& mm) { return GuardarLinea(mm, dialogos()).guardar(); };
         const Resultado r = m->abrir();
         if (!r)
             throw std::runtime_error(("no abrió el registro: " + r.mensaje()).toStdString());
@@ -307,11 +368,16 @@ private:
                 bool deUsuario = false;
                 for (const QString& m : kRechazosDeUsuario)
                     deUsuario = deUsuario || r.mensaje().startsWith(m);
+                // Two users reconciling one account at once: the later run
+                // writes nothing and says so (in a failure's box).
+                const bool conflicto = texto.contains(QStringLiteral("Otro usuario concilió la cuenta a la vez"));
                 // A save tells a lost connection or a lock in its own
                 // wording (information icon): the kind is in the text.
                 clase = clasificar(texto);
                 if (clase == kError && r.tipo() != Resultado::Tipo::Error)
                     clase = deUsuario ? kRechazo : kRechazoOtro;
+                if (clase == kError && conflicto)
+                    clase = kRechazo;
             }
         } catch (const ErrorBD& e) {
             texto = mensajeError(e) + QStringLiteral(" | ") + detalleError(e);
@@ -391,7 +457,8 @@ private:
         }
     }
 
-    Resultado teclear(ModeloRegistro& m, Campo c, const QString& t)
+    template <class M>
+    Resultado teclear(M& m, Campo c, const QString& t)
     {
         m.fijarTexto(c, t);
         return m.Enter(c);
@@ -417,6 +484,12 @@ private:
                 if (Resultado r = teclear(m, campo, texto); !r)
                     return r;
             m.fijarTexto(Campo::NumeroDocumento, descripcion.right(12));
+        } else if (cuenta == kBancoTE) {
+            // Paid by transfer: the voucher's mark is the document the
+            // bank's statement names.
+            if (Resultado r = teclear(m, Campo::TipoDocumento, tipo_documento::transferencia()); !r)
+                return r;
+            m.fijarTexto(Campo::NumeroDocumento, descripcion.left(descripcion.lastIndexOf(QLatin1String("-L"))));
         }
         m.fijarTexto(Campo::Descripcion, descripcion);
         m.fijarTexto(Campo::Debito, debito.toString());
@@ -445,7 +518,7 @@ private:
             if (i == lineas) {
                 // The balance of what the lines (withholding rows too) left.
                 const Monto saldo = m->totales().debito - m->totales().credito;
-                cuenta = compra ? kBanco : saldo < Monto() ? kCaja : kVentas;
+                cuenta = compra ? kBancoTE : saldo < Monto() ? kCaja : kVentas;
                 (saldo < Monto() ? debe : haber) = saldo.abs();
             } else if (compra && i == 1) {
                 cuenta = kHonorarios;
@@ -485,6 +558,68 @@ private:
                 texto = QStringLiteral("%1/%2/%3").arg(empresa_, datos.tipo.trimmed(), hecho.numero);
             return r;
         });
+    }
+
+    // An intercompany voucher: a debit on another company's receivable
+    // account (the head company's for a branch), mirrored for that company;
+    // its counterpart line keyed in the counterpart editor that opens
+    // (cash of that company); the balance credited to sales. Then its
+    // approval, which posts both companies' vouchers.
+    void intercompania()
+    {
+        auto m = modelo();
+        if (!m->lineas().isEmpty())
+            return;
+        const QString prefijo = marca(seq_ + 1);
+        QString otra = kMatriz;
+        if (empresa_ == kMatriz)
+            otra = kEmpresas[1 + int(rng_() % quint32(kEmpresas.size() - 1))];
+        // A head company posts to the branch's receivable account, a
+        // branch to its own (what it owes its head company).
+        const QString cxc = kCuentasPorCobrar[kEmpresas.indexOf(empresa_ == kMatriz ? otra : empresa_)];
+        const Monto monto = Monto::centimos(50000 + qint64(rng_() % 500000));
+        consolidacionAbierta_.reset();
+        const QString l1 = prefijo + QStringLiteral("-L1");
+        if (!operar(QStringLiteral("guardar línea"), l1, 1,
+                    [&](QString&) { return teclearLinea(*m, kTipoIntercompania, cxc, monto, Monto(), l1); }))
+            return;
+        if (!consolidacionAbierta_)
+            return;   // the voucher is left to the next operation: unbalanced, its lines deleted
+        const auto [destino, grupo] = *consolidacionAbierta_;
+        const QString c1 = prefijo + QStringLiteral("-C1");
+        if (!operar(QStringLiteral("guardar contrapartida"), c1, 1, [&](QString&) {
+                ContextoConsolidacion x;
+                static_cast<ContextoLinea&>(x) = contexto();
+                InteraccionConsolidacion io;
+                static_cast<InteraccionLinea&>(io) = interaccion();
+                io.ajusteDifCambio = [](Monto&, Decimal&) {};
+                ModeloConsolidacion k(Conexion::principal(), x, io);
+                k.separadores = Separadores{QLatin1Char('.'), QLatin1Char(',')};
+                k.EmpresaDestino = destino;
+                k.LineaRegistro = grupo;
+                Resultado r;
+                if (!k.abrir(r))
+                    return r ? Resultado::error(QStringLiteral("el editor de consolidación no abrió")) : r;
+                // What the counterpart voucher lacks to balance.
+                Monto saldo;
+                for (const LineaConsolidacion& l : k.lineas())
+                    saldo = saldo + l.ValorDebito - l.ValorCredito;
+                if (Resultado n = k.Nuevo(); !n)
+                    return n;
+                if (Resultado n = teclear(k, Campo::Cuenta, kCaja); !n)
+                    return n;
+                k.fijarTexto(Campo::Descripcion, c1);
+                k.fijarTexto(Campo::Debito, (saldo < Monto() ? saldo.abs() : Monto()).toString());
+                k.fijarTexto(Campo::Credito, (saldo < Monto() ? Monto() : saldo).toString());
+                return k.Guardar();
+            }))
+            return;
+        m = modelo();
+        const QString l2 = prefijo + QStringLiteral("-L2");
+        if (!operar(QStringLiteral("guardar línea"), l2, 1,
+                    [&](QString&) { return teclearLinea(*m, kTipoIntercompania, kVentas, Monto(), monto, l2); }))
+            return;
+        aprobar(*m, QStringLiteral("aprobar intercompañía"));
     }
 
     // One of the company's vouchers of the month, chosen in the voiding
@@ -582,6 +717,271 @@ private:
             aprobar(*m, QStringLiteral("aprobar modificado"));
     }
 
+    // The workstation of an interface run.
+    void puesto(PuestoCorrida& p) const
+    {
+        p.empresa = empresa_;
+        p.matriz = kMatriz;
+        p.usuario = usuario_;
+        p.equipo = QStringLiteral("EQUIPO-") + usuario_;
+        p.direccionIp = QStringLiteral("10.0.0.%1").arg(k_);
+    }
+
+    // The fortnight payroll of the head company's payroll companies: the
+    // first run posts it, the others find nothing pending.
+    void nomina()
+    {
+        if (empresa_ != kMatriz)
+            return;
+        operar(QStringLiteral("interfaz nómina"), empresa_, 0, [&](QString& texto) {
+            Conexion& c = Conexion::principal();
+            Conexion n(QStringLiteral("nomina"));
+            abrirHermana(n, leerAjustesHermana(c, SistemaHermano::Nomina, kMatriz), c);
+            ParametrosNomina p;
+            puesto(p);
+            p.desde = QDate(kAno, kMes, 1);
+            p.hasta = QDate(kAno, kMes, 15);
+            p.mesProceso = kMes;
+            p.anoProceso = kAno;
+            const SalidaCorrida s = ContabilizacionNomina(c, n, p).CopiarNomina();
+            texto = QStringLiteral("%1 comprobantes %2 filas").arg(s.comprobantes).arg(s.documentos);
+            if (s.estado == SalidaCorrida::Contabilizado || s.estado == SalidaCorrida::NadaPendiente)
+                return Resultado::exito();
+            return s.resultado.tipo() == Resultado::Tipo::Exito ? Resultado::error(QStringLiteral("corrida sin resultado"))
+                                                                 : s.resultado;
+        });
+    }
+
+    // The back office's closed register days of the month: the head
+    // company's pass at the head company, the branch's at the branch.
+    void oficina()
+    {
+        if (!kEmpresasConOficina.contains(empresa_))
+            return;
+        operar(QStringLiteral("interfaz oficina"), empresa_, 0, [&](QString& texto) {
+            Conexion& c = Conexion::principal();
+            Conexion o(QStringLiteral("oficina"));
+            abrirHermana(o, leerAjustesHermana(c, SistemaHermano::Ozmar, kMatriz), c);
+            MapaCuentasOficina mapa;
+            CargarParametrosInterfaz(o, mapa);
+            ParametrosOficina p;
+            puesto(p);
+            p.desde = QDate(kAno, kMes, 1);
+            p.hasta = QDate(kAno, kMes, 1).addMonths(1).addDays(-1);
+            p.nombreEmpresa = QStringLiteral("EMPRESA ") + empresa_;
+            VentasDiarias v(c, o, mapa, p);
+            const SalidaOficina s = empresa_ == kMatriz ? v.InterfazVentasMatriz() : v.InterfazVentasSucursal();
+            texto = QStringLiteral("%1 comprobantes %2 filas").arg(s.comprobantes).arg(s.filas);
+            if (s.estado == SalidaOficina::Contabilizado || s.estado == SalidaOficina::NadaPendiente)
+                return Resultado::exito();
+            return s.resultado.tipo() == Resultado::Tipo::Exito ? Resultado::error(QStringLiteral("corrida sin resultado"))
+                                                                 : s.resultado;
+        });
+    }
+
+    // An IVA withholding voucher of the head company for a supplier's
+    // invoice, posted ('006') as it is saved. Its invoice number is the mark.
+    void retencion()
+    {
+        if (empresa_ != kMatriz) {
+            comprobante();
+            return;
+        }
+        const QString factura = marca(seq_ + 1);
+        operar(QStringLiteral("retención IVA"), factura, 1, [&](QString& texto) {
+            ContextoRetencion x;
+            x.Empresa = empresa_;
+            x.Matriz = kMatriz;
+            x.Usuario = usuario_;
+            x.MesProceso = kMes;
+            x.AnoProceso = kAno;
+            InteraccionRetencion io;
+            io.catalogo = [](const QString& sql, const QVariantList& valores) {
+                QVariantList v = valores;
+                v.removeAll(QStringLiteral("SinMsj"));
+                const Recordset r = Conexion::principal().consultar(sql, v);
+                return r.vacio() ? QStringList() : textosDeFila(r, 0);
+            };
+            io.preguntar = [](const QString&, bool) { return true; };
+            io.avisar = [this](const Resultado& r) { avisos_ << r.mensaje(); };
+            io.incluirTercero = [](const QString&) { return TerceroCreado{}; };
+            io.hoy = [] { return QDate(kAno, kMes, 28); };
+            ModeloRetencion m(Conexion::principal(), x, io);
+            m.CargarTasas();
+            m.AccionRegistro = AccNuevo;
+            m.Nuevo();
+            m.CargaPreguntada = true;
+            const int dia = 1 + int(rng_() % 20);
+            m.f.Proveedor = kProveedor;
+            m.f.NombreProveedor = QStringLiteral("COMERCIAL UNO");
+            m.f.NumeroFactura = factura;
+            m.f.ControlFactura = QStringLiteral("00-") + factura.right(6);
+            m.f.FechaFactura = QDate(kAno, kMes, dia);
+            m.f.FechaRecibido = QDate(kAno, kMes, dia + 2);
+            m.f.BaseImponible = Monto::centimos(100000 + qint64(rng_() % 900000)).toString().replace(QLatin1Char('.'), QLatin1Char(','));
+            m.recalcularImpuesto();
+            const Resultado r = m.Guardar();
+            texto = m.f.Secuencia;
+            return r;
+        });
+    }
+
+    // A purchase of the head company paid by transfer, registered for the
+    // bank file (the register's lookup, the first candidate or another).
+    void transferencia()
+    {
+        if (empresa_ != kMatriz) {
+            comprobante();
+            return;
+        }
+        RegistroTransferencias r(Conexion::principal(), kMatriz, kMatriz, usuario_, kAno, kMes);
+        QStringList elegida;
+        try {
+            const Recordset k = Conexion::principal().consultar(r.sqlCandidatos(), r.valoresCandidatos());
+            if (k.cantidad() == 0)
+                return;
+            elegida = textosDeFila(k, int(rng_() % quint32(std::min(k.cantidad(), 3))));
+        } catch (const ErrorBD&) {
+            // error ignored: the lookup before an operation; the next one runs once the database answers
+            esperarBase();
+            return;
+        }
+        const std::optional<Candidato> candidato = Candidato::desdeTextos(elegida);
+        if (!candidato)
+            return;
+        operar(QStringLiteral("registrar transferencia"),
+               QStringLiteral("%1/%2/%3").arg(kMatriz, candidato->TipoComprobante, candidato->NumeroComprobante), 1,
+               [&](QString&) {
+                   DatosTransferencia d = r.propuesta(*candidato);
+                   d.FechaValor = kFechaValor;
+                   d.Observacion = QStringLiteral("PAGO DE ") + usuario_;
+                   return r.registrar(d);
+               });
+    }
+    inline static const QDate kFechaValor{kAno, kMes, 28};
+
+    // The registered transfers of the value date reviewed and written to
+    // the bank's file, under the head company's next lot.
+    void archivoBanco()
+    {
+        if (empresa_ != kMatriz) {
+            balance();
+            return;
+        }
+        GeneradorPagos g(Conexion::principal(), banco::mercantil(), kMatriz, kMatriz, usuario_);
+        QVector<MarcaRevision> marcas;
+        try {
+            Recordset f = Conexion::principal().consultar(g.sqlFilas(), g.valoresFilas(kBancoTE, kFechaValor));
+            for (int i = 0; i < f.cantidad(); ++i) {
+                f.moverA(i);
+                marcas.push_back({f.texto(QStringLiteral("TipoComprobante")), f.texto(QStringLiteral("NumeroComprobante")),
+                                  f.fecha(QStringLiteral("Fecha")), true});
+            }
+        } catch (const ErrorBD&) {
+            // error ignored: the grid's read before an operation; the next one runs once the database answers
+            esperarBase();
+            return;
+        }
+        if (marcas.isEmpty())
+            return;
+        const QString carpeta = carpeta_ + QStringLiteral("/pagos");
+        QDir().mkpath(carpeta);
+        operar(QStringLiteral("archivo del banco"), kMatriz, 0, [&](QString& texto) {
+            g.revisar(kBancoTE, kFechaValor, marcas);
+            ArchivoGenerado a;
+            const Resultado r = g.generar(kBancoTE, kFechaValor, carpeta, a);
+            texto = QStringLiteral("lote %1, %2 filas").arg(a.lote).arg(a.filas);
+            return r;
+        });
+    }
+
+    // The bank's statement of the transfer account: the user's payments
+    // the bank has not sent yet (the bank's side, read here), imported as
+    // the window imports a workbook, then the automatic reconciliation.
+    void conciliar()
+    {
+        const QString m = marca(seq_ + 1);
+        const QString ruta = QStringLiteral("%1/estado-%2.xlsx").arg(carpeta_, usuario_);
+        int lineas = 0;
+        try {
+            const Recordset r = Conexion::principal().consultar(
+                QStringLiteral("SELECT M.Fecha, M.TipoDocumento, M.Documento, M.ValorDebito - M.ValorCredito FROM MOVIMIENTO M "
+                               "WHERE M.Empresa = ? AND M.Matriz = ? AND M.Cuenta = ? AND M.Usuario = ? AND M.Documento <> '' "
+                               "AND M.ValorDebito + M.ValorCredito > 0 AND NOT EXISTS (SELECT 1 FROM Conciliacion B WHERE "
+                               "B.Empresa = M.Empresa AND B.Matriz = M.Matriz AND B.Cuenta = M.Cuenta AND B.Documento = M.Documento) "
+                               "ORDER BY M.Fecha, M.Documento"),
+                {empresa_, kMatriz, kBancoTE, usuario_});
+            lxw_workbook* w = workbook_new(ruta.toUtf8().constData());
+            lxw_worksheet* h = workbook_add_worksheet(w, kBancoTE.toUtf8().constData());
+            lxw_format* f = workbook_add_format(w);
+            format_set_num_format(f, "dd/mm/yyyy");
+            int fila = 0;
+            for (const char* t : {"FECHA", "TIPODOCUMENTO", "DOCUMENTO", "DESCRIPCION", "VALOR"})
+                worksheet_write_string(h, 0, lxw_col_t(fila++), t, nullptr);
+            for (int i = 0; i < r.cantidad(); ++i) {
+                const QDate d = r.valor(i, 0).toDate();
+                lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_datetime(h, lxw_row_t(i + 1), 0, &dt, f);
+                worksheet_write_string(h, lxw_row_t(i + 1), 1, r.valor(i, 1).toString().toUtf8().constData(), nullptr);
+                worksheet_write_string(h, lxw_row_t(i + 1), 2, r.valor(i, 2).toString().toUtf8().constData(), nullptr);
+                worksheet_write_string(h, lxw_row_t(i + 1), 3, (m + QStringLiteral(" PAGO")).toUtf8().constData(), nullptr);
+                // The bank shows a payment as a debit of the account: negative.
+                worksheet_write_number(h, lxw_row_t(i + 1), 4, double(r.valor(i, 3).toLongLong()) / 100.0, nullptr);
+            }
+            lineas = r.cantidad();
+            if (workbook_close(w) != LXW_NO_ERROR)
+                throw std::runtime_error("no se escribió el estado de cuenta");
+        } catch (const ErrorBD&) {
+            // error ignored: the bank's side before an operation; the next one runs once the database answers
+            esperarBase();
+            return;
+        }
+        const PeriodoConciliacion p = PeriodoConciliacion::deLaSesion(Conexion::principal());
+        if (lineas > 0)
+            operar(QStringLiteral("importar estado de cuenta"), m, lineas, [&](QString& texto) {
+                ImportacionEstado imp(Conexion::principal(), p, kBancoTE);
+                const Resultado r = imp.importar(ruta);
+                texto = imp.resumen().mensaje();
+                return r;
+            });
+        if (lineas == 0)
+            return;
+        operar(QStringLiteral("conciliación automática"), empresa_, 0, [&](QString& texto) {
+            ResumenAutomatico z;
+            const Resultado r = ConciliarAutomaticamente(Conexion::principal(), p, kBancoTE, {}, &z);
+            texto = QStringLiteral("%1 líneas, %2 conciliadas").arg(z.lineas).arg(z.conciliadas);
+            return r;
+        });
+    }
+
+    // The purchase book of the company, or the group's sales book.
+    void libro(bool compras)
+    {
+        const QDate desde(kAno, kMes, 1), hasta = desde.addMonths(1).addDays(-1);
+        if (compras) {
+            operar(QStringLiteral("libro de compras"), empresa_, 0, [&](QString& texto) {
+                ConsultaLibroCompras q;
+                q.matriz = kMatriz;
+                q.empresa = empresa_;
+                q.desde = desde;
+                q.hasta = hasta;
+                q.nombreMatriz = QStringLiteral("EMPRESA ") + kMatriz;
+                texto = QString::number(filasLibroCompras(Conexion::principal(), q).cantidad());
+                return Resultado::exito();
+            });
+            return;
+        }
+        operar(QStringLiteral("libro de ventas"), empresa_, 0, [&](QString& texto) {
+            ConsultaLibroVentas q;
+            q.matriz = kMatriz;
+            q.consolidado = true;
+            q.desde = desde;
+            q.hasta = hasta;
+            texto = QString::number(ConsolidadoVentas(Conexion::principal()).filas(q).cantidad());
+            return Resultado::exito();
+        });
+    }
+
     ParametrosEstado parametros(int nivel) const
     {
         ParametrosEstado p;
@@ -617,7 +1017,7 @@ private:
 
     ParametrosConexion p_;
     int k_;
-    QString usuario_, empresa_, archivo_;
+    QString usuario_, empresa_, carpeta_, archivo_;
     qint64 hasta_;
     qint64 seq_ = 0;
     std::mt19937 rng_;

@@ -17,8 +17,12 @@
 #include <cstdio>
 
 #include "database/monto.h"
+#include "interfaces/backoffice/pasesoficina.h"
 #include "interfaces/conexionhermana.h"
 #include "interfaces/pos/interfaztienda.h"
+#include "payments/generador.h"
+#include "payments/transferencias.h"
+#include "services/codigos.h"
 #include "statements/estados.h"
 #include "tools/carga/carga.h"
 
@@ -57,8 +61,11 @@ int contar(Conexion& c, const QString& sql, const QVariantList& v)
 // posted.
 int filasDeLinea(Conexion& c, const QString& marca)
 {
-    return contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Descripcion = ?"), {marca})
-           + contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Descripcion = ?"), {marca});
+    // A mirror row for another company carries the line's description
+    // too: the line is its own company's.
+    const QString e = empresaDeMarca(marca);
+    return contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Empresa = ? AND Descripcion = ?"), {e, marca})
+           + contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Descripcion = ?"), {e, marca});
 }
 
 } // namespace
@@ -73,10 +80,15 @@ QString verificarIntento(Conexion& c, const QString& operacion, const QString& m
     }
     if (operacion.startsWith(QLatin1String("aprobar"))) {
         const QString patron = marca + QStringLiteral("-L%");
-        const int mov = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Descripcion LIKE ?"), {patron});
-        const int reg = contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Descripcion LIKE ?"), {patron});
+        const QString e = empresaDeMarca(marca);
+        const int mov = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Descripcion LIKE ?"), {e, patron});
+        const int reg = contar(c, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE Empresa = ? AND Descripcion LIKE ?"), {e, patron});
+        // The counterpart lines keyed for another company go with it.
+        const QString contrapartida = marca + QStringLiteral("-C%");
+        const int movC = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Descripcion LIKE ?"), {contrapartida});
+        const int conC = contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Descripcion LIKE ?"), {contrapartida});
         // Not yet posted (and wholly pending), or wholly posted.
-        if ((mov == 0 && reg == esperado) || (mov == esperado && reg == 0))
+        if (((mov == 0 && reg == esperado) && movC == 0) || ((mov == esperado && reg == 0) && conC == 0))
             return {};
         return QStringLiteral("el comprobante %1 tiene %2 líneas publicadas y %3 pendientes de %4").arg(marca).arg(mov).arg(reg).arg(esperado);
     }
@@ -104,7 +116,29 @@ QString verificarIntento(Conexion& c, const QString& operacion, const QString& m
             return QStringLiteral("el comprobante %1 quedó anulado en %2 de %3 líneas").arg(marca).arg(ceros).arg(todas);
         return {};
     }
-    return {};   // a read
+    if (operacion == QStringLiteral("guardar contrapartida")) {
+        const int n = contar(c, QStringLiteral("SELECT COUNT(*) FROM CONSOLIDACION WHERE Descripcion = ?"), {marca})
+                      + contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Descripcion = ?"), {marca});
+        if (n > 1)
+            return QStringLiteral("la contrapartida %1 tiene %2 filas").arg(marca).arg(n);
+        return {};
+    }
+    if (operacion == QStringLiteral("retención IVA")) {
+        const int filas = contar(c, QStringLiteral("SELECT COUNT(*) FROM COMPROBANTERETENCION WHERE Empresa = ? AND NumeroFactura = ?"),
+                                 {kMatriz, marca});
+        const int lineas = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND TipoComprobante = ? AND Documento = ?"),
+                                  {kMatriz, tipo_comprobante::retencionIva(), marca});
+        if ((filas == 0 && lineas == 0) || (filas == 1 && lineas == 2))
+            return {};
+        return QStringLiteral("la retención de la factura %1 tiene %2 comprobantes y %3 líneas contables").arg(marca).arg(filas).arg(lineas);
+    }
+    if (operacion == QStringLiteral("importar estado de cuenta")) {
+        const int n = contar(c, QStringLiteral("SELECT COUNT(*) FROM Conciliacion WHERE Descripcion = ?"), {marca + QStringLiteral(" PAGO")});
+        if (n != 0 && n != esperado)
+            return QStringLiteral("el estado de cuenta %1 se importó en %2 de %3 líneas").arg(marca).arg(n).arg(esperado);
+        return {};
+    }
+    return {};   // a read, or a run the end checks look at whole
 }
 
 namespace {
@@ -272,56 +306,283 @@ struct Revision {
                 falta(QStringLiteral("comprobantes %1 de %2 sin contador").arg(s.valor(i, 0).toString(), s.valor(i, 1).toString()));
         // A keyed line posted under two vouchers, or posted and still pending.
         const Recordset d = c.consultar(QStringLiteral(
-            "SELECT Descripcion FROM MOVIMIENTO WHERE Descripcion LIKE 'E%-L%' GROUP BY Descripcion "
+            "SELECT Descripcion FROM MOVIMIENTO WHERE Descripcion LIKE 'E%-L%' GROUP BY Empresa, Descripcion "
             "HAVING COUNT(DISTINCT NumeroComprobante) > 1"));
         for (int i = 0; i < d.cantidad(); ++i)
             falta(QStringLiteral("la línea %1 se publicó dos veces").arg(d.valor(i, 0).toString()));
         const Recordset p = c.consultar(QStringLiteral(
-            "SELECT DISTINCT r.Descripcion FROM REGISTRO r JOIN MOVIMIENTO m ON m.Descripcion = r.Descripcion"));
+            "SELECT DISTINCT r.Descripcion FROM REGISTRO r JOIN MOVIMIENTO m ON m.Empresa = r.Empresa AND m.Descripcion = r.Descripcion"));
         for (int i = 0; i < p.cantidad(); ++i)
             falta(QStringLiteral("la línea %1 está publicada y pendiente a la vez").arg(p.valor(i, 0).toString()));
     }
 
-    // Each store posted once: the runs that posted vouchers (at most one a
-    // store, the demo days being fixed), the vouchers they left in the
-    // ledger, and the store rows marked: exactly those of the posting run,
-    // none without it.
-    void tiendas(const QString& carpeta, int estaciones)
+    // The interface runs of a kind the journals saw post (company: the
+    // vouchers and rows of each), and how many runs of it ended unseen.
+    struct Corridas {
+        QMap<QString, QVector<std::pair<int, qint64>>> porEmpresa;
+        int sinVer = 0;
+        int comprobantes() const
+        {
+            int n = 0;
+            for (const auto& v : porEmpresa)
+                for (const auto& [k, f] : v)
+                    n += k;
+            return n;
+        }
+        qint64 filas() const
+        {
+            qint64 n = 0;
+            for (const auto& v : porEmpresa)
+                for (const auto& [k, f] : v)
+                    n += f;
+            return n;
+        }
+    };
+    Corridas corridas(const QString& carpeta, int estaciones, const QString& operacion)
     {
-        QMap<QString, QVector<std::pair<int, qint64>>> corridas;   // company: (vouchers, rows) of each posting run
-        for (int k = 1; k <= estaciones; ++k)
-            for (const Registro& r : leerBitacora(QStringLiteral("%1/estacion-%2.txt").arg(carpeta).arg(k, 2, 10, QLatin1Char('0'))))
-                if (r.clase == QLatin1String("FIN") && r.operacion == QLatin1String("interfaz tienda") && r.campos.value(0) == kBien) {
-                    const QStringList t = r.campos.value(2).split(QLatin1Char(' '));
-                    if (t.value(0).toInt() > 0)
-                        corridas[empresaDe(k)].push_back({t.value(0).toInt(), t.value(2).toLongLong()});
+        Corridas x;
+        for (int k = 1; k <= estaciones; ++k) {
+            QSet<qint64> abiertas;
+            for (const Registro& r : leerBitacora(QStringLiteral("%1/estacion-%2.txt").arg(carpeta).arg(k, 2, 10, QLatin1Char('0')))) {
+                if (r.operacion != operacion)
+                    continue;
+                if (r.clase == QLatin1String("INT")) {
+                    abiertas << r.seq;
+                    continue;
                 }
+                if (r.clase != QLatin1String("FIN"))
+                    continue;
+                abiertas.remove(r.seq);
+                if (r.campos.value(0) != kBien)
+                    ++x.sinVer;   // a failure: whether it wrote is checked below, not known from the journal
+                const QStringList t = r.campos.value(2).split(QLatin1Char(' '));
+                if (r.campos.value(0) == kBien && t.value(0).toInt() > 0)
+                    x.porEmpresa[empresaDe(k)].push_back({t.value(0).toInt(), t.value(2).toLongLong()});
+            }
+            x.sinVer += int(abiertas.size());
+        }
+        return x;
+    }
+
+    qint64 marcadas(Conexion& h, const QStringList& tablas)
+    {
+        qint64 n = 0;
+        for (const QString& t : tablas)
+            n += h.valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE InterContable = 1").arg(t)).toLongLong();
+        return n;
+    }
+
+    // Each interface posted once: the runs that posted vouchers (at most
+    // one a store, the payroll and each company of the back office, the
+    // demo data being fixed), the vouchers they left in the ledger, the
+    // source keys each naming a voucher of the ledger, and the source rows
+    // marked: exactly those of the posting run, none without it.
+    void interfaces(const QString& carpeta, int estaciones)
+    {
+        const Corridas tienda = corridas(carpeta, estaciones, QStringLiteral("interfaz tienda"));
+        const Corridas nomina = corridas(carpeta, estaciones, QStringLiteral("interfaz nómina"));
+        const Corridas oficina = corridas(carpeta, estaciones, QStringLiteral("interfaz oficina"));
         // A branch's run posts into the branch and into its head company:
         // the vouchers are counted over the group.
-        int esperados = 0;
-        for (const QString& e : kEmpresasConTienda)
-            esperados += corridas.value(e).isEmpty() ? 0 : corridas.value(e).first().first;
+        const int esperados = tienda.comprobantes() + nomina.comprobantes() + oficina.comprobantes();
         const int comprobantes = contar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, TipoComprobante, "
-                                                          "NumeroComprobante FROM MOVIMIENTO WHERE Matriz = ? AND TipoComprobante NOT IN (?, ?)) x"),
-                                        {kMatriz, kTipo, kTipoCompra});
-        if (comprobantes != esperados)
-            falta(QStringLiteral("las tiendas dejaron %1 comprobantes en el mayor; sus corridas dijeron %2").arg(comprobantes).arg(esperados));
+                                                          "NumeroComprobante FROM MOVIMIENTO WHERE Matriz = ? AND TipoComprobante NOT IN (?, ?, ?, ?, ?)) x"),
+                                        {kMatriz, kTipo, kTipoCompra, tipo_comprobante::retencionIva(), kTipoIntercompania,
+                                         kTipoConsolidacion});
+        const bool todasVistas = tienda.sinVer + nomina.sinVer + oficina.sinVer == 0;
+        if (todasVistas ? comprobantes != esperados : comprobantes < esperados)
+            falta(QStringLiteral("las interfaces dejaron %1 comprobantes en el mayor; sus corridas dijeron %2").arg(comprobantes).arg(esperados));
+        const Recordset h = c.consultar(QStringLiteral(
+            "SELECT O.Interfaz, O.Tabla, O.Clave FROM ORIGENINTERFAZ O WHERE NOT EXISTS (SELECT 1 FROM MOVIMIENTO M WHERE "
+            "M.Empresa = O.Empresa AND M.Matriz = O.Matriz AND M.TipoComprobante = O.TipoComprobante AND "
+            "M.NumeroComprobante = O.NumeroComprobante)"));
+        for (int i = 0; i < h.cantidad(); ++i)
+            falta(QStringLiteral("la fila %1 de %2 (%3) consta como contabilizada sin su comprobante")
+                      .arg(h.valor(i, 2).toString(), h.valor(i, 1).toString(), h.valor(i, 0).toString()));
+
         for (const QString& e : kEmpresasConTienda) {
-            const QVector<std::pair<int, qint64>> v = corridas.value(e);
+            const QVector<std::pair<int, qint64>> v = tienda.porEmpresa.value(e);
             if (v.size() > 1)
                 falta(QStringLiteral("la tienda de %1 se contabilizó %2 veces").arg(e).arg(v.size()));
             Conexion t(QStringLiteral("revision-tienda"));
             abrirHermana(t, leerAjustesTienda(c, e, kMatriz), c);
-            qint64 marcadas = 0;
-            for (const char* tabla : {"VENTA", "DEVOLUCION", "DEPOSITO", "SALIDACAJA"})
-                marcadas += t.valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE InterContable = 1").arg(QLatin1String(tabla))).toLongLong();
-            if (v.isEmpty() && marcadas)
-                falta(QStringLiteral("la tienda de %1 tiene %2 filas marcadas sin contabilizar").arg(e).arg(marcadas));
-            if (!v.isEmpty() && marcadas == 0)
+            const qint64 n = marcadas(t, {QStringLiteral("VENTA"), QStringLiteral("DEVOLUCION"), QStringLiteral("DEPOSITO"),
+                                          QStringLiteral("SALIDACAJA")});
+            if (v.isEmpty() && n && tienda.sinVer == 0)
+                falta(QStringLiteral("la tienda de %1 tiene %2 filas marcadas sin contabilizar").arg(e).arg(n));
+            if (!v.isEmpty() && n == 0)
                 falta(QStringLiteral("la tienda de %1 se contabilizó sin marcar sus filas").arg(e));
             t.cerrar();
         }
+
+        {
+            const QVector<std::pair<int, qint64>> v = nomina.porEmpresa.value(kMatriz);
+            if (v.size() > 1)
+                falta(QStringLiteral("la nómina se contabilizó %1 veces").arg(v.size()));
+            Conexion n(QStringLiteral("revision-nomina"));
+            abrirHermana(n, leerAjustesHermana(c, SistemaHermano::Nomina, kMatriz), c);
+            const qint64 m = marcadas(n, {QStringLiteral("Nomina")});
+            const int asientos = contar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, NumeroComprobante FROM "
+                                                          "MOVIMIENTO WHERE Matriz = ? AND TipoComprobante = ?) x"),
+                                        {kMatriz, tipo_comprobante::nomina()});
+            if (!v.isEmpty() && m != v.first().second)
+                falta(QStringLiteral("la nómina contabilizó %1 documentos y tiene %2 marcados").arg(v.first().second).arg(m));
+            if ((asientos == 0) != (m == 0))
+                falta(QStringLiteral("la nómina tiene %1 comprobantes en el mayor y %2 documentos marcados").arg(asientos).arg(m));
+            n.cerrar();
+        }
+
+        {
+            for (const QString& e : kEmpresasConOficina)
+                if (oficina.porEmpresa.value(e).size() > 1)
+                    falta(QStringLiteral("la oficina de %1 se contabilizó %2 veces").arg(e).arg(oficina.porEmpresa.value(e).size()));
+            Conexion o(QStringLiteral("revision-oficina"));
+            abrirHermana(o, leerAjustesHermana(c, SistemaHermano::Ozmar, kMatriz), c);
+            const qint64 m = marcadas(o, {QStringLiteral("VENTAS"), QStringLiteral("DEVVENTAS"), QStringLiteral("DEPOSITOS"),
+                                          QStringLiteral("SALIDASCAJA")});
+            const int claves = contar(c, QStringLiteral("SELECT COUNT(*) FROM ORIGENINTERFAZ WHERE Interfaz = ?"), {kInterfazOficina});
+            if (oficina.sinVer == 0 && m != oficina.filas())
+                falta(QStringLiteral("la oficina contabilizó %1 filas y tiene %2 marcadas").arg(oficina.filas()).arg(m));
+            if ((claves == 0) != (m == 0))
+                falta(QStringLiteral("la oficina tiene %1 filas registradas como contabilizadas y %2 marcadas").arg(claves).arg(m));
+            o.cerrar();
+        }
     }
+
+    // The intercompany vouchers: each counterpart voucher names its parent
+    // voucher in the ledger, each parent has its counterpart vouchers, and
+    // nothing is left behind in the counterpart rows of an approved one.
+    void intercompania()
+    {
+        const Recordset h = c.consultar(QStringLiteral(
+            "SELECT DISTINCT H.Empresa, H.NumeroComprobante, H.EmpresaConsolidacion, H.TipoComprobanteConsolidacion, "
+            "H.NumeroComprobanteConsolidacion FROM MOVIMIENTO H WHERE H.TipoComprobante = ? AND NOT EXISTS (SELECT 1 FROM "
+            "MOVIMIENTO P WHERE P.Empresa = H.EmpresaConsolidacion AND P.Matriz = H.Matriz AND "
+            "P.TipoComprobante = H.TipoComprobanteConsolidacion AND P.NumeroComprobante = H.NumeroComprobanteConsolidacion)"),
+            {kTipoConsolidacion});
+        for (int i = 0; i < h.cantidad(); ++i)
+            falta(QStringLiteral("el comprobante %1/%2/%3 de consolidación nombra %4/%5/%6, que no está en el mayor")
+                      .arg(h.valor(i, 0).toString(), kTipoConsolidacion, h.valor(i, 1).toString(), h.valor(i, 2).toString(),
+                           h.valor(i, 3).toString(), h.valor(i, 4).toString()));
+        const Recordset p = c.consultar(QStringLiteral(
+            "SELECT DISTINCT P.Empresa, P.NumeroComprobante FROM MOVIMIENTO P WHERE P.TipoComprobante = ? AND P.Matriz = ? "
+            "AND NOT EXISTS (SELECT 1 FROM MOVIMIENTO H WHERE H.TipoComprobante = ? AND H.EmpresaConsolidacion = P.Empresa AND "
+            "H.TipoComprobanteConsolidacion = P.TipoComprobante AND H.NumeroComprobanteConsolidacion = P.NumeroComprobante)"),
+            {kTipoIntercompania, kMatriz, kTipoConsolidacion});
+        for (int i = 0; i < p.cantidad(); ++i)
+            falta(QStringLiteral("el comprobante %1/%2/%3 se aprobó sin su comprobante de consolidación")
+                      .arg(p.valor(i, 0).toString(), kTipoIntercompania, p.valor(i, 1).toString()));
+        intercompania_ = contar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, NumeroComprobante FROM MOVIMIENTO "
+                                                  "WHERE TipoComprobante = ?) x"),
+                                {kTipoIntercompania});
+        const Recordset d = c.consultar(QStringLiteral(
+            "SELECT DISTINCT C.Descripcion FROM CONSOLIDACION C JOIN MOVIMIENTO M ON M.Descripcion = C.Descripcion AND "
+            "M.Empresa = C.Empresa"));
+        for (int i = 0; i < d.cantidad(); ++i)
+            falta(QStringLiteral("la contrapartida %1 está publicada y pendiente a la vez").arg(d.valor(i, 0).toString()));
+    }
+    int intercompania_ = 0;
+
+    // Each IVA withholding voucher keyed has its '006' posting of two
+    // lines, each '006' voucher belongs to one withholding voucher, and the
+    // vouchers' numbers run from 1 without a gap or a repeat.
+    void retenciones()
+    {
+        const Recordset r = c.consultar(
+            QStringLiteral("SELECT R.Secuencia, R.NumeroFactura, (SELECT COUNT(*) FROM MOVIMIENTO M WHERE M.Empresa = R.Empresa AND "
+                           "M.Matriz = R.Matriz AND M.TipoComprobante = R.TipoComprobante AND M.NumeroComprobante = R.NumeroComprobante) "
+                           "FROM COMPROBANTERETENCION R WHERE R.Empresa = ? AND R.Matriz = ? ORDER BY R.Secuencia"),
+            {kMatriz, kMatriz});
+        for (int i = 0; i < r.cantidad(); ++i) {
+            if (r.valor(i, 0).toLongLong() != i + 1)
+                falta(QStringLiteral("el comprobante de retención número %1 ocupa el lugar %2").arg(r.valor(i, 0).toLongLong()).arg(i + 1));
+            if (r.valor(i, 2).toInt() != 2)
+                falta(QStringLiteral("el comprobante de retención %1 (factura %2) tiene %3 líneas contables de 2")
+                          .arg(r.valor(i, 0).toString(), r.valor(i, 1).toString()).arg(r.valor(i, 2).toInt()));
+        }
+        const Recordset h = c.consultar(
+            QStringLiteral("SELECT DISTINCT M.NumeroComprobante FROM MOVIMIENTO M WHERE M.Empresa = ? AND M.Matriz = ? AND "
+                           "M.TipoComprobante = ? AND (SELECT COUNT(*) FROM COMPROBANTERETENCION R WHERE R.Empresa = M.Empresa AND "
+                           "R.Matriz = M.Matriz AND R.TipoComprobante = M.TipoComprobante AND R.NumeroComprobante = M.NumeroComprobante) <> 1"),
+            {kMatriz, kMatriz, tipo_comprobante::retencionIva()});
+        for (int i = 0; i < h.cantidad(); ++i)
+            falta(QStringLiteral("el comprobante contable 006/%1 no pertenece a un comprobante de retención").arg(h.valor(i, 0).toString()));
+    }
+
+    // The transfers: each processed one under a lot whose file stands
+    // whole under its name (a lot a kill left unnamed completed first, as
+    // the window does when it opens), the lots numbered from 1 without a
+    // gap, each registered transfer's voucher in the ledger.
+    void transferencias(const QString& carpeta)
+    {
+        GeneradorPagos g(c, banco::mercantil(), kMatriz, kMatriz, QStringLiteral("E01"));
+        QStringList hechos;
+        if (QDir(carpeta + QStringLiteral("/pagos")).exists())
+            if (const Resultado r = g.completarPendientes(carpeta + QStringLiteral("/pagos"), hechos); !r)
+                falta(QStringLiteral("los lotes pendientes no se completaron: ") + r.mensaje());
+        const Recordset t = c.consultar(QStringLiteral(
+            "SELECT T.TipoComprobante, T.NumeroComprobante, T.Status, T.Secuencia, (SELECT COUNT(*) FROM ARCHIVOTRANSFERENCIA A WHERE "
+            "A.Empresa = T.Empresa AND A.Matriz = T.Matriz AND A.Secuencia = T.Secuencia), (SELECT COUNT(*) FROM MOVIMIENTO M WHERE "
+            "M.Empresa = T.Empresa AND M.Matriz = T.Matriz AND M.TipoComprobante = T.TipoComprobante AND "
+            "M.NumeroComprobante = T.NumeroComprobante) FROM TRANSFERENCIAELECTRONICA T"));
+        for (int i = 0; i < t.cantidad(); ++i) {
+            const QString id = t.valor(i, 0).toString() + QLatin1Char('/') + t.valor(i, 1).toString();
+            const bool procesada = t.valor(i, 2).toInt() == transferencia::Procesada;
+            if (procesada && (t.valor(i, 3).toInt() <= 0 || t.valor(i, 4).toInt() != 1))
+                falta(QStringLiteral("la transferencia %1 está procesada sin el archivo de su lote %2").arg(id, t.valor(i, 3).toString()));
+            if (!procesada && t.valor(i, 3).toInt() != 0)
+                falta(QStringLiteral("la transferencia %1 sin procesar lleva el lote %2").arg(id, t.valor(i, 3).toString()));
+            if (t.valor(i, 5).toInt() == 0)
+                falta(QStringLiteral("la transferencia %1 no tiene su comprobante en el mayor").arg(id));
+        }
+        const Recordset a = c.consultar(QStringLiteral("SELECT Secuencia, Ruta, Contenido, Nombrado FROM ARCHIVOTRANSFERENCIA "
+                                                       "WHERE Empresa = ? AND Matriz = ? ORDER BY Secuencia"),
+                                        {kMatriz, kMatriz});
+        for (int i = 0; i < a.cantidad(); ++i) {
+            if (a.valor(i, 0).toInt() != i + 1)
+                falta(QStringLiteral("el lote %1 ocupa el lugar %2").arg(a.valor(i, 0).toInt()).arg(i + 1));
+            // A named lot's file stands under its name (its bytes are kept
+            // only until then); none is left unnamed after the completion.
+            QFile f(a.valor(i, 1).toString());
+            if (a.valor(i, 3).toInt() != 1 || !f.open(QIODevice::ReadOnly) || f.size() == 0)
+                falta(QStringLiteral("el archivo del lote %1 (%2) no está entero").arg(a.valor(i, 0).toInt()).arg(a.valor(i, 1).toString()));
+        }
+        lotes = int(a.cantidad());
+    }
+    int lotes = 0;
+
+    // The reconciliation of the transfer account: each statement line
+    // matched names a ledger line of the account marked as reconciled, no
+    // ledger line is named twice, and as many ledger lines are marked as
+    // statement lines matched.
+    void conciliacion()
+    {
+        for (const QString& e : kEmpresas) {
+            const Recordset r = c.consultar(
+                QStringLiteral("SELECT B.Id, (SELECT COUNT(*) FROM MOVIMIENTO M WHERE M.Empresa = B.Empresa AND M.Matriz = B.Matriz AND "
+                               "M.TipoComprobante = B.TipoComprobante AND M.NumeroComprobante = B.NumeroComprobante AND "
+                               "M.Linea = B.LineaEnMov AND M.Cuenta = B.Cuenta AND M.Conciliado <> 0) FROM Conciliacion B "
+                               "WHERE B.Empresa = ? AND B.Matriz = ? AND B.Cuenta = ? AND B.Status IN (1, 2)"),
+                {e, kMatriz, kBancoTE});
+            for (int i = 0; i < r.cantidad(); ++i)
+                if (r.valor(i, 1).toInt() != 1)
+                    falta(QStringLiteral("la línea %1 del estado de cuenta de %2 está conciliada sin su línea del mayor")
+                              .arg(r.valor(i, 0).toString(), e));
+            const int dobles = contar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT TipoComprobante, NumeroComprobante, LineaEnMov "
+                                                        "FROM Conciliacion WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? AND Status IN (1, 2) "
+                                                        "GROUP BY TipoComprobante, NumeroComprobante, LineaEnMov HAVING COUNT(*) > 1) x"),
+                                      {e, kMatriz, kBancoTE});
+            if (dobles)
+                falta(QStringLiteral("%1 líneas del mayor de %2 conciliadas dos veces").arg(dobles).arg(e));
+            const int libro = contar(c, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO WHERE Empresa = ? AND Matriz = ? AND Cuenta = ? "
+                                                       "AND Conciliado <> 0"),
+                                     {e, kMatriz, kBancoTE});
+            if (libro != r.cantidad())
+                falta(QStringLiteral("en %1, %2 líneas del mayor conciliadas y %3 del estado de cuenta").arg(e).arg(libro).arg(r.cantidad()));
+            conciliadas += int(r.cantidad());
+        }
+    }
+    int conciliadas = 0;
 
     // The trial balance of each company against the sums of its lines, and
     // its time over the day's volume.
@@ -395,7 +656,11 @@ int revisar(Conexion& c, const QString& carpeta, int estaciones, int muertes, bo
     r.aprobadosCompletos(carpeta, estaciones);
     r.comprobantesCuadrados();
     r.numeracion();
-    r.tiendas(carpeta, estaciones);
+    r.interfaces(carpeta, estaciones);
+    r.retenciones();
+    r.intercompania();
+    r.transferencias(carpeta);
+    r.conciliacion();
     const QVector<qint64> balance = r.balanceFinal();
 
     const int comprobantes = c.valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Empresa, TipoComprobante, "
@@ -418,6 +683,8 @@ int revisar(Conexion& c, const QString& carpeta, int estaciones, int muertes, bo
     std::printf("\ncomprobantes en el mayor: %d (%d líneas); estaciones matadas: %d; servidor reiniciado: %s; "
                 "operaciones interrumpidas por el reinicio: %d\n",
                 comprobantes, lineas, muertes, reinicioServidor ? "sí" : "no", r.interrumpidas);
+    std::printf("comprobantes intercompañía: %d; comprobantes de retención: %d; lotes de transferencias: %d; líneas conciliadas: %d\n",
+                r.intercompania_, c.valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTERETENCION")).toInt(), r.lotes, r.conciliadas);
     std::printf("errores: %d  puntos muertos: %d  esperas de bloqueo agotadas: %d  filas perdidas o parciales: %lld\n",
                 r.errores, r.puntosMuertos, r.esperas, qlonglong(r.faltas.size()));
     for (const QString& m : r.muestrasError.mid(0, 20))

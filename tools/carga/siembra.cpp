@@ -7,6 +7,10 @@
 #include <QDate>
 #include <QSet>
 
+#include "accounts/terceros.h"
+#include "company/empresas.h"
+#include "interfaces/backoffice/baseoficina.h"
+#include "interfaces/payroll/basenomina.h"
 #include "interfaces/pos/basetienda.h"
 #include "interfaces/pos/reglastienda.h"
 #include "tools/carga/carga.h"
@@ -17,11 +21,13 @@ QString usuarioDe(int estacion) { return QStringLiteral("E%1").arg(estacion, 2, 
 
 QString empresaDe(int estacion) { return kEmpresas[(estacion - 1) % kEmpresas.size()]; }
 
+QString empresaDeMarca(const QString& marca) { return empresaDe(std::max(1, marca.mid(1, 2).toInt())); }
+
 namespace {
 
 void empresas(lib::Conexion& c)
 {
-    const QStringList cxc{QStringLiteral("110201001"), QStringLiteral("110201002"), QStringLiteral("110201003")};
+    const QStringList& cxc = kCuentasPorCobrar;
     for (int i = 0; i < kEmpresas.size(); ++i) {
         const QString& e = kEmpresas[i];
         c.ejecutar(QStringLiteral("INSERT INTO EMPRESA (Codigo, Nombre, Tipo, CodigoMatriz, Mes, Ano, CuentaPorCobrar, Status, "
@@ -43,6 +49,8 @@ void cuenta(lib::Conexion& c, const QString& codigo, const QString& nombre)
     const int n = int(codigo.size());
     bool numero = false;
     codigo.toLongLong(&numero);
+    if (c.valor(QStringLiteral("SELECT 1 FROM CUENTACONTABLE WHERE Codigo = ?"), {codigo}).isValid())
+        return;   // an account two interfaces post to
     QString padre = QStringLiteral("0");
     int nivel = 5;
     if (numero) {
@@ -71,18 +79,27 @@ void catalogo(lib::Conexion& c)
         const char* codigo;
         const char* nombre;
     } cuentas[] = {
-        {"110101001", "CAJA PRINCIPAL"}, {"110102001", "BANCO UNO"}, {"110201001", "CXC J-1"}, {"110201002", "CXC S-1"},
+        {"110101001", "CAJA PRINCIPAL"}, {"110102001", "BANCO UNO"}, {"110102002", "BANCO MERCANTIL"}, {"110201001", "CXC MATRIZ"}, {"110201002", "CXC S-1"},
         {"110201003", "CXC S-2"}, {"210101001", "PROVEEDORES NACIONALES"}, {"210201001", "ISLR RETENIDO"},
         {"210201002", "IVA RETENIDO"}, {"330102001", "UTILIDAD DEL EJERCICIO"}, {"330103001", "PERDIDA DEL EJERCICIO"},
         {"410101001", "VENTAS DE MERCANCIA"}, {"610102001", "GASTOS GENERALES"}, {"610103001", "HONORARIOS"},
+        // The '006' posting of the IVA withholding vouchers.
+        {"240810", "IVA RETENIDO POR PAGAR"}, {"240811", "IVA RETENIDO TASA REDUCIDA"}, {"220501", "PROVEEDORES"},
     };
     for (const auto& k : cuentas)
         cuenta(c, QLatin1String(k.codigo), QString::fromUtf8(k.nombre));
     c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET ManejaTerc = 1, ManejaDoc = 1, ManejaReteFuente = 1, ManejaRetIVA = 1, "
                               "CuentaRetIVA = '210201002' WHERE Codigo = ?"),
                {kHonorarios});
-    c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, TipoPersona, TipoRegimen, SujetoAReteFuente, SujetoAReteIVA) "
-                              "VALUES (?, 'COMERCIAL UNO', 0, '1', 1, 1)"),
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET ManejaDoc = 1, ManejaTerc = 1 WHERE Codigo IN ('240810', '240811', '220501')"));
+    // The purchases are paid from the transfer bank, a document "TE" (delivered) each.
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET ManejaDoc = 1, TransferenciaElectronica = 1, NumeroCuenta = ? WHERE Codigo = ?"),
+               {kCuentaBancoTE, kBancoTE});
+    // The supplier is paid by transfer.
+    c.ejecutar(QStringLiteral("INSERT INTO TERCERO (Codigo, Nombre, Direccion, TipoPersona, TipoRegimen, SujetoAReteFuente, "
+                              "SujetoAReteIVA, Telefono1, TransferenciaElectronica, CuentaBanco, CodigoBanco, Email, Contacto, "
+                              "TipoCuentaBanco) VALUES (?, 'COMERCIAL UNO', 'CARACAS', 0, '1', 1, 1, '0212-5550000', 1, "
+                              "'01340000000000000011', 'UNIOVECA', 'pagos@comercialuno.com', 'TESORERIA', 2)"),
                {kProveedor});
     c.ejecutar(QStringLiteral(
         "INSERT INTO CONCEPTORET (Codigo, Descripcion, BasePJ, BasePN, DeduccionPJ, DeduccionPN, PorcentajePJ, "
@@ -96,7 +113,15 @@ void catalogo(lib::Conexion& c)
                               "(?, 'C1', 50), (?, 'C2', 30), (?, 'C3', 20)"),
                {kGastos, kGastos, kGastos});
     c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, ActivoFijo, Status) VALUES (?, 'DIARIO', 0, 1)"), {kTipo});
-    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, RetencionIVA, Consolidacion, Status) VALUES (?, 'COMPRAS', 1, 0, 1)"),
+    // Intercompany lines: the receivable accounts are mirrored for their
+    // company, under the one voucher type flagged for consolidation.
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, ActivoFijo, Status) VALUES (?, 'INTERCOMPANIA', 0, 1)"),
+               {kTipoIntercompania});
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, ActivoFijo, Consolidacion, Status) VALUES (?, 'CONSOLIDACION', 0, 1, 1)"),
+               {kTipoConsolidacion});
+    for (const QString& k : kCuentasPorCobrar)
+        c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET Consolidacion = 1 WHERE Codigo = ?"), {k});
+    c.ejecutar(QStringLiteral("INSERT INTO COMPROBANTE (Codigo, Nombre, RetencionIVA, Consolidacion, Egreso, Status) VALUES (?, 'COMPRAS', 1, 0, 1, 1)"),
                {kTipoCompra});
 }
 
@@ -147,7 +172,63 @@ void cuentasTienda(lib::Conexion& c, const QString& usuarioPg)
     c.ejecutar(QStringLiteral("UPDATE PARAMETRO SET ServidorDasmir = '', UsuarioDasmir = ?, PasswordDasmir = ''"), {usuarioPg});
 }
 
+// What the payroll and back-office demonstrations post to: their
+// accounts, third parties and, for the back office, the sales-book roles
+// of its IVA accounts.
+void cuentasHermanas(lib::Conexion& c)
+{
+    for (const auto& [codigo, nombre] : lib::cuentasDemoNomina())
+        cuenta(c, codigo, nombre);
+    for (const auto& [codigo, nombre] : lib::cuentasDemoOficina(kSucursalHermana))
+        cuenta(c, codigo, nombre);
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 1 WHERE Codigo = '240801'"));
+    c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET CuentaLibroVentas = 3 WHERE Codigo = '240804'"));
+    QVector<lib::DatosTercero> terceros;
+    QList<QPair<QString, QString>> lista = lib::tercerosDemoOficina();
+    lista.append({QStringLiteral("0000486"), QStringLiteral("NOMINA")});
+    for (const auto& [codigo, nombre] : lista) {
+        lib::DatosTercero d;
+        d.Codigo = codigo;
+        d.Nombre = nombre;
+        d.Direccion = QStringLiteral("-");
+        d.TipoRegimen = QStringLiteral("1");
+        terceros.push_back(d);
+    }
+    lib::Terceros::insertarSiFaltan(c, terceros);
+}
+
 } // namespace
+
+QString catalogoNomina(lib::Motor m)
+{
+    return m == lib::Motor::SQLite ? QStringLiteral("nomina-carga.db") : QStringLiteral("nomina_carga");
+}
+
+QString catalogoOficina(lib::Motor m)
+{
+    return m == lib::Motor::SQLite ? QStringLiteral("oficina-carga.db") : QStringLiteral("oficina_carga");
+}
+
+void sembrarNomina(lib::Conexion& nomina)
+{
+    lib::crearEsquemaNomina(nomina);
+    lib::cargarDemoNomina(nomina, kMatriz, kMatriz, kSucursalHermana, QDate(kAno, kMes, 1));
+}
+
+void sembrarOficina(lib::Conexion& oficina)
+{
+    lib::crearEsquemaOficina(oficina);
+    lib::cargarDemoOficina(oficina, kSucursalHermana, QDate(kAno, kMes, 1));
+}
+
+void ajustesHermanas(lib::Conexion& c, const QString& usuarioHermana)
+{
+    lib::Transaccion t(c);
+    lib::Empresas e(c);
+    e.fijarBaseNomina(kMatriz, kMatriz, QString(), catalogoNomina(c.motor()), usuarioHermana, QString());
+    e.fijarBaseOzmar(kMatriz, kMatriz, QString(), catalogoOficina(c.motor()), usuarioHermana, QString());
+    t.confirmar();
+}
 
 QString catalogoDeTienda(const QString& empresa) { return lib::catalogoTienda(empresa, kMatriz); }
 
@@ -158,6 +239,7 @@ void sembrar(lib::Conexion& c, int estaciones, const QString& usuarioHermana)
     catalogo(c);
     usuarios(c, estaciones);
     cuentasTienda(c, usuarioHermana);
+    cuentasHermanas(c);
     t.confirmar();
 }
 

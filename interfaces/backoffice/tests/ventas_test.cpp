@@ -5,6 +5,7 @@
 
 #include "datos_oficina.h"
 #include "interfaces/backoffice/ventasdiarias.h"
+#include "interfaces/conexionhermana.h"
 
 using namespace lib;
 
@@ -48,6 +49,7 @@ class PruebaVentasDiarias : public QObject {
     Conexion c{QStringLiteral("contable")};
     Conexion o{QStringLiteral("oficina")};
     MapaCuentasOficina mapa;
+    ParametrosConexion contable_;
 
     ParametrosOficina parametros(const QString& empresa = QStringLiteral("J-1"), QDate desde = kD1, QDate hasta = QDate(2026, 12, 31))
     {
@@ -89,7 +91,7 @@ class PruebaVentasDiarias : public QObject {
 private slots:
     void init()
     {
-        prueba::abrirBasesDeOficina(c, o);
+        contable_ = prueba::abrirBasesDeOficina(c, o);
         mapa = {};
         CargarParametrosInterfaz(o, mapa);
     }
@@ -142,6 +144,46 @@ private slots:
         QCOMPARE(matriz().estado, SalidaOficina::Contabilizado);
         QCOMPARE(comprobantes(c, QStringLiteral("009"), QStringLiteral("J-1")).last(),
                  QStringLiteral("3 03 | 1 410101 V-00000001-0 0.00 80.00 | 2 240801 G-20000303-0 0.00 12.80 | 3 111010 * 92.80 0.00"));
+    }
+
+    // The back-office database is the group's: while a branch's pass runs,
+    // the head company's pass started at another workstation is told who
+    // runs it (it used to post the same register days and leave the branch
+    // a duplicate-key failure), and the other way round.
+    void matriz_y_sucursal_a_la_vez_data()
+    {
+        QTest::addColumn<bool>("primeroSucursal");
+        QTest::newRow("sucursal, luego matriz") << true;
+        QTest::newRow("matriz, luego sucursal") << false;
+    }
+    void matriz_y_sucursal_a_la_vez()
+    {
+        QFETCH(bool, primeroSucursal);
+        c.ejecutar(QStringLiteral("UPDATE CUENTACONTABLE SET TerceroBanco = 'G-20000303-0' WHERE Codigo = '111010'"));
+        Conexion c2(QStringLiteral("contable-2"));
+        c2.abrir(contable_);
+        Conexion o2(QStringLiteral("oficina-2"));
+        abrirHermana(o2, leerAjustesHermana(c2, SistemaHermano::Ozmar, QStringLiteral("J-1")), c2);
+        ParametrosOficina otra = parametros(primeroSucursal ? QStringLiteral("J-1") : QStringLiteral("S-1"));
+        otra.equipo = QStringLiteral("CAJA2");
+        std::optional<SalidaOficina> segunda;
+        VentasDiarias primera(c, o, mapa, parametros(primeroSucursal ? QStringLiteral("S-1") : QStringLiteral("J-1")));
+        primera.fijarProgreso([&](const QString&, qint64, qint64) {
+            if (!segunda) {
+                VentasDiarias v(c2, o2, mapa, otra);
+                segunda = primeroSucursal ? v.InterfazVentasMatriz() : v.InterfazVentasSucursal();
+            }
+            return true;
+        });
+        const SalidaOficina s = primeroSucursal ? primera.InterfazVentasSucursal() : primera.InterfazVentasMatriz();
+        QVERIFY(segunda);
+        QCOMPARE(segunda->estado, SalidaOficina::Rechazado);
+        QVERIFY2(segunda->resultado.mensaje().contains(QStringLiteral("lo ejecuta el usuario ADMIN en el equipo EQUIPO1")),
+                 qPrintable(segunda->resultado.mensaje()));
+        QCOMPARE(s.estado, SalidaOficina::Contabilizado);
+        QCOMPARE(marcadas("VENTAS"), 4);
+        o2.cerrar();
+        c2.cerrar();
     }
 
     // A branch: its own "009" vouchers, each bank row through its account
