@@ -681,6 +681,7 @@ public:
     {
         if (col_[c] >= 0)
             d_->columnas[size_t(col_[c])] = ColumnaAlmacen();
+        numeros_[c].reset();
     }
 
     // Date, voucher type and number, line, company, document type and
