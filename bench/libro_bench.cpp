@@ -5,7 +5,8 @@
 // finished rows, against the same statements the ledger ran, run on the
 // engine's C interface reading every value (bench/comun.h); beside them
 // the heap the finished rows hold against the bytes of every value those
-// statements return, and one plain read of the year's lines.
+// statements return (taken in the untimed round that records them, from a
+// heap given back to the system), and one plain read of the year's lines.
 //
 // Each ledger runs on one connection as many times as there are rounds (20
 // by default, and once more to record its statements), so that on
@@ -156,16 +157,24 @@ int main(int argc, char** argv)
             q.inicioEjercicio = kInicio;
             q.momento = QDateTime(QDate(2026, 1, 5), QTime(9, 0));
             qint64 filas = 0, retenida = 0, pico = 0;
-            auto capa = [&] {
+            // The memory is taken in the round that records the statements
+            // (untimed), from a heap given back to the system; the timed
+            // rounds of both sides run on the heap as the work leaves it.
+            auto medida = [&] {
                 malloc_trim(0);
                 banco::reiniciarPico();
                 const qint64 antes = banco::memoria(), residente = banco::residenteAhora();
                 const Recordset r = LibroAuxiliar(c).filas(v, q);
                 retenida = banco::memoria() - antes;
-                pico = std::max(pico, banco::picoResidente() - residente);
+                pico = banco::picoResidente() - residente;
                 filas = r.cantidad();
             };
-            banco::Guion g(crudo, c, capa);
+            auto capa = [&] {
+                const Recordset r = LibroAuxiliar(c).filas(v, q);
+                if (r.cantidad() != filas)
+                    banco::fallar(QStringLiteral("el libro dio otra cantidad de filas"));
+            };
+            banco::Guion g(crudo, c, medida);
             banco::Leido leido;
             const double meta = k == 0 ? 2.0 : 1.5;
             const banco::Comparacion r = banco::comparar(nombre, rondas, nada, capa, [&] { leido = g.correr(); }, meta);

@@ -369,6 +369,72 @@ void ColumnaAlmacen::agregarVariant(const QVariant& v)
     excepcion(v);
 }
 
+void ColumnaAlmacen::copiarCelda(qsizetype fila, qsizetype veces)
+{
+    if (veces <= 0)
+        return;
+    const bool aparte = forma_ == Forma::Pendiente || forma_ == Forma::Variantes || buscarExcepcion(fila);
+    if (!aparte && nuloMarcado(fila)) {
+        for (qsizetype i = 0; i < veces; ++i)
+            agregarNulo();
+        return;
+    }
+    if (!aparte) {
+        switch (forma_) {
+        case Forma::Enteros:
+        case Forma::Reales:
+        case Forma::Fechas:
+        case Forma::FechasHoras: {
+            const qint64 v = numeros_[fila];
+            for (qsizetype i = 0; i < veces; ++i)
+                numeros_.agregar(v);
+            n_ += veces;
+            return;
+        }
+        case Forma::Textos:
+            if (conDiccionario_) {
+                const quint32 k = codigos_[fila];
+                for (qsizetype i = 0; i < veces; ++i)
+                    codigos_.agregar(k);
+                n_ += veces;
+                if (!diccionario_.esNula(k))
+                    codigoAnterior_ = k;
+                return;
+            }
+            [[fallthrough]];
+        case Forma::Bytes: {
+            // A copy first: adding may move the piece the cell is in.
+            qsizetype n = 0;
+            const char* p = texto_.datos(fila == 0 ? 0 : fines_[fila - 1], fines_[fila], n);
+            const std::string b(p ? p : kVacio, size_t(n));
+            for (qsizetype i = 0; i < veces; ++i) {
+                fines_.agregar(texto_.agregar(b.data(), qsizetype(b.size())));
+                ++n_;
+            }
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    // A cell kept aside (or a column of QVariants): its value again, kept
+    // as it was.
+    const QVariant v = valor(fila);
+    for (qsizetype i = 0; i < veces; ++i)
+        agregarVariant(v);
+}
+
+bool ColumnaAlmacen::codigoTexto(qsizetype fila, quint32& k) const
+{
+    if (forma_ != Forma::Textos || !conDiccionario_ || buscarExcepcion(fila) || nuloMarcado(fila))
+        return false;
+    const quint32 c = codigos_[fila];
+    if (diccionario_.esNula(c))
+        return false;
+    k = c;
+    return true;
+}
+
 bool ColumnaAlmacen::esNulo(qsizetype fila) const
 {
     if (forma_ == Forma::Variantes)

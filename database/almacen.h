@@ -471,6 +471,10 @@ public:
     static constexpr qsizetype kDistintosMinimos = 1024;
     // Any value: kept compactly when it fits the column's form.
     void agregarVariant(const QVariant& v);
+    // Appends `veces` copies of the column's own cell `fila` (< filas()),
+    // reading back as it does: a value repeated down many rows, or a text
+    // met before, is added without being converted or looked up again.
+    void copiarCelda(qsizetype fila, qsizetype veces = 1);
 
     QVariant valor(qsizetype fila) const;
     // A cell of texts without the QVariant: its text, or a null QString
@@ -485,10 +489,20 @@ public:
     // of a column of dates: false (v untouched) for any other cell.
     bool numero(qsizetype fila, qint64& v) const;
     bool esNulo(qsizetype fila) const;
+    // The number of a cell's text among the column's distinct texts, while
+    // the column numbers them (a column of texts that repeat), for a cell
+    // bytesTexto() reads: false (k untouched) for any other. Two cells of
+    // one column with the same number hold the same text.
+    bool codigoTexto(qsizetype fila, quint32& k) const;
 
 private:
     void decidir(Forma f, int tipoValor);
     void marcarNulo(qsizetype fila);
+    bool nuloMarcado(qsizetype fila) const
+    {
+        const qsizetype palabra = fila / 64;
+        return palabra < nulos_.size() && (nulos_[palabra] >> (fila % 64)) & 1;
+    }
     void rellenar();                        // an empty entry for a cell kept elsewhere
     void aTextoPlano();                     // from numbers of distinct texts to the texts themselves
     void excepcion(QVariant v);             // a cell kept as its QVariant

@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "database/almacen.h"
@@ -620,7 +622,7 @@ public:
 
     // The text of texto(fila, c) as UTF-8 bytes, where the column keeps it
     // so (valid UTF-8: what reads back as the same QString); false else.
-    bool bytes(int fila, C::ColLinea c, std::string_view& t) const
+    bool bytes(int fila, C::ColLinea c, std::string_view& t, bool soloUtf8 = true) const
     {
         if (fila != kRelleno && col_[c] < 0 && c == C::LEmpresa && !empresaEnBytes_)
             return false;
@@ -638,7 +640,21 @@ public:
             t = std::string_view(); // a null reads as an empty text
             return true;
         }
-        return QByteArrayView(t.data(), qsizetype(t.size())).isValidUtf8();
+        return !soloUtf8 || QByteArrayView(t.data(), qsizetype(t.size())).isValidUtf8();
+    }
+    // A number shared by the lines whose cell of column c reads the same
+    // text (from 0), or -1 where there is none (the cell is read on its
+    // own); lines of one number need their text read only once. The
+    // numbers of a column are worked out on its first call: the store's
+    // own where it numbers the column's texts, else by the cells' bytes. A
+    // column whose texts hardly repeat (descriptions) gets none.
+    qint64 clave(int fila, C::ColLinea c) const
+    {
+        if (col_[c] < 0)
+            return 0; // one fixed text for every line
+        if (!numeros_[c])
+            numerar(c);
+        return numeros_[c]->empty() ? -1 : (*numeros_[c])[size_t(fila)];
     }
     int comparar(int a, int b, C::ColLinea c) const
     {
@@ -650,8 +666,9 @@ public:
     // Appends texto(fila, c) to a column of the rows.
     void copiarTexto(int fila, C::ColLinea c, ColumnaAlmacen& destino) const
     {
+        // The bytes as they are: the copy reads back as the text they give.
         std::string_view t;
-        if (bytes(fila, c, t))
+        if (bytes(fila, c, t, false))
             destino.agregarTexto(t.data(), qsizetype(t.size()));
         else
             destino.agregarVariant(QVariant(texto(fila, c)));
@@ -664,6 +681,7 @@ public:
     {
         if (col_[c] >= 0)
             d_->columnas[size_t(col_[c])] = ColumnaAlmacen();
+        numeros_[c].reset();
     }
 
     // Date, voucher type and number, line, company, document type and
@@ -698,12 +716,65 @@ private:
         return v;
     }
     const ColumnaAlmacen& columna(C::ColLinea c) const { return d_->columnas[size_t(col_[c])]; }
+    // The numbers of clave(): one per distinct text, in the order met;
+    // a null and an empty text share one, since both read as "".
+    void numerar(C::ColLinea c) const
+    {
+        std::vector<qint32>& n = numeros_[c].emplace(size_t(filas_), -1);
+        const ColumnaAlmacen& k = columna(c);
+        std::vector<qint32> deCodigo;
+        std::unordered_map<std::string_view, qint32> deBytes;
+        qint32 siguiente = 0;
+        const auto numero = [&](qint32& slot) {
+            if (slot < 0)
+                slot = siguiente++;
+            return slot;
+        };
+        for (int i = 0; i < filas_; ++i) {
+            quint32 codigo = 0;
+            std::string_view t;
+            if (k.codigoTexto(i, codigo)) {
+                if (codigo >= deCodigo.size())
+                    deCodigo.resize(size_t(codigo) + 1, -1);
+                // A text numbered by the store may meet the same text read
+                // by its bytes: two numbers for one text copy the same.
+                n[size_t(i)] = numero(deCodigo[codigo]);
+            } else if (bytes(i, c, t, false)) {
+                n[size_t(i)] = numero(deBytes.try_emplace(t, -1).first->second);
+            }
+            // Texts that hardly repeat: each line reads its own.
+            if (i == kPrueba && siguiente > kPrueba / 2) {
+                n.clear();
+                return;
+            }
+        }
+    }
+    static constexpr int kPrueba = 4096;
+
     std::shared_ptr<detalle::Almacen> d_;
+    mutable std::optional<std::vector<qint32>> numeros_[C::LColumnas];
     int filas_ = 0;
     QString empresa_;
     QByteArray empresaUtf8_;
     bool empresaEnBytes_; // the company's code reads back the same from its UTF-8
     int col_[C::LColumnas];
+};
+
+// What was worked out once for each number of LineasPeriodo::clave: a
+// slot per number, empty until its first line.
+template <class T>
+class PorClave {
+public:
+    // The slot of number k (>= 0).
+    std::optional<T>& operator[](qint64 k)
+    {
+        if (size_t(k) >= v_.size())
+            v_.resize(size_t(k) + 1);
+        return v_[size_t(k)];
+    }
+
+private:
+    std::vector<std::optional<T>> v_;
 };
 
 LineaLibro relleno(const QDateTime& momento)
@@ -895,9 +966,17 @@ void LibroAuxiliar::leerPeriodo(Listado& x)
     const LineasPeriodo& l = *x.lineas;
     // A line counts only with its voucher and document types catalogued.
     QSet<QString> tipos, documentos;
+    PorClave<bool> vistoTipo, vistoDocumento;
     for (int i = 0; i < l.cantidad(); ++i) {
-        tipos.insert(l.texto(i, C::LTipo));
-        documentos.insert(l.texto(i, C::LTipoDoc));
+        for (auto [c, conjunto, vistos] : {std::tuple(C::LTipo, &tipos, &vistoTipo), std::tuple(C::LTipoDoc, &documentos, &vistoDocumento)}) {
+            const qint64 k = l.clave(i, c);
+            if (k >= 0) {
+                if ((*vistos)[k])
+                    continue;
+                (*vistos)[k] = true;
+            }
+            conjunto->insert(l.texto(i, c));
+        }
     }
     x.nombresTipo = nombresDe(c_, QStringLiteral("COMPROBANTE"), tipos);
     x.nombresDocumento = nombresDe(c_, QStringLiteral("DOCUMENTO"), documentos);
@@ -908,13 +987,43 @@ void LibroAuxiliar::sumarLineas(Listado& x)
     using C = Consultas;
     LineasPeriodo& l = *x.lineas;
     Totales& reporte = x.corrida.reporte;
+    // The pair of each pair of numbers of account and third party, and
+    // whether the lines of a voucher type and of a document type count,
+    // each worked out once.
+    std::unordered_map<quint64, ParLibro*> porClaves;
+    PorClave<bool> tipoCuenta, documentoCuenta;
+    const auto cuenta = [&](int i, C::ColLinea c, PorClave<bool>& vistos) {
+        const auto decidir = [&] {
+            const QString t = l.texto(i, c);
+            // The opening voucher is never a line of the period.
+            return c == C::LTipo ? t != tipo_comprobante::saldosIniciales() && x.nombresTipo.contains(t)
+                                 : x.nombresDocumento.contains(t);
+        };
+        const qint64 k = l.clave(i, c);
+        if (k < 0)
+            return decidir();
+        std::optional<bool>& v = vistos[k];
+        if (!v)
+            v = decidir();
+        return *v;
+    };
     for (int i = 0; i < l.cantidad(); ++i) {
-        ParLibro& p = x.pares[{l.texto(i, C::LCuenta), l.texto(i, C::LTercero)}];
+        const qint64 kc = l.clave(i, C::LCuenta), kt = l.clave(i, C::LTercero);
+        ParLibro* par = nullptr;
+        const bool conClaves = kc >= 0 && kt >= 0 && kc <= 0xFFFFFFFF && kt <= 0xFFFFFFFF;
+        const quint64 claves = conClaves ? (quint64(kc) << 32) | quint64(kt) : 0;
+        if (conClaves) {
+            if (const auto it = porClaves.find(claves); it != porClaves.end())
+                par = it->second;
+        }
+        if (!par) {
+            par = &x.pares[{l.texto(i, C::LCuenta), l.texto(i, C::LTercero)}];
+            if (conClaves)
+                porClaves.emplace(claves, par);
+        }
+        ParLibro& p = *par;
         p.conLineas = true;
-        const QString tipo = l.texto(i, C::LTipo);
-        // The opening voucher is never a line of the period.
-        if (tipo == tipo_comprobante::saldosIniciales() || !x.nombresTipo.contains(tipo)
-            || !x.nombresDocumento.contains(l.texto(i, C::LTipoDoc)))
+        if (!cuenta(i, C::LTipo, tipoCuenta) || !cuenta(i, C::LTipoDoc, documentoCuenta))
             continue;
         LineaLibro n;
         n.fila = i;
@@ -1025,6 +1134,65 @@ void LibroAuxiliar::Listado::escribirColumna(const Fuente& col, detalle::Columna
     const LineasPeriodo& l = *x.lineas;
     const QVariant vacia = QString();
     const QDate fechaRelleno = x.momento.date();
+    // A value of the run: the same in every row.
+    if (col.celda == Celda::Fija) {
+        if (!x.orden.empty()) {
+            destino.agregarVariant(col.fija);
+            destino.copiarCelda(0, qsizetype(x.orden.size()) - 1);
+        }
+        return;
+    }
+    // A column that reads a text of the lines: the lines of one number of
+    // LineasPeriodo::clave hold the same value, written out for the first
+    // and copied from its row for the rest; the fillers likewise.
+    const auto porClave = [&](C::ColLinea c, const auto& escribir) {
+        PorClave<qsizetype> filaDe;
+        qsizetype filaRelleno = -1;
+        for (const int i : x.orden) {
+            if (i == kRelleno) {
+                if (filaRelleno >= 0) {
+                    destino.copiarCelda(filaRelleno);
+                } else {
+                    filaRelleno = destino.filas();
+                    escribir(i);
+                }
+                continue;
+            }
+            const qint64 k = l.clave(i, c);
+            if (k < 0) {
+                escribir(i);
+                continue;
+            }
+            std::optional<qsizetype>& fila = filaDe[k];
+            if (fila) {
+                destino.copiarCelda(*fila);
+            } else {
+                fila = destino.filas();
+                escribir(i);
+            }
+        }
+    };
+    switch (col.celda) {
+    case Celda::Texto:
+        return porClave(col.texto, [&](int i) { l.copiarTexto(i, col.texto, destino); });
+    case Celda::NombreTipo:
+        return porClave(C::LTipo, [&](int i) {
+            destino.agregarVariant(i == kRelleno ? vacia : QVariant(x.nombresTipo.value(l.texto(i, C::LTipo))));
+        });
+    case Celda::NombreDocumento:
+        return porClave(C::LTipoDoc, [&](int i) {
+            destino.agregarVariant(i == kRelleno ? vacia : QVariant(x.nombresDocumento.value(l.texto(i, C::LTipoDoc))));
+        });
+    case Celda::EmpresaLinea:
+        return porClave(C::LEmpresa, [&](int i) {
+            if (i == kRelleno)
+                destino.agregarVariant(vacia);
+            else
+                l.copiarTexto(i, C::LEmpresa, destino);
+        });
+    default:
+        break;
+    }
     for (const Listado::ParListado& pl : x.listados) {
         const ParLibro& p = *pl.par;
         // The pair's own values, once for all its rows.
@@ -1040,37 +1208,29 @@ void LibroAuxiliar::Listado::escribirColumna(const Fuente& col, detalle::Columna
         case Celda::CreditosCuenta: dePar = pl.cuenta->creditos.aVariant(); break;
         case Celda::DebitosTercero: dePar = p.t.debitos.aVariant(); break;
         case Celda::CreditosTercero: dePar = p.t.creditos.aVariant(); break;
-        case Celda::Fija: dePar = col.fija; break;
         default: break;
         }
-        for (qsizetype j = pl.desde; j < pl.desde + pl.filas; ++j) {
-            const int i = x.orden[size_t(j)];
-            const bool esRelleno = i == kRelleno;
-            switch (col.celda) {
-            case Celda::Texto: l.copiarTexto(i, col.texto, destino); break;
-            case Celda::NombreTipo:
-                destino.agregarVariant(esRelleno ? vacia : QVariant(x.nombresTipo.value(l.texto(i, C::LTipo))));
-                break;
-            case Celda::NombreDocumento:
-                destino.agregarVariant(esRelleno ? vacia : QVariant(x.nombresDocumento.value(l.texto(i, C::LTipoDoc))));
-                break;
-            case Celda::EmpresaLinea:
-                if (esRelleno)
-                    destino.agregarVariant(vacia);
-                else
-                    l.copiarTexto(i, C::LEmpresa, destino);
-                break;
-            case Celda::Linea: destino.agregarEntero(esRelleno ? kLineaRelleno : l.linea(i), QMetaType::Int); break;
-            case Celda::Fecha: {
-                const QDate d = esRelleno ? fechaRelleno : QDate::fromJulianDay(l.dia(i));
-                destino.agregarFecha(d.isValid() ? d.toJulianDay() : detalle::ColumnaAlmacen::kInvalida);
-                break;
+        if (!dePar.isValid()) {
+            // The line's own numbers.
+            for (qsizetype j = pl.desde; j < pl.desde + pl.filas; ++j) {
+                const int i = x.orden[size_t(j)];
+                const bool esRelleno = i == kRelleno;
+                switch (col.celda) {
+                case Celda::Linea: destino.agregarEntero(esRelleno ? kLineaRelleno : l.linea(i), QMetaType::Int); break;
+                case Celda::Fecha: {
+                    const QDate d = esRelleno ? fechaRelleno : QDate::fromJulianDay(l.dia(i));
+                    destino.agregarFecha(d.isValid() ? d.toJulianDay() : detalle::ColumnaAlmacen::kInvalida);
+                    break;
+                }
+                case Celda::Debito: destino.agregarEntero(esRelleno ? 0 : l.monto(i, C::LDebito).centimos(), QMetaType::LongLong); break;
+                case Celda::Credito: destino.agregarEntero(esRelleno ? 0 : l.monto(i, C::LCredito).centimos(), QMetaType::LongLong); break;
+                case Celda::Relleno: destino.agregarEntero(esRelleno ? 1 : 0, QMetaType::Int); break;
+                default: destino.agregarVariant(QVariant()); break;
+                }
             }
-            case Celda::Debito: destino.agregarEntero(esRelleno ? 0 : l.monto(i, C::LDebito).centimos(), QMetaType::LongLong); break;
-            case Celda::Credito: destino.agregarEntero(esRelleno ? 0 : l.monto(i, C::LCredito).centimos(), QMetaType::LongLong); break;
-            case Celda::Relleno: destino.agregarEntero(esRelleno ? 1 : 0, QMetaType::Int); break;
-            default: destino.agregarVariant(dePar); break;
-            }
+        } else if (pl.filas > 0) {
+            destino.agregarVariant(dePar);
+            destino.copiarCelda(destino.filas() - 1, pl.filas - 1);
         }
     }
 }

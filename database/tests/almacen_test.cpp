@@ -1,5 +1,6 @@
 #include <QTimeZone>
 
+#include "database/almacen.h"
 #include "database/recordset.h"
 #include "testkit/prueba.h"
 
@@ -78,6 +79,51 @@ private slots:
         r.ordenar(QStringLiteral("Entero DESC"));
         QCOMPARE(r.valor(0, 1).toInt(), Filas - 1 - 3000);
         QVERIFY(igual(r.fila(0)[3], filas[Filas - 1][3]));
+    }
+
+    // A cell copied within its column (a value repeated down a ledger's
+    // rows, a text met before) reads back as the cell it copies, in every
+    // form a column takes: texts numbered and written out, nulls, a null
+    // string, cells kept aside, numbers, dates, bytes, a mix.
+    void celdas_copiadas_como_la_original()
+    {
+        QVector<QVector<QVariant>> filas;
+        for (int i = 0; i < 3000; ++i) {
+            QVector<QVariant> f;
+            f << (i % 7 == 0 ? QVariant(QMetaType::fromType<QString>())
+                  : i == 9   ? QVariant(QString())
+                  : i == 10  ? QVariant(QString(70000, QLatin1Char('x')))
+                  : i == 5   ? QVariant(qlonglong(5))
+                             : QVariant(QStringLiteral("cuenta %1 ñ").arg(i % 10)));
+            f << (i < 1500 ? QVariant(QStringLiteral("cuenta %1").arg(i % 3)) : QVariant(QStringLiteral("única %1").arg(i)));
+            f << (i % 5 == 0 ? QVariant(QMetaType::fromType<int>()) : i == 6 ? QVariant(qlonglong(6)) : QVariant(i));
+            f << (i % 11 == 0 ? QVariant(QDate()) : QVariant(QDate(2026, 1, 1).addDays(i)));
+            f << (i % 13 == 0 ? QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc()))
+                              : QVariant(QDateTime(QDate(2026, 3, 1), QTime(0, 0)).addSecs(i * 61)));
+            f << QVariant(i % 3 ? QByteArray(i % 17, char(i)) : QByteArray());
+            f << (i % 2 ? QVariant(qlonglong(i)) : (i % 4 ? QVariant(QStringLiteral("t%1").arg(i)) : QVariant()));
+            filas.push_back(f);
+        }
+        for (int k = 0; k < filas[0].size(); ++k) {
+            detalle::ColumnaAlmacen c;
+            for (const QVector<QVariant>& f : filas)
+                c.agregarVariant(f[k]);
+            QVector<int> copiadas;
+            for (int j = 0; j < 3000; ++j) {
+                const int i = int((qint64(j) * 7919) % 3000);
+                const int veces = j % 3 + 1;
+                c.copiarCelda(i, veces);
+                copiadas << QVector<int>(veces, i);
+            }
+            QCOMPARE(c.filas(), qsizetype(3000 + copiadas.size()));
+            for (int j = 0; j < copiadas.size(); ++j) {
+                const int i = copiadas[j];
+                QVERIFY2(igual(c.valor(3000 + j), filas[i][k]) && c.esNulo(3000 + j) == c.esNulo(i),
+                         qPrintable(QStringLiteral("columna %1, copia %2 de la fila %3").arg(k).arg(j).arg(i)));
+            }
+            for (int i = 0; i < 3000; ++i)
+                QVERIFY(igual(c.valor(i), filas[i][k]));
+        }
     }
 
     // Values repeated down the rows (a report's header, an account's name)
