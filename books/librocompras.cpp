@@ -370,6 +370,65 @@ size_t qHash(const ClaveLinea& k, size_t semilla = 0)
     return qHashMulti(semilla, k.e->Fecha, k.e->Tercero, k.e->Documento, k.e->TipoDocumentoRet, k.e->Criterio);
 }
 
+// Each line's text by `texto` replaced by its rank among the distinct
+// texts of the lines (equal texts, equal ranks; in QString's order).
+template <class F>
+std::vector<int> rangos(const std::vector<LineaCompras>& lineas, F texto)
+{
+    QHash<QString, int> numeros;
+    std::vector<int> r(lineas.size());
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const QString& t = texto(lineas[i]);
+        auto it = numeros.constFind(t);
+        if (it == numeros.constEnd())
+            it = numeros.insert(t, int(numeros.size()));
+        r[i] = *it;
+    }
+    std::vector<std::pair<const QString*, int>> distintos;
+    distintos.reserve(size_t(numeros.size()));
+    for (auto it = numeros.constBegin(); it != numeros.constEnd(); ++it)
+        distintos.emplace_back(&it.key(), it.value());
+    std::sort(distintos.begin(), distintos.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::vector<int> rango(distintos.size());
+    for (size_t k = 0; k < distintos.size(); ++k)
+        rango[size_t(distintos[k].second)] = int(k);
+    for (int& x : r)
+        x = rango[size_t(x)];
+    return r;
+}
+
+// The lines in the book's order: date, withholding voucher, supplier
+// name, criterion, supplier, document. The sort compares numbers held
+// side by side (the day, the texts' ranks) and reads a document's number
+// only between lines equal in all the rest: a year's lines are sorted
+// without chasing each line's texts through memory at every comparison.
+std::vector<const LineaCompras*> ordenDelLibro(const std::vector<LineaCompras>& lineas)
+{
+    struct Clave {
+        qint64 dia;
+        int comprobante, nombre, criterio, rif;
+        const LineaCompras* l;
+    };
+    const std::vector<int> comprobantes = rangos(lineas, [](const LineaCompras& l) -> const QString& { return l.clave->TipoDocumentoRet; });
+    const std::vector<int> nombres = rangos(lineas, [](const LineaCompras& l) -> const QString& { return *l.nombre; });
+    const std::vector<int> rifs = rangos(lineas, [](const LineaCompras& l) -> const QString& { return l.clave->Tercero; });
+    std::vector<Clave> claves;
+    claves.reserve(lineas.size());
+    for (size_t i = 0; i < lineas.size(); ++i)
+        claves.push_back({lineas[i].clave->Fecha.toJulianDay(), comprobantes[i], nombres[i], lineas[i].clave->Criterio, rifs[i],
+                          &lineas[i]});
+    std::sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+        if (std::tie(a.dia, a.comprobante, a.nombre, a.criterio, a.rif) != std::tie(b.dia, b.comprobante, b.nombre, b.criterio, b.rif))
+            return std::tie(a.dia, a.comprobante, a.nombre, a.criterio, a.rif) < std::tie(b.dia, b.comprobante, b.nombre, b.criterio, b.rif);
+        return a.l->clave->Documento < b.l->clave->Documento;
+    });
+    std::vector<const LineaCompras*> orden;
+    orden.reserve(claves.size());
+    for (const Clave& k : claves)
+        orden.push_back(k.l);
+    return orden;
+}
+
 } // namespace
 
 const QStringList& columnasLibroCompras() { return columnasDeLibro(); }
@@ -392,17 +451,7 @@ Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const 
         }
         sumar(lineas[size_t(it.value())], e);
     }
-    std::vector<const LineaCompras*> orden;
-    orden.reserve(lineas.size());
-    for (const LineaCompras& l : lineas)
-        orden.push_back(&l);
-    std::sort(orden.begin(), orden.end(), [](const LineaCompras* a, const LineaCompras* b) {
-        const EntradaLibroCompras& x = *a->clave;
-        const EntradaLibroCompras& y = *b->clave;
-        return std::tie(x.Fecha, x.TipoDocumentoRet, *a->nombre, x.Criterio, x.Tercero, x.Documento) <
-               std::tie(y.Fecha, y.TipoDocumentoRet, *b->nombre, y.Criterio, y.Tercero, y.Documento);
-    });
-
+    std::vector<const LineaCompras*> orden = ordenDelLibro(lineas);
     const QVector<QByteArray> cabeza = cabezaDe(q, empresa);
     FilasLibro f(definicionCompras(), std::max<qsizetype>(1, qsizetype(orden.size())));
     for (const LineaCompras* l : orden)
