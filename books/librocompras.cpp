@@ -105,16 +105,18 @@ EntradaLibroCompras entradaDeLinea(const FilaLeida& r)
     return e;
 }
 
-// A document of the book: company, supplier, number.
+// A document of the book: company, supplier, number, as an entry of it
+// holds them (no text copied to look a document up; the joining below
+// never changes these three).
 struct ClaveDocumento {
-    QString empresa, tercero, documento;
+    const EntradaLibroCompras* e;
     bool operator==(const ClaveDocumento& o) const
     {
-        return documento == o.documento && tercero == o.tercero && empresa == o.empresa;
+        return e->Documento == o.e->Documento && e->Tercero == o.e->Tercero && e->Empresa == o.e->Empresa;
     }
 };
-size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashMulti(semilla, k.empresa, k.tercero, k.documento); }
-ClaveDocumento claveDe(const EntradaLibroCompras& e) { return {e.Empresa, e.Tercero, e.Documento}; }
+size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashMulti(semilla, k.e->Empresa, k.e->Tercero, k.e->Documento); }
+ClaveDocumento claveDe(const EntradaLibroCompras& e) { return {&e}; }
 
 // A withholding joins the line of its document when the document is in
 // the book; otherwise it stands alone (Criterio 2).
