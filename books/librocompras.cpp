@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include "books/comun.h"
 #include "database/conexion.h"
@@ -104,16 +105,18 @@ EntradaLibroCompras entradaDeLinea(const FilaLeida& r)
     return e;
 }
 
-// A document of the book: company, supplier, number.
+// A document of the book: company, supplier, number, as an entry of it
+// holds them (no text copied to look a document up; the joining below
+// never changes these three).
 struct ClaveDocumento {
-    QString empresa, tercero, documento;
+    const EntradaLibroCompras* e;
     bool operator==(const ClaveDocumento& o) const
     {
-        return documento == o.documento && tercero == o.tercero && empresa == o.empresa;
+        return e->Documento == o.e->Documento && e->Tercero == o.e->Tercero && e->Empresa == o.e->Empresa;
     }
 };
-size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashMulti(semilla, k.empresa, k.tercero, k.documento); }
-ClaveDocumento claveDe(const EntradaLibroCompras& e) { return {e.Empresa, e.Tercero, e.Documento}; }
+size_t qHash(const ClaveDocumento& k, size_t semilla = 0) { return qHashMulti(semilla, k.e->Empresa, k.e->Tercero, k.e->Documento); }
+ClaveDocumento claveDe(const EntradaLibroCompras& e) { return {&e}; }
 
 // A withholding joins the line of its document when the document is in
 // the book; otherwise it stands alone (Criterio 2).
@@ -261,24 +264,39 @@ TipoColumna tipoColumnaCompras(int i, const QString& n)
 }
 
 // One line of the book: the entries of one document and withholding
-// voucher.
+// voucher. Its texts stay where its entries hold them: the key's in the
+// group's first entry, the largest of each other text in the entry that
+// has it (no text is copied for a line of a year's book).
 struct LineaCompras {
-    QDate fecha;
-    QString rif, documento, comprobanteRet;
-    int criterio = 1;
-    QString nombre, documento2, documento3, tipoDocumento;  // the largest of the group
+    const EntradaLibroCompras* clave = nullptr;  // date, supplier, document, withholding voucher, criterion
+    const QString* nombre = nullptr;
+    const QString* documento2 = nullptr;  // the largest of the group
+    const QString* documento3 = nullptr;
+    const QString* tipoDocumento = nullptr;
     Monto baseExt, impExt, baseInt, impInt, baseRed, impRed, retenido, exentas;
     Decimal tasaExt, tasaInt, tasaRed, tasaDocumento;
+
+    explicit LineaCompras(const EntradaLibroCompras& e)
+        // The function's Documento3 is the table's Documento2 and the other
+        // way round (the planilla number prints from the function's
+        // Documento2).
+        : clave(&e), nombre(&e.Nombre), documento2(&e.Documento3), documento3(&e.Documento2), tipoDocumento(&e.TipoDocumento)
+    {
+    }
 };
+
+void mayor(const QString*& l, const QString& e)
+{
+    if (*l < e)
+        l = &e;
+}
 
 void sumar(LineaCompras& l, const EntradaLibroCompras& e)
 {
-    l.nombre = std::max(l.nombre, e.Nombre);
-    // The function's Documento3 is the table's Documento2 and the other way
-    // round (the planilla number prints from the function's Documento2).
-    l.documento2 = std::max(l.documento2, e.Documento3);
-    l.documento3 = std::max(l.documento3, e.Documento2);
-    l.tipoDocumento = std::max(l.tipoDocumento, e.TipoDocumento);
+    mayor(l.nombre, e.Nombre);
+    mayor(l.documento2, e.Documento3);
+    mayor(l.documento3, e.Documento2);
+    mayor(l.tipoDocumento, e.TipoDocumento);
     l.baseExt += e.BaseExterior;
     l.impExt += e.ImpuestoComprasExterior;
     l.baseInt += e.BaseInterna;
@@ -299,20 +317,22 @@ void escribirFila(FilasLibro& f, const LineaCompras& l, const QVector<QByteArray
                   bool vacia = false)
 {
     const QString blanco = vacia ? QString() : QStringLiteral(" ");
-    const bool notaDebito = l.tipoDocumento == tipo_documento::notaDebitoCompras();
+    const EntradaLibroCompras& k = *l.clave;
+    const QString& tipoDocumento = *l.tipoDocumento;
+    const bool notaDebito = tipoDocumento == tipo_documento::notaDebitoCompras();
     const bool notaCredito =
-        l.tipoDocumento == tipo_documento::notaCreditoCompras() || l.tipoDocumento == tipo_documento::notaCredito();
+        tipoDocumento == tipo_documento::notaCreditoCompras() || tipoDocumento == tipo_documento::notaCredito();
     const bool general = esTasa(l.tasaDocumento, 12) || esTasa(l.tasaDocumento, 16) || l.tasaDocumento.esCero();
     const Monto cero;
     for (const QByteArray& c : cabeza)
         f.fijo(c);
-    f.fecha(l.fecha).texto(l.nombre).texto(l.rif).texto(notaDebito || notaCredito ? blanco : l.documento)
-        .texto(l.documento3).texto(l.documento2)
+    f.fecha(k.Fecha).texto(*l.nombre).texto(k.Tercero).texto(notaDebito || notaCredito ? blanco : k.Documento)
+        .texto(*l.documento3).texto(*l.documento2)
         .monto(l.baseExt + l.impExt + l.baseInt + l.impInt + l.baseRed + l.impRed)
         .monto(l.baseExt).tasa(l.tasaExt).monto(l.impExt)
         .monto(general ? l.baseInt : cero).tasa(general ? l.tasaInt : Decimal()).monto(general ? l.impInt : cero)
         .monto(l.baseRed).tasa(l.tasaRed).monto(l.impRed).monto(l.retenido).monto(l.exentas)
-        .texto(notaDebito ? l.documento : blanco).texto(notaCredito ? l.documento : blanco).texto(l.comprobanteRet)
+        .texto(notaDebito ? k.Documento : blanco).texto(notaCredito ? k.Documento : blanco).texto(k.TipoDocumentoRet)
         .entero(q.consolidado ? 1 : 0).entero(q.desde.year()).entero(q.desde.month());
     for (int t : {9, 7, 12, 16}) {
         const bool en = esTasa(l.tasaDocumento, t);
@@ -338,20 +358,77 @@ QVector<QByteArray> cabezaDe(const ConsultaLibroCompras& q, const EmpresaLibro& 
 }
 
 // A line of the book: date, supplier, document, withholding voucher,
-// criterion.
+// criterion, as an entry of the line holds them.
 struct ClaveLinea {
-    QDate fecha;
-    QString rif, documento, comprobanteRet;
-    int criterio;
+    const EntradaLibroCompras* e;
     bool operator==(const ClaveLinea& o) const
     {
-        return documento == o.documento && rif == o.rif && fecha == o.fecha && criterio == o.criterio &&
-               comprobanteRet == o.comprobanteRet;
+        return e->Documento == o.e->Documento && e->Tercero == o.e->Tercero && e->Fecha == o.e->Fecha &&
+               e->Criterio == o.e->Criterio && e->TipoDocumentoRet == o.e->TipoDocumentoRet;
     }
 };
 size_t qHash(const ClaveLinea& k, size_t semilla = 0)
 {
-    return qHashMulti(semilla, k.fecha, k.rif, k.documento, k.comprobanteRet, k.criterio);
+    return qHashMulti(semilla, k.e->Fecha, k.e->Tercero, k.e->Documento, k.e->TipoDocumentoRet, k.e->Criterio);
+}
+
+// Each line's text by `texto` replaced by its rank among the distinct
+// texts of the lines (equal texts, equal ranks; in QString's order).
+template <class F>
+std::vector<int> rangos(const std::vector<LineaCompras>& lineas, F texto)
+{
+    QHash<QString, int> numeros;
+    std::vector<int> r(lineas.size());
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const QString& t = texto(lineas[i]);
+        auto it = numeros.constFind(t);
+        if (it == numeros.constEnd())
+            it = numeros.insert(t, int(numeros.size()));
+        r[i] = *it;
+    }
+    std::vector<std::pair<const QString*, int>> distintos;
+    distintos.reserve(size_t(numeros.size()));
+    for (auto it = numeros.constBegin(); it != numeros.constEnd(); ++it)
+        distintos.emplace_back(&it.key(), it.value());
+    std::sort(distintos.begin(), distintos.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::vector<int> rango(distintos.size());
+    for (size_t k = 0; k < distintos.size(); ++k)
+        rango[size_t(distintos[k].second)] = int(k);
+    for (int& x : r)
+        x = rango[size_t(x)];
+    return r;
+}
+
+// The lines in the book's order: date, withholding voucher, supplier
+// name, criterion, supplier, document. The sort compares numbers held
+// side by side (the day, the texts' ranks) and reads a document's number
+// only between lines equal in all the rest: a year's lines are sorted
+// without chasing each line's texts through memory at every comparison.
+std::vector<const LineaCompras*> ordenDelLibro(const std::vector<LineaCompras>& lineas)
+{
+    struct Clave {
+        qint64 dia;
+        int comprobante, nombre, criterio, rif;
+        const LineaCompras* l;
+    };
+    const std::vector<int> comprobantes = rangos(lineas, [](const LineaCompras& l) -> const QString& { return l.clave->TipoDocumentoRet; });
+    const std::vector<int> nombres = rangos(lineas, [](const LineaCompras& l) -> const QString& { return *l.nombre; });
+    const std::vector<int> rifs = rangos(lineas, [](const LineaCompras& l) -> const QString& { return l.clave->Tercero; });
+    std::vector<Clave> claves;
+    claves.reserve(lineas.size());
+    for (size_t i = 0; i < lineas.size(); ++i)
+        claves.push_back({lineas[i].clave->Fecha.toJulianDay(), comprobantes[i], nombres[i], lineas[i].clave->Criterio, rifs[i],
+                          &lineas[i]});
+    std::sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+        if (std::tie(a.dia, a.comprobante, a.nombre, a.criterio, a.rif) != std::tie(b.dia, b.comprobante, b.nombre, b.criterio, b.rif))
+            return std::tie(a.dia, a.comprobante, a.nombre, a.criterio, a.rif) < std::tie(b.dia, b.comprobante, b.nombre, b.criterio, b.rif);
+        return a.l->clave->Documento < b.l->clave->Documento;
+    });
+    std::vector<const LineaCompras*> orden;
+    orden.reserve(claves.size());
+    for (const Clave& k : claves)
+        orden.push_back(k.l);
+    return orden;
 }
 
 } // namespace
@@ -364,46 +441,29 @@ Recordset filasLibroCompras(const QVector<EntradaLibroCompras>& entradas, const 
     // The lines of the book, grouped by date, supplier, document,
     // withholding voucher and criterion, ordered by date, voucher, name,
     // criterion, supplier and document.
-    QVector<LineaCompras> lineas;
-    lineas.reserve(entradas.size());
+    std::vector<LineaCompras> lineas;
     QHash<ClaveLinea, int> indice;
-    indice.reserve(entradas.size());
     for (const EntradaLibroCompras& e : entradas) {
         if (!q.consolidado && e.Empresa != q.empresa)
             continue;
-        ClaveLinea k{e.Fecha, e.Tercero, e.Documento, e.TipoDocumentoRet, e.Criterio};
-        auto it = indice.find(k);
+        auto it = indice.find(ClaveLinea{&e});
         if (it == indice.end()) {
-            it = indice.insert(std::move(k), int(lineas.size()));
-            LineaCompras l;
-            l.fecha = e.Fecha;
-            l.rif = e.Tercero;
-            l.documento = e.Documento;
-            l.comprobanteRet = e.TipoDocumentoRet;
-            l.criterio = e.Criterio;
-            lineas.push_back(std::move(l));
+            it = indice.insert(ClaveLinea{&e}, int(lineas.size()));
+            lineas.emplace_back(e);
         }
-        sumar(lineas[it.value()], e);
+        sumar(lineas[size_t(it.value())], e);
     }
-    QVector<const LineaCompras*> orden;
-    orden.reserve(lineas.size());
-    for (const LineaCompras& l : lineas)
-        orden.push_back(&l);
-    std::sort(orden.begin(), orden.end(), [](const LineaCompras* a, const LineaCompras* b) {
-        return std::tie(a->fecha, a->comprobanteRet, a->nombre, a->criterio, a->rif, a->documento) <
-               std::tie(b->fecha, b->comprobanteRet, b->nombre, b->criterio, b->rif, b->documento);
-    });
-
+    std::vector<const LineaCompras*> orden = ordenDelLibro(lineas);
     const QVector<QByteArray> cabeza = cabezaDe(q, empresa);
-    FilasLibro f(definicionCompras(), std::max<qsizetype>(1, orden.size()));
+    FilasLibro f(definicionCompras(), std::max<qsizetype>(1, qsizetype(orden.size())));
     for (const LineaCompras* l : orden)
         escribirFila(f, *l, cabeza, q);
-    if (orden.isEmpty()) {
+    if (orden.empty()) {
         // The empty book: the header, the first day in the date's place,
         // empty texts and zero amounts, the period.
-        LineaCompras vacia;
-        vacia.fecha = q.desde;
-        escribirFila(f, vacia, cabeza, q, true);
+        EntradaLibroCompras ninguna;
+        ninguna.Fecha = q.desde;
+        escribirFila(f, LineaCompras(ninguna), cabeza, q, true);
     }
     return f.terminar();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "books/comun.h"
 #include "books/librocompras.h"
@@ -50,7 +51,7 @@ struct LineaVentas {
     Decimal tasa;  // the line's rate of its class: the second rate for the reduced classes (2, 4)
 };
 
-FilaVentaContable filaBase(const LineaVentas& l, const char* tipo)
+FilaVentaContable filaBase(const LineaVentas& l, const QString& tipo)
 {
     FilaVentaContable f;
     f.Fecha = l.fecha;
@@ -58,13 +59,13 @@ FilaVentaContable filaBase(const LineaVentas& l, const char* tipo)
     f.NombreTercero = l.nombre;
     f.Serie = l.documento2;
     f.ReporteZ = l.documento3;
-    f.Tipo = QLatin1String(tipo);
+    f.Tipo = tipo;
     return f;
 }
 
 FilaVentaContable venta(const LineaVentas& l, Monto impuesto, const Decimal& tasa)
 {
-    FilaVentaContable f = filaBase(l, "V");
+    FilaVentaContable f = filaBase(l, QStringLiteral("V"));
     f.FacturaInicialFinal = l.documento;
     f.TotalImpuesto = impuesto;
     f.TotalMercancia = baseDeImpuesto(impuesto, tasa);
@@ -75,7 +76,7 @@ FilaVentaContable venta(const LineaVentas& l, Monto impuesto, const Decimal& tas
 
 FilaVentaContable devolucion(const LineaVentas& l, Monto impuesto, const Decimal& tasa)
 {
-    FilaVentaContable f = filaBase(l, "D");
+    FilaVentaContable f = filaBase(l, QStringLiteral("D"));
     f.NotaCreditoInicialFinal = l.documento;
     f.DocumentoAfectado = l.documento3;
     f.TotalImpuesto = -impuesto;
@@ -85,7 +86,10 @@ FilaVentaContable devolucion(const LineaVentas& l, Monto impuesto, const Decimal
     return f;
 }
 
-void filasDeLinea(const LineaVentas& l, QVector<FilaVentaContable>& filas)
+// The rows a line gives, each handed to `filas.push_back` as it is made
+// (a list, or the writer of the layout's rows).
+template <class Destino>
+void filasDeLinea(const LineaVentas& l, Destino& filas)
 {
     const Monto total = l.debito + l.credito;
     switch (l.clase) {
@@ -104,30 +108,30 @@ void filasDeLinea(const LineaVentas& l, QVector<FilaVentaContable>& filas)
         break;
     case VentasNoGravadas:
         if (!total.esCero()) {  // the query keeps only the exempt companies' lines
-            FilaVentaContable f = filaBase(l, "V");
+            FilaVentaContable f = filaBase(l, QStringLiteral("V"));
             f.FacturaInicialFinal = l.documento;
             f.VExenta = total;
-            filas.push_back(f);
+            filas.push_back(std::move(f));
         }
         break;
     case DevolucionesNoGravadas:
         if (!total.esCero()) {
-            FilaVentaContable f = filaBase(l, "D");
+            FilaVentaContable f = filaBase(l, QStringLiteral("D"));
             f.NotaCreditoInicialFinal = l.documento;
             f.DocumentoAfectado = l.documento2;
             f.VExenta = -total;
-            filas.push_back(f);
+            filas.push_back(std::move(f));
         }
         break;
     case Retencion:
         if (!total.esCero()) {
-            FilaVentaContable f = filaBase(l, "R");
+            FilaVentaContable f = filaBase(l, QStringLiteral("R"));
             f.Serie.clear();
             f.ReporteZ.clear();
             f.ComprobanteRetencion = l.documento;
             f.DocumentoAfectado = l.documento2;
             f.MontoRetenido = l.debito - l.credito;
-            filas.push_back(f);
+            filas.push_back(std::move(f));
         }
         break;
     default:
@@ -155,16 +159,19 @@ ConsultaLibroVentasNoFiscal ConsultaLibroVentasNoFiscal::desdeArgumentos(const Q
     return q;
 }
 
-QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
+namespace {
+
+// Reads the book's lines row by row, each line's rows handed to `filas`
+// as they are made: nothing of a line is kept once its rows are out.
+template <class Destino>
+void leerLineasVentas(Conexion& c, const ConsultaLibroVentasNoFiscal& q, Destino& filas)
 {
     QVariantList v{q.matriz};
     if (!q.consolidado)
         v << q.empresa;
     v << q.desde << q.hasta << tipo_comprobante::ventasNoFiscales();
-    // Read row by row: the lines are held once, as the book's rows.
-    QVector<FilaVentaContable> filas;
-    c.recorrer(sqlLineasVentas(q.consolidado), v, [&filas](const FilaLeida& r) {
-        LineaVentas l;
+    LineaVentas l;
+    c.recorrer(sqlLineasVentas(q.consolidado), v, [&filas, &l](const FilaLeida& r) {
         l.fecha = r.valor(0).toDate();
         l.tercero = textoDe(r, 1);
         l.nombre = textoDe(r, 2);
@@ -177,6 +184,14 @@ QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const Consulta
         l.tasa = tasaDe(r, 9);
         filasDeLinea(l, filas);
     }, Plan::PorValores);
+}
+
+} // namespace
+
+QVector<FilaVentaContable> lineasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
+{
+    QVector<FilaVentaContable> filas;
+    leerLineasVentas(c, q, filas);
     return filas;
 }
 
@@ -234,12 +249,29 @@ void escribirFila(FilasLibro& f, const FilaVentaContable& v, const QVector<QByte
 
 const QStringList& columnasLibroVentasNoFiscal() { return nombresColumnas(); }
 
+namespace {
+
+QVector<QByteArray> cabezaVentas(const ConsultaLibroVentasNoFiscal& q, const EmpresaLibro& empresa)
+{
+    return {empresa.nombre.toUtf8(), empresa.direccion.toUtf8(), empresa.telefono.toUtf8(),
+            QByteArray(), empresa.codigo.toUtf8(), QByteArray(), QByteArray(), diaImpreso(q.desde).toUtf8(),
+            diaImpreso(q.hasta).toUtf8()};
+}
+
+// The layout's rows written as the book's rows come.
+struct EscritorVentas {
+    FilasLibro& f;
+    const QVector<QByteArray>& cabeza;
+    bool consolidado;
+    void push_back(const FilaVentaContable& v) { escribirFila(f, v, cabeza, consolidado); }
+};
+
+} // namespace
+
 Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, const ConsultaLibroVentasNoFiscal& q,
                                    const EmpresaLibro& empresa)
 {
-    const QVector<QByteArray> cabeza{empresa.nombre.toUtf8(), empresa.direccion.toUtf8(), empresa.telefono.toUtf8(),
-                                     QByteArray(), empresa.codigo.toUtf8(), QByteArray(), QByteArray(), diaImpreso(q.desde).toUtf8(),
-                                     diaImpreso(q.hasta).toUtf8()};
+    const QVector<QByteArray> cabeza = cabezaVentas(q, empresa);
     FilasLibro f(definicionVentas(), filas.size());
     for (const FilaVentaContable& v : filas)
         escribirFila(f, v, cabeza, q.consolidado);
@@ -248,7 +280,14 @@ Recordset filasLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas, cons
 
 Recordset filasLibroVentasNoFiscal(Conexion& c, const ConsultaLibroVentasNoFiscal& q)
 {
-    return filasLibroVentasNoFiscal(lineasLibroVentasNoFiscal(c, q), q, empresaDelLibro(c, q.empresa, q.matriz));
+    // A year's book is written as its lines are read, with no list of its
+    // rows between the two (a list of a million lines' rows is most of
+    // the work's memory and of its time).
+    const QVector<QByteArray> cabeza = cabezaVentas(q, empresaDelLibro(c, q.empresa, q.matriz));
+    FilasLibro f(definicionVentas(), 0);
+    EscritorVentas escritor{f, cabeza, q.consolidado};
+    leerLineasVentas(c, q, escritor);
+    return f.terminar();
 }
 
 std::optional<QString> reporteLibroVentasNoFiscal(const QVector<FilaVentaContable>& filas)

@@ -121,6 +121,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, VW_LIBROCOMPRAS_NEW(c(), "J-1", 0, "2025-03-01", "20250331"));
     }
 
+    // Lines of one day print by withholding voucher, supplier name,
+    // criterion, supplier and document, whatever order the entries come in.
+    void orden_de_un_dia()
+    {
+        auto entrada = [](const char* ret, const char* nombre, int criterio, const char* rif, const char* documento) {
+            EntradaLibroCompras e;
+            e.Empresa = QStringLiteral("J-1");
+            e.Fecha = QDate(2025, 3, 9);
+            e.TipoDocumentoRet = QLatin1String(ret);
+            e.Nombre = QLatin1String(nombre);
+            e.Criterio = criterio;
+            e.Tercero = QLatin1String(rif);
+            e.Documento = QLatin1String(documento);
+            e.ImpuestoInterno = Monto::centimos(100);
+            return e;
+        };
+        const QVector<EntradaLibroCompras> e{entrada("", "BETA", 1, "T2", "B-2"), entrada("7", "ALFA", 1, "T1", "A-1"),
+                                             entrada("", "BETA", 1, "T2", "B-10"), entrada("", "ALFA", 2, "T1", "A-9"),
+                                             entrada("", "ALFA", 1, "T3", "C-1"), entrada("", "ALFA", 1, "T1", "A-5"),
+                                             entrada("", "alfa", 1, "T0", "Z-1")};
+        const Recordset r = filasLibroCompras(e, consulta(), EmpresaLibro{});
+        QStringList orden;
+        for (int i = 0; i < r.cantidad(); ++i)
+            orden << r.valor(i, r.indiceColumna("Rif")).toString() + QLatin1Char('/') +
+                         r.valor(i, r.indiceColumna("NumFactura")).toString();
+        QCOMPARE(orden, QStringList({"T1/A-5", "T3/C-1", "T1/A-9", "T2/B-10", "T2/B-2", "T0/Z-1", "T1/A-1"}));
+    }
+
     // A group whose largest rate is 9 shows its internal purchase in the 9 %
     // columns only; one whose largest is 0 in the general columns only.
     void tasa_del_documento()
