@@ -114,131 +114,144 @@ void fijarPorTasa(LineaLibroVentas& l, TasasLibroVentas t)
     }
 }
 
-QVector<LineaLibroVentas> leerLineas(Conexion& c, Fuente f, const QString& matriz, const QDate& desde,
-                                     const QDate& hasta, TasasLibroVentas t, const QString& sucursal = QString())
-{
-    QVariantList v{matriz, desde, hasta, tipo_comprobante::ventasNoFiscales()};
-    if (f != Fuente::SinInterfaz)
-        v << tipo_comprobante::ventasDiarias() << tipo_documento::facturaVenta() << QStringLiteral("%-%");
-    if (f == Fuente::Sucursal)
-        v << sucursal;
-    if (f != Fuente::SinInterfaz)
-        v << tipo_comprobante::ventasDiarias();
-    const Recordset r = c.consultar(sqlLineas(f), v, Plan::PorValores);
-    auto claseDe = [&](int i) { return r.valor(i, cClase).toInt(); };
-    auto tasaDeFila = [&](int i) {
-        const int clase = claseDe(i);
-        return tasaDe(r.valor(i, clase == VentasReducida || clase == DevReducida ? cTasa2 : cTasa));
-    };
-    // The day vouchers' bases by what they share with their IVA lines, and
-    // the keys that have an IVA line (the bases of the others print alone).
+// The book's lines of one read: the day vouchers' bases first, then each
+// row's lines.
+class LineasDeVentas {
+public:
+    LineasDeVentas(const Recordset& r, const QString& matriz, TasasLibroVentas t) : r_(r), matriz_(matriz), t_(t) {}
+
+    QVector<LineaLibroVentas> leer()
+    {
+        contarBases();
+        QVector<LineaLibroVentas> lineas;
+        lineas.reserve(r_.cantidad());
+        for (int i = 0; i < r_.cantidad(); ++i)
+            agregar(i, lineas);
+        return lineas;
+    }
+
+private:
     struct Base {
         Monto monto;
         bool tomada = false;
     };
-    std::map<ClaveBase, Base> bases;
-    std::set<ClaveBase> conIva;
-    for (int i = 0; i < r.cantidad(); ++i) {
-        const int clase = claseDe(i);
-        const Monto debito = montoDe(r.valor(i, cDebito)), credito = montoDe(r.valor(i, cCredito));
-        if (clase == 0) {
-            Base& b = bases[claveBase(r, i, !credito.esCero(), tasaDe(r.valor(i, cTasa)))];
-            b.monto += credito.esCero() ? debito : credito;
-        } else if (clase >= VentasGeneral && clase <= DevReducida) {
-            if (!credito.esCero() && clase <= VentasReducida)
-                conIva.insert(claveBase(r, i, true, tasaDeFila(i)));
-            if (!debito.esCero())
-                conIva.insert(claveBase(r, i, false, tasaDeFila(i)));
+
+    int clase(int i) const { return r_.valor(i, cClase).toInt(); }
+    Decimal tasa(int i) const
+    {
+        const int k = clase(i);
+        return tasaDe(r_.valor(i, k == VentasReducida || k == DevReducida ? cTasa2 : cTasa));
+    }
+
+    // The day vouchers' bases by what they share with their IVA lines, and
+    // the keys that have an IVA line (the bases of the others print alone).
+    void contarBases()
+    {
+        for (int i = 0; i < r_.cantidad(); ++i) {
+            const int k = clase(i);
+            const Monto debito = montoDe(r_.valor(i, cDebito)), credito = montoDe(r_.valor(i, cCredito));
+            if (k == 0) {
+                Base& b = bases_[claveBase(r_, i, !credito.esCero(), tasaDe(r_.valor(i, cTasa)))];
+                b.monto += credito.esCero() ? debito : credito;
+            } else if (k >= VentasGeneral && k <= DevReducida) {
+                if (!credito.esCero() && k <= VentasReducida)
+                    conIva_.insert(claveBase(r_, i, true, tasa(i)));
+                if (!debito.esCero())
+                    conIva_.insert(claveBase(r_, i, false, tasa(i)));
+            }
         }
     }
+
     // The base of an IVA line: its day voucher's, taken once by the first
     // IVA line of the key; without one, worked back from the IVA.
-    auto baseDe = [&](int i, bool credito, Monto impuesto, const Decimal& tasa) {
-        const auto b = bases.find(claveBase(r, i, credito, tasa));
-        if (b == bases.end())
-            return baseDeImpuesto(impuesto, tasa);
+    Monto base(int i, bool credito, Monto impuesto, const Decimal& t)
+    {
+        const auto b = bases_.find(claveBase(r_, i, credito, t));
+        if (b == bases_.end())
+            return baseDeImpuesto(impuesto, t);
         const Monto m = b->second.tomada ? Monto() : b->second.monto;
         b->second.tomada = true;
         return m;
-    };
-    QVector<LineaLibroVentas> lineas;
-    lineas.reserve(r.cantidad());
-    for (int i = 0; i < r.cantidad(); ++i) {
-        const QString empresa = textoDe(r.valor(i, cEmpresa));
-        const QString tercero = textoDe(r.valor(i, cTercero));
-        const int clase = claseDe(i);
-        const Monto debito = montoDe(r.valor(i, cDebito)), credito = montoDe(r.valor(i, cCredito));
-        const Decimal tasa = tasaDeFila(i);
+    }
+
+    // What every line of the row shares: its day, third party and papers.
+    LineaLibroVentas comun(int i) const
+    {
+        const QString empresa = textoDe(r_.valor(i, cEmpresa));
+        const QString tercero = textoDe(r_.valor(i, cTercero));
         LineaLibroVentas l;
-        l.Fecha = r.valor(i, cFecha).toDate();
+        l.Fecha = r_.valor(i, cFecha).toDate();
         // A day summary: no third party, or the store's buyers who are not
         // taxpayers.
         const bool resumen = tercero == tipo_comprobante::ninguno() || tercero == tercero::NoContribuyente;
         l.Rif = resumen ? QString(QLatin1String("")) : tercero;
-        l.NombreTercero = !resumen ? textoDe(r.valor(i, cNombreTercero))
-                                   : empresa == matriz ? NombreCasaMatriz : textoDe(r.valor(i, cNombreEmpresa));
-        const QString documento = textoDe(r.valor(i, cDocumento));
-        l.Serie = textoDe(r.valor(i, cDocumento2));
-        l.ReporteZ = textoDe(r.valor(i, cDocumento3));
-        auto venta = [&](Monto impuesto, Monto base) {
-            LineaLibroVentas x = l;
-            x.Tipo = QStringLiteral("V");
-            x.FacturaInicialFinal = documento;
-            x.TotalImpuesto = impuesto;
-            x.TotalMercancia = base;
-            x.TotalVentaNotaCredito = x.TotalMercancia + impuesto;
-            x.PorcentajeImpuesto = tasa;
-            fijarPorTasa(x, t);
-            lineas.push_back(x);
-        };
-        auto devolucion = [&](Monto impuesto, Monto base) {
-            LineaLibroVentas x = l;
-            x.Tipo = QStringLiteral("D");
-            x.NotaCreditoInicialFinal = documento;
-            x.TotalImpuesto = -impuesto;
-            x.TotalMercancia = -base;
-            x.TotalVentaNotaCredito = x.TotalMercancia + x.TotalImpuesto;
-            x.PorcentajeImpuesto = tasa;
-            fijarPorTasa(x, t);
-            lineas.push_back(x);
-        };
-        auto exenta = [&](bool venta, Monto monto) {
-            LineaLibroVentas x = l;
-            x.Tipo = venta ? QStringLiteral("V") : QStringLiteral("D");
-            (venta ? x.FacturaInicialFinal : x.NotaCreditoInicialFinal) = documento;
-            x.VExenta = monto;  // an exempt return: negative
-            lineas.push_back(x);
-        };
-        switch (clase) {
+        l.NombreTercero = !resumen ? textoDe(r_.valor(i, cNombreTercero))
+                                   : empresa == matriz_ ? NombreCasaMatriz : textoDe(r_.valor(i, cNombreEmpresa));
+        l.Serie = textoDe(r_.valor(i, cDocumento2));
+        l.ReporteZ = textoDe(r_.valor(i, cDocumento3));
+        return l;
+    }
+
+    // A sale ("V") or a return ("D") with its IVA and base.
+    void gravada(LineaLibroVentas x, bool venta, const QString& documento, const Decimal& t, Monto impuesto, Monto base,
+                 QVector<LineaLibroVentas>& lineas) const
+    {
+        x.Tipo = venta ? QStringLiteral("V") : QStringLiteral("D");
+        (venta ? x.FacturaInicialFinal : x.NotaCreditoInicialFinal) = documento;
+        x.TotalImpuesto = venta ? impuesto : -impuesto;
+        x.TotalMercancia = venta ? base : -base;
+        x.TotalVentaNotaCredito = x.TotalMercancia + x.TotalImpuesto;
+        x.PorcentajeImpuesto = t;
+        fijarPorTasa(x, t_);
+        lineas.push_back(x);
+    }
+
+    static void exenta(LineaLibroVentas x, bool venta, const QString& documento, Monto monto,
+                       QVector<LineaLibroVentas>& lineas)
+    {
+        x.Tipo = venta ? QStringLiteral("V") : QStringLiteral("D");
+        (venta ? x.FacturaInicialFinal : x.NotaCreditoInicialFinal) = documento;
+        x.VExenta = monto;  // an exempt return: negative
+        lineas.push_back(x);
+    }
+
+    void agregar(int i, QVector<LineaLibroVentas>& lineas)
+    {
+        const int k = clase(i);
+        const Monto debito = montoDe(r_.valor(i, cDebito)), credito = montoDe(r_.valor(i, cCredito));
+        const Decimal t = tasa(i);
+        const LineaLibroVentas l = comun(i);
+        const QString documento = textoDe(r_.valor(i, cDocumento));
+        switch (k) {
         case 0: {
             // A day voucher's base: with its IVA lines; alone, an exempt
             // sale or return at 0, else a base whose IVA is 0.
             const bool deVenta = !credito.esCero();
-            if (conIva.count(claveBase(r, i, deVenta, tasa)))
+            if (conIva_.count(claveBase(r_, i, deVenta, t)))
                 break;
-            if (tasa.esCero())
-                exenta(deVenta, credito - debito);
+            if (t.esCero())
+                exenta(l, deVenta, documento, credito - debito, lineas);
             else if (deVenta)
-                venta(Monto(), credito);
+                gravada(l, true, documento, t, Monto(), credito, lineas);
             else
-                devolucion(Monto(), debito);
+                gravada(l, false, documento, t, Monto(), debito, lineas);
             break;
         }
         case VentasGeneral:
         case VentasReducida:
             if (!credito.esCero())
-                venta(credito, baseDe(i, true, credito, tasa));
+                gravada(l, true, documento, t, credito, base(i, true, credito, t), lineas);
             if (!debito.esCero())
-                devolucion(debito, baseDe(i, false, debito, tasa));
+                gravada(l, false, documento, t, debito, base(i, false, debito, t), lineas);
             break;
         case DevGeneral:
         case DevReducida:
             if (!debito.esCero())
-                devolucion(debito, baseDe(i, false, debito, tasa));
+                gravada(l, false, documento, t, debito, base(i, false, debito, t), lineas);
             break;
         case NoGravadas:
         case DevNoGravadas:
-            exenta(clase == NoGravadas, credito - debito);
+            exenta(l, k == NoGravadas, documento, credito - debito, lineas);
             break;
         case Retencion: {
             LineaLibroVentas x = l;
@@ -255,7 +268,26 @@ QVector<LineaLibroVentas> leerLineas(Conexion& c, Fuente f, const QString& matri
             break;
         }
     }
-    return lineas;
+
+    const Recordset& r_;
+    const QString& matriz_;
+    TasasLibroVentas t_;
+    std::map<ClaveBase, Base> bases_;
+    std::set<ClaveBase> conIva_;
+};
+
+QVector<LineaLibroVentas> leerLineas(Conexion& c, Fuente f, const QString& matriz, const QDate& desde,
+                                     const QDate& hasta, TasasLibroVentas t, const QString& sucursal = QString())
+{
+    QVariantList v{matriz, desde, hasta, tipo_comprobante::ventasNoFiscales()};
+    if (f != Fuente::SinInterfaz)
+        v << tipo_comprobante::ventasDiarias() << tipo_documento::facturaVenta() << QStringLiteral("%-%");
+    if (f == Fuente::Sucursal)
+        v << sucursal;
+    if (f != Fuente::SinInterfaz)
+        v << tipo_comprobante::ventasDiarias();
+    const Recordset r = c.consultar(sqlLineas(f), v, Plan::PorValores);
+    return LineasDeVentas(r, matriz, t).leer();
 }
 
 } // namespace

@@ -175,15 +175,11 @@ Resultado CorridaInterfaz::verificar(const QVector<ComprobanteInterfaz>& v)
     return Resultado::exito();
 }
 
-void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
-{
-    Paso paso(QStringLiteral("creando los terceros de los trabajadores"));
-    avanzar(QStringLiteral("Creando los terceros..."), 0, 1);
-    Terceros::insertarSiFaltan(c_, terceros_);
-    terceros_ = {}; // written: one per employee of the run, not kept
+namespace {
 
-    // Numbers in order of type, company and head company.
-    paso.fijar(QStringLiteral("numerando los comprobantes"));
+// Numbers in order of type, company and head company.
+void numerarComprobantes(Conexion& c, QVector<ComprobanteInterfaz>& v)
+{
     QVector<int> orden(v.size());
     for (int i = 0; i < v.size(); ++i)
         orden[i] = i;
@@ -193,11 +189,14 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
         return ka < kb;
     });
     for (int i : orden)
-        v[i].numero = QString::number(InicializarComprobante(c_, v[i].tipo, v[i].empresa, v[i].matriz, v[i].ano, v[i].mes));
+        v[i].numero = QString::number(InicializarComprobante(c, v[i].tipo, v[i].empresa, v[i].matriz, v[i].ano, v[i].mes));
+}
 
-    paso.fijar(QStringLiteral("preparando las líneas de los comprobantes"));
+// Each line takes its voucher's number (and its mirror's); the count of
+// lines.
+qint64 numerarLineas(QVector<ComprobanteInterfaz>& v, const std::function<void(PuntoFalla, qint64)>& inyector)
+{
     qint64 total = 0;
-    const auto& inyector = inyectorFallas();
     for (ComprobanteInterfaz& x : v) {
         const QString espejo = x.espejoDe >= 0 && x.espejoDe < v.size() ? v[x.espejoDe].numero : QString();
         for (LineaMovimiento& l : x.lineas) {
@@ -211,24 +210,27 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
             ++total;
         }
     }
-    paso.fijar(QStringLiteral("insertando las líneas de los comprobantes"));
-    avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), 0, total);
-    // The lines are a run's largest part: a voucher of many lines is
-    // written from its own vector, smaller ones gathered into batches of a
-    // bounded size, so that no second copy of every line is held. All go
-    // inside the accounting transaction: a voucher refused after others
-    // were written leaves none of them.
+    return total;
+}
+
+// The lines are a run's largest part: a voucher of many lines is written
+// from its own vector, smaller ones gathered into batches of a bounded
+// size, so that no second copy of every line is held. All go inside the
+// accounting transaction: a voucher refused after others were written
+// leaves none of them.
+void insertarLineas(Conexion& c, const QVector<ComprobanteInterfaz>& v)
+{
     constexpr qsizetype kLineasPorLote = 5000;
     QVector<LineaMovimiento> lote;
     auto vaciar = [&] {
         if (!lote.isEmpty())
-            escribirMovimientos(c_, lote);
+            escribirMovimientos(c, lote);
         lote.clear();
     };
     for (const ComprobanteInterfaz& x : v) {
         if (x.lineas.size() >= kLineasPorLote) {
             vaciar();
-            escribirMovimientos(c_, x.lineas);
+            escribirMovimientos(c, x.lineas);
             continue;
         }
         if (lote.size() + x.lineas.size() > kLineasPorLote)
@@ -236,9 +238,11 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
         lote += x.lineas;
     }
     vaciar();
+}
 
-    paso.fijar(QStringLiteral("registrando los documentos contabilizados"));
-    // Each source key's row made as the batch asks for it, none held.
+// Each source key's row made as the batch asks for it, none held.
+void registrarOrigenes(Conexion& c, const QString& interfaz, const QVector<ComprobanteInterfaz>& v)
+{
     struct Origen {
         const ComprobanteInterfaz* x;
         const OrigenInterfaz* o;
@@ -247,19 +251,39 @@ void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
     for (const ComprobanteInterfaz& x : v)
         for (const OrigenInterfaz& o : x.origenes)
             origenes.push_back({&x, &o});
-    if (!origenes.isEmpty()) {
-        // The server's time read once and bound, so that the batch is a
-        // plain INSERT (one COPY on PostgreSQL).
-        const QVariant ahora = c_.valor(QStringLiteral("SELECT ") + c_.dialecto().ahora());
-        c_.escribirLote(QStringLiteral("INSERT INTO ORIGENINTERFAZ (Interfaz, Tabla, Clave, Fecha, Empresa, Matriz, "
-                                       "TipoComprobante, NumeroComprobante, FechaRegistro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        origenes.size(), [&](qint64 i, QVariantList& fila) {
-                            const ComprobanteInterfaz& x = *origenes[i].x;
-                            const OrigenInterfaz& o = *origenes[i].o;
-                            fila << d_.interfaz << o.tabla << o.clave.left(120) << o.fecha << normalizarCodigo(x.empresa)
-                                 << normalizarCodigo(x.matriz) << x.tipo << x.numero << ahora;
-                        });
-    }
+    if (origenes.isEmpty())
+        return;
+    // The server's time read once and bound, so that the batch is a plain
+    // INSERT (one COPY on PostgreSQL).
+    const QVariant ahora = c.valor(QStringLiteral("SELECT ") + c.dialecto().ahora());
+    c.escribirLote(QStringLiteral("INSERT INTO ORIGENINTERFAZ (Interfaz, Tabla, Clave, Fecha, Empresa, Matriz, "
+                                  "TipoComprobante, NumeroComprobante, FechaRegistro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   origenes.size(), [&](qint64 i, QVariantList& fila) {
+                       const ComprobanteInterfaz& x = *origenes[i].x;
+                       const OrigenInterfaz& o = *origenes[i].o;
+                       fila << interfaz << o.tabla << o.clave.left(120) << o.fecha << normalizarCodigo(x.empresa)
+                            << normalizarCodigo(x.matriz) << x.tipo << x.numero << ahora;
+                   });
+}
+
+} // namespace
+
+void CorridaInterfaz::escribir(QVector<ComprobanteInterfaz>& v)
+{
+    Paso paso(QStringLiteral("creando los terceros de los trabajadores"));
+    avanzar(QStringLiteral("Creando los terceros..."), 0, 1);
+    Terceros::insertarSiFaltan(c_, terceros_);
+    terceros_ = {}; // written: one per employee of the run, not kept
+
+    paso.fijar(QStringLiteral("numerando los comprobantes"));
+    numerarComprobantes(c_, v);
+    paso.fijar(QStringLiteral("preparando las líneas de los comprobantes"));
+    const qint64 total = numerarLineas(v, inyectorFallas());
+    paso.fijar(QStringLiteral("insertando las líneas de los comprobantes"));
+    avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), 0, total);
+    insertarLineas(c_, v);
+    paso.fijar(QStringLiteral("registrando los documentos contabilizados"));
+    registrarOrigenes(c_, d_.interfaz, v);
     avanzar(QStringLiteral("Registrando %1 líneas...").arg(total), total, total);
 }
 

@@ -945,6 +945,10 @@ struct LibroAuxiliar::Listado {
 
     // Appends the column's value of every row, in print order.
     void escribirColumna(const Fuente& col, detalle::ColumnaAlmacen& destino) const;
+    // A column that reads a text of the lines; false for the other kinds.
+    bool escribirTextoDeLineas(const Fuente& col, detalle::ColumnaAlmacen& destino) const;
+    // A column of each pair's values or of each line's numbers.
+    void escribirDePares(const Fuente& col, detalle::ColumnaAlmacen& destino) const;
 };
 
 Recordset LibroAuxiliar::listado(const VarianteLibro& v, const ConsultaLibro& q)
@@ -1129,11 +1133,7 @@ Recordset LibroAuxiliar::escribirFilas(Listado& x)
 
 void LibroAuxiliar::Listado::escribirColumna(const Fuente& col, detalle::ColumnaAlmacen& destino) const
 {
-    using C = Consultas;
     const Listado& x = *this;
-    const LineasPeriodo& l = *x.lineas;
-    const QVariant vacia = QString();
-    const QDate fechaRelleno = x.momento.date();
     // A value of the run: the same in every row.
     if (col.celda == Celda::Fija) {
         if (!x.orden.empty()) {
@@ -1142,6 +1142,17 @@ void LibroAuxiliar::Listado::escribirColumna(const Fuente& col, detalle::Columna
         }
         return;
     }
+    if (escribirTextoDeLineas(col, destino))
+        return;
+    escribirDePares(col, destino);
+}
+
+bool LibroAuxiliar::Listado::escribirTextoDeLineas(const Fuente& col, detalle::ColumnaAlmacen& destino) const
+{
+    using C = Consultas;
+    const Listado& x = *this;
+    const LineasPeriodo& l = *x.lineas;
+    const QVariant vacia = QString();
     // A column that reads a text of the lines: the lines of one number of
     // LineasPeriodo::clave hold the same value, written out for the first
     // and copied from its row for the rest; the fillers likewise.
@@ -1174,25 +1185,37 @@ void LibroAuxiliar::Listado::escribirColumna(const Fuente& col, detalle::Columna
     };
     switch (col.celda) {
     case Celda::Texto:
-        return porClave(col.texto, [&](int i) { l.copiarTexto(i, col.texto, destino); });
+        porClave(col.texto, [&](int i) { l.copiarTexto(i, col.texto, destino); });
+        return true;
     case Celda::NombreTipo:
-        return porClave(C::LTipo, [&](int i) {
+        porClave(C::LTipo, [&](int i) {
             destino.agregarVariant(i == kRelleno ? vacia : QVariant(x.nombresTipo.value(l.texto(i, C::LTipo))));
         });
+        return true;
     case Celda::NombreDocumento:
-        return porClave(C::LTipoDoc, [&](int i) {
+        porClave(C::LTipoDoc, [&](int i) {
             destino.agregarVariant(i == kRelleno ? vacia : QVariant(x.nombresDocumento.value(l.texto(i, C::LTipoDoc))));
         });
+        return true;
     case Celda::EmpresaLinea:
-        return porClave(C::LEmpresa, [&](int i) {
+        porClave(C::LEmpresa, [&](int i) {
             if (i == kRelleno)
                 destino.agregarVariant(vacia);
             else
                 l.copiarTexto(i, C::LEmpresa, destino);
         });
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void LibroAuxiliar::Listado::escribirDePares(const Fuente& col, detalle::ColumnaAlmacen& destino) const
+{
+    using C = Consultas;
+    const Listado& x = *this;
+    const LineasPeriodo& l = *x.lineas;
+    const QDate fechaRelleno = x.momento.date();
     for (const Listado::ParListado& pl : x.listados) {
         const ParLibro& p = *pl.par;
         // The pair's own values, once for all its rows.

@@ -49,6 +49,9 @@ void lineasLiquidacion(const Lectura<Documento>& l, const QVector<int>& movimien
 
 } // namespace
 
+// Longer than a step should be: it is the run's three steps as the
+// pipeline takes them (read the settlements, their movements, the lines of
+// each company's voucher), read best side by side.
 SalidaCorrida ContabilizacionNomina::CopiarLiquidacion()
 {
     const Rango rango = rangoDe(n_, p_);
