@@ -238,32 +238,28 @@ int ronda(const Opciones& o)
         c.abrir(p);
         aplicarMigraciones(c);
         carga::sembrar(c, o.estaciones, p.usuario);
-        for (const QString& e : carga::kEmpresasConTienda) {
-            ParametrosConexion pt = p;
-            const QString catalogo = carga::catalogoDeTienda(e);
+        // A sibling system's database beside the accounting one: a file in
+        // the round's folder, or a database on the round's server.
+        const auto baseHermana = [&](const QString& catalogo) {
+            ParametrosConexion h = p;
             if (p.motor == Motor::SQLite) {
-                pt.baseDatos = carpeta + QLatin1Char('/') + catalogo;
+                h.baseDatos = carpeta + QLatin1Char('/') + catalogo;
             } else {
                 c.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(catalogo));
-                pt.baseDatos = catalogo;
+                h.baseDatos = catalogo;
             }
+            return h;
+        };
+        for (const QString& e : carga::kEmpresasConTienda) {
             Conexion t(QStringLiteral("carga-tienda"));
-            t.abrir(pt);
+            t.abrir(baseHermana(carga::catalogoDeTienda(e)));
             carga::sembrarTienda(t);
             t.cerrar();
         }
         // The payroll and back-office databases, beside the accounting one.
         for (const bool nomina : {true, false}) {
-            ParametrosConexion ph = p;
-            const QString catalogo = nomina ? carga::catalogoNomina(p.motor) : carga::catalogoOficina(p.motor);
-            if (p.motor == Motor::SQLite) {
-                ph.baseDatos = carpeta + QLatin1Char('/') + catalogo;
-            } else {
-                c.ejecutar(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(catalogo));
-                ph.baseDatos = catalogo;
-            }
             Conexion h(QStringLiteral("carga-hermana"));
-            h.abrir(ph);
+            h.abrir(baseHermana(nomina ? carga::catalogoNomina(p.motor) : carga::catalogoOficina(p.motor)));
             nomina ? carga::sembrarNomina(h) : carga::sembrarOficina(h);
             h.cerrar();
         }

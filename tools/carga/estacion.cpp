@@ -55,6 +55,7 @@ namespace {
 // The refusals a user can cause, by the start of their text.
 const QStringList kRechazosDeUsuario{
     QStringLiteral("Comprobante no existe!"),           // two users voided the same voucher at once
+    reapertura::MsgNoSePuedeModificar,                  // another user voided or took back the voucher first
     QStringLiteral("El proceso ya está en ejecución"),  // two workstations started the same interface
     transferencia::MsgYaRegistrado,                     // two users registered the same payment
     generador::MsgSinInformacion,                       // another user wrote the bank file first
