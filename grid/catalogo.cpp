@@ -92,23 +92,29 @@ ResultadoCatalogo MostrarCatalogo(const QString& sql, const QStringList& valores
     return MostrarCatalogo(Conexion::principal(), sql, valores);
 }
 
-ResultadoCatalogo MostrarCatalogo(Conexion& con, const QString& sql, const QStringList& valores)
+QVariantList valoresCatalogo(const QStringList& valores, bool* sinMensaje)
 {
-    bool sinMensaje = false;
     int ultimo = -1;
     for (int i = 0; i < valores.size(); ++i) {
-        if (valores[i] == kSinMsj)
-            sinMensaje = true;
-        else
+        if (valores[i] == kSinMsj) {
+            if (sinMensaje)
+                *sinMensaje = true;
+        } else {
             ultimo = i;
+        }
     }
     // Every marker gets a value: an option's place and the empty text are
     // bound as the empty text.
     QVariantList params;
     for (int i = 0; i <= ultimo; ++i)
         params << (valores[i] == kSinMsj ? QString(QLatin1String("")) : valores[i]);
+    return params;
+}
 
-    Recordset rs = con.consultar(sql, params);
+ResultadoCatalogo MostrarCatalogo(Conexion& con, const QString& sql, const QStringList& valores)
+{
+    bool sinMensaje = false;
+    Recordset rs = con.consultar(sql, valoresCatalogo(valores, &sinMensaje));
     ResultadoCatalogo r(rs.columnas());
     if (rs.vacio()) {
         if (!sinMensaje)

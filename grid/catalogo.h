@@ -31,6 +31,12 @@ class Conexion;
 class Spread;
 class clsSpread;
 
+// The values of a lookup as the list binds them to the statement's
+// markers: up to the last value that is not "SinMsj", an option's place and
+// the empty text bound as the empty text. `sinMensaje` tells whether the
+// option was given.
+QVariantList valoresCatalogo(const QStringList& valores, bool* sinMensaje = nullptr);
+
 // The chosen row as texts, 1-based: r[1] .. r[cantidad()], one per column of
 // the SELECT list (hidden columns included); a null field gives "". Index 0
 // or beyond the last column throws std::out_of_range.

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include "database/conexion.h"
+#include "grid/catalogo.h"
 #include "journal/modeloregistro.h"
 #include "services/mensajes.h"
 #include "services/sesion.h"
@@ -207,14 +208,7 @@ struct ListaPrueba {
     {
         ++veces;
         ultimoSql = sql;
-        QVariantList v;
-        int ultimo = -1;
-        for (int i = 0; i < valores.size(); ++i)
-            if (valores[i] != QLatin1String("SinMsj"))
-                ultimo = i;
-        for (int i = 0; i <= ultimo; ++i)
-            v << (valores[i] == QLatin1String("SinMsj") ? QString(QLatin1String("")) : valores[i]);
-        const lib::Recordset r = c->consultar(sql, v);
+        const lib::Recordset r = c->consultar(sql, lib::valoresCatalogo(valores));
         filas.clear();
         for (int f = 0; f < r.cantidad(); ++f) {
             QStringList t;

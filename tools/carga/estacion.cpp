@@ -38,6 +38,7 @@
 #include "journal/aprobacion.h"
 #include "journal/guardarlinea.h"
 #include "journal/modeloregistro.h"
+#include "grid/catalogo.h"
 #include "journal/reapertura.h"
 #include "services/codigos.h"
 #include "services/mensajes.h"
@@ -120,14 +121,7 @@ QString clasificar(const QString& texto)
 // "SinMsj" is no value), each row as its texts.
 QVector<QStringList> consultarLista(const QString& sql, const QStringList& valores)
 {
-    QVariantList v;
-    int ultimo = -1;
-    for (int i = 0; i < valores.size(); ++i)
-        if (valores[i] != QLatin1String("SinMsj"))
-            ultimo = i;
-    for (int i = 0; i <= ultimo; ++i)
-        v << (valores[i] == QLatin1String("SinMsj") ? QString(QLatin1String("")) : valores[i]);
-    const Recordset r = Conexion::principal().consultar(sql, v);
+    const Recordset r = Conexion::principal().consultar(sql, valoresCatalogo(valores));
     QVector<QStringList> filas;
     for (int f = 0; f < r.cantidad(); ++f)
         filas << textosDeFila(r, f);
@@ -906,7 +900,7 @@ private:
         int lineas = 0;
         try {
             const Recordset r = Conexion::principal().consultar(
-                QStringLiteral("SELECT M.Fecha, M.TipoDocumento, M.Documento, M.ValorDebito - M.ValorCredito FROM MOVIMIENTO M "
+                QStringLiteral("SELECT M.Fecha, M.TipoDocumento, M.Documento, M.ValorDebito - M.ValorCredito AS Valor FROM MOVIMIENTO M "
                                "WHERE M.Empresa = ? AND M.Matriz = ? AND M.Cuenta = ? AND M.Usuario = ? AND M.Documento <> '' "
                                "AND M.ValorDebito + M.ValorCredito > 0 AND NOT EXISTS (SELECT 1 FROM Conciliacion B WHERE "
                                "B.Empresa = M.Empresa AND B.Matriz = M.Matriz AND B.Cuenta = M.Cuenta AND B.Documento = M.Documento) "
@@ -919,15 +913,21 @@ private:
             int fila = 0;
             for (const char* t : {"FECHA", "TIPODOCUMENTO", "DOCUMENTO", "DESCRIPCION", "VALOR"})
                 worksheet_write_string(h, 0, lxw_col_t(fila++), t, nullptr);
+            const int cFecha = r.indiceColumna(QStringLiteral("Fecha"));
+            const int cTipo = r.indiceColumna(QStringLiteral("TipoDocumento"));
+            const int cDocumento = r.indiceColumna(QStringLiteral("Documento"));
+            const int cValor = r.indiceColumna(QStringLiteral("Valor"));
             for (int i = 0; i < r.cantidad(); ++i) {
-                const QDate d = r.valor(i, 0).toDate();
+                const QDate d = r.valor(i, cFecha).toDate();
                 lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
                 worksheet_write_datetime(h, lxw_row_t(i + 1), 0, &dt, f);
-                worksheet_write_string(h, lxw_row_t(i + 1), 1, r.valor(i, 1).toString().toUtf8().constData(), nullptr);
-                worksheet_write_string(h, lxw_row_t(i + 1), 2, r.valor(i, 2).toString().toUtf8().constData(), nullptr);
+                worksheet_write_string(h, lxw_row_t(i + 1), 1, r.texto(i, cTipo).toUtf8().constData(), nullptr);
+                worksheet_write_string(h, lxw_row_t(i + 1), 2, r.texto(i, cDocumento).toUtf8().constData(), nullptr);
                 worksheet_write_string(h, lxw_row_t(i + 1), 3, (m + QStringLiteral(" PAGO")).toUtf8().constData(), nullptr);
                 // The bank shows a payment as a debit of the account: negative.
-                worksheet_write_number(h, lxw_row_t(i + 1), 4, double(r.valor(i, 3).toLongLong()) / 100.0, nullptr);
+                // A workbook keeps its numbers as floating point (as the
+                // program's own sheet export writes amounts): cents / 100.
+                worksheet_write_number(h, lxw_row_t(i + 1), 4, double(r.valor(i, cValor).toLongLong()) / 100.0, nullptr);
             }
             lineas = r.cantidad();
             if (workbook_close(w) != LXW_NO_ERROR)
